@@ -1,0 +1,43 @@
+# Shared by the README's commands. Installs what is missing, once.
+QZ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+QZ_JOBS="$(nproc 2>/dev/null || echo 2)"
+
+# Debian packages the build, the tests and the sample-world generator need.
+QZ_PACKAGES=(
+  cmake ninja-build g++ pkg-config ccache
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev nlohmann-json3-dev
+  xvfb x11-apps imagemagick npm
+)
+
+qz_as_root() {
+  if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+qz_install_deps() {
+  local missing=()
+  local pkg
+  for pkg in "${QZ_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    qz_as_root apt-get update -qq
+    qz_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+  # Coastlines for the sample world come from the npm registry, never from
+  # the repository.
+  if [ ! -f "$QZ_ROOT/third_party_data/node_modules/world-atlas/countries-50m.json" ]; then
+    mkdir -p "$QZ_ROOT/third_party_data"
+    (cd "$QZ_ROOT/third_party_data" && npm install --silent --no-audit --no-fund --prefix . world-atlas@2 >/dev/null) ||
+      echo "warning: world-atlas could not be installed; the generator uses its built-in coastlines"
+  fi
+}
+
+qz_configure() {
+  local dir="$1"; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$QZ_ROOT" -B "$dir" -G Ninja "$@"
+  fi
+}

@@ -1,0 +1,43 @@
+#include "core/GameRand.h"
+
+#include <gtest/gtest.h>
+
+namespace qz {
+namespace {
+
+TEST(GameRand, SeedOneMatchesClassicRuntimeSequence) {
+  GameRand rand(1);
+  const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
+  for (int value : expected) EXPECT_EQ(rand.Next(), value);
+}
+
+TEST(GameRand, ReseedingRestartsTheSequence) {
+  GameRand rand;
+  rand.Seed(12345);
+  const int first = rand.Next();
+  const int second = rand.Next();
+  rand.Seed(12345);
+  EXPECT_EQ(rand.Next(), first);
+  EXPECT_EQ(rand.Next(), second);
+}
+
+TEST(GameRand, StaysWithinRandMax) {
+  GameRand rand(0xDEADBEEF);
+  for (int i = 0; i < 100000; ++i) {
+    const int v = rand.Next();
+    ASSERT_GE(v, 0);
+    ASSERT_LE(v, GameRand::kRandMax);
+  }
+}
+
+TEST(GameRand, SimulationAndPresentationStreamsAreIndependent) {
+  SRand(7);
+  const int a = Rand();
+  SRand(7);
+  PresentationRand().Next();
+  PresentationRand().Next();
+  EXPECT_EQ(Rand(), a);
+}
+
+}  // namespace
+}  // namespace qz

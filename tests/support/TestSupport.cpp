@@ -1,0 +1,51 @@
+#include "support/TestSupport.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "core/Diagnostics.h"
+
+namespace qz::test {
+
+std::filesystem::path TestDataDir() {
+  if (const char* env = std::getenv("QZ_TEST_DATA")) return env;
+  return QZ_TEST_DATA_DIR;
+}
+
+TempDir::TempDir() {
+  static std::atomic<int> serial{0};
+  path_ = std::filesystem::temp_directory_path() /
+          ("qz-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+TraceCapture::TraceCapture() {
+  SetTraceSink([this](const std::string& line) { lines_.push_back(line); });
+}
+
+TraceCapture::~TraceCapture() { SetTraceSink({}); }
+
+bool TraceCapture::Contains(const std::string& text) const {
+  for (const std::string& line : lines_) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+CriticalBoxRecorder::CriticalBoxRecorder() {
+  SetCriticalBox([this](const std::string&) {
+    messages_.push_back(LastCriticalMessage());
+    return CriticalAnswer::Ignore;
+  });
+}
+
+CriticalBoxRecorder::~CriticalBoxRecorder() { SetCriticalBox({}); }
+
+}  // namespace qz::test

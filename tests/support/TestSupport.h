@@ -1,0 +1,50 @@
+#pragma once
+// Helpers shared by the tests of every area.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qz::test {
+
+// The sample world generated for this test run.
+std::filesystem::path TestDataDir();
+
+// A fresh, empty folder below the system's temporary folder, removed with
+// the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Collects DebugTrace lines while alive.
+class TraceCapture {
+ public:
+  TraceCapture();
+  ~TraceCapture();
+  const std::vector<std::string>& Lines() const { return lines_; }
+  bool Contains(const std::string& text) const;
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// Answers every critical box with Ignore and records the messages, so that a
+// test can expect (or forbid) boxes.
+class CriticalBoxRecorder {
+ public:
+  CriticalBoxRecorder();
+  ~CriticalBoxRecorder();
+  const std::vector<std::string>& Messages() const { return messages_; }
+
+ private:
+  std::vector<std::string> messages_;
+};
+
+}  // namespace qz::test
