@@ -8,7 +8,7 @@ QZ_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev nlohmann-json3-dev
-  xvfb x11-apps imagemagick npm
+  xvfb x11-apps imagemagick
 )
 
 qz_as_root() {
@@ -21,6 +21,8 @@ qz_install_deps() {
   for pkg in "${QZ_PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
   done
+  # npm may come with a Node.js package of another origin.
+  command -v npm >/dev/null 2>&1 || missing+=(npm)
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     qz_as_root apt-get update -qq
