@@ -2,12 +2,18 @@
 // Helpers shared by the tests of every area.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qz::test {
 
 // The sample world generated for this test run.
 std::filesystem::path TestDataDir();
+
+// Writes bytes to a file (creating its folders), replacing what was there.
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+// The whole file as bytes; empty when it does not open.
+std::string ReadFile(const std::filesystem::path& path);
 
 // A fresh, empty folder below the system's temporary folder, removed with
 // the object.
