@@ -1,0 +1,118 @@
+// The `sdl` display: one window titled "Quinta Zenithorium" showing the draw
+// surface through an RGB565 streaming texture at the mode's size, scaled to
+// the window and presented with vsync. Full screen unless QUINTA_WINDOWED is
+// set (development and screenshots).
+#include "os/SdlDisplay.h"
+
+#include <cstdlib>
+
+#include "os/DisplayDevice.h"
+
+#ifdef QZ_HAVE_SDL
+#include <SDL.h>
+#endif
+
+namespace qz::os {
+
+#ifdef QZ_HAVE_SDL
+namespace {
+
+SDL_Window* g_window = nullptr;
+
+constexpr const char* kWindowTitle = "Quinta Zenithorium";
+
+class SdlDisplay : public DisplayDevice {
+ public:
+  ~SdlDisplay() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_ == g_window) g_window = nullptr;
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  const char* BackendName() const override { return "sdl"; }
+
+  DisplayResult Open() override {
+    if (!videoUp_) {
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return DisplayResult::kFailed;
+      videoUp_ = true;
+    }
+    if (!window_) {
+      window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                                 SDL_WINDOW_SHOWN);
+      if (!window_) return DisplayResult::kFailed;
+      g_window = window_;
+    }
+    if (!renderer_) {
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (!renderer_) return DisplayResult::kFailed;
+    }
+    opened_ = true;
+    return DisplayResult::kOk;
+  }
+
+  bool GetCursorPos(i32* x, i32* y) const override {
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
+    *x = static_cast<i32>(lx);
+    *y = static_cast<i32>(ly);
+    return true;
+  }
+
+ protected:
+  DisplayResult ApplyMode(const DisplayMode& mode) override {
+    const int w = static_cast<int>(mode.width), h = static_cast<int>(mode.height);
+    const bool windowed = std::getenv("QUINTA_WINDOWED") != nullptr;
+    if (IsFullScreen() && !windowed) {
+      if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return DisplayResult::kFailed;
+    } else {
+      SDL_SetWindowFullscreen(window_, 0);
+      SDL_SetWindowSize(window_, w, h);
+    }
+    if (SDL_RenderSetLogicalSize(renderer_, w, h) != 0) return DisplayResult::kFailed;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, w, h);
+    return texture_ ? DisplayResult::kOk : DisplayResult::kOutOfMemory;
+  }
+
+  DisplayResult Present(const DisplaySurface& surface) override {
+    SDL_PumpEvents();
+    if (!texture_) return DisplayResult::kInvalidObject;
+    if (SDL_UpdateTexture(texture_, nullptr, surface.Bytes(), surface.Pitch()) != 0) return DisplayResult::kFailed;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    return DisplayResult::kOk;
+  }
+
+ private:
+  bool videoUp_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+};
+
+}  // namespace
+
+SDL_Window* SdlMainWindow() { return g_window; }
+
+std::unique_ptr<DisplayDevice> CreateSdlDisplay() {
+  auto display = std::make_unique<SdlDisplay>();
+  if (display->Open() != DisplayResult::kOk) return nullptr;
+  return display;
+}
+
+#else
+
+SDL_Window* SdlMainWindow() { return nullptr; }
+
+std::unique_ptr<DisplayDevice> CreateSdlDisplay() { return nullptr; }
+
+#endif
+
+}  // namespace qz::os

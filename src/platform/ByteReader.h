@@ -1,0 +1,42 @@
+#pragma once
+// A bounded reader over the bytes of a file held in memory. Every read checks
+// the bytes that remain; a short read or a seek outside the data sets the
+// error flag, after which every read and seek does nothing and answers false.
+// The picture readers use it so that a hostile file can never be read past
+// its end.
+#include <cstddef>
+#include <filesystem>
+#include <vector>
+
+#include "core/Types.h"
+
+namespace qz {
+
+class CByteReader {
+ public:
+  CByteReader(const u8* data, std::size_t size) : data_(data), size_(size) {}
+  explicit CByteReader(std::vector<u8> bytes);
+  CByteReader(const CByteReader&) = delete;
+  CByteReader& operator=(const CByteReader&) = delete;
+
+  // Reads exactly n bytes; a short read copies what there is, then fails.
+  bool Read(void* out, std::size_t n);
+  bool Seek(u64 position);
+  bool Skip(u64 n);
+
+  bool Failed() const { return failed_; }
+  u64 Position() const { return position_; }
+  u64 Size() const { return size_; }
+
+ private:
+  std::vector<u8> owned_;
+  const u8* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t position_ = 0;
+  bool failed_ = false;
+};
+
+// Reads a whole file; false (and traces) when it cannot be opened or read.
+bool ReadFileBytes(const std::filesystem::path& path, std::vector<u8>* out);
+
+}  // namespace qz
