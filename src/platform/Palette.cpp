@@ -1,24 +1,21 @@
 #include "platform/Palette.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/DataPath.h"
+#include "core/NameTree.h"
 #include "core/Diagnostics.h"
 #include "platform/Bitmap.h"
 #include "platform/ByteReader.h"
 #include "platform/Colour.h"
-#include "platform/NameMap.h"
 
 namespace qz {
 namespace {
 
-struct PaletteCache {
-  CNameMap<CPalette> tree;
-  std::vector<std::unique_ptr<CPalette>> owned;
-};
+// The palettes live in the cache until the end of the run.
+using PaletteCache = CNameTreeOf<CPalette, true>;
 
 CPalette* g_defaultPalette = nullptr;
 
@@ -101,19 +98,23 @@ int CPalette::FindNearestColour(int red, int green, int blue) const {
 }
 
 CPalette* GetPalette(std::string_view name) {
+  if (name.empty()) {
+    // The tree stores no empty name; an unnamed palette is all black in
+    // every pixel format.
+    static CPalette unnamed;
+    return &unnamed;
+  }
   PaletteCache& cache = Cache();
-  if (CPalette* found = cache.tree.Find(name)) return found;
-  auto palette = std::make_unique<CPalette>();
+  if (CPalette* found = cache.FindObject(name)) return found;
+  auto* palette = new CPalette();
   palette->SetName(name);
   palette->Load(palette->GetName());
-  CPalette* raw = palette.get();
-  cache.owned.push_back(std::move(palette));
-  cache.tree.InsertAt(raw->GetName(), raw);
-  return raw;
+  cache.InsertObject(name, palette);
+  return palette;
 }
 
 void RebuildPaletteTables() {
-  Cache().tree.ForEach([](CPalette* palette) { palette->BuildColourTables(); });
+  Cache().ForEach([](void* palette) { static_cast<CPalette*>(palette)->BuildColourTables(); });
 }
 
 CPalette* GetDefaultPalette() { return g_defaultPalette; }
@@ -121,8 +122,7 @@ void SetDefaultPalette(std::string_view name) { g_defaultPalette = GetPalette(na
 
 void FreePaletteCache() {
   g_defaultPalette = nullptr;
-  Cache().tree.Clear();
-  Cache().owned.clear();
+  Cache().DeleteAll();
 }
 
 }  // namespace qz
