@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Event.h"
 #include "core/NamedObject.h"
 #include "core/Oblist.h"
 #include "support/TestSupport.h"
@@ -33,10 +34,10 @@ std::vector<std::string> Names(const CPtrList& list) {
   return names;
 }
 
-// The members here never look at the event, so any storage serves.
+// The members here never look at the event; any real one serves.
 CQZEvent& AnyEvent() {
-  alignas(std::max_align_t) static unsigned char storage[256];
-  return *reinterpret_cast<CQZEvent*>(storage);
+  static CPlainEvent event(CQZEVT_TIMER_MONTH, IdAll);
+  return event;
 }
 
 class OfferWalk : public ::testing::Test {

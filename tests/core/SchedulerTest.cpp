@@ -1,0 +1,248 @@
+#include "core/Scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "EventCoreFixture.h"
+#include "core/EventHeap.h"
+#include "core/GameRand.h"
+#include "core/IdHolders.h"
+
+namespace qz {
+namespace {
+
+using test::Dated;
+using test::Plain;
+
+// Events here are told apart by the id of their receiver {7, tag}.
+CObjectId Tag(u32 tag) { return {IdKind::kRegistered, tag}; }
+u32 TagOf(const CQZEvent& event) { return event.GetBody()->receiver.id; }
+
+std::vector<u32> DrainHeap(CEventHeap& heap) {
+  std::vector<u32> order;
+  while (auto event = heap.Pop()) order.push_back(TagOf(*event));
+  return order;
+}
+
+TEST(EventHeap, EqualDatesLeaveInHeapOrder) {
+  struct Case {
+    std::vector<int> days;  // due day of each posted event, tags 1, 2, ...
+    std::vector<u32> order;
+  };
+  const Case cases[] = {
+      {{5, 5, 5}, {1, 3, 2}},              // B and C never rise past A; C replaces A at the root and stays
+      {{5, 5, 5, 5}, {1, 4, 3, 2}},        //
+      {{5, 5, 5, 5, 5}, {1, 5, 4, 3, 2}},  //
+      {{7, 5, 5}, {2, 3, 1}},              // B rises past the later A; C does not rise past B
+      {{5, 3, 5, 3}, {2, 4, 3, 1}},        //
+  };
+  for (const Case& c : cases) {
+    CEventHeap heap;
+    u32 tag = 1;
+    for (int day : c.days) heap.Push(Dated(0, Tag(tag++), CGameDate(day, 0, 1500)));
+    EXPECT_EQ(DrainHeap(heap), c.order) << ::testing::PrintToString(c.days);
+  }
+}
+
+TEST(EventHeap, ManyEventsLeaveByDateAndInTheSameOrderEveryRun) {
+  auto run = [] {
+    GameRand rand(12345);
+    CEventHeap heap;
+    std::vector<u32> order;
+    u32 tag = 1;
+    for (int round = 0; round < 200; ++round) {
+      for (int i = 0; i < 7; ++i) heap.Push(Dated(0, Tag(tag++), CGameDate(rand.Next() % 3, 0, 1500)));
+      for (int i = 0; i < 5; ++i) order.push_back(TagOf(*heap.Pop()));
+    }
+    CGameDate last(0, 0, 0);
+    while (auto event = heap.Pop()) {
+      EXPECT_FALSE(last.IsAfter(event->GetBody()->due));
+      last = event->GetBody()->due;
+      order.push_back(TagOf(*event));
+    }
+    return order;
+  };
+  const std::vector<u32> first = run();
+  EXPECT_EQ(first.size(), 1400u);
+  EXPECT_EQ(run(), first);
+}
+
+TEST(EventHeap, ForEachWalksInPreOrder) {
+  CEventHeap heap;
+  for (u32 tag = 1; tag <= 6; ++tag) heap.Push(Dated(0, Tag(tag), CGameDate(1, 0, 1500)));
+  std::vector<u32> seen;
+  heap.ForEach([&](CQZEvent& event) { seen.push_back(TagOf(event)); });
+  // Nodes 1, 2, 4, 5, 3, 6 hold the tags in posting order (no ties move).
+  EXPECT_EQ(seen, (std::vector<u32>{1, 2, 4, 5, 3, 6}));
+}
+
+class SchedulerTest : public test::EventCoreFixture {
+ protected:
+  CScheduler& scheduler = GetScheduler();
+
+  std::vector<u32> PopAllDue() {
+    std::vector<u32> order;
+    while (auto event = scheduler.PopDueEvent()) order.push_back(TagOf(*event));
+    return order;
+  }
+};
+
+TEST_F(SchedulerTest, ThreeEventsForOneDateLeaveAsACB) {
+  const CGameDate due(10, 3, 1500);
+  for (u32 tag : {1u, 2u, 3u}) scheduler.PostEvent(Dated(0, Tag(tag), due), false);
+  today = due;
+  EXPECT_EQ(PopAllDue(), (std::vector<u32>{1, 3, 2}));
+}
+
+TEST_F(SchedulerTest, DueNowEventsGoFirstInPostingOrder) {
+  scheduler.PostEvent(Dated(0, Tag(1), CGameDate(0, 0, 1500)), false);
+  scheduler.PostEvent(Dated(0, Tag(2), CGameDate(5, 0, 1499)), false);
+  scheduler.PostEvent(Plain(0, Tag(3)), false);                              // zero date: due now
+  scheduler.PostEvent(Dated(0, Tag(4), CGameDate(9, 9, 1600)), true);        // immediate
+  scheduler.PostEvent(Plain(0, Tag(5)), false);
+  EXPECT_EQ(scheduler.HeapCount(), 2u);
+  EXPECT_EQ(scheduler.Count(), 5u);
+  EXPECT_EQ(TagOf(*scheduler.Peek()), 3u);
+  EXPECT_EQ(PopAllDue(), (std::vector<u32>{3, 4, 5, 2, 1}));
+  EXPECT_TRUE(scheduler.IsEmpty());
+}
+
+TEST_F(SchedulerTest, OnlyEventsDueByTodayArePopped) {
+  today = CGameDate(14, 6, 1500);
+  scheduler.PostEvent(Dated(0, Tag(1), CGameDate(15, 6, 1500)), false);  // tomorrow
+  EXPECT_EQ(scheduler.PopDueEvent(), nullptr);
+  EXPECT_FALSE(scheduler.IsEmpty());
+  ASSERT_NE(scheduler.HeapTop(), nullptr);
+  scheduler.PostEvent(Dated(0, Tag(2), today), false);
+  EXPECT_EQ(PopAllDue(), (std::vector<u32>{2}));
+  today.AddDays(1);
+  EXPECT_EQ(PopAllDue(), (std::vector<u32>{1}));
+}
+
+TEST_F(SchedulerTest, PostingAtADateBeforeDayOneQueuesAsDueNow) {
+  PostEventAt(Plain(0, Tag(1)), CGameDate(0, 0, 0));
+  PostEventAt(Plain(0, Tag(2)), CGameDate(-3, 0, 0));
+  PostEventAt(Plain(0, Tag(3)), CGameDate(1, 0, 0));
+  EXPECT_EQ(scheduler.HeapCount(), 1u);
+  EXPECT_EQ(scheduler.Count(), 3u);
+}
+
+TEST_F(SchedulerTest, CancellationNullsOnlyMatchingEventsAndKeepsThemQueued) {
+  // Tag 1 is the receiver that the cancellation names; the payload-free
+  // predicate tells events apart by their due year.
+  scheduler.PostEvent(Dated(CQZEVT_UNNAMED_57, Tag(1), CGameDate(1, 0, 1501)), false);  // cancelled
+  scheduler.PostEvent(Dated(CQZEVT_UNNAMED_57, Tag(1), CGameDate(1, 0, 1502)), false);  // predicate says no
+  scheduler.PostEvent(Dated(CQZEVT_UNITMOVE, Tag(1), CGameDate(1, 0, 1501)), false);    // other type
+  scheduler.PostEvent(Dated(CQZEVT_UNNAMED_57, Tag(2), CGameDate(1, 0, 1501)), false);  // other receiver
+  scheduler.PostEvent(Plain(CQZEVT_UNNAMED_57, Tag(1)), true);                          // cancelled
+  const auto before = scheduler.Count();
+  const u32 cancelled = scheduler.CancelMatchingEvents(
+      CQZEVT_UNNAMED_57, Tag(1), [](CQZEvent& e) { return e.GetBody()->due.year != 1502; });
+  EXPECT_EQ(cancelled, 2u);
+  EXPECT_EQ(scheduler.Count(), before);
+
+  std::vector<CObjectId> receivers;
+  scheduler.ForEachEvent([&](CQZEvent& e) { receivers.push_back(e.GetBody()->receiver); });
+  int nulls = 0;
+  for (const CObjectId& r : receivers) nulls += r == kNullId;
+  EXPECT_EQ(nulls, 2);
+  EXPECT_EQ(receivers.front(), kNullId);  // the due-now one comes first
+}
+
+// A registered receiver {7, 1} that records the types it is handed.
+struct TypeRecorder : CNamedObject {
+  TypeRecorder() : holder(this) { holder.SetId(Tag(1)); }
+  int HandleEvent(CQZEvent& event) override {
+    types.push_back(event.GetType());
+    if (onEvent) onEvent(event);
+    return kConsumed;
+  }
+  CReceiverIdHolder holder;
+  std::vector<u32> types;
+  std::function<void(CQZEvent&)> onEvent;
+};
+
+TEST_F(SchedulerTest, PumpStopsWhenItsTickBudgetIsSpent) {
+  TypeRecorder recorder;
+  recorder.onEvent = [](CQZEvent&) { ++ticks; };  // every event takes one clock tick
+  for (u32 type = 100; type < 110; ++type) scheduler.PostEvent(Plain(type, Tag(1)), true);
+  EXPECT_EQ(scheduler.PumpDueEvents(), 3u);
+  EXPECT_EQ(recorder.types, (std::vector<u32>{100, 101, 102}));
+  EXPECT_EQ(scheduler.Count(), 7u);
+  EXPECT_EQ(scheduler.PumpDueEvents(), 3u);
+  recorder.onEvent = nullptr;  // a fast frame drains the rest
+  EXPECT_EQ(scheduler.PumpDueEvents(), 4u);
+  EXPECT_TRUE(scheduler.IsEmpty());
+  EXPECT_EQ(scheduler.PumpDueEvents(), 0u);
+}
+
+TEST_F(SchedulerTest, PumpRoutesEventsPostedDueNowInTheSamePass) {
+  TypeRecorder recorder;
+  recorder.onEvent = [](CQZEvent& e) {
+    if (e.GetType() == 1) PostEventNow(Plain(2, Tag(1)));
+  };
+  scheduler.PostEvent(Plain(1, Tag(1)), true);
+  EXPECT_EQ(scheduler.PumpDueEvents(), 2u);
+  EXPECT_EQ(recorder.types, (std::vector<u32>{1, 2}));
+}
+
+TEST_F(SchedulerTest, InputEventsAreRoutedInOrderAndTheListEmptied) {
+  TypeRecorder recorder;
+  recorder.onEvent = [&](CQZEvent& e) {
+    if (e.GetType() == 13) scheduler.AddInputEvent(Plain(14, Tag(1)));
+  };
+  for (u32 type : {17u, 13u, 20u}) scheduler.AddInputEvent(Plain(type, Tag(1)));
+  scheduler.Clear();  // a game's teardown keeps the input
+  EXPECT_EQ(scheduler.InputCount(), 3u);
+  scheduler.RouteInputEvents();
+  EXPECT_EQ(recorder.types, (std::vector<u32>{17, 13, 20, 14}));
+  EXPECT_EQ(scheduler.InputCount(), 0u);
+}
+
+TEST_F(SchedulerTest, OutgoingPacketsAreStampedAndSentOnlyWhenNetworked) {
+  static std::vector<std::vector<u8>> sent;
+  sent.clear();
+  GetSchedulerHooks().sendPacket = [](std::span<const u8> body) { sent.emplace_back(body.begin(), body.end()); };
+
+  RouteEventRemoteNow(Plain(CQZEVT_PING, kEventFlagStoreId));
+  scheduler.SendOutgoingPackets();  // no networked session: dropped unsent
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(scheduler.OutgoingPackets().empty());
+
+  GetSchedulerHooks().isNetworked = [] { return true; };
+  RouteEventRemoteNow(Plain(CQZEVT_PING, kEventFlagStoreId));
+  RouteEventRemoteNow(Plain(CQZEVT_TIMER_DATE, kEventFlagStoreId));
+  today = CGameDate(3, 4, 1600);
+  scheduler.SendOutgoingPackets();
+  ASSERT_EQ(sent.size(), 2u);
+  CEventBody first, second;
+  ASSERT_EQ(sent[0].size(), sizeof first);
+  std::memcpy(&first, sent[0].data(), sizeof first);
+  std::memcpy(&second, sent[1].data(), sizeof second);
+  EXPECT_EQ(first.type, CQZEVT_PING);
+  EXPECT_EQ(second.type, CQZEVT_TIMER_DATE);
+  EXPECT_EQ(second.receiver, kEventFlagStoreId);
+  const CGameDate stamped = second.due;
+  EXPECT_EQ(stamped, today);
+  EXPECT_TRUE(scheduler.OutgoingPackets().empty());
+}
+
+TEST_F(SchedulerTest, ClearDeletesQueuedDatedAndOutgoingEvents) {
+  scheduler.PostEvent(Plain(1, Tag(1)), true);
+  scheduler.PostEvent(Dated(1, Tag(1), CGameDate(1, 1, 1600)), false);
+  RouteEventRemoteNow(Plain(CQZEVT_PING, kEventFlagStoreId));
+  scheduler.Clear();
+  EXPECT_TRUE(scheduler.IsEmpty());
+  EXPECT_TRUE(scheduler.QueueIsEmpty());
+  EXPECT_TRUE(scheduler.OutgoingPackets().empty());
+  EXPECT_EQ(scheduler.Peek(), nullptr);
+  EXPECT_EQ(scheduler.PopDueEvent(), nullptr);
+}
+
+}  // namespace
+}  // namespace qz
