@@ -136,9 +136,8 @@ u32 CBinaryFile::ReadString(char* buffer, std::size_t size) {
 }
 
 bool CBinaryFile::Seek(u32 position) {
-  if (position > static_cast<u64>(std::numeric_limits<long>::max()) || !SeekTo(static_cast<long>(position), SEEK_SET)) {
-    return false;
-  }
+  static_assert(sizeof(long) > sizeof(u32), "every u32 position is a long offset");
+  if (!SeekTo(static_cast<long>(position), SEEK_SET)) return false;
   position_ = position;
   return true;
 }

@@ -1,0 +1,36 @@
+#pragma once
+// A private folder below the system's temporary folder for one fuzzing
+// process, for targets whose code under test reads files by name. It is
+// removed when the process ends normally.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace qz::fuzz {
+
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name) {
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int i = 0; i < 100000; ++i) {
+      std::filesystem::path candidate = base / ("qz-fuzz-" + name + "-" + std::to_string(i));
+      std::error_code ec;
+      if (std::filesystem::create_directory(candidate, ec)) {
+        path_ = candidate;
+        return;
+      }
+    }
+    std::abort();
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace qz::fuzz
