@@ -7,12 +7,14 @@
 namespace qz {
 namespace {
 
+// A format, the call that formats it with its arguments, and the result.
+struct Case {
+  const char* format;
+  std::string (*run)(const char*);
+  const char* expected;
+};
+
 TEST(TextFormatTest, ConversionsWithMatchingArguments) {
-  struct Case {
-    const char* format;
-    std::string (*run)(const char*);
-    const char* expected;
-  };
   const Case cases[] = {
       {"%d units", [](const char* f) { return FormatText(f, {12}); }, "12 units"},
       {"%5d|%-5d|%05d", [](const char* f) { return FormatText(f, {7, 7, -7}); }, "    7|7    |-0007"},
@@ -34,11 +36,6 @@ TEST(TextFormatTest, ConversionsWithMatchingArguments) {
 }
 
 TEST(TextFormatTest, ConversionsWithoutAMatchingArgumentStayLiteral) {
-  struct Case {
-    const char* format;
-    std::string (*run)(const char*);
-    const char* expected;
-  };
   const Case cases[] = {
       {"stray %s here", [](const char* f) { return FormatText(f); }, "stray %s here"},
       {"%s and %d", [](const char* f) { return FormatText(f, {5}); }, "%s and %d"},
