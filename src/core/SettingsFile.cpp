@@ -57,6 +57,16 @@ std::string ComputerName() {
   return GetSettingsHooks().computerName != nullptr ? GetSettingsHooks().computerName() : os::ComputerName();
 }
 
+// Nothing read from a file is trusted.
+void SanitizeSettings(SettingsRecord& record) {
+  u32& speed = record.words[kWordGameSpeed - SettingsRecord::kFirstWord];
+  if (speed > kMaxGameSpeed) speed = kDefaultGameSpeed;
+  u32& volume = record.words[kWordEffectVolume - SettingsRecord::kFirstWord];
+  volume = std::min(volume, kMaxEffectVolume);
+  record.playerName[sizeof record.playerName - 1] = '\0';
+  record.hostAddress[sizeof record.hostAddress - 1] = '\0';
+}
+
 }  // namespace
 
 SettingsHooks& GetSettingsHooks() {
@@ -66,15 +76,6 @@ SettingsHooks& GetSettingsHooks() {
 
 CSettingsFile* SettingsFile() { return g_settings; }
 void SetSettingsFile(CSettingsFile* settings) { g_settings = settings; }
-
-void SanitizeSettings(SettingsRecord& record) {
-  u32& speed = record.words[kWordGameSpeed - SettingsRecord::kFirstWord];
-  if (speed > kMaxGameSpeed) speed = kDefaultGameSpeed;
-  u32& volume = record.words[kWordEffectVolume - SettingsRecord::kFirstWord];
-  volume = std::min(volume, kMaxEffectVolume);
-  record.playerName[sizeof record.playerName - 1] = '\0';
-  record.hostAddress[sizeof record.hostAddress - 1] = '\0';
-}
 
 CSettingsFile::CSettingsFile() : record_(std::make_unique<SettingsRecord>()) { WriteSignature(*record_); }
 

@@ -124,9 +124,6 @@ class CSettingsFile {
   std::unique_ptr<SettingsRecord> record_;
 };
 
-// Makes the values read from a file safe to use (see the class comment).
-void SanitizeSettings(SettingsRecord& record);
-
 // The game's settings record: created by start-up before anything reads a
 // setting and deleted at shut-down, which own it. Null outside that time.
 CSettingsFile* SettingsFile();
