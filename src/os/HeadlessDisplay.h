@@ -25,6 +25,7 @@ class HeadlessDisplay : public DisplayDevice {
   bool failSystemMemory = false;
   void SetModes(std::vector<DisplayMode> modes) { modes_ = std::move(modes); }
   void UseFormat555(bool on);
+  void SetFormat(const DisplayPixelFormat& format) { format_ = format; }
   void SetCursorPos(i32 x, i32 y) { cursorX_ = x; cursorY_ = y; }
   void MarkLost(DisplaySurface* surface);
 

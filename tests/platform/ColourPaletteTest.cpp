@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "BmpBuilder.h"
+#include "GraphicsTestSupport.h"
+#include "platform/Colour.h"
+#include "platform/Palette.h"
+
+namespace qz {
+namespace {
+
+struct ColourCase {
+  int format;
+  int r, g, b;
+  u16 expected;
+};
+
+TEST(ColourTest, RgbTo16Cases) {
+  const ColourCase cases[] = {
+      {kFormat565, 255, 255, 255, 0xFFFF}, {kFormat555, 255, 255, 255, 0x7FFF}, {kFormat565, 0, 255, 0, 0x07E0},
+      {kFormat555, 0, 255, 0, 0x03E0},     {kFormat565, 300, 0, 0, 0xF800},     {kFormat555, 300, 0, 0, 0x7C00},
+      {kFormat565, 255, 0, 0, 0xF800},     {kFormat565, 0, 0, 255, 0x001F},     {kFormat565, 7, 3, 7, 0x0000},
+      {kFormat565, 8, 4, 8, 0x0821},       {kFormat555, 8, 8, 8, 0x0421},       {kFormatUnsupported, 255, 255, 255, 0},
+  };
+  for (const ColourCase& c : cases) {
+    SetPixelFormat(c.format);
+    EXPECT_EQ(RgbTo16(c.r, c.g, c.b), c.expected) << c.format << " " << c.r << "," << c.g << "," << c.b;
+  }
+  SetPixelFormat(kFormat565);
+  EXPECT_EQ(RgbTo16(0, 255, 0), GetColourKey());
+  SetPixelFormat(kFormat555);
+  EXPECT_EQ(RgbTo16(0, 255, 0), GetColourKey());
+  SetPixelFormat(kFormat565);
+}
+
+class PaletteTest : public test::GraphicsTest {
+ protected:
+  void TearDown() override {
+    FreePaletteCache();
+    GraphicsTest::TearDown();
+  }
+};
+
+TEST_F(PaletteTest, ActFileIsReadAsRedGreenBlue) {
+  std::string act(768, '\0');
+  act[3 * 5] = 10;
+  act[3 * 5 + 1] = 20;
+  act[3 * 5 + 2] = 30;
+  Write("gfx\\palette\\test.act", act);
+  CPalette* p = GetPalette("test.act");
+  EXPECT_STREQ(p->GetName(), "test.act");
+  EXPECT_EQ(p->entries[5].red, 10);
+  EXPECT_EQ(p->entries[5].green, 20);
+  EXPECT_EQ(p->entries[5].blue, 30);
+  EXPECT_EQ(p->normal[5], RgbTo16(10, 20, 30) * 0x10001u);
+}
+
+TEST_F(PaletteTest, NamesCompareWithoutCase) {
+  Write("gfx\\palette\\shade.act", std::string(768, '\x40'));
+  CPalette* lower = GetPalette("shade.act");
+  EXPECT_EQ(GetPalette("SHADE.ACT"), lower);
+}
+
+TEST_F(PaletteTest, BmpColourTableEntriesAreSwapped) {
+  test::BmpSpec s; s.width = 1; s.height = 1; s.bits = 8; s.table = test::GreyTable();
+  s.table[4 * 9] = 1;  // blue
+  s.table[4 * 9 + 2] = 200;  // red
+  s.pixels = {0, 0, 0, 0};
+  Write("gfx\\palette\\swap.bmp", test::BuildBmp(s));
+  CPalette* p = GetPalette("swap.bmp");
+  EXPECT_EQ(p->entries[9].red, 200);
+  EXPECT_EQ(p->entries[9].blue, 1);
+}
+
+TEST_F(PaletteTest, MissingBmpPaletteShowsTheBoxAndStaysBlack) {
+  test::CriticalBoxRecorder boxes;
+  CPalette* p = GetPalette("nowhere.bmp");
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0], "Palette 'gfx\\palette\\nowhere.bmp' not found!");
+  EXPECT_EQ(p->entries[200].red, 0);
+  EXPECT_EQ(GetPalette("nowhere.bmp"), p);
+}
+
+TEST_F(PaletteTest, OtherEndingsReadNothing) {
+  Write("gfx\\palette\\plain.pal", std::string(768, '\x7f'));
+  CPalette palette;
+  EXPECT_FALSE(palette.Load("plain.pal"));
+  EXPECT_EQ(palette.entries[3].red, 0);
+}
+
+TEST_F(PaletteTest, BrightAndHalfTables) {
+  CPalette p;
+  p.entries[10] = {200, 100, 40, 0};
+  p.BuildColourTables();
+  EXPECT_EQ(p.bright[10], RgbTo16(255, 150, 60) * 0x10001u);
+  EXPECT_EQ(p.half[10], RgbTo16(100, 50, 20) * 0x10001u);
+  EXPECT_EQ(&p.Table(kBrightnessBright), &p.bright);
+}
+
+TEST_F(PaletteTest, NearestColourSkipsEntryZero) {
+  CPalette p;
+  for (auto& e : p.entries) e = {255, 255, 255, 0};
+  p.entries[0] = {0, 0, 0, 0};
+  p.entries[40] = {20, 20, 20, 0};
+  p.entries[41] = {20, 20, 20, 0};
+  EXPECT_EQ(p.FindNearestColour(0, 0, 0), 40);
+  EXPECT_EQ(p.FindNearestColour(255, 255, 255), 1);
+}
+
+TEST_F(PaletteTest, LoadFillsTheNamedColours) {
+  std::string act(768, '\x80');
+  const char named[5][3] = {{1, 1, 1}, {'\xfe', '\xfe', '\xfe'}, {'\xf0', 0, 0}, {0, '\xf0', 0}, {0, 0, '\xf0'}};
+  for (int i = 0; i < 5; ++i) std::memcpy(&act[3 * (50 + i)], named[i], 3);
+  Write("gfx\\palette\\named.act", act);
+  CPalette* p = GetPalette("named.act");
+  EXPECT_EQ(p->named[0], 0);
+  EXPECT_EQ(p->named[kNearestBlack], 50);
+  EXPECT_EQ(p->named[kNearestWhite], 51);
+  EXPECT_EQ(p->named[kNearestRed], 52);
+  EXPECT_EQ(p->named[kNearestGreen], 53);
+  EXPECT_EQ(p->named[kNearestBlue], 54);
+}
+
+}  // namespace
+}  // namespace qz

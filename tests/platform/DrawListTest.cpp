@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Event.h"
+#include "platform/DrawList.h"
+
+namespace qz {
+namespace {
+
+// The animation tick as the clock makes it: the head and the elapsed ticks.
+class TickEvent : public CQZEvent {
+ public:
+  explicit TickEvent(u32 ticks) : CQZEvent(&body_.head) {
+    body_.head.type = CQZEVT_TICK_ANIMATIONS;
+    body_.ticks = ticks;
+  }
+  u16 GetSize() const override { return sizeof body_; }
+
+ private:
+  struct Body {
+    CEventBody head;
+    u32 ticks;
+  } body_;
+};
+
+using Log = std::vector<std::string>;
+
+class Recorder : public CDrawable {
+ public:
+  Recorder(std::string name, Log* log, int answer = 0, bool* deleted = nullptr)
+      : name_(std::move(name)), log_(log), answer_(answer), deleted_(deleted) {}
+  ~Recorder() override {
+    if (deleted_) *deleted_ = true;
+  }
+  int Draw(u32 argument) override {
+    log_->push_back(name_ + std::to_string(argument));
+    if (onDraw) onDraw();
+    return 0;
+  }
+  int HandleEvent(CQZEvent&) override {
+    log_->push_back("tick " + name_);
+    if (onTick) onTick();
+    return answer_;
+  }
+  std::function<void()> onDraw;
+  std::function<void()> onTick;
+
+ private:
+  std::string name_;
+  Log* log_;
+  int answer_;
+  bool* deleted_;
+};
+
+TEST(DrawListTest, PriorityOrderNewestFirstAmongEquals) {
+  Log log;
+  CDrawList list;
+  Recorder a("A", &log), b("B", &log), c("C", &log);
+  list.Add(&a, 100);
+  list.Add(&b, 100);
+  list.Add(&c, 50);
+  list.DrawAll();
+  EXPECT_EQ(log, (Log{"C0", "B0", "A0"}));
+}
+
+TEST(DrawListTest, AnObjectInTwoLayers) {
+  Log log;
+  CDrawList list;
+  Recorder a("A", &log);
+  list.Add(&a, 10, 0);
+  list.Add(&a, 20, 3);
+  list.DrawAll();
+  TickEvent tick(5);
+  list.OfferEvent(tick);
+  EXPECT_EQ(log, (Log{"A0", "A3", "tick A"}));
+  EXPECT_TRUE(list.Remove(&a, 3));
+  EXPECT_FALSE(list.Remove(&a, 3));
+  log.clear();
+  list.DrawAll();
+  EXPECT_EQ(log, (Log{"A0"}));
+}
+
+TEST(DrawListTest, TickGoesFrontMostFirstAndPastConsumers) {
+  Log log;
+  CDrawList list;
+  Recorder back("back", &log), front("front", &log, kConsumed);
+  list.Add(&back, 1);
+  list.Add(&front, 2);
+  TickEvent tick(1);
+  EXPECT_EQ(list.OfferEvent(tick), kNotConsumed);
+  EXPECT_EQ(log, (Log{"tick front", "tick back"}));
+}
+
+TEST(DrawListTest, AnswerOneDeletesTheDrawable) {
+  Log log;
+  CDrawList list;
+  bool deleted = false;
+  auto* finished = new Recorder("F", &log, kRemoveAndDelete, &deleted);
+  Recorder other("O", &log);
+  list.Add(&other, 1);
+  list.Add(finished, 2);
+  TickEvent tick(1);
+  EXPECT_EQ(list.OfferEvent(tick), kConsumed);
+  EXPECT_TRUE(deleted);
+  log.clear();
+  list.DrawAll();
+  EXPECT_EQ(log, (Log{"O0"}));
+}
+
+TEST(DrawListTest, RemovalWhileDrawingIsSafe) {
+  Log log;
+  CDrawList list;
+  bool deleted = false;
+  auto* victim = new Recorder("V", &log, 0, &deleted);
+  Recorder self("S", &log), killer("K", &log);
+  bool once = false;
+  self.onDraw = [&] {
+    if (!once) list.Remove(&self, 0);
+    once = true;
+  };
+  killer.onDraw = [&] {
+    list.RemoveAll(victim);
+    delete victim;
+    list.Add(&self, 99);
+  };
+  list.Add(&self, 1);
+  list.Add(&killer, 2);
+  list.Add(victim, 3);
+  list.DrawAll();
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(log, (Log{"S0", "K0", "S0"}));
+  EXPECT_EQ(list.GetCount(), 2u);
+  self.onDraw = nullptr;
+  killer.onDraw = nullptr;
+  log.clear();
+  list.DrawAll();
+  EXPECT_EQ(log, (Log{"K0", "S0"}));
+}
+
+TEST(DrawListTest, RemovalDuringTheTickIsSafe) {
+  Log log;
+  CDrawList list;
+  Recorder a("A", &log), b("B", &log);
+  b.onTick = [&] { list.RemoveAll(&a); };
+  list.Add(&a, 1);
+  list.Add(&b, 2);
+  TickEvent tick(1);
+  list.OfferEvent(tick);
+  EXPECT_EQ(log, (Log{"tick B"}));
+  EXPECT_EQ(list.GetCount(), 1u);
+}
+
+TEST(DrawListTest, RemoveAndDeleteAndMissingRecords) {
+  Log log;
+  CDrawList list;
+  bool deleted = false;
+  auto* a = new Recorder("A", &log, 0, &deleted);
+  Recorder stranger("X", &log);
+  list.Add(a, 5, 7);
+  EXPECT_FALSE(list.Remove(&stranger, 0));
+  EXPECT_FALSE(list.RemoveAndDelete(a, 0));
+  EXPECT_TRUE(list.RemoveAndDelete(a, 7));
+  EXPECT_TRUE(deleted);
+  EXPECT_TRUE(list.IsEmpty());
+}
+
+TEST(DrawableGroupTest, DrawsInOrderAndOffersFromTheLast) {
+  Log log;
+  bool deleted = false;
+  CDrawableGroup group;
+  auto* first = new Recorder("1", &log, kMoveToEnd);
+  auto* second = new Recorder("2", &log);
+  auto* third = new Recorder("3", &log, kRemoveAndDelete, &deleted);
+  group.AddChild(first);
+  group.AddChild(second);
+  group.AddChild(third);
+  group.Draw(4);
+  EXPECT_EQ(log, (Log{"14", "24", "34"}));
+  TickEvent tick(1);
+  EXPECT_EQ(group.HandleEvent(tick), kConsumed);
+  EXPECT_TRUE(deleted);
+  log.clear();
+  EXPECT_EQ(group.HandleEvent(tick), kConsumed);  // "2" answers 0, "1" moves to the end
+  log.clear();
+  group.Draw(0);
+  EXPECT_EQ(log, (Log{"20", "10"}));
+}
+
+}  // namespace
+}  // namespace qz

@@ -1,0 +1,91 @@
+#pragma once
+// Shared by the graphics tests: a headless screen, pictures written into a
+// private data folder, palettes built in code, and frame dumps.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/DataPath.h"
+#include "os/HeadlessDisplay.h"
+#include "platform/Colour.h"
+#include "platform/Image.h"
+#include "platform/Palette.h"
+#include "platform/Screen.h"
+#include "support/FramePng.h"
+#include "support/TestSupport.h"
+
+namespace qz::test {
+
+// A palette whose entry i is (i, 255 - i, i / 2), except the named ones.
+inline std::unique_ptr<CPalette> MakeTestPalette() {
+  auto p = std::make_unique<CPalette>();
+  for (int i = 0; i < 256; ++i) p->entries[i] = {static_cast<u8>(i), static_cast<u8>(255 - i), static_cast<u8>(i / 2), 0};
+  p->entries[2] = {255, 0, 0, 0};
+  p->entries[3] = {0, 0, 255, 0};
+  p->BuildColourTables();
+  return p;
+}
+
+inline std::string HashOf(const CImageBase& image) {
+  return FrameHash(reinterpret_cast<const u16*>(image.pixels), image.width, image.height, image.rowStride);
+}
+
+inline void DumpPng(const CImageBase& image, const std::string& name) {
+  WriteFramePng(FrameDumpDir() / (name + ".png"), reinterpret_cast<const u16*>(image.pixels), image.width,
+                image.height, image.rowStride, GetPixelFormat() == kFormat555);
+}
+
+inline u16 PixelAt(const CBitmap& image, int x, int y) {
+  u16 v;
+  std::memcpy(&v, image.Row(y) + x * 2, 2);
+  return v;
+}
+
+// A data folder of the test's own, and the 5-6-5 format.
+class GraphicsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousRoot_ = DataRoot();
+    SetDataRoot(dir_.Path());
+    SetPixelFormat(kFormat565);
+  }
+  void TearDown() override { SetDataRoot(previousRoot_); }
+
+  void Write(const std::string& gameName, const std::string& bytes) {
+    std::string rel = gameName;
+    for (char& c : rel) {
+      if (c == '\\') c = '/';
+    }
+    WriteFile(dir_.Path() / rel, bytes);
+  }
+
+  TempDir dir_;
+  std::filesystem::path previousRoot_;
+};
+
+// A headless screen at 800 x 600 x 16 over the sample world's data.
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousRoot_ = DataRoot();
+    SetDataRoot(TestDataDir());
+    auto device = std::make_unique<os::HeadlessDisplay>();
+    display_ = device.get();
+    Configure(*display_);
+    screen_ = std::make_unique<CScreen>(std::move(device));
+  }
+  void TearDown() override {
+    screen_.reset();
+    SetDataRoot(previousRoot_);
+    SetPixelFormat(kFormat565);
+  }
+  virtual void Configure(os::HeadlessDisplay&) {}
+
+  os::HeadlessDisplay* display_ = nullptr;
+  std::unique_ptr<CScreen> screen_;
+  std::filesystem::path previousRoot_;
+};
+
+}  // namespace qz::test
