@@ -1,0 +1,34 @@
+#include "core/ObjectIdText.h"
+
+#include "core/Diagnostics.h"
+#include "core/KeywordIds.h"
+#include "core/StatementReader.h"
+#include "core/ValueNode.h"
+
+namespace qz {
+
+int ReadObjectId(CStatementReader& reader, CObjectId& id) {
+  for (;;) {
+    const int result = reader.ReadStatement();
+    if (result == 0) {
+      reader.Tokenizer().Next();
+      return 0;
+    }
+    if (result == -1) return reader.EndOfInput();
+    if (result == -2) continue;
+    if (reader.KeyId() == kw::type) {
+      id.kind = static_cast<u16>(TextToU32(reader.Value().text));
+    } else if (reader.KeyId() == kw::id) {
+      id.id = TextToU32(reader.Value().text);
+    } else {
+      DebugTrace("Unexpected field %s in an id block at line %d\n", reader.Key().text,
+                 static_cast<int>(reader.Line() + 1));
+      return -2;
+    }
+    if (reader.SkipValue() != 0) return -1;
+  }
+}
+
+CObjectIdNode* ObjectIdToValueNode(const CObjectId& id) { return new CObjectIdNode(id); }
+
+}  // namespace qz

@@ -1,0 +1,37 @@
+#include "core/Point.h"
+
+#include "core/Diagnostics.h"
+#include "core/KeywordIds.h"
+#include "core/StatementReader.h"
+#include "core/ValueNode.h"
+
+namespace qz {
+
+int CPoint::Read(CStatementReader& reader) {
+  for (;;) {
+    const int result = reader.ReadStatement();
+    if (result == 0) {
+      reader.Tokenizer().Next();
+      return 0;
+    }
+    if (result == -1) return reader.EndOfInput();
+    if (result == -2) continue;
+    if (reader.KeyId() == kw::x) {
+      x = TextToInt(reader.Value().text);
+    } else if (reader.KeyId() == kw::y) {
+      y = TextToInt(reader.Value().text);
+    } else {
+      DebugTrace("error in cpoint at line %d\n", static_cast<int>(reader.Line() + 1));
+    }
+    if (reader.SkipValue() != 0) return -1;
+  }
+}
+
+CListNode* CPoint::ToValueNode() const {
+  CListNode* block = new CListNode;
+  block->Add(new CValuePair(kw::x, new CIntegerNode(x)));
+  block->Add(new CValuePair(kw::y, new CIntegerNode(y)));
+  return block;
+}
+
+}  // namespace qz

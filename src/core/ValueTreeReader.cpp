@@ -1,0 +1,151 @@
+#include "core/ValueTreeReader.h"
+
+#include <cstring>
+
+#include "core/CountryTags.h"
+#include "core/KeywordIds.h"
+#include "core/ObjectIdText.h"
+#include "core/StatementReader.h"
+#include "core/ValueNode.h"
+
+namespace qz {
+namespace {
+
+bool IsWord(u32 id) { return id == tok::kNumber || id == tok::kString || (id >= kw::kFirst && id <= kw::kLast); }
+
+// A plain value made from one word token.
+CValueNode* WordToNode(const CToken& token, bool quoted) {
+  switch (token.id) {
+    case tok::kNumber:
+      if (std::strchr(token.text, '.') != nullptr) return new CFloatNode(TextToFloat(token.text));
+      return new CIntegerNode(TextToInt(token.text));
+    case tok::kString:
+      if (quoted) return new CStringNode(token.text);
+      return new CIdentifierNode(std::string_view(token.text));
+    case kw::yes:
+      return new CBoolValue(true);
+    case kw::no:
+      return new CBoolValue(false);
+    default:
+      return new CIdentifierNode(token.id);
+  }
+}
+
+CValueNode* KeyToNode(const CToken& token) {
+  if (token.id >= kw::kFirst && token.id <= kw::kLast) return new CIdentifierNode(token.id);
+  return new CIdentifierNode(std::string_view(token.text));
+}
+
+class TreeReader {
+ public:
+  explicit TreeReader(CStatementReader& reader) : reader_(reader), tokens_(reader.Tokenizer()) {}
+
+  // Fills list up to the closing "}" (or, at the top level, the end).
+  int ReadInto(CListNode& list, int depth, bool topLevel) {
+    for (;;) {
+      const u32 next = tokens_.Peek().id;
+      if (next == tok::kEnd) return topLevel ? 0 : reader_.EndOfInput();
+      if (next == tok::kClose && !topLevel) {
+        tokens_.Next();
+        return 0;
+      }
+      if (next == tok::kComma) {
+        tokens_.Next();
+        continue;
+      }
+      if (next == tok::kOpen) {
+        tokens_.Next();
+        CValueNode* block = nullptr;
+        const int result = ReadBlock(depth + 1, block);
+        if (block) list.Add(block);
+        if (result != 0) return result;
+        continue;
+      }
+      if (!IsWord(next)) {
+        reader_.SkipUnexpected();
+        continue;
+      }
+      const int result = ReadEntry(list, depth);
+      if (result != 0) return result;
+    }
+  }
+
+ private:
+  int ReadBlock(int depth, CValueNode*& out) {
+    if (depth > kMaxValueDepth) {
+      reader_.Error("Blocks nested too deep");
+      return reader_.SkipBlock();
+    }
+    CListNode* list = new CListNode;
+    out = list;
+    return ReadInto(*list, depth, false);
+  }
+
+  // A word: the key of a statement when "=" follows, else a plain value.
+  int ReadEntry(CListNode& list, int depth) {
+    tokens_.Next();
+    const CToken first = tokens_.Current();
+    const bool quoted = tokens_.CurrentQuoted();
+    if (tokens_.Peek().id != tok::kAssign) {
+      list.Add(WordToNode(first, quoted));
+      return 0;
+    }
+    tokens_.Next();
+    CValueNode* value = nullptr;
+    const int result = ReadValue(first.id, depth, value);
+    if (value) list.Add(new CValuePair(KeyToNode(first), value));
+    return result;
+  }
+
+  int ReadValue(u32 keyId, int depth, CValueNode*& out) {
+    const u32 next = tokens_.Peek().id;
+    if (next == tok::kOpen) {
+      tokens_.Next();
+      if (keyId == kw::id) return ReadIdBlock(out);
+      return ReadBlock(depth + 1, out);
+    }
+    if (!IsWord(next)) {
+      if (next == tok::kEnd) return reader_.EndOfInput();
+      reader_.SkipUnexpected();
+      return 0;
+    }
+    tokens_.Next();
+    const bool quoted = tokens_.CurrentQuoted();
+    if (keyId == kw::id && next == tok::kString && !quoted) {
+      const u32 country = LookupCountryTag(tokens_.Current().text);
+      if (country != 0) {
+        out = new CObjectIdNode(CountryId(country));
+        return 0;
+      }
+    }
+    out = WordToNode(tokens_.Current(), quoted);
+    return 0;
+  }
+
+  int ReadIdBlock(CValueNode*& out) {
+    CObjectId id;
+    const int result = ReadObjectId(reader_, id);
+    if (result == -2) return reader_.SkipBlock();
+    if (result == 0) out = new CObjectIdNode(id);
+    return result;
+  }
+
+  CStatementReader& reader_;
+  CTokenizer& tokens_;
+};
+
+}  // namespace
+
+CListNode* ReadValueBlock(CStatementReader& reader, int& result) {
+  CListNode* list = new CListNode;
+  result = TreeReader(reader).ReadInto(*list, 1, false);
+  return list;
+}
+
+CListNode* ReadValueFile(CStatementReader& reader, int& result) {
+  CListNode* list = new CListNode;
+  result = TreeReader(reader).ReadInto(*list, 0, true);
+  return list;
+}
+
+}  // namespace qz
