@@ -71,6 +71,16 @@ bool CDrawList::Remove(CDrawable* object, u32 argument) {
   return true;
 }
 
+bool CDrawList::Remove(void* object) {
+  for (CListCell* cell = first_; cell; cell = cell->next) {
+    if (!cell->removed && RecordOf(cell)->object == object) {
+      DropCell(cell);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool CDrawList::RemoveAndDelete(CDrawable* object, u32 argument) {
   if (!Remove(object, argument)) return false;
   delete object;

@@ -34,6 +34,8 @@ class CDrawList : public CPtrList {
 
   void Add(CDrawable* object, i32 priority, u32 argument = 0);
   bool Remove(CDrawable* object, u32 argument);
+  // The list's own removal by value: the first record of that object.
+  bool Remove(void* object) override;
   bool RemoveAndDelete(CDrawable* object, u32 argument);
   void RemoveAll(CDrawable* object);
   // Frees every record (not the objects).

@@ -44,6 +44,21 @@ bool WriteFramePng(const std::filesystem::path& path, const std::uint16_t* pixel
   return std::fclose(file) == 0;
 }
 
+bool ReadPngRgb(const std::filesystem::path& path, int* width, int* height, std::vector<std::uint8_t>* rgb) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.string().c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  rgb->resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  *width = static_cast<int>(image.width);
+  *height = static_cast<int>(image.height);
+  return true;
+}
+
 std::string FrameHash(const std::uint16_t* pixels, int width, int height, int pitchBytes) {
   std::uint64_t h = 1469598103934665603ull;
   const auto* base = reinterpret_cast<const std::uint8_t*>(pixels);
