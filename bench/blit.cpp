@@ -1,6 +1,6 @@
 // One 800 x 600 frame as the game draws it: a full-screen copy of the
 // background, then 200 sprites. Reports nanoseconds per drawn pixel
-// (counter "ns_per_px"; pixels = the full screen plus every sprite's area).
+// (counter "per_px"; pixels = the full screen plus every sprite's area).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -68,8 +68,9 @@ void Run(benchmark::State& state, int bits, bool packed) {
     benchmark::ClobberMemory();
   }
   const double pixels = double(kWidth) * kHeight + double(kSprites) * kSpriteSide * kSpriteSide;
-  state.counters["ns_per_px"] =
-      benchmark::Counter(pixels / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // Time per pixel, shown with its unit (for example "340ps").
+  state.counters["per_px"] =
+      benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameKeyedSprites16(benchmark::State& state) { Run(state, 16, false); }
