@@ -23,6 +23,14 @@ void TraceDisplayError(int line, DisplayResult result) {
   DebugTrace("DirectDraw(%d): display error %d\n", line, static_cast<int>(result));
 }
 
+// Calls an operation until it succeeds, at most `attempts` times.
+template <class F>
+DisplayResult Retry(int attempts, F&& operation) {
+  DisplayResult result = DisplayResult::kFailed;
+  for (int attempt = 0; attempt < attempts && result != DisplayResult::kOk; ++attempt) result = operation();
+  return result;
+}
+
 bool EndsLockAttempts(DisplayResult r) {
   return r == DisplayResult::kInvalidObject || r == DisplayResult::kInvalidParams ||
          r == DisplayResult::kOutOfMemory;
@@ -56,11 +64,7 @@ bool CDirectDraw::Create(std::unique_ptr<os::DisplayDevice> device) {
   cursorDrawn = true;
   device_ = std::move(device);
   if (!device_) return false;
-  DisplayResult result = DisplayResult::kFailed;
-  for (int attempt = 0; attempt < kCreateAttempts && result != DisplayResult::kOk; ++attempt) {
-    result = device_->Open();
-  }
-  if (result != DisplayResult::kOk) {
+  if (Retry(kCreateAttempts, [&] { return device_->Open(); }) != DisplayResult::kOk) {
     DebugTrace("Failed to create DirectDraw object! ");
     device_.reset();
     return false;
@@ -85,10 +89,7 @@ void CDirectDraw::GetModes(DisplayModeRecord* out, u32 capacity) const {
 
 bool CDirectDraw::SetCooperation(bool fullScreenMode) {
   if (!device_) return false;
-  DisplayResult result = DisplayResult::kFailed;
-  for (int attempt = 0; attempt < kCreateAttempts && result != DisplayResult::kOk; ++attempt) {
-    result = device_->SetCooperation(fullScreenMode);
-  }
+  const DisplayResult result = Retry(kCreateAttempts, [&] { return device_->SetCooperation(fullScreenMode); });
   if (result != DisplayResult::kOk) {
     TraceDisplayError(__LINE__, result);
     return false;
@@ -104,10 +105,7 @@ bool CDirectDraw::SetMode(i32 modeWidth, i32 modeHeight, i32 bits, bool fullScre
   drawSurface = nullptr;
   primarySurface = nullptr;
   const os::DisplayMode mode{static_cast<u32>(modeWidth), static_cast<u32>(modeHeight), static_cast<u32>(bits)};
-  DisplayResult result = DisplayResult::kFailed;
-  for (int attempt = 0; attempt < kCreateAttempts && result != DisplayResult::kOk; ++attempt) {
-    result = device_->SetMode(mode);
-  }
+  const DisplayResult result = Retry(kCreateAttempts, [&] { return device_->SetMode(mode); });
   if (result != DisplayResult::kOk) {
     TraceDisplayError(__LINE__, result);
     return false;
@@ -143,10 +141,7 @@ bool CDirectDraw::CreateSurfaces() {
     }
     drawSurface = device_->DrawSurface();
   }
-  DisplayResult result = DisplayResult::kFailed;
-  for (int attempt = 0; attempt < kFormatAttempts && result != DisplayResult::kOk; ++attempt) {
-    result = device_->GetPixelFormat(drawSurface, &pixelFormat);
-  }
+  DisplayResult result = Retry(kFormatAttempts, [&] { return device_->GetPixelFormat(drawSurface, &pixelFormat); });
   if (result != DisplayResult::kOk) {
     DebugTrace("Failed to create get pixel format! ");
     return false;

@@ -127,47 +127,17 @@ int CDrawList::OfferEvent(CQZEvent& event) {
   return kConsumed;
 }
 
-CDrawableGroup::~CDrawableGroup() {
-  for (CListCell* cell = first_; cell; cell = cell->next) {
-    if (!cell->removed) delete static_cast<CDrawable*>(cell->value);
-  }
-  CPtrList::RemoveAll();
-}
+CDrawableGroup::~CDrawableGroup() = default;
 
 int CDrawableGroup::Draw(u32 argument) {
   const bool wasBusy = IsBusy();
   SetBusy(true);
   for (CListCell* cell = first_; cell; cell = cell->next) {
-    if (!cell->removed) static_cast<CDrawable*>(cell->value)->Draw(argument);
+    if (!cell->removed) static_cast<CDrawable*>(static_cast<CNamedObject*>(cell->value))->Draw(argument);
   }
   SetBusy(wasBusy);
   if (!wasBusy) PurgeRemoved();
   return 0;
-}
-
-int CDrawableGroup::HandleEvent(CQZEvent& event) {
-  const bool wasBusy = IsBusy();
-  SetBusy(true);
-  CDrawable* answering = nullptr;
-  int result = kNotConsumed;
-  for (CListCell* cell = last_; cell; cell = cell->previous) {
-    if (cell->removed) continue;
-    auto* child = static_cast<CDrawable*>(cell->value);
-    result = child->HandleEvent(event);
-    if (result != kNotConsumed) {
-      answering = child;
-      break;
-    }
-  }
-  SetBusy(wasBusy);
-  if (!wasBusy) PurgeRemoved();
-  if (!answering) return kNotConsumed;
-  if (result == kRemoveAndDelete) {
-    if (CPtrList::Remove(answering)) delete answering;
-  } else if (result == kMoveToEnd) {
-    if (CPtrList::Remove(answering)) AddTail(answering);
-  }
-  return kConsumed;
 }
 
 }  // namespace qz

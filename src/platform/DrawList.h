@@ -12,7 +12,8 @@
 // the walk ends, so no walk ever follows a freed record.
 //
 // CDrawableGroup: a drawable that owns child drawables and draws them in
-// order (later children in front); it offers events to them from the last.
+// order (later children in front); it offers events to them from the last
+// (the owning list's offer: 1 deletes the child, 2 moves it to the end).
 #include "core/PtrList.h"
 #include "core/Types.h"
 #include "platform/Drawable.h"
@@ -56,17 +57,17 @@ class CDrawList : public CPtrList {
 CDrawList* GetDrawList();
 void SetDrawList(CDrawList* list);
 
-class CDrawableGroup : public CPtrList, public CDrawable {
+class CDrawableGroup : public COwningPtrList, public CDrawable {
  public:
   CDrawableGroup() : CDrawable("Drawable") {}
   ~CDrawableGroup() override;
 
-  void AddChild(CDrawable* child) { CPtrList::AddTail(child); }
+  void AddChild(CDrawable* child) { COwningPtrList::AddTail(child); }
   // Unlinks a child without deleting it.
-  bool RemoveChild(CDrawable* child) { return CPtrList::Remove(child); }
+  bool RemoveChild(CDrawable* child) { return COwningPtrList::Remove(static_cast<CNamedObject*>(child)); }
 
   int Draw(u32 argument) override;
-  int HandleEvent(CQZEvent& event) override;
+  int HandleEvent(CQZEvent& event) override { return OfferEvent(event); }
 };
 
 }  // namespace qz

@@ -100,21 +100,18 @@ bool CScreen::RestoreDisplayMode(i32 width, i32 height, i32 bitsPerPixel) {
   return result;
 }
 
-void CScreen::ResetDisplay() {
+void CScreen::Reset(bool keepBackBuffer) {
   if (GetScreenHooks().freeFrontEndShadows) GetScreenHooks().freeFrontEndShadows();
-  SetDisplayMode(800, 600, 16);
+  if (keepBackBuffer) RestoreDisplayMode(800, 600, 16);
+  else SetDisplayMode(800, 600, 16);
   FreeCursorImages();
   if (GetScreenHooks().reloadSidebarCursors) GetScreenHooks().reloadSidebarCursors();
   SetCursorIndex(AddCursorImage(kSelectCursor));
 }
 
-void CScreen::RestoreAfterActivation() {
-  if (GetScreenHooks().freeFrontEndShadows) GetScreenHooks().freeFrontEndShadows();
-  RestoreDisplayMode(800, 600, 16);
-  FreeCursorImages();
-  if (GetScreenHooks().reloadSidebarCursors) GetScreenHooks().reloadSidebarCursors();
-  SetCursorIndex(AddCursorImage(kSelectCursor));
-}
+void CScreen::ResetDisplay() { Reset(false); }
+
+void CScreen::RestoreAfterActivation() { Reset(true); }
 
 void CScreen::PresentFrame() {
   if (!applicationActive || !backBuffer || !frontImage) return;

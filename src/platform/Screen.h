@@ -73,6 +73,7 @@ class CScreen {
  private:
   void Open(std::unique_ptr<os::DisplayDevice> device, bool skipDisplay);
   bool ChangeMode(i32 width, i32 height, i32 bitsPerPixel, bool keepBackBuffer);
+  void Reset(bool keepBackBuffer);
 
   std::unique_ptr<CDirectDraw> directDraw;
 };

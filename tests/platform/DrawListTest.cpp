@@ -3,27 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "GraphicsTestSupport.h"
 #include "core/Event.h"
 #include "platform/DrawList.h"
 
 namespace qz {
 namespace {
 
-// The animation tick as the clock makes it: the head and the elapsed ticks.
-class TickEvent : public CQZEvent {
- public:
-  explicit TickEvent(u32 ticks) : CQZEvent(&body_.head) {
-    body_.head.type = CQZEVT_TICK_ANIMATIONS;
-    body_.ticks = ticks;
-  }
-  u16 GetSize() const override { return sizeof body_; }
-
- private:
-  struct Body {
-    CEventBody head;
-    u32 ticks;
-  } body_;
-};
+using test::TickEvent;
 
 using Log = std::vector<std::string>;
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/DataPath.h"
+#include "core/Event.h"
 #include "os/HeadlessDisplay.h"
 #include "platform/Colour.h"
 #include "platform/Image.h"
@@ -17,6 +18,22 @@
 #include "support/TestSupport.h"
 
 namespace qz::test {
+
+// The animation tick as the clock makes it: the head and the elapsed ticks.
+class TickEvent : public CQZEvent {
+ public:
+  explicit TickEvent(u32 ticks) : CQZEvent(&body_.head) {
+    body_.head.type = CQZEVT_TICK_ANIMATIONS;
+    body_.ticks = ticks;
+  }
+  u16 GetSize() const override { return sizeof body_; }
+
+ private:
+  struct Body {
+    CEventBody head;
+    u32 ticks;
+  } body_;
+};
 
 // A palette whose entry i is (i, 255 - i, i / 2), except the named ones.
 inline std::unique_ptr<CPalette> MakeTestPalette() {

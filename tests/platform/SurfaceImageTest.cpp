@@ -9,20 +9,7 @@
 namespace qz {
 namespace {
 
-class TickEvent : public CQZEvent {
- public:
-  explicit TickEvent(u32 ticks) : CQZEvent(&body_.head) {
-    body_.head.type = CQZEVT_TICK_ANIMATIONS;
-    body_.ticks = ticks;
-  }
-  u16 GetSize() const override { return sizeof body_; }
-
- private:
-  struct Body {
-    CEventBody head;
-    u32 ticks;
-  } body_;
-};
+using test::TickEvent;
 
 class SurfaceImageTest : public test::ScreenTest {
  protected:
