@@ -72,8 +72,9 @@ TEST_F(HeadlessDisplayTest, KeyedBltFastIsClippedToBothSurfaces) {
 }
 
 TEST(DisplayChoiceTest, HeadlessWhenAsked) {
-  // CTest runs every test with QZ_BACKEND=headless.
+  ::setenv("QUINTA_BACKEND", "headless", 1);
   auto device = CreateDisplayDevice();
+  ::unsetenv("QUINTA_BACKEND");
   ASSERT_NE(device, nullptr);
   EXPECT_STREQ(device->BackendName(), "headless");
 }

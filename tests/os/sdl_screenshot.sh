@@ -10,6 +10,6 @@ for tool in Xvfb xwd convert; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool missing"; exit 77; }
 done
 rm -f "$out"
-ASAN_OPTIONS=detect_leaks=0 QZ_SDL_PATTERN_HOLD_MS=6000 "$root/scripts/screenshot" "$out" 3 -- \
+ASAN_OPTIONS=detect_leaks=0 QZ_SDL_PATTERN_HOLD_MS=30000 "$root/scripts/screenshot" "$out" 20 -- \
   "$test_os" --gtest_filter=SdlDisplayTest.PresentsAKnownPattern || exit 1
 QZ_SDL_SCREENSHOT="$out" "$test_os" --gtest_filter=SdlDisplayTest.ScreenshotShowsThePattern
