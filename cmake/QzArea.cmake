@@ -33,6 +33,6 @@ function(qz_area_tests area)
   target_link_libraries(test_${area} PRIVATE qz_testsupport ${QT_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(test_${area}
     PROPERTIES FIXTURES_REQUIRED sample_world
-               ENVIRONMENT "QZ_TEST_DATA=${QZ_TEST_DATA_DIR};QZ_BACKEND=headless"
+               ENVIRONMENT "QZ_BACKEND=headless"
     DISCOVERY_TIMEOUT 60)
 endfunction()
