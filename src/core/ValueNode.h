@@ -133,6 +133,7 @@ class CNodeRef {
   }
   CValueNode* get() const { return node_; }
   CValueNode* operator->() const { return node_; }
+  CValueNode& operator*() const { return *node_; }
   explicit operator bool() const { return node_ != nullptr; }
 
  private:
