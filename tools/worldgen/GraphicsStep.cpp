@@ -298,14 +298,14 @@ void DrawBadge(RgbCanvas& c, Badge badge, Rgb tint) {
   }
 }
 
-struct CursorSpec {
+struct CursorDesign {
   const char* name;
   Badge badge;
   Rgb tint;
   double scale;
 };
 
-const CursorSpec kCursors[] = {
+const CursorDesign kCursors[] = {
     {"cursor_select", Badge::kNone, {}, 1.0},
     {"cursor_click", Badge::kRing, {}, 1.0},
     {"cursor_small", Badge::kNone, {}, 0.6},
@@ -350,11 +350,11 @@ bool Run(Context& ctx) {
   DrawNoImage(noImage);
   ok &= WriteBmp24(ctx.Out("no image.bmp"), noImage);
 
-  for (const CursorSpec& spec : kCursors) {
+  for (const CursorDesign& design : kCursors) {
     RgbCanvas cursor(32, 32, kKey);
-    DrawPointer(cursor, spec.scale, spec.badge == Badge::kNone ? Rgb{245, 215, 110} : Rgb{250, 250, 250});
-    DrawBadge(cursor, spec.badge, spec.tint);
-    ok &= WriteBmp24(ctx.Out(std::string("gfx\\interface\\") + spec.name + ".bmp"), cursor);
+    DrawPointer(cursor, design.scale, design.badge == Badge::kNone ? Rgb{245, 215, 110} : Rgb{250, 250, 250});
+    DrawBadge(cursor, design.badge, design.tint);
+    ok &= WriteBmp24(ctx.Out(std::string("gfx\\interface\\") + design.name + ".bmp"), cursor);
   }
   return ok;
 }
