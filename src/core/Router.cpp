@@ -1,11 +1,11 @@
 #include "core/Router.h"
 
 #include <utility>
-#include <vector>
 
 #include "core/Diagnostics.h"
 #include "core/IdSpace.h"
 #include "core/NamedObject.h"
+#include "core/Packet.h"
 #include "core/Scheduler.h"
 
 namespace qz {
@@ -117,10 +117,7 @@ Delivery DeliverToOne(CQZEvent& event, const CObjectId& to) {
   return {holder ? event.DeliverToIdHolder(*holder) : kNotConsumed, false};
 }
 
-void QueueNetworkCopy(const CQZEvent& event) {
-  const u8* bytes = event.GetBodyBytes();
-  GetScheduler().AddOutgoingPacket(std::vector<u8>(bytes, bytes + event.GetSize()));
-}
+void QueueNetworkCopy(const CQZEvent& event) { GetScheduler().AddOutgoingPacket(CPacketEvent::MakePacket(event)); }
 
 void SetDue(CQZEvent& event, const CGameDate& date) { event.GetBody()->due = date; }
 

@@ -2,8 +2,8 @@
 // The router and the posting operations.
 //
 // RouteEvent is the one place where an event leaves its poster: an event for
-// the null id is dropped; with the network flag a copy of its body goes onto
-// the scheduler's outgoing list; with the local flag it is delivered here,
+// the null id is dropped; with the network flag a packet copy (core/Packet.h)
+// goes onto the scheduler's outgoing list; with the local flag it is delivered here,
 // either to the one receiver its address names or, for IdAll, to a fixed
 // sequence of singletons that ends in the country list. It never deletes or
 // keeps the event.

@@ -1,6 +1,5 @@
 #include "core/Scheduler.h"
 
-#include <cstring>
 #include <utility>
 
 #include "core/Router.h"
@@ -20,6 +19,11 @@ CGameDate CurrentGameDate() {
 u32 ClockTicks() {
   const auto hook = GetSchedulerHooks().clockTicks;
   return hook ? hook() : 0;
+}
+
+bool IsNetworked() {
+  const auto hook = GetSchedulerHooks().isNetworked;
+  return hook && hook();
 }
 
 CScheduler& GetScheduler() {
@@ -82,19 +86,15 @@ void CScheduler::RouteInputEvents() {
   input_.clear();
 }
 
-void CScheduler::AddOutgoingPacket(std::vector<u8> body) { outgoing_.push_back(std::move(body)); }
+void CScheduler::AddOutgoingPacket(std::unique_ptr<CPacketEvent> packet) {
+  if (packet) outgoing_.push_back(std::move(packet));
+}
 
 void CScheduler::SendOutgoingPackets() {
-  std::vector<std::vector<u8>> sending;
+  std::vector<std::unique_ptr<CPacketEvent>> sending;
   sending.swap(outgoing_);
-  const SchedulerHooks& hooks = GetSchedulerHooks();
-  const bool networked = hooks.isNetworked && hooks.isNetworked() && hooks.sendPacket;
-  if (!networked) return;
-  const CGameDate today = CurrentGameDate();
-  for (std::vector<u8>& body : sending) {
-    if (body.size() < kEventHeadSize) continue;
-    std::memcpy(body.data() + offsetof(CEventBody, due), &today, sizeof today);
-    hooks.sendPacket(body);
+  for (std::unique_ptr<CPacketEvent>& packet : sending) {
+    if (IsNetworked()) RouteEventStamped(*packet);  // a packet's Route sends it
   }
 }
 

@@ -3,8 +3,8 @@
 // now. It owns every event it holds:
 //   - the heap of dated events (core/EventHeap.h for the order of ties),
 //   - the due-now queue, first in first out, always ahead of the heap,
-//   - the outgoing list: body copies that wait for the end of the frame to be
-//     sent to the other machines,
+//   - the outgoing list: packet events (core/Packet.h) that wait for the end
+//     of the frame to be sent to the other machines,
 //   - the input list: input events collected since the last frame.
 // The frames drain it: input first, then due events under a budget of clock
 // ticks, then the outgoing packets.
@@ -21,6 +21,7 @@
 
 #include "core/Event.h"
 #include "core/EventHeap.h"
+#include "core/Packet.h"
 
 namespace qz {
 
@@ -28,13 +29,15 @@ struct SchedulerHooks {
   CGameDate (*currentDate)() = nullptr;  // the game clock's date
   u32 (*clockTicks)() = nullptr;         // the clock's 15 ms tick counter
   bool (*isNetworked)() = nullptr;       // a session exists and is networked
-  // Sends one body to all players; the date is already stamped into it.
-  void (*sendPacket)(std::span<const u8> body) = nullptr;
+  // The session's send: one message (a packet, its length rounded up to 4
+  // bytes) from the local player to all players, with guaranteed delivery.
+  void (*sendMessage)(std::span<const u8> message) = nullptr;
 };
 
 SchedulerHooks& GetSchedulerHooks();
 CGameDate CurrentGameDate();
 u32 ClockTicks();
+bool IsNetworked();
 
 // The in-game pump's budget: about 45 ms.
 inline constexpr u32 kPumpBudgetTicks = 3;
@@ -71,9 +74,10 @@ class CScheduler {
   // then empties the list.
   void RouteInputEvents();
 
-  void AddOutgoingPacket(std::vector<u8> body);
-  // Stamps the current date into each body and sends it when a networked
-  // session exists; every packet is dropped afterwards, sent or not.
+  void AddOutgoingPacket(std::unique_ptr<CPacketEvent> packet);
+  // In list order: when a networked session exists, stamps the current date
+  // into the packet's body and sends it; every packet is deleted afterwards,
+  // sent or not.
   void SendOutgoingPackets();
 
   // The due-now queue in order, then the heap in pre-order.
@@ -96,12 +100,12 @@ class CScheduler {
   bool IsEmpty() const { return Count() == 0; }
   bool QueueIsEmpty() const { return queue_.empty(); }
   u32 InputCount() const { return static_cast<u32>(input_.size()); }
-  const std::vector<std::vector<u8>>& OutgoingPackets() const { return outgoing_; }
+  const std::vector<std::unique_ptr<CPacketEvent>>& OutgoingPackets() const { return outgoing_; }
 
  private:
   CEventHeap heap_;
   std::deque<std::unique_ptr<CQZEvent>> queue_;
-  std::vector<std::vector<u8>> outgoing_;
+  std::vector<std::unique_ptr<CPacketEvent>> outgoing_;
   std::vector<std::unique_ptr<CQZEvent>> input_;
 };
 

@@ -184,8 +184,8 @@ TEST_F(RouterTest, NetworkOnlyEventMakesOneOutgoingEntryAndNoLocalDelivery) {
   EXPECT_TRUE(Visits().empty());
   const auto& outgoing = GetScheduler().OutgoingPackets();
   ASSERT_EQ(outgoing.size(), 1u);
-  ASSERT_EQ(outgoing[0].size(), event.GetSize());
-  EXPECT_EQ(std::memcmp(outgoing[0].data(), event.GetBodyBytes(), event.GetSize()), 0);
+  ASSERT_EQ(outgoing[0]->GetSize(), event.GetSize());
+  EXPECT_EQ(std::memcmp(outgoing[0]->GetBodyBytes(), event.GetBodyBytes(), event.GetSize()), 0);
 }
 
 TEST_F(RouterTest, EventForBothGoesOutAndIsDeliveredHere) {
@@ -384,9 +384,7 @@ TEST_F(RouterTest, StampedRouteWritesTodayAndKeepsTheEvent) {
   RouteEventStamped(event);
   EXPECT_EQ(event.GetBody()->due, today);
   ASSERT_EQ(GetScheduler().OutgoingPackets().size(), 1u);
-  CEventBody sent;
-  std::memcpy(&sent, GetScheduler().OutgoingPackets()[0].data(), sizeof sent);
-  EXPECT_EQ(sent.due, today);
+  EXPECT_EQ(GetScheduler().OutgoingPackets()[0]->GetBody()->due, today);
 }
 
 }  // namespace

@@ -207,7 +207,9 @@ TEST_F(SchedulerTest, InputEventsAreRoutedInOrderAndTheListEmptied) {
 TEST_F(SchedulerTest, OutgoingPacketsAreStampedAndSentOnlyWhenNetworked) {
   static std::vector<std::vector<u8>> sent;
   sent.clear();
-  GetSchedulerHooks().sendPacket = [](std::span<const u8> body) { sent.emplace_back(body.begin(), body.end()); };
+  GetSchedulerHooks().sendMessage = [](std::span<const u8> message) {
+    sent.emplace_back(message.begin(), message.end());
+  };
 
   RouteEventRemoteNow(Plain(CQZEVT_PING, kEventFlagStoreId));
   scheduler.SendOutgoingPackets();  // no networked session: dropped unsent
@@ -221,9 +223,9 @@ TEST_F(SchedulerTest, OutgoingPacketsAreStampedAndSentOnlyWhenNetworked) {
   scheduler.SendOutgoingPackets();
   ASSERT_EQ(sent.size(), 2u);
   CEventBody first, second;
-  ASSERT_EQ(sent[0].size(), sizeof first);
-  std::memcpy(&first, sent[0].data(), sizeof first);
-  std::memcpy(&second, sent[1].data(), sizeof second);
+  ASSERT_EQ(sent[0].size(), kPacketHeaderSize + sizeof first);
+  std::memcpy(&first, sent[0].data() + kPacketHeaderSize, sizeof first);
+  std::memcpy(&second, sent[1].data() + kPacketHeaderSize, sizeof second);
   EXPECT_EQ(first.type, CQZEVT_PING);
   EXPECT_EQ(second.type, CQZEVT_TIMER_DATE);
   EXPECT_EQ(second.receiver, kEventFlagStoreId);
