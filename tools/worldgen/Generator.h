@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace worldgen {
+
+class WorldModel;  // WorldModel.h: the generated map's provinces
 
 // The texts of "config\text.csv": key -> English text (column 0).
 using TextTable = std::map<std::string, std::string>;
@@ -16,6 +19,7 @@ using TextTable = std::map<std::string, std::string>;
 struct Context {
   std::filesystem::path root;  // the data folder being written
   TextTable text;
+  std::shared_ptr<WorldModel> world;  // set by the map step
 
   // The file for a game name ("db\province.csv"), with its folders created.
   std::filesystem::path Out(const std::string& gameName) const;

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FakeMapProvinces.h"
+#include "SampleWorld.h"
+#include "world/BlockDecoder.h"
+#include "world/Neighbours.h"
+
+namespace qz::test {
+namespace {
+
+// Builds a block record: list entries, quadtree bits, leaf indices and
+// light values in the stored packing.
+std::vector<u8> Record(const std::vector<u16>& entries, const std::vector<int>& bits, const std::vector<int>& indices,
+                       const std::vector<int>& lights) {
+  std::vector<u8> out;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const u16 v = static_cast<u16>(entries[i] | (i + 1 == entries.size() ? 0x8000 : 0));
+    out.push_back(static_cast<u8>(v & 0xFF));
+    out.push_back(static_cast<u8>(v >> 8));
+  }
+  auto pack = [&](const std::vector<int>& values, int width) {
+    int shift = 0;
+    for (const int v : values) {
+      for (int b = 0; b < width; ++b) {
+        if (shift == 0) out.push_back(0);
+        if ((v >> b) & 1) out.back() = static_cast<u8>(out.back() | (1 << shift));
+        shift = (shift + 1) % 8;
+      }
+    }
+  };
+  pack(bits, 1);
+  const std::size_t m = entries.size();
+  pack(indices, m <= 1 ? 0 : m == 2 ? 1 : m <= 4 ? 2 : m <= 16 ? 4 : 8);
+  for (std::size_t i = 0; i < lights.size(); i += 4) {
+    int v[4] = {0, 0, 0, 0};
+    for (std::size_t k = 0; k < 4 && i + k < lights.size(); ++k) v[k] = lights[i + k];
+    out.push_back(static_cast<u8>(v[0] | (v[1] << 6)));
+    out.push_back(static_cast<u8>((v[1] >> 2) | (v[2] << 4)));
+    out.push_back(static_cast<u8>((v[2] >> 4) | (v[3] << 2)));
+  }
+  return out;
+}
+
+std::vector<u32> Paint(const CBlockDecoder& decoder) {
+  u8 buffer[CBlockDecoder::kBufferStride * CBlockDecoder::kBlockSize] = {};
+  decoder.PaintIndices(buffer);
+  std::vector<u32> ids(32 * 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) ids[static_cast<std::size_t>(y * 32 + x)] = decoder.GetEntry(buffer[y * CBlockDecoder::kBufferStride + x]);
+  }
+  return ids;
+}
+
+TEST(BlockDecoder, OneEntryBlockHasNoIndexBytes) {
+  const std::vector<u8> record = Record({42}, {0}, {}, {17});
+  ASSERT_EQ(record.size(), 2u + 1u + 3u);
+  CBlockDecoder decoder;
+  ASSERT_TRUE(decoder.Parse(record, 0));
+  decoder.ResolveEntries({});
+  EXPECT_EQ(decoder.GetLeafCount(), 1);
+  EXPECT_EQ(decoder.GetLeaf(0).light, 17);
+  for (const u32 id : Paint(decoder)) EXPECT_EQ(id, 42u);
+  EXPECT_EQ(decoder.GetRecordSize(), record.size());
+}
+
+// Children come bottom-right, bottom-left, top-right, top-left; a split
+// 2 x 2 node gives four single pixels in the same order.
+TEST(BlockDecoder, QuadtreeOrder) {
+  // Top split; bottom-right 16 x 16 split down to a split 2 x 2 at its top-left corner; the other three quadrants leaves.
+  std::vector<int> bits = {1,                // 32 x 32 split
+                           1,                // BR 16 x 16 split
+                           0, 0, 0,          // its BR, BL, TR 8 x 8 leaves
+                           1,                // its TL 8 x 8 split
+                           0, 0, 0,          // BR, BL, TR 4 x 4 leaves
+                           1,                // TL 4 x 4 split
+                           0, 0, 0,          // BR, BL, TR 2 x 2 leaves
+                           1,                // TL 2 x 2 split into four pixels
+                           0, 0, 0};         // BL, TR, TL 16 x 16 leaves
+  // Leaves in order: 3 x 8x8, 3 x 4x4, 3 x 2x2, 4 pixels, 3 x 16x16 = 16 leaves.
+  std::vector<int> indices = {1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8};
+  std::vector<int> lights(16);
+  for (int i = 0; i < 16; ++i) lights[static_cast<std::size_t>(i)] = i * 4;
+  const std::vector<u8> record = Record({10, 11, 12, 13, 14, 15, 16, 17, 18}, bits, indices, lights);
+  CBlockDecoder decoder;
+  ASSERT_TRUE(decoder.Parse(record, 0));
+  decoder.ResolveEntries({});
+  ASSERT_EQ(decoder.GetLeafCount(), 16);
+  EXPECT_EQ(decoder.GetLeaf(15).light, 60);
+  const std::vector<u32> ids = Paint(decoder);
+  auto at = [&](int x, int y) { return ids[static_cast<std::size_t>(y * 32 + x)]; };
+  EXPECT_EQ(at(17, 17), 12u);  // (x+1, y+1) of the split 2 x 2 at (16, 16)
+  EXPECT_EQ(at(16, 17), 13u);
+  EXPECT_EQ(at(17, 16), 14u);
+  EXPECT_EQ(at(16, 16), 15u);
+  EXPECT_EQ(at(31, 31), 11u);
+  EXPECT_EQ(at(5, 20), 16u);   // bottom-left quadrant
+  EXPECT_EQ(at(20, 5), 17u);   // top-right
+  EXPECT_EQ(at(5, 5), 18u);    // top-left
+}
+
+TEST(BlockDecoder, LightValuesUnpackFourInThreeBytes) {
+  const std::vector<int> lights = {63, 1, 42, 7, 33};
+  std::vector<int> bits = {1, 0, 0, 0, 1, 0, 0, 0, 0};  // five leaves: 3 quadrants, then TL split into four 8 x 8
+  const std::vector<u8> record = Record({5}, bits, {}, {63, 1, 42, 7, 33, 0, 0});
+  CBlockDecoder decoder;
+  ASSERT_TRUE(decoder.Parse(record, 0));
+  ASSERT_EQ(decoder.GetLeafCount(), 7);
+  for (std::size_t i = 0; i < lights.size(); ++i) EXPECT_EQ(decoder.GetLeaf(static_cast<int>(i)).light, lights[i]);
+}
+
+class BorderEntries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Province 20's neighbours: 21, 22.
+    CProvinceNeighbours& list = ProvinceNeighbours(20);
+    list.Allocate(2, 2);
+    list.StoreNeighbour(20, 0, {21, 0, 0});
+    list.StoreNeighbour(20, 1, {22, 0, 0});
+    provinces.owner[20] = 1;
+    provinces.owner[21] = 2;
+    provinces.owner[22] = 1;
+  }
+  void TearDown() override { ReloadSampleWorldMap(); }
+
+  u32 Resolve(u16 border, CBorderRules rules) {
+    const std::vector<u8> record = Record({20, border}, {0}, {1}, {0});
+    EXPECT_TRUE(decoder.Parse(record, 0));
+    decoder.ResolveEntries(rules);
+    return decoder.GetEntry(1);
+  }
+
+  FakeMapProvinces provinces;
+  CBlockDecoder decoder;
+};
+
+TEST_F(BorderEntries, TakeTheBaseColourWithoutBorders) {
+  EXPECT_EQ(Resolve(EncodeBorderEntry(0, 0, 15), {}), 20u);
+  EXPECT_EQ(Resolve(EncodeBorderEntry(0, 0, 1), {}), 22u);
+}
+
+TEST_F(BorderEntries, BecomeBorderProvincesBetweenOwners) {
+  EXPECT_EQ(Resolve(EncodeBorderEntry(0, 0, 15), {true, false}), kBorderProvinceVisible);
+  EXPECT_EQ(Resolve(EncodeBorderEntry(0, 1, 15), {true, false}), 20u);  // same owner across
+  provinces.visible[20] = false;
+  EXPECT_EQ(Resolve(EncodeBorderEntry(0, 0, 15), {true, false}), kBorderProvinceHidden);
+  provinces.imperial[21] = true;
+  provinces.visible[20] = true;
+  EXPECT_EQ(Resolve(EncodeBorderEntry(0, 1, 15), {true, true}), 20u);
+  EXPECT_EQ(Resolve(EncodeBorderEntry(0, 0, 15), {true, true}), kBorderProvinceVisible);
+}
+
+// Indices that point nowhere resolve to province 0, and the record checker
+// refuses them.
+TEST_F(BorderEntries, BadReferencesAreProvinceZero) {
+  const u16 bad[] = {EncodeBorderEntry(1, 0, 15),    // base is the border entry itself
+                     EncodeBorderEntry(5, 0, 15),    // base beyond the list
+                     EncodeBorderEntry(0, 2, 15),    // across beyond 20's two neighbours
+                     EncodeBorderEntry(0, 0, 9)};    // colour beyond them
+  for (const u16 value : bad) {
+    EXPECT_EQ(Resolve(value, {}), 0u) << value;
+    EXPECT_FALSE(CBlockDecoder::Validate(Record({20, value}, {0}, {1}, {0}), 0)) << value;
+  }
+  EXPECT_TRUE(CBlockDecoder::Validate(Record({20, EncodeBorderEntry(0, 1, 15)}, {0}, {1}, {0}), 0));
+}
+
+TEST(BlockDecoder, MalformedRecordsDecodeAsProvinceZero) {
+  const std::vector<u8> good = Record({7, 8}, {1, 0, 0, 0, 0}, {0, 1, 0, 1}, {1, 2, 3, 4});
+  struct Case {
+    const char* what;
+    std::vector<u8> bytes;
+    u32 offset;
+  };
+  std::vector<Case> cases = {
+      {"empty", {}, 0},
+      {"offset past the end", good, static_cast<u32>(good.size())},
+      {"list without an end", std::vector<u8>(600, 0x01), 0},
+      {"quadtree cut short", std::vector<u8>(good.begin(), good.begin() + 4), 0},
+      {"light bytes cut short", std::vector<u8>(good.begin(), good.end() - 1), 0},
+  };
+  for (const Case& c : cases) {
+    CBlockDecoder decoder;
+    EXPECT_FALSE(decoder.Parse(c.bytes, c.offset)) << c.what;
+    decoder.ResolveEntries({});
+    ASSERT_EQ(decoder.GetLeafCount(), 1) << c.what;
+    for (const u32 id : Paint(decoder)) EXPECT_EQ(id, 0u) << c.what;
+    EXPECT_FALSE(CBlockDecoder::Validate(c.bytes, c.offset)) << c.what;
+  }
+  // A leaf index beyond the list resolves to 0 and fails the check.
+  const std::vector<u8> beyond = Record({7, 8, 9}, {0}, {3}, {0});
+  CBlockDecoder decoder;
+  ASSERT_TRUE(decoder.Parse(beyond, 0));
+  decoder.ResolveEntries({});
+  EXPECT_EQ(Paint(decoder)[0], 0u);
+  EXPECT_FALSE(CBlockDecoder::Validate(beyond, 0));
+}
+
+}  // namespace
+}  // namespace qz::test

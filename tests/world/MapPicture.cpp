@@ -1,0 +1,79 @@
+#include "MapPicture.h"
+
+#include <algorithm>
+
+#include "support/FramePng.h"
+#include "world/MapConstants.h"
+#include "world/MapModeState.h"
+#include "world/MapProvinceAccess.h"
+#include "world/WorldMap.h"
+
+namespace qz::test {
+namespace {
+
+// Every province its own owner, all visible.
+class OwnOwners : public CMapProvinceAccess {
+ public:
+  u32 GetOwnerId(u32 id) const override { return id; }
+};
+
+std::uint16_t ProvinceColour(u32 id, int light) {
+  if (id == kBorderProvinceVisible || id == kBorderProvinceHidden) return 0;
+  u32 h = id * 2654435761u;
+  h ^= h >> 13;
+  const double shade = std::clamp(0.45 + light / 63.0, 0.3, 1.4);
+  auto channel = [&](int shift) { return std::clamp(static_cast<int>((90 + ((h >> shift) & 127)) * shade), 0, 255); };
+  const int r = channel(0), g = channel(8), b = channel(16);
+  return static_cast<std::uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+}  // namespace
+
+MapPicture RenderMap(int zoom, i32 x, i32 y, int width, int height, bool borders) {
+  MapPicture picture{width, height, std::vector<std::uint16_t>(static_cast<std::size_t>(width) * height, 0)};
+  OwnOwners owners;
+  CMapProvinceAccess* previous = &MapProvinces();
+  if (borders) SetMapProvinceAccess(&owners);
+  CMapModeState& mode = MapModeState();
+  const CMapModeState savedMode = mode;
+  mode.flags = borders ? kMapFlagDrawBorders : 0;
+  mode.borderComparison = 0;
+  CMapGrid& grid = MapGrid();
+  const i32 block = kMapBlockSize << zoom;
+  for (int by = 0; by * kMapBlockSize < height + kMapBlockSize; ++by) {
+    for (int bx = 0; bx * kMapBlockSize < width + kMapBlockSize; ++bx) {
+      const i32 mapX = (x & -block) + bx * block;
+      const i32 mapY = (y & -block) + by * block;
+      grid.DecodeMapBlock(mapX % kMapWidth, mapY, zoom);
+      const CBlockDecoder& decoder = grid.Decoder();
+      const int left = ((x & -block) - x) / (1 << zoom) + bx * kMapBlockSize;
+      const int top = ((y & -block) - y) / (1 << zoom) + by * kMapBlockSize;
+      for (int i = 0; i < decoder.GetLeafCount(); ++i) {
+        const CBlockLeaf& leaf = decoder.GetLeaf(i);
+        const std::uint16_t colour = ProvinceColour(decoder.GetEntry(leaf.index), leaf.light);
+        for (int py = 0; py < leaf.size; ++py) {
+          const int sy = top + leaf.y + py;
+          if (sy < 0 || sy >= height) continue;
+          for (int px = 0; px < leaf.size; ++px) {
+            const int sx = left + leaf.x + px;
+            if (sx >= 0 && sx < width) picture.pixels[static_cast<std::size_t>(sy) * width + sx] = colour;
+          }
+        }
+      }
+    }
+  }
+  mode = savedMode;
+  if (borders) SetMapProvinceAccess(previous);
+  grid.InvalidateCache();
+  return picture;
+}
+
+MapPicture RenderWholeMap(int zoom, bool borders) {
+  return RenderMap(zoom, 0, 0, kMapWidth >> zoom, kMapHeight >> zoom, borders);
+}
+
+bool WriteMapPicture(const std::filesystem::path& path, const MapPicture& picture) {
+  return WriteFramePng(path, picture.pixels.data(), picture.width, picture.height, picture.width * 2);
+}
+
+}  // namespace qz::test

@@ -1,0 +1,23 @@
+#pragma once
+// Relief: a height field (rising inland, raised along the mountain ranges,
+// roughened by noise) whose slopes, lit from the north-west, give the 6-bit
+// light values of the map; water is lighter near the coast.
+#include <cstdint>
+#include <vector>
+
+#include "MapRaster.h"
+#include "WorldModel.h"
+
+namespace worldgen {
+
+struct Relief {
+  std::vector<float> height;      // per coarse cell; below 0 in water
+  std::vector<std::uint8_t> light;  // per fine cell, 0..63
+};
+
+// The light of each fine cell follows the kind of the province it belongs
+// to. `buffer` (any fine-sized byte buffer no longer needed) holds the light.
+Relief BuildRelief(const KindRaster& coarse, const std::vector<std::uint16_t>& coastDistance, const WorldModel& model,
+                   std::vector<std::uint8_t> buffer);
+
+}  // namespace worldgen

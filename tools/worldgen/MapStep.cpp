@@ -1,0 +1,95 @@
+// The map step: builds the world from the coastlines and the plan and
+// writes every table under map\ that the world map load reads.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "Generator.h"
+#include "MapChecks.h"
+#include "MapCoastlines.h"
+#include "MapDivision.h"
+#include "MapEncoder.h"
+#include "MapPlan.h"
+#include "MapRaster.h"
+#include "MapRelief.h"
+#include "MapTables.h"
+#include "MapWorld.h"
+#include "WorldModel.h"
+#include "world/MapConstants.h"
+
+namespace worldgen {
+namespace {
+
+bool WriteBytes(Context& ctx, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(ctx.Out(name), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) std::fprintf(stderr, "worldgen: cannot write %s\n", name.c_str());
+  return static_cast<bool>(out);
+}
+
+// With QZ_WORLDGEN_TIMES set, each stage's time goes to stderr.
+class StageTimer {
+ public:
+  void Mark(const char* stage) {
+    const auto now = std::chrono::steady_clock::now();
+    if (enabled_) std::fprintf(stderr, "worldgen: map: %-12s %6.0f ms\n", stage, std::chrono::duration<double, std::milli>(now - last_).count());
+    last_ = now;
+  }
+
+ private:
+  bool enabled_ = std::getenv("QZ_WORLDGEN_TIMES") != nullptr;
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+bool Fail(const std::string& what) {
+  std::fprintf(stderr, "worldgen: map: %s\n", what.c_str());
+  return false;
+}
+
+bool RunMapStep(Context& ctx) {
+  StageTimer timer;
+  const WorldPlan& plan = Plan();
+  const Coastlines coast = LoadCoastlines();
+  timer.Mark("coastlines");
+  KindRaster fine = RasterizeWorld(coast, plan);
+  timer.Mark("raster");
+  Division division;
+  std::string error;
+  if (!DivideWorld(fine, plan, division, error)) return Fail(error);
+  timer.Mark("division");
+  auto model = std::make_shared<WorldModel>();
+  model->fromDataSet = coast.fromDataSet;
+  if (!BuildWorldModel(division, plan, *model, error)) return Fail(error);
+  timer.Mark("model");
+  const std::vector<std::string> failures = CheckWorld(*model);
+  for (const std::string& f : failures) std::fprintf(stderr, "worldgen: map: %s\n", f.c_str());
+  if (!failures.empty()) return false;
+
+  const Relief relief = BuildRelief(division.coarse, division.coastDistance, *model, std::move(fine.kind));
+  AddHeights(relief, *model);
+  timer.Mark("relief");
+  FogTables fog;
+  if (!BuildFogTables(*model, fog, error)) return Fail(error);
+  timer.Mark("fog tables");
+  bool ok = WriteBytes(ctx, "map\\boundbox.tbl", BoundBoxTable(*model)) &&
+            WriteBytes(ctx, "map\\adjacent.tbl", AdjacencyTable(*model)) && WriteBytes(ctx, "map\\idgrid.tbl", fog.idGrid) &&
+            WriteBytes(ctx, "map\\incgrid.tbl", fog.incGrid);
+  for (int level = 1; ok && level <= qz::kZoomLevelCount; ++level) {
+    const std::vector<std::uint8_t> bytes = EncodeLevel(level, *model, relief.light, error);
+    if (bytes.empty()) return Fail(error);
+    ok = WriteBytes(ctx, "map\\lightmap" + std::to_string(level) + ".tbl", bytes);
+  }
+  timer.Mark("lightmaps");
+  const std::string scales = ColorScalesText();
+  ok = ok && WriteBytes(ctx, "map\\colorscales.csv", std::vector<std::uint8_t>(scales.begin(), scales.end()));
+  ctx.world = model;
+  return ok;
+}
+
+const bool registered = RegisterStep({"map", kOrderMap, &RunMapStep});
+
+}  // namespace
+}  // namespace worldgen
