@@ -11,17 +11,29 @@
 namespace qz::test {
 namespace {
 
-// Every province its own owner, all visible.
+// Every province its own owner, all visible; the rest as the installed access says.
 class OwnOwners : public CMapProvinceAccess {
  public:
+  explicit OwnOwners(const CMapProvinceAccess& base) : base_(base) {}
   u32 GetOwnerId(u32 id) const override { return id; }
+  int GetTerrainClass(u32 id) const override { return base_.GetTerrainClass(id); }
+
+ private:
+  const CMapProvinceAccess& base_;
 };
 
+// Land in a colour of its own, water (when the province records know it) in blues.
 std::uint16_t ProvinceColour(u32 id, int light) {
   if (id == kBorderProvinceVisible || id == kBorderProvinceHidden) return 0;
   u32 h = id * 2654435761u;
   h ^= h >> 13;
   const double shade = std::clamp(0.45 + light / 63.0, 0.3, 1.4);
+  const int terrain = MapProvinces().GetTerrainClass(id);
+  if (terrain == kTerrainSea || terrain == kTerrainLake) {
+    const int g = std::clamp(static_cast<int>((80 + (h & 31)) * shade), 0, 255);
+    const int b = std::clamp(static_cast<int>((150 + ((h >> 8) & 31)) * shade), 0, 255);
+    return static_cast<std::uint16_t>(((40 >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+  }
   auto channel = [&](int shift) { return std::clamp(static_cast<int>((90 + ((h >> shift) & 127)) * shade), 0, 255); };
   const int r = channel(0), g = channel(8), b = channel(16);
   return static_cast<std::uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
@@ -31,8 +43,8 @@ std::uint16_t ProvinceColour(u32 id, int light) {
 
 MapPicture RenderMap(int zoom, i32 x, i32 y, int width, int height, bool borders) {
   MapPicture picture{width, height, std::vector<std::uint16_t>(static_cast<std::size_t>(width) * height, 0)};
-  OwnOwners owners;
   CMapProvinceAccess* previous = &MapProvinces();
+  OwnOwners owners(*previous);
   if (borders) SetMapProvinceAccess(&owners);
   CMapModeState& mode = MapModeState();
   const CMapModeState savedMode = mode;

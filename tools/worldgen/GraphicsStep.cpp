@@ -183,15 +183,17 @@ void DrawLoadingBar(IndexCanvas& c, const Palette256& p) {
     c.Disc(rx - 0.6, ry - 0.6, 2.5, gold);
   }
   // The slot: transparent, so the progress drawn beneath shows through, with
-  // a shadow along its upper edge.
-  const int sx0 = 40, sx1 = w - 40, sy0 = 54, sy1 = 74;
+  // a shadow along its upper edge. The game places the bar at (160, 509) and
+  // fills 401 columns of 26 rows from (200, 528).
+  const int sx0 = 40, sx1 = 441, sy0 = 19, sy1 = 45;
   c.FrameRect(sx0 - 2, sy0 - 2, sx1 + 2, sy1 + 2, gold);
   c.FrameRect(sx0 - 1, sy0 - 1, sx1 + 1, sy1 + 1, black);
   c.FillRect(sx0, sy0, sx1, sy1, 0);
   c.FillRect(sx0, sy0, sx1, sy0 + 3, 1);
-  // The text panel above the slot.
-  c.FillRect(60, 14, w - 60, 42, idx({236, 220, 180}));
-  c.FrameRect(60, 14, w - 60, 42, goldDark);
+  // The dark panel below the slot, where the phase text is written (centred
+  // on x 400 from y 570).
+  c.FillRect(60, 55, w - 60, 85, idx({40, 26, 14}));
+  c.FrameRect(60, 55, w - 60, 85, goldDark);
 }
 
 // --- the placeholder picture ------------------------------------------------------

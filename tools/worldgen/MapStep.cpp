@@ -1,9 +1,12 @@
 // The map step: builds the world from the coastlines and the plan and
 // writes every table under map\ that the world map load reads.
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -44,6 +47,28 @@ class StageTimer {
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
+// With QZ_WORLDGEN_REPORT set, the size of each group's provinces goes to
+// stderr (ground area in thousands of square kilometres, smallest and largest).
+void ReportGroups(const WorldModel& model) {
+  if (!std::getenv("QZ_WORLDGEN_REPORT")) return;
+  std::map<std::string, std::vector<const WorldProvince*>> groups;
+  for (const WorldProvince& p : model.provinces) {
+    if (p.id != 0) groups[p.group].push_back(&p);
+  }
+  for (const auto& [name, provinces] : groups) {
+    long long smallest = LLONG_MAX, largest = 0;
+    int first = INT_MAX, last = 0;
+    for (const WorldProvince* p : provinces) {
+      smallest = std::min(smallest, p->pixels);
+      largest = std::max(largest, p->pixels);
+      first = std::min(first, p->id);
+      last = std::max(last, p->id);
+    }
+    std::fprintf(stderr, "worldgen: map: %-16s %3zu provinces, ids %4d-%4d, %8lld-%8lld pixels\n", name.c_str(),
+                 provinces.size(), first, last, smallest, largest);
+  }
+}
+
 bool Fail(const std::string& what) {
   std::fprintf(stderr, "worldgen: map: %s\n", what.c_str());
   return false;
@@ -64,6 +89,7 @@ bool RunMapStep(Context& ctx) {
   model->fromDataSet = coast.fromDataSet;
   if (!BuildWorldModel(division, plan, *model, error)) return Fail(error);
   timer.Mark("model");
+  ReportGroups(*model);
   const std::vector<std::string> failures = CheckWorld(*model);
   for (const std::string& f : failures) std::fprintf(stderr, "worldgen: map: %s\n", f.c_str());
   if (!failures.empty()) return false;

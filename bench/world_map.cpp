@@ -1,0 +1,75 @@
+// The world map: the whole load of the map tables, and the province lookup
+// by map position (along a row, so mostly from the cached block, and at
+// scattered points, each decoding its block).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/DataPath.h"
+#include "core/GameRand.h"
+#include "world/MapConstants.h"
+#include "world/MapGeometry.h"
+#include "world/WorldMap.h"
+
+namespace {
+
+using namespace qz;
+
+// The sample world: $QZ_TEST_DATA, else generated once into a temporary folder.
+const std::filesystem::path& SampleWorld() {
+  static const std::filesystem::path root = [] {
+    if (const char* env = std::getenv("QZ_TEST_DATA")) return std::filesystem::path(env);
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / "qz-bench-world-map";
+    const std::string command = std::string("\"") + QZ_WORLDGEN_EXE + "\" \"" + out.string() + "\" > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) std::abort();
+    return out;
+  }();
+  return root;
+}
+
+bool EnsureLoaded() {
+  if (IsWorldMapLoaded()) return true;
+  SetDataRoot(SampleWorld());
+  return LoadWorldMap();
+}
+
+void BM_LoadWorldMap(benchmark::State& state) {
+  SetDataRoot(SampleWorld());
+  for (auto _ : state) {
+    if (!LoadWorldMap()) state.SkipWithError("map load failed");
+  }
+}
+BENCHMARK(BM_LoadWorldMap)->Unit(benchmark::kMillisecond);
+
+void BM_ProvinceAtAlongARow(benchmark::State& state) {
+  if (!EnsureLoaded()) state.SkipWithError("map load failed");
+  SetMapZoom(static_cast<int>(state.range(0)));
+  i32 x = 0;
+  u32 sum = 0;
+  for (auto _ : state) {
+    sum += ProvinceAt(x, 2500);
+    if (++x == kMapWidth) x = 0;
+  }
+  benchmark::DoNotOptimize(sum);
+  SetMapZoom(0);
+}
+BENCHMARK(BM_ProvinceAtAlongARow)->Arg(0)->Arg(4);
+
+void BM_ProvinceAtScattered(benchmark::State& state) {
+  if (!EnsureLoaded()) state.SkipWithError("map load failed");
+  SetMapZoom(static_cast<int>(state.range(0)));
+  GameRand rand(7);
+  u32 sum = 0;
+  for (auto _ : state) {
+    const i32 x = (rand.Next() * 32768 + rand.Next()) % kMapWidth;
+    const i32 y = (rand.Next() * 32768 + rand.Next()) % kMapHeight;
+    sum += ProvinceAt(x, y);
+  }
+  benchmark::DoNotOptimize(sum);
+  SetMapZoom(0);
+}
+BENCHMARK(BM_ProvinceAtScattered)->Arg(0)->Arg(4);
+
+}  // namespace
