@@ -27,13 +27,8 @@ void ReadMonth(CStatementReader& reader, CGameDate& date) {
 
 int ReadGameDate(CStatementReader& reader, CGameDate& date) {
   for (;;) {
-    const int result = reader.ReadStatement();
-    if (result == 0) {
-      reader.Tokenizer().Next();
-      return 0;
-    }
-    if (result == -1) return reader.EndOfInput();
-    if (result == -2) continue;
+    const int next = reader.ReadStatementInBlock();
+    if (next != 1) return next;
     switch (reader.KeyId()) {
       case kw::year:
         if (reader.ValueId() == tok::kNumber) date.year = static_cast<i16>(TextToInt(reader.Value().text));

@@ -43,13 +43,8 @@ void ReadMerchant(CStatementReader& reader, CInterfaceState& state) {
 // still exist join the group.
 int ReadControlGroup(CStatementReader& reader, std::vector<CObjectId>& group) {
   for (;;) {
-    const int statement = reader.ReadStatement();
-    if (statement == 0) {
-      reader.Tokenizer().Next();
-      return 0;
-    }
-    if (statement == -1) return reader.EndOfInput();
-    if (statement == -2) continue;
+    const int next = reader.ReadStatementInBlock();
+    if (next != 1) return next;
     if (reader.KeyId() != kw::id) {
       reader.Error("not id field in unitlist");
       if (reader.SkipValue() != 0) return -1;
@@ -127,16 +122,8 @@ int ReadInterfaceState(CStatementReader& reader) {
   CInterfaceState& state = InterfaceState();
   int result = 0;
   for (;;) {
-    const int statement = reader.ReadStatement();
-    if (statement == 0) {
-      reader.Tokenizer().Next();
-      break;
-    }
-    if (statement == -1) {
-      result = reader.EndOfInput();
-      break;
-    }
-    if (statement == -2) continue;
+    result = reader.ReadStatementInBlock();
+    if (result != 1) break;
     result = ReadInterfaceStatement(reader, state);
     if (result != 0) break;
   }

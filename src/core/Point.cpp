@@ -9,13 +9,8 @@ namespace qz {
 
 int CPoint::Read(CStatementReader& reader) {
   for (;;) {
-    const int result = reader.ReadStatement();
-    if (result == 0) {
-      reader.Tokenizer().Next();
-      return 0;
-    }
-    if (result == -1) return reader.EndOfInput();
-    if (result == -2) continue;
+    const int next = reader.ReadStatementInBlock();
+    if (next != 1) return next;
     if (reader.KeyId() == kw::x) {
       x = TextToInt(reader.Value().text);
     } else if (reader.KeyId() == kw::y) {

@@ -21,20 +21,7 @@ using BlockReader = int (*)(CStatementReader&);
 
 // Reads statements until one is read; false when the block ended first
 // (its "}" taken) or the file did.
-bool ReadFirstStatement(CStatementReader& reader) {
-  for (;;) {
-    const int result = reader.ReadStatement();
-    if (result == 1) return true;
-    if (result == -1) {
-      reader.EndOfInput();
-      return false;
-    }
-    if (reader.Tokenizer().Peek().id == tok::kClose) {
-      reader.Tokenizer().Next();
-      return false;
-    }
-  }
-}
+bool ReadFirstStatement(CStatementReader& reader) { return reader.ReadStatementInBlock() == 1; }
 
 void ReadCountrySection(CStatementReader& reader) {
   for (;;) {

@@ -57,13 +57,7 @@ void CStatementBlock::Add(CValueNode* node) {
 
 CReferenceNode::~CReferenceNode() { ReleaseNode(target_); }
 
-CValueNode* CReferenceNode::SetValue(CValueNode* node) {
-  if (target_ != nullptr && node != nullptr && target_->Assign(*node)) return target_;
-  if (node) node->AddRef();
-  if (target_) target_->Release();
-  target_ = node;
-  return target_;
-}
+CValueNode* CReferenceNode::SetValue(CValueNode* node) { return AssignOrRebind(target_, node); }
 
 CValueNode* CReferenceNode::Clone() const {
   CReferenceNode* copy = new CReferenceNode;

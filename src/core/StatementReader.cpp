@@ -39,6 +39,18 @@ int CStatementReader::ReadStatement() {
   return 1;
 }
 
+int CStatementReader::ReadStatementInBlock() {
+  for (;;) {
+    const int result = ReadStatement();
+    if (result == 1) return 1;
+    if (result == 0) {
+      tokenizer_->Next();
+      return 0;
+    }
+    if (result == -1) return EndOfInput();
+  }
+}
+
 void CStatementReader::Error(const char* message) {
   ReportCritical("ERROR : (%s) '%s %s %s' Line = %d file = %s", message ? message : "", key_.text, op_.text,
                  value_.text, static_cast<int>(tokenizer_->Line() + 1), tokenizer_->FileName());

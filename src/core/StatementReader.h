@@ -37,6 +37,12 @@ class CStatementReader {
   // are consumed; only the key of the window is replaced).
   int ReadStatement();
 
+  // The statement loop of every block reader, after the block's "{":
+  // 1 a statement is in the window; 0 the block's "}" was taken; -1 the
+  // file ended inside the block (reported). Statements without "=" are
+  // dropped.
+  int ReadStatementInBlock();
+
   // "ERROR : (%s) '%s %s %s' Line = %d file = %s" with the message, the
   // window, the line and the file name, in the critical box.
   void Error(const char* message);

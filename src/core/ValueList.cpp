@@ -98,13 +98,15 @@ CValuePair::~CValuePair() {
   ReleaseNode(value_);
 }
 
-CValueNode* CValuePair::SetValue(CValueNode* node) {
-  if (value_ != nullptr && node != nullptr && value_->Assign(*node)) return value_;
+CValueNode* AssignOrRebind(CValueNode*& slot, CValueNode* node) {
+  if (slot != nullptr && node != nullptr && slot->Assign(*node)) return slot;
   if (node) node->AddRef();
-  if (value_) value_->Release();
-  value_ = node;
-  return value_;
+  if (slot) slot->Release();
+  slot = node;
+  return slot;
 }
+
+CValueNode* CValuePair::SetValue(CValueNode* node) { return AssignOrRebind(value_, node); }
 
 int CValuePair::Write(CStatementReader& writer, int depth) const {
   int result = key_ ? key_->Write(writer, depth) : 0;

@@ -115,6 +115,11 @@ class CValueNode {
 // deleted.
 void ReleaseNode(CValueNode*& holder);
 
+// The assignment of pairs and script references: the node held in slot
+// takes node's value in place when it can (Assign); otherwise slot lets go
+// of it and holds node instead. Answers what slot holds afterwards.
+CValueNode* AssignOrRebind(CValueNode*& slot, CValueNode* node);
+
 // Holds one reference on a node for as long as it lives.
 class CNodeRef {
  public:

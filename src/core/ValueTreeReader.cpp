@@ -1,6 +1,7 @@
 #include "core/ValueTreeReader.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/CountryTags.h"
 #include "core/KeywordIds.h"
@@ -13,27 +14,34 @@ namespace {
 
 bool IsWord(u32 id) { return id == tok::kNumber || id == tok::kString || (id >= kw::kFirst && id <= kw::kLast); }
 
+// One word token, kept while the tokenizer looks at the next one.
+struct Word {
+  u32 id;
+  bool quoted;
+  std::string text;
+};
+
 // A plain value made from one word token.
-CValueNode* WordToNode(const CToken& token, bool quoted) {
-  switch (token.id) {
+CValueNode* WordToNode(u32 id, const char* text, bool quoted) {
+  switch (id) {
     case tok::kNumber:
-      if (std::strchr(token.text, '.') != nullptr) return new CFloatNode(TextToFloat(token.text));
-      return new CIntegerNode(TextToInt(token.text));
+      if (std::strchr(text, '.') != nullptr) return new CFloatNode(TextToFloat(text));
+      return new CIntegerNode(TextToInt(text));
     case tok::kString:
-      if (quoted) return new CStringNode(token.text);
-      return new CIdentifierNode(std::string_view(token.text));
+      if (quoted) return new CStringNode(text);
+      return new CIdentifierNode(std::string_view(text));
     case kw::yes:
       return new CBoolValue(true);
     case kw::no:
       return new CBoolValue(false);
     default:
-      return new CIdentifierNode(token.id);
+      return new CIdentifierNode(id);
   }
 }
 
-CValueNode* KeyToNode(const CToken& token) {
-  if (token.id >= kw::kFirst && token.id <= kw::kLast) return new CIdentifierNode(token.id);
-  return new CIdentifierNode(std::string_view(token.text));
+CValueNode* KeyToNode(const Word& word) {
+  if (word.id >= kw::kFirst && word.id <= kw::kLast) return new CIdentifierNode(word.id);
+  return new CIdentifierNode(std::string_view(word.text));
 }
 
 class TreeReader {
@@ -84,10 +92,9 @@ class TreeReader {
   // A word: the key of a statement when "=" follows, else a plain value.
   int ReadEntry(CListNode& list, int depth) {
     tokens_.Next();
-    const CToken first = tokens_.Current();
-    const bool quoted = tokens_.CurrentQuoted();
+    const Word first{tokens_.Current().id, tokens_.CurrentQuoted(), tokens_.Current().text};
     if (tokens_.Peek().id != tok::kAssign) {
-      list.Add(WordToNode(first, quoted));
+      list.Add(WordToNode(first.id, first.text.c_str(), first.quoted));
       return 0;
     }
     tokens_.Next();
@@ -118,7 +125,7 @@ class TreeReader {
         return 0;
       }
     }
-    out = WordToNode(tokens_.Current(), quoted);
+    out = WordToNode(tokens_.Current().id, tokens_.Current().text, quoted);
     return 0;
   }
 

@@ -48,13 +48,8 @@ int ReadYearReport(CStatementReader& reader) {
   const YearReportHooks& hooks = GetYearReportHooks();
   if (hooks.reset) hooks.reset();
   for (;;) {
-    const int statement = reader.ReadStatement();
-    if (statement == 0) {
-      reader.Tokenizer().Next();
-      return 0;
-    }
-    if (statement == -1) return reader.EndOfInput();
-    if (statement == -2) continue;
+    const int next = reader.ReadStatementInBlock();
+    if (next != 1) return next;
     const int page = YearReportPageOfKey(reader.KeyId());
     if (page < 0) {
       reader.Error("unknown EYR page");
