@@ -21,6 +21,14 @@ CMapPoint MapToView(i32 x, i32 y) {
   return {dx >> view.zoom, (y - view.origin.y) >> view.zoom};
 }
 
+// Held at 0 or more; a point below the map answers one past its last row.
+CMapPoint HoldOnMap(i32 x, i32 y) {
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  if (x < kMapWidth && y < kMapHeight) return {x, y};
+  return {x, kMapHeight};
+}
+
 void ReapplyScroll() {
   const CMapViewState& view = MapViewState();
   SetMapScroll(view.centre.x, view.centre.y);
@@ -110,13 +118,9 @@ CMapPoint GetMapScroll() { return MapViewState().origin; }
 CMapPoint ScreenToMap(i32 sx, i32 sy) {
   ReapplyScroll();
   const CMapViewState& view = MapViewState();
-  i32 mx = (sx - view.viewport[0]) * (1 << view.zoom) + view.origin.x;
-  i32 my = (sy - view.viewport[1]) * (1 << view.zoom) + view.origin.y;
-  mx = WrapMapXOnce(mx);
-  if (mx < 0) mx = 0;
-  if (my < 0) my = 0;
-  if (mx < kMapWidth && my < kMapHeight) return {mx, my};
-  return {mx, kMapHeight};
+  const i32 mx = (sx - view.viewport[0]) * (1 << view.zoom) + view.origin.x;
+  const i32 my = (sy - view.viewport[1]) * (1 << view.zoom) + view.origin.y;
+  return HoldOnMap(WrapMapXOnce(mx), my);
 }
 
 bool MapToScreen(i32 x, i32 y, CMapPoint& out) {
@@ -132,12 +136,7 @@ CMapPoint MapToScreenClamped(i32 x, i32 y) {
   ReapplyScroll();
   const CMapViewState& view = MapViewState();
   const CMapPoint v = MapToView(x, y);
-  i32 sx = v.x + view.viewport[0];
-  i32 sy = v.y + view.viewport[1];
-  if (sx < 0) sx = 0;
-  if (sy < 0) sy = 0;
-  if (sx < kMapWidth && sy < kMapHeight) return {sx, sy};
-  return {sx, kMapHeight};
+  return HoldOnMap(v.x + view.viewport[0], v.y + view.viewport[1]);
 }
 
 bool MapToViewport(i32 x, i32 y, CMapPoint& out) {

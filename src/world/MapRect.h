@@ -1,6 +1,7 @@
 #pragma once
-// A province's bounding box in map pixels, as stored in "map\boundbox.tbl",
-// and a map point.
+// A province's bounding box in map pixels as stored in "map\boundbox.tbl"
+// (right and bottom inclusive, unlike the screen rectangles of the
+// graphics), and a map point.
 #include <cstddef>
 
 #include "core/Types.h"

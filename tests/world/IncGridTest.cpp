@@ -75,16 +75,8 @@ TEST_F(FogGridTest, CellShade) {
 }
 
 TEST_F(FogGridTest, RefreshCoversBothEndsOfTheMap) {
-  std::vector<u8> boxes(kProvinceCount * 16, 0);
-  auto put = [&](u32 id, i32 l, i32 t, i32 r, i32 b) {
-    const i32 v[4] = {l, t, r, b};
-    for (int k = 0; k < 4; ++k) {
-      for (int byte = 0; byte < 4; ++byte) boxes[id * 16 + k * 4 + byte] = static_cast<u8>(static_cast<u32>(v[k]) >> (8 * byte));
-    }
-  };
-  put(50, 18900, 1000, 18940, 1030);  // at the east end
-  put(51, 10, 3000, 40, 3030);        // at the west end
-  ASSERT_TRUE(SetBoundBoxes(boxes));
+  // One box at the east end of the map, one at the west end.
+  ASSERT_TRUE(SetBoundBoxes(BoundBoxBytes({{50, {18900, 1000, 18940, 1030}}, {51, {10, 3000, 40, 3030}}})));
   // With no records every cell reads as unexplored: 255, halved.
   fog.RefreshProvince(50);
   EXPECT_EQ(fog.Shading(591, 30), 127);

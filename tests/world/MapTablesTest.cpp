@@ -72,16 +72,7 @@ TEST(MapTables, BoxesOfMapProvincesLieOnTheMap) {
 }
 
 TEST(MapTables, ProvinceCentreDividesTowardZero) {
-  std::vector<u8> bytes(kProvinceCount * 16, 0);
-  auto put = [&](u32 id, i32 l, i32 t, i32 r, i32 b) {
-    const i32 v[4] = {l, t, r, b};
-    for (int k = 0; k < 4; ++k) {
-      for (int byte = 0; byte < 4; ++byte) bytes[id * 16 + k * 4 + byte] = static_cast<u8>(static_cast<u32>(v[k]) >> (8 * byte));
-    }
-  };
-  put(1, 10, 20, 15, 27);
-  put(2, -5, 0, 0, 3);
-  ASSERT_TRUE(SetBoundBoxes(bytes));
+  ASSERT_TRUE(SetBoundBoxes(BoundBoxBytes({{1, {10, 20, 15, 27}}, {2, {-5, 0, 0, 3}}})));
   EXPECT_EQ(GetProvinceCentre(1), (CMapPoint{12, 23}));
   EXPECT_EQ(GetProvinceCentre(-1), (CMapPoint{12, 23}));
   EXPECT_EQ(GetProvinceCentre(2), (CMapPoint{-3, 1}));

@@ -1,5 +1,11 @@
 #pragma once
-// The generated sample world's map, loaded once per test program.
+// The generated sample world's map, loaded once per test program, and
+// small map tables made up by tests.
+#include <utility>
+#include <vector>
+
+#include "world/MapRect.h"
+
 namespace qz::test {
 
 // Points the data root at the sample world and loads its map unless it is
@@ -7,5 +13,8 @@ namespace qz::test {
 bool LoadSampleWorldMap();
 // Loads it again, for tests that changed the map's tables.
 bool ReloadSampleWorldMap();
+
+// The bytes of a "map\\boundbox.tbl" holding the given boxes, all others empty.
+std::vector<u8> BoundBoxBytes(const std::vector<std::pair<u32, CMapRect>>& boxes);
 
 }  // namespace qz::test

@@ -21,6 +21,16 @@ inline std::size_t CellIndex(int x, int y, int width) {
   return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
 }
 
+// Calls visit(cell, x, y) for each of the four neighbours of (x, y) that
+// lie on the raster.
+template <class Visit>
+void ForEachNeighbour(int x, int y, int width, int height, Visit visit) {
+  if (x + 1 < width) visit(CellIndex(x + 1, y, width), x + 1, y);
+  if (x > 0) visit(CellIndex(x - 1, y, width), x - 1, y);
+  if (y + 1 < height) visit(CellIndex(x, y + 1, width), x, y + 1);
+  if (y > 0) visit(CellIndex(x, y - 1, width), x, y - 1);
+}
+
 // Grows the seeds' labels into unlabelled cells that pass(cell, label)
 // admits, each cell taking the seed nearest in straight-line distance among
 // those whose growth reaches it (a Voronoi division that follows the
@@ -50,21 +60,17 @@ void GrowFromSeeds(int width, int height, const std::vector<Seed>& seeds, std::v
       label[cell] = seed.label;
       const int x = static_cast<int>(cell % static_cast<std::size_t>(width));
       const int y = static_cast<int>(cell / static_cast<std::size_t>(width));
-      const int nx[4] = {x + 1, x - 1, x, x};
-      const int ny[4] = {y, y, y + 1, y - 1};
-      for (int k = 0; k < 4; ++k) {
-        if (nx[k] < 0 || nx[k] >= width || ny[k] < 0 || ny[k] >= height) continue;
-        const std::size_t n = CellIndex(nx[k], ny[k], width);
-        if (label[n] != kNoLabel || !pass(n, seed.label)) continue;
-        const double dx = nx[k] - seed.x;
-        const double dy = ny[k] - seed.y;
+      ForEachNeighbour(x, y, width, height, [&](std::size_t n, int nx, int ny) {
+        if (label[n] != kNoLabel || !pass(n, seed.label)) return;
+        const double dx = nx - seed.x;
+        const double dy = ny - seed.y;
         std::size_t nd = static_cast<std::size_t>(std::sqrt(dx * dx + dy * dy));
         if (nd < d) nd = d;
         if (nd >= 0xFFFF) nd = 0xFFFE;
-        if (nd >= best[n]) continue;
+        if (nd >= best[n]) return;
         best[n] = static_cast<std::uint16_t>(nd);
         push(n, s, nd);
-      }
+      });
     }
     std::vector<std::uint64_t>().swap(buckets[d]);
   }
@@ -87,15 +93,11 @@ int FindParts(int width, int height, Key key, std::vector<std::int32_t>& part) {
       const std::size_t cell = queue[head];
       const int x = static_cast<int>(cell % static_cast<std::size_t>(width));
       const int y = static_cast<int>(cell / static_cast<std::size_t>(width));
-      const int nx[4] = {x + 1, x - 1, x, x};
-      const int ny[4] = {y, y, y + 1, y - 1};
-      for (int n = 0; n < 4; ++n) {
-        if (nx[n] < 0 || nx[n] >= width || ny[n] < 0 || ny[n] >= height) continue;
-        const std::size_t c = CellIndex(nx[n], ny[n], width);
-        if (part[c] != kNoLabel || key(c) != k) continue;
+      ForEachNeighbour(x, y, width, height, [&](std::size_t c, int, int) {
+        if (part[c] != kNoLabel || key(c) != k) return;
         part[c] = count;
         queue.push_back(static_cast<std::uint32_t>(c));
-      }
+      });
     }
     ++count;
   }
@@ -126,12 +128,9 @@ void AttachParts(int width, int height, std::vector<std::int32_t>& label, Wants 
   std::vector<std::uint32_t> frontier;
   std::vector<std::uint32_t> next;
   auto neighbours = [&](std::uint32_t cell, auto visit) {
-    const int x = static_cast<int>(cell % static_cast<std::uint32_t>(width));
-    const int y = static_cast<int>(cell / static_cast<std::uint32_t>(width));
-    if (x + 1 < width) visit(cell + 1);
-    if (x > 0) visit(cell - 1);
-    if (y + 1 < height) visit(cell + static_cast<std::uint32_t>(width));
-    if (y > 0) visit(cell - static_cast<std::uint32_t>(width));
+    ForEachNeighbour(static_cast<int>(cell % static_cast<std::uint32_t>(width)),
+                     static_cast<int>(cell / static_cast<std::uint32_t>(width)), width, height,
+                     [&](std::size_t n, int, int) { visit(static_cast<std::uint32_t>(n)); });
   };
   for (std::size_t start = 0; start < cells; ++start) {
     if (label[start] != kNoLabel || scratch.done[start] || !wants(start)) continue;
