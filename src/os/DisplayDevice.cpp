@@ -1,10 +1,9 @@
 #include "os/DisplayDevice.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <string_view>
 
+#include "os/Backend.h"
 #include "os/HeadlessDisplay.h"
 
 namespace qz::os {
@@ -163,11 +162,7 @@ DisplayResult DisplayDevice::Flip() {
 }
 
 std::unique_ptr<DisplayDevice> CreateDisplayDevice() {
-  for (const char* name : {"QUINTA_BACKEND", "QZ_BACKEND"}) {
-    const char* value = std::getenv(name);
-    if (value && std::string_view(value) == "headless") return CreateHeadlessDisplay();
-  }
-  return CreateSdlDisplay();
+  return HeadlessBackendChosen() ? CreateHeadlessDisplay() : CreateSdlDisplay();
 }
 
 std::unique_ptr<DisplayDevice> CreateHeadlessDisplay() { return std::make_unique<HeadlessDisplay>(); }

@@ -1,0 +1,40 @@
+#include "os/Window.h"
+
+#include <string_view>
+
+#include "os/HeadlessWindow.h"
+
+namespace qz::os {
+
+WindowMessage InputWindowMessage(const InputMessage& input) {
+  WindowMessage message;
+  message.kind = WindowMessageKind::kInput;
+  message.input = input;
+  return message;
+}
+
+WindowMessage PlainWindowMessage(WindowMessageKind kind) {
+  WindowMessage message;
+  message.kind = kind;
+  return message;
+}
+
+Window::~Window() = default;
+
+bool Window::NextMessage(WindowMessage& out) {
+  if (!posted_.empty()) {
+    out = posted_.front();
+    posted_.pop_front();
+    return true;
+  }
+  return FetchSystemMessage(out);
+}
+
+void Window::Post(const WindowMessage& message) { posted_.push_back(message); }
+
+std::unique_ptr<Window> OpenMainWindow(const DisplayDevice& display) {
+  if (std::string_view(display.BackendName()) == "sdl") return OpenSdlWindow();
+  return std::make_unique<HeadlessWindow>();
+}
+
+}  // namespace qz::os
