@@ -1,0 +1,11 @@
+#include "core/PingEvent.h"
+
+#include "core/EventTypes.h"
+
+namespace qz {
+
+CPingEvent::CPingEvent(u32 playerIndex) : CFixedBodyEvent(CQZEVT_PING, kEventFlagStoreId, sizeof(CPingBody)) {
+  Payload<CPingBody>().playerIndex = playerIndex;
+}
+
+}  // namespace qz
