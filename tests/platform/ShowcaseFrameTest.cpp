@@ -25,7 +25,7 @@ TEST_F(ScreenTest, ShowcaseOfTheSharedPictures) {
     const u16 c = x < 240 ? RgbTo16(40 + x / 3, 160, 60) : RgbTo16(30, 30, 30);
     for (int y = 0; y < 20; ++y) std::memcpy(progress.Row(y) + x * 2, &c, 2);
   }
-  progress.BlitAll(200, 563, back);
+  progress.BlitAll(200, 531, back);
   CDrawList list;
   CSurfaceImage bar("gfx\\loadingbar.bmp");
   ASSERT_EQ(bar.GetWidth(), 480);
@@ -48,7 +48,7 @@ TEST_F(ScreenTest, ShowcaseOfTheSharedPictures) {
   const auto& frame = display_->Frame();
   test::WriteFramePng(test::FrameDumpDir() / "showcase.png", frame.data(), 800, 600, 1600);
   // The loading bar's slot lets the progress show through.
-  EXPECT_EQ(frame[570 * 800 + 260], RgbTo16(40 + 60 / 3, 160, 60));
+  EXPECT_EQ(frame[540 * 800 + 260], RgbTo16(40 + 60 / 3, 160, 60));
   list.RemoveAll();
 }
 
