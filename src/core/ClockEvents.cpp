@@ -7,19 +7,19 @@
 
 namespace qz {
 
-CTimerDateEvent::CTimerDateEvent(u32 days) : CQZEvent(&storage_.head) {
+CTimerDateEvent::CTimerDateEvent(u32 days) : CQZEvent(HeadOf(storage_)) {
   storage_.head.type = CQZEVT_TIMER_DATE;
   storage_.head.receiver = kEventFlagStoreId;
   storage_.days = days;
 }
 
-CDateChangeEvent::CDateChangeEvent(u32 type, const CGameDate& date) : CQZEvent(&storage_.head) {
+CDateChangeEvent::CDateChangeEvent(u32 type, const CGameDate& date) : CQZEvent(HeadOf(storage_)) {
   storage_.head.type = type;
   storage_.head.receiver = IdAll;
   storage_.date = date;
 }
 
-CTickAnimationsEvent::CTickAnimationsEvent(u32 elapsed) : CQZEvent(&storage_.head) {
+CTickAnimationsEvent::CTickAnimationsEvent(u32 elapsed) : CQZEvent(HeadOf(storage_)) {
   storage_.head.type = CQZEVT_TICK_ANIMATIONS;
   storage_.head.receiver = IdAll;
   storage_.elapsed = elapsed;

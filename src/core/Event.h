@@ -44,6 +44,15 @@ static_assert(offsetof(CEventBody, type) == 0 && offsetof(CEventBody, reserved) 
 
 inline constexpr u16 kEventHeadSize = sizeof(CEventBody);
 
+// The head of a payload struct whose first member is `CEventBody head`. The
+// address is taken without reading the member, so a class may pass its
+// not-yet-constructed storage to the CQZEvent constructor.
+template <class TBody>
+CEventBody* HeadOf(TBody& body) {
+  static_assert(std::is_standard_layout_v<TBody> && offsetof(TBody, head) == 0);
+  return reinterpret_cast<CEventBody*>(&body);
+}
+
 class CQZEvent {
  public:
   virtual ~CQZEvent();

@@ -4,7 +4,7 @@
 
 namespace qz {
 
-CInputEventBase::CInputEventBase(u32 type, const CObjectId& receiver) : CQZEvent(&storage_.head) {
+CInputEventBase::CInputEventBase(u32 type, const CObjectId& receiver) : CQZEvent(HeadOf(storage_)) {
   storage_.head.type = type;
   storage_.head.receiver = receiver;
 }
