@@ -21,7 +21,8 @@ function(qz_area name)
 endfunction()
 
 # One test executable per area; every case is registered with CTest and
-# runs against the generated sample world.
+# runs against the generated sample world. Suites named *UnderXvfb need a
+# display and are run by their own scripts, not registered one by one.
 function(qz_area_tests area)
   cmake_parse_arguments(QT "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
@@ -32,6 +33,8 @@ function(qz_area_tests area)
   add_executable(test_${area} ${srcs})
   target_link_libraries(test_${area} PRIVATE qz_testsupport ${QT_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(test_${area}
+    TEST_FILTER "-*UnderXvfb.*"
+    NO_PRETTY_VALUES
     PROPERTIES FIXTURES_REQUIRED sample_world
                ENVIRONMENT "QZ_BACKEND=headless"
     DISCOVERY_TIMEOUT 60)

@@ -23,7 +23,7 @@ u16 PatternAt(int x, int y, int w, int h) {
   return 0xFFFF;
 }
 
-TEST(SdlDisplayTest, PresentsAKnownPattern) {
+TEST(SdlDisplayUnderXvfb, PresentsAKnownPattern) {
   const char* hold = std::getenv("QZ_SDL_PATTERN_HOLD_MS");
   if (!hold || !std::getenv("DISPLAY")) GTEST_SKIP() << "runs under scripts/screenshot only";
   std::unique_ptr<DisplayDevice> display = CreateSdlDisplay();
@@ -47,7 +47,7 @@ bool Near(const u8* p, int r, int g, int b) {
   return std::abs(p[0] - r) < 16 && std::abs(p[1] - g) < 16 && std::abs(p[2] - b) < 16;
 }
 
-TEST(SdlDisplayTest, ScreenshotShowsThePattern) {
+TEST(SdlDisplayUnderXvfb, ScreenshotShowsThePattern) {
   const char* path = std::getenv("QZ_SDL_SCREENSHOT");
   if (!path) GTEST_SKIP() << "needs a screenshot from scripts/screenshot";
   int w = 0, h = 0;

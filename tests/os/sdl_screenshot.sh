@@ -11,5 +11,5 @@ for tool in Xvfb xwd convert; do
 done
 rm -f "$out"
 ASAN_OPTIONS=detect_leaks=0 QZ_SDL_PATTERN_HOLD_MS=30000 "$root/scripts/screenshot" "$out" 20 -- \
-  "$test_os" --gtest_filter=SdlDisplayTest.PresentsAKnownPattern || exit 1
-QZ_SDL_SCREENSHOT="$out" "$test_os" --gtest_filter=SdlDisplayTest.ScreenshotShowsThePattern
+  "$test_os" --gtest_filter=SdlDisplayUnderXvfb.PresentsAKnownPattern || exit 1
+QZ_SDL_SCREENSHOT="$out" "$test_os" --gtest_filter=SdlDisplayUnderXvfb.ScreenshotShowsThePattern
