@@ -43,3 +43,15 @@ qz_configure() {
     cmake -S "$QZ_ROOT" -B "$dir" -G Ninja "$@"
   fi
 }
+
+# Writes the sample world into data/ with the build's worldgen, unless the
+# one there is newer than the generator.
+qz_sample_world() {
+  local build="$1"
+  QZ_DATA_DIR="$QZ_ROOT/data"
+  if [ ! -f "$QZ_DATA_DIR/.generated" ] || [ "$build/tools/worldgen" -nt "$QZ_DATA_DIR/.generated" ]; then
+    rm -rf "$QZ_DATA_DIR"
+    "$build/tools/worldgen" "$QZ_DATA_DIR"
+    touch "$QZ_DATA_DIR/.generated"
+  fi
+}

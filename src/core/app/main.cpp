@@ -1,11 +1,28 @@
-// The game's entry point. The start-up sequence grows with each subsystem.
+// The game's entry point: where the data and the player's files are, the
+// command line, then the application shell.
+//
+// QZ_DATA names the data folder ("data" by default), QZ_USER the folder the
+// game writes to (the working folder by default). QZ_EXIT_AT_MAIN_LOOP ends
+// the program as soon as start-up is over, for the start-up benchmark.
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "core/DataPath.h"
+#include "core/app/ShellHooks.h"
+#include "core/app/Startup.h"
+#include "core/app/WindowProc.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
   const char* data = std::getenv("QZ_DATA");
   qz::SetDataRoot(data ? std::filesystem::path(data) : std::filesystem::path("data"));
-  return 0;
+  if (const char* user = std::getenv("QZ_USER")) qz::SetUserRoot(user);
+  if (std::getenv("QZ_EXIT_AT_MAIN_LOOP")) qz::GetStartupHooks().onEnterMainLoop = [] { qz::RequestQuit(0); };
+
+  qz::AppOptions options;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) options.commandLine += ' ';
+    options.commandLine += argv[i];
+  }
+  return qz::WinMain(std::move(options));
 }

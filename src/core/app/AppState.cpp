@@ -1,0 +1,36 @@
+#include "core/app/AppState.h"
+
+#include "core/SettingsFile.h"
+#include "os/DisplayDevice.h"
+#include "os/InputSource.h"
+#include "os/TickSource.h"
+#include "os/Window.h"
+#include "platform/DrawList.h"
+#include "platform/Image.h"
+#include "platform/LoadingBar.h"
+#include "platform/Screen.h"
+#include "platform/SurfaceImage.h"
+
+namespace qz {
+namespace {
+
+std::unique_ptr<CAppState>& State() {
+  static std::unique_ptr<CAppState> state = std::make_unique<CAppState>();
+  return state;
+}
+
+}  // namespace
+
+CAppState::CAppState() = default;
+CAppState::~CAppState() = default;
+
+CAppState& App() { return *State(); }
+
+void ResetAppState(AppOptions options) {
+  State() = std::make_unique<CAppState>();
+  State()->options = std::move(options);
+}
+
+bool IsMusicDisabled() { return App().musicDisabled; }
+
+}  // namespace qz

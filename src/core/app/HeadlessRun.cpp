@@ -1,0 +1,75 @@
+#include "core/app/HeadlessRun.h"
+
+#include "core/GameClock.h"
+#include "core/app/AppState.h"
+#include "core/app/MainLoop.h"
+#include "core/app/ShellHooks.h"
+#include "core/app/ShutDown.h"
+#include "core/app/Startup.h"
+#include "core/app/WindowProc.h"
+#include "os/HeadlessDisplay.h"
+#include "os/HeadlessWindow.h"
+#include "os/VirtualTickSource.h"
+#include "platform/Screen.h"
+
+namespace qz {
+
+CHeadlessRun::CHeadlessRun(std::string commandLine) : commandLine_(std::move(commandLine)) {}
+
+CHeadlessRun::~CHeadlessRun() { Finish(); }
+
+bool CHeadlessRun::StartUp() {
+  AppOptions options;
+  options.commandLine = commandLine_;
+  options.systemBoxes = false;
+  options.makeDisplay = [this] {
+    auto display = std::make_unique<os::HeadlessDisplay>();
+    if (configureDisplay) configureDisplay(*display);
+    display_ = display.get();
+    return display;
+  };
+  options.makeTickSource = [this] {
+    auto ticks = std::make_unique<os::VirtualTickSource>();
+    if (configureTicks) configureTicks(*ticks);
+    ticks_ = ticks.get();
+    return ticks;
+  };
+  running_ = qz::StartUp(std::move(options), exitCode_);
+  loopEnded_ = false;
+  if (!running_) display_ = nullptr, ticks_ = nullptr;
+  else CallHook(GetStartupHooks().onEnterMainLoop);
+  return running_;
+}
+
+int CHeadlessRun::RunFrames(int n, u32 ticksPerFrame) {
+  int ran = 0;
+  for (; ran < n && running_ && !loopEnded_; ++ran) {
+    if (ticks_ && GameClock()) ticks_->Advance(ticksPerFrame * kClockIntervalMs);
+    loopEnded_ = !MainLoopPass();
+  }
+  return ran;
+}
+
+int CHeadlessRun::Finish() {
+  if (!running_) return exitCode_;
+  if (!loopEnded_) {
+    RequestQuit(0);
+    MainLoopPass();
+  }
+  // The clock goes first with ShutDown, and the virtual source with it.
+  ShutDown();
+  FinishRun();
+  exitCode_ = App().quitCode;
+  running_ = false;
+  display_ = nullptr;
+  ticks_ = nullptr;
+  return exitCode_;
+}
+
+os::HeadlessWindow* CHeadlessRun::Window() const {
+  return dynamic_cast<os::HeadlessWindow*>(App().window.get());
+}
+
+const CImage* CHeadlessRun::BackBuffer() const { return running_ ? GetScreenImage() : nullptr; }
+
+}  // namespace qz

@@ -1,0 +1,66 @@
+#pragma once
+// A headless run of the whole shell against the sample world, in a fresh
+// user folder, with every hook of later subsystems cleared and the steps of
+// start-up and shut-down recorded by name.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/DataPath.h"
+#include "core/Diagnostics.h"
+#include "core/Router.h"
+#include "core/Scheduler.h"
+#include "core/app/AppState.h"
+#include "core/app/HeadlessRun.h"
+#include "core/app/ShellHooks.h"
+#include "os/HeadlessWindow.h"
+#include "support/TestSupport.h"
+
+namespace qz::test {
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearHooks();
+    SetDataRoot(TestDataDir());
+    SetUserRoot(user_.Path());
+    ResetCriticalBoxCount();
+    GetStartupHooks().onStep = [this](const char* step) { startupSteps_.emplace_back(step); };
+    GetShutDownHooks().onStep = [this](const char* step) { shutDownSteps_.emplace_back(step); };
+  }
+
+  void TearDown() override {
+    run_.reset();
+    ClearHooks();
+    SetUserRoot(".");
+  }
+
+  static void ClearHooks() {
+    GetStartupHooks() = {};
+    GetShutDownHooks() = {};
+    GetFrameHooks() = {};
+    GetRouterHooks() = {};
+    GetSchedulerHooks() = {};
+  }
+
+  CHeadlessRun& Run(std::string commandLine = {}) {
+    run_ = std::make_unique<CHeadlessRun>(std::move(commandLine));
+    return *run_;
+  }
+
+  int CountOf(const std::vector<std::string>& steps, const std::string& name) const {
+    int n = 0;
+    for (const std::string& step : steps) n += step == name ? 1 : 0;
+    return n;
+  }
+
+  TempDir user_;
+  CriticalBoxRecorder boxes_;
+  std::vector<std::string> startupSteps_;
+  std::vector<std::string> shutDownSteps_;
+  std::unique_ptr<CHeadlessRun> run_;
+};
+
+}  // namespace qz::test

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The game itself on the sdl backend under Xvfb: scripts/screenshot takes a
+# picture of its window once start-up has drawn the loading bar, and the
+# picture must show the phase text in its colour (255, 189, 0) and the green
+# of the progress. Skipped (exit 77) when Xvfb or the capture tools are
+# missing.
+set -uo pipefail
+quinta="$1"; data="$2"; out="$3"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+for tool in Xvfb xwd convert; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool missing"; exit 77; }
+done
+user="$(mktemp -d)"
+trap 'rm -rf "$user"' EXIT
+rm -f "$out"
+ASAN_OPTIONS=detect_leaks=0 QZ_DATA="$data" QZ_USER="$user" "$root/scripts/screenshot" "$out" 30 -- "$quinta" || exit 1
+
+# The share of the picture's pixels near a colour.
+share() { convert "$out" -fuzz "$2" -fill white -opaque "$1" -fill black +opaque white -format '%[fx:mean]' info:; }
+text="$(share 'rgb(255,189,0)' 12%)"
+green="$(share 'rgb(24,96,0)' 8%)"
+echo "phase text share ${text}, progress share ${green}"
+awk -v t="$text" -v g="$green" 'BEGIN { exit !(t > 0.0001 && g > 0.0005) }' || { echo "no loading bar in ${out}"; exit 1; }
