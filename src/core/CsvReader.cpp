@@ -55,29 +55,49 @@ bool CCsvReader::ReadString(std::string& text, std::size_t maxLength) {
 
 bool CCsvReader::ReadNumberText(char (&buffer)[kNumberBuffer]) { return ReadString(buffer, kNumberBuffer); }
 
+int CsvTextToInt(const char* text) {
+  // atoi has no defined result for numbers out of range; strtol clamps.
+  const long parsed = std::strtol(text, nullptr, 10);
+  return static_cast<int>(parsed < INT_MIN ? INT_MIN : parsed > INT_MAX ? INT_MAX : parsed);
+}
+
+double CsvTextToDouble(const char* text) { return std::strtod(text, nullptr); }
+
+float CsvTextToFloat(const char* text) {
+  double parsed = std::strtod(text, nullptr);
+  if (parsed > FLT_MAX) parsed = FLT_MAX;
+  if (parsed < -FLT_MAX) parsed = -FLT_MAX;
+  return static_cast<float>(parsed);
+}
+
 bool CCsvReader::ReadInt(int* value) {
   char buffer[kNumberBuffer];
   if (!ReadNumberText(buffer)) return false;
-  // atoi has no defined result for numbers out of range; strtol clamps.
-  const long parsed = std::strtol(buffer, nullptr, 10);
-  if (value != nullptr) *value = static_cast<int>(parsed < INT_MIN ? INT_MIN : parsed > INT_MAX ? INT_MAX : parsed);
+  if (value != nullptr) *value = CsvTextToInt(buffer);
   return true;
 }
 
 bool CCsvReader::ReadDouble(double* value) {
   char buffer[kNumberBuffer];
   if (!ReadNumberText(buffer)) return false;
-  if (value != nullptr) *value = std::strtod(buffer, nullptr);
+  if (value != nullptr) *value = CsvTextToDouble(buffer);
   return true;
 }
 
 bool CCsvReader::ReadFloat(float* value) {
   char buffer[kNumberBuffer];
   if (!ReadNumberText(buffer)) return false;
-  double parsed = std::strtod(buffer, nullptr);
-  if (parsed > FLT_MAX) parsed = FLT_MAX;
-  if (parsed < -FLT_MAX) parsed = -FLT_MAX;
-  if (value != nullptr) *value = static_cast<float>(parsed);
+  if (value != nullptr) *value = CsvTextToFloat(buffer);
+  return true;
+}
+
+bool CCsvReader::ReadLine(std::string& line, std::size_t maxLength) {
+  line.clear();
+  int c = GetChar();
+  if (c == EOF) return false;
+  for (; c != EOF && c != '\n'; c = GetChar()) {
+    if (line.size() < maxLength) line.push_back(static_cast<char>(c));
+  }
   return true;
 }
 

@@ -53,6 +53,11 @@ class CCsvReader {
   bool ReadDouble(double* value);
   bool ReadFloat(float* value);
 
+  // Reads the rest of the current line (up to the line feed, which is
+  // consumed and not stored), keeping at most maxLength characters. False at
+  // the end of the file when nothing was left to read.
+  bool ReadLine(std::string& line, std::size_t maxLength = kTextLimit);
+
   // Skips n fields (n < 1: nothing).
   bool SkipFields(int n);
   // Skips to just after the n-th following line feed (n < 1: nothing).
@@ -73,5 +78,11 @@ class CCsvReader {
 
   std::FILE* stream_ = nullptr;
 };
+
+// The number conversions of the reader, for tables read a line at a time:
+// like atoi and atof, clamped to the type's range.
+int CsvTextToInt(const char* text);
+double CsvTextToDouble(const char* text);
+float CsvTextToFloat(const char* text);
 
 }  // namespace qz

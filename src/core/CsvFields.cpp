@@ -1,0 +1,64 @@
+#include "core/CsvFields.h"
+
+#include <algorithm>
+
+#include "core/CsvReader.h"
+
+namespace qz {
+namespace {
+
+// Number fields are cut at the reader's buffer length, as the reader does.
+std::string NumberText(std::string_view field) {
+  return std::string(field.substr(0, std::min(field.size(), CCsvReader::kNumberBuffer - 1)));
+}
+
+}  // namespace
+
+bool CCsvFields::NextView(std::string_view& field) {
+  ++consumed_;
+  if (ended_) {
+    ++missing_;
+    field = {};
+    return false;
+  }
+  const std::size_t end = line_.find(';', pos_);
+  if (end == std::string_view::npos) {
+    field = line_.substr(pos_);
+    ended_ = true;
+  } else {
+    field = line_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (pos_ >= line_.size()) ended_ = true;
+  }
+  return true;
+}
+
+bool CCsvFields::Next(std::string& text, std::size_t maxLength) {
+  std::string_view field;
+  const bool ok = NextView(field);
+  text.assign(field.substr(0, std::min(field.size(), maxLength)));
+  return ok;
+}
+
+bool CCsvFields::NextInt(int* value) {
+  std::string_view field;
+  const bool ok = NextView(field);
+  if (value) *value = CsvTextToInt(NumberText(field).c_str());
+  return ok;
+}
+
+bool CCsvFields::NextFloat(float* value) {
+  std::string_view field;
+  const bool ok = NextView(field);
+  if (value) *value = CsvTextToFloat(NumberText(field).c_str());
+  return ok;
+}
+
+bool CCsvFields::NextDouble(double* value) {
+  std::string_view field;
+  const bool ok = NextView(field);
+  if (value) *value = CsvTextToDouble(NumberText(field).c_str());
+  return ok;
+}
+
+}  // namespace qz

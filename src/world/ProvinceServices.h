@@ -1,0 +1,109 @@
+#pragma once
+// What the province records and the goods table need of the parts of the
+// game built around them: countries, settlements, units, event flags,
+// computer players, the province window's pictures and the map's drawing.
+// Each of those parts installs its functions here when it is built; until
+// then a function that is not installed gives the neutral answer written
+// beside it, so the world loads and answers questions on its own.
+#include <filesystem>
+#include <string_view>
+
+#include "core/Types.h"
+
+namespace qz {
+
+class CAIAgent;
+class CCity;
+class CCityPortSprite;
+class CCountry;
+class CLeader;
+class CProvince;
+class CQZEvent;
+class CStatementReader;
+class CSurfaceImage;
+class CTradingPost;
+class CUnit;
+struct CLandscapeDecoration;
+struct CMapPoint;
+
+// The building bytes of a city that the province answers for.
+enum class CityBuilding { kShipyard, kBarrack, kBailiff, kCityRights, kCourthouse };
+
+// The province-window picture description of a column-3 name; the
+// interface reads its contents. Descriptions are shared by name and owned
+// by the province table.
+class CProvincePictureInfo {
+ public:
+  virtual ~CProvincePictureInfo() = default;
+};
+
+struct ProvinceServices {
+  // Countries. Unset: no ids (0), pagan state religion, no wars, no sides.
+  u32 (*countryId)(const CCountry* country) = nullptr;
+  int (*stateReligion)(const CCountry* country) = nullptr;
+  bool (*isAtWarWith)(const CCountry* country, u32 otherId) = nullptr;
+  bool (*isOnSameSide)(const CCountry* country, u32 otherId) = nullptr;
+  // The country table's slot (null for none) and the number of slots walked.
+  CCountry* (*countryAt)(u32 countryId) = nullptr;
+  // The local player's country id (0 for none).
+  u32 (*localPlayerId)() = nullptr;
+  // Appends the province to the country's known-province list when absent.
+  void (*addKnownProvince)(CCountry* country, u32 provinceId) = nullptr;
+  // Removes a trading post from its owner's list and deletes it.
+  void (*deleteTradingPost)(CTradingPost* post) = nullptr;
+  // The goods table's country side: recompute one country's production per
+  // goods index, read one entry, add economic victory points.
+  void (*updateGoodsProduction)(CCountry* country) = nullptr;
+  double (*goodsProduction)(const CCountry* country, int goodsIndex) = nullptr;
+  void (*addEconomicVictoryPoints)(CCountry* country, double points) = nullptr;
+
+  // Event flags 0 to 5. Unset: every flag clear.
+  bool (*eventFlag)(int flag) = nullptr;
+
+  // Settlements. Unset: no buildings, no capital, fortress level 0,
+  // population 0, no manufactory, trading-post level 0, not a colony.
+  bool (*cityHas)(const CCity* city, CityBuilding building) = nullptr;
+  bool (*cityIsCapital)(const CCity* city) = nullptr;
+  bool (*cityIsColony)(const CCity* city) = nullptr;
+  float (*cityFortLevel)(const CCity* city) = nullptr;
+  float (*cityPopulation)(const CCity* city) = nullptr;
+  void (*citySetPopulation)(CCity* city, float population) = nullptr;
+  int (*cityManufactory)(const CCity* city) = nullptr;  // first slot, 0 none, 1..5
+  float (*tradingPostLevel)(const CTradingPost* post) = nullptr;
+  // Gives a port its sea zone and map position; empties its ship list.
+  void (*placePort)(CCityPortSprite* port, u32 seaZone, const CMapPoint& at) = nullptr;
+  void (*emptyPort)(CCityPortSprite* port) = nullptr;
+
+  // Units. Unset: no owner, active, strength 0, no commander.
+  const CCountry* (*unitOwner)(const CUnit* unit) = nullptr;
+  bool (*unitInactive)(const CUnit* unit) = nullptr;
+  int (*unitStrength)(const CUnit* unit) = nullptr;
+  const CLeader* (*unitCommander)(const CUnit* unit) = nullptr;
+  int (*leaderRank)(const CLeader* leader) = nullptr;
+
+  // Computer players: a country discovered a province (channel 16).
+  void (*notifyDiscovery)(u32 countryId, u32 provinceId) = nullptr;
+
+  // The province's events, save-game block and drawing. Unset: events are
+  // not consumed (0), the block cannot be read (-2), nothing is drawn.
+  int (*handleEvent)(CProvince& province, CQZEvent& event) = nullptr;
+  int (*read)(CProvince& province, CStatementReader& reader) = nullptr;
+  int (*draw)(CProvince& province, u32 pass) = nullptr;
+
+  // Graphics. Unset: the province has no sprites (the records keep the
+  // positions and decorations the sprites would show).
+  CSurfaceImage* (*createSprite)(std::string_view file, std::string_view palette, int frames) = nullptr;
+  CSurfaceImage* (*createLandscapeSprite)(const CProvince& province, const CLandscapeDecoration& decoration) = nullptr;
+  // The terrain class of the province's type code (0 to 9) for the natives
+  // icon's frame. Unset: the terrain class.
+  int (*typeClass)(const CProvince& province) = nullptr;
+
+  // Reads a picture description file. Unset: an empty description.
+  CProvincePictureInfo* (*readPictureInfo)(const std::filesystem::path& file) = nullptr;
+  // Adds the straits to the neighbour lists after the neighbour table.
+  void (*loadStraits)() = nullptr;
+};
+
+ProvinceServices& GetProvinceServices();
+
+}  // namespace qz
