@@ -48,6 +48,10 @@ void PrepareSpecialEntries() {
 
 }  // namespace
 
+// The area lists are made first so that they outlive the table, whose
+// destruction empties them.
+CProvinceTable::CProvinceTable() { ClearGeography(); }
+
 CProvinceTable::~CProvinceTable() { FreeRecords(); }
 
 CProvinceTable& ProvinceTable() {

@@ -21,7 +21,7 @@ namespace qz {
 
 class CProvinceTable : public CMapProvinceAccess {
  public:
-  CProvinceTable() = default;
+  CProvinceTable();
   ~CProvinceTable() override;
   CProvinceTable(const CProvinceTable&) = delete;
   CProvinceTable& operator=(const CProvinceTable&) = delete;

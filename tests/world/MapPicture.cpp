@@ -41,11 +41,27 @@ std::uint16_t ProvinceColour(u32 id, int light) {
 
 }  // namespace
 
+static MapPicture RenderMapWith(int zoom, i32 x, i32 y, int width, int height, bool borders, const ProvinceColourFn& colour);
+
 MapPicture RenderMap(int zoom, i32 x, i32 y, int width, int height, bool borders) {
-  MapPicture picture{width, height, std::vector<std::uint16_t>(static_cast<std::size_t>(width) * height, 0)};
   CMapProvinceAccess* previous = &MapProvinces();
   OwnOwners owners(*previous);
   if (borders) SetMapProvinceAccess(&owners);
+  MapPicture picture = RenderMapWith(zoom, x, y, width, height, borders, &ProvinceColour);
+  if (borders) SetMapProvinceAccess(previous);
+  return picture;
+}
+
+MapPicture RenderMapColoured(int zoom, i32 x, i32 y, int width, int height, const ProvinceColourFn& colour) {
+  return RenderMapWith(zoom, x, y, width, height, false, colour);
+}
+
+MapPicture RenderWholeMapColoured(int zoom, const ProvinceColourFn& colour) {
+  return RenderMapColoured(zoom, 0, 0, kMapWidth >> zoom, kMapHeight >> zoom, colour);
+}
+
+static MapPicture RenderMapWith(int zoom, i32 x, i32 y, int width, int height, bool borders, const ProvinceColourFn& colour) {
+  MapPicture picture{width, height, std::vector<std::uint16_t>(static_cast<std::size_t>(width) * height, 0)};
   CMapModeState& mode = MapModeState();
   const CMapModeState savedMode = mode;
   mode.flags = borders ? kMapFlagDrawBorders : 0;
@@ -62,20 +78,19 @@ MapPicture RenderMap(int zoom, i32 x, i32 y, int width, int height, bool borders
       const int top = ((y & -block) - y) / (1 << zoom) + by * kMapBlockSize;
       for (int i = 0; i < decoder.GetLeafCount(); ++i) {
         const CBlockLeaf& leaf = decoder.GetLeaf(i);
-        const std::uint16_t colour = ProvinceColour(decoder.GetEntry(leaf.index), leaf.light);
+        const std::uint16_t leafColour = colour(decoder.GetEntry(leaf.index), leaf.light);
         for (int py = 0; py < leaf.size; ++py) {
           const int sy = top + leaf.y + py;
           if (sy < 0 || sy >= height) continue;
           for (int px = 0; px < leaf.size; ++px) {
             const int sx = left + leaf.x + px;
-            if (sx >= 0 && sx < width) picture.pixels[static_cast<std::size_t>(sy) * width + sx] = colour;
+            if (sx >= 0 && sx < width) picture.pixels[static_cast<std::size_t>(sy) * width + sx] = leafColour;
           }
         }
       }
     }
   }
   mode = savedMode;
-  if (borders) SetMapProvinceAccess(previous);
   grid.InvalidateCache();
   return picture;
 }

@@ -5,6 +5,7 @@
 // it as a PNG for looking at.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "core/Types.h"
@@ -24,6 +25,11 @@ struct MapPicture {
 MapPicture RenderMap(int zoom, i32 x, i32 y, int width, int height, bool borders);
 // The whole map at zoom shift z.
 MapPicture RenderWholeMap(int zoom, bool borders);
+// The same with the colour of every leaf chosen by the caller from the
+// province id and the leaf's light value (0..63); no borders.
+using ProvinceColourFn = std::function<std::uint16_t(u32 provinceId, int light)>;
+MapPicture RenderMapColoured(int zoom, i32 x, i32 y, int width, int height, const ProvinceColourFn& colour);
+MapPicture RenderWholeMapColoured(int zoom, const ProvinceColourFn& colour);
 bool WriteMapPicture(const std::filesystem::path& path, const MapPicture& picture);
 
 }  // namespace qz::test

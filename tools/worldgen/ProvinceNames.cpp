@@ -196,6 +196,17 @@ Culture AreaCulture(int area) {
   return C::Mariner;
 }
 
+// Joins never leave three equal letters in a row.
+std::string Smoothed(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const std::size_t n = out.size();
+    if (n >= 2 && out[n - 1] == c && out[n - 2] == c) continue;
+    out.push_back(c);
+  }
+  return out;
+}
+
 std::string Capitalised(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
   return text;
@@ -222,7 +233,7 @@ std::string NameMaker::Unique(Culture culture, int id, int salt, const std::stri
     root += Pick(style.ends, state);
     // After many clashes a second ending keeps the name unique.
     if (attempt >= 64) root += Pick(style.ends, state);
-    const std::string name = prefix + Capitalised(root) + suffix;
+    const std::string name = prefix + Capitalised(Smoothed(root)) + suffix;
     if (used_.insert(name).second) return name;
   }
 }

@@ -1,0 +1,72 @@
+// Pictures of the sample world's provinces for looking at: the whole map at
+// the smallest zoom coloured by area, and by terrain class. They go to the
+// frame folder ($QZ_FRAME_DIR, else frames/ in the build folder) as
+// provinces_by_area_zoom4.png and provinces_by_terrain_zoom4.png.
+#include <algorithm>
+#include <array>
+
+#include <gtest/gtest.h>
+
+#include "MapPicture.h"
+#include "SampleProvinces.h"
+#include "support/FramePng.h"
+#include "world/MapConstants.h"
+#include "world/ProvinceTable.h"
+
+namespace qz::test {
+namespace {
+
+using ProvincePictures = SampleProvincesTest;
+
+std::uint16_t Rgb565(int r, int g, int b, int light) {
+  const double shade = std::clamp(0.45 + light / 63.0, 0.3, 1.4);
+  const auto c = [&](int v) { return std::clamp(static_cast<int>(v * shade), 0, 255); };
+  return static_cast<std::uint16_t>(((c(r) >> 3) << 11) | ((c(g) >> 2) << 5) | (c(b) >> 3));
+}
+
+std::uint16_t Water(u32 id, int light) {
+  return GetProvince(id).IsLake() ? Rgb565(70, 140, 200, light) : Rgb565(30, 70, 150, light);
+}
+
+std::uint16_t ByArea(u32 id, int light) {
+  if (id == 0 || id >= kBorderProvinceVisible) return 0;
+  const CProvince& p = GetProvince(id);
+  if (!p.IsLand()) return Water(id, light);
+  u32 h = static_cast<u32>(p.area) * 2654435761u;
+  h ^= h >> 15;
+  return Rgb565(70 + static_cast<int>(h & 150), 70 + static_cast<int>((h >> 8) & 150), 60 + static_cast<int>((h >> 16) & 130), light);
+}
+
+std::uint16_t ByTerrain(u32 id, int light) {
+  if (id == 0 || id >= kBorderProvinceVisible) return 0;
+  static constexpr std::array<std::array<int, 3>, 5> kLand = {{
+      {150, 190, 90},   // plains
+      {40, 110, 50},    // forest
+      {130, 110, 90},   // mountains
+      {225, 200, 130},  // desert
+      {110, 130, 80},   // marsh
+  }};
+  const CProvince& p = GetProvince(id);
+  if (!p.IsLand()) return Water(id, light);
+  const auto& c = kLand[static_cast<std::size_t>(std::clamp(p.terrain, 0, 4))];
+  return Rgb565(c[0], c[1], c[2], light);
+}
+
+void Render(const char* file, const ProvinceColourFn& colour) {
+  const MapPicture picture = RenderWholeMapColoured(kMaxZoomShift, colour);
+  ASSERT_EQ(picture.width, 1184);
+  ASSERT_EQ(picture.height, 456);
+  const auto path = FrameDumpDir() / file;
+  ASSERT_TRUE(WriteMapPicture(path, picture));
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  ASSERT_TRUE(ReadPngRgb(path, &width, &height, &rgb));
+  EXPECT_EQ(width, 1184);
+}
+
+TEST_F(ProvincePictures, WholeMapByArea) { Render("provinces_by_area_zoom4.png", &ByArea); }
+
+TEST_F(ProvincePictures, WholeMapByTerrain) { Render("provinces_by_terrain_zoom4.png", &ByTerrain); }
+
+}  // namespace
+}  // namespace qz::test
