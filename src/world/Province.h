@@ -118,7 +118,7 @@ class CProvince : public CNamedObject, public CDrawableLink {
   bool HasCombats() const;
   bool HasUnits() const;
   bool IsWinter() const { return winter != 0; }
-  int GetTolerancePercent() const { return static_cast<int>(static_cast<f32>(tolerance) * 10.0f); }
+  int GetTolerancePercent() const;
   bool IsNeighbour(u32 id) const;
   bool HasForeignLandBorder() const;
   bool HasEnemyUnitOf(u32 countryId) const;

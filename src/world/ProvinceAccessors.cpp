@@ -1,6 +1,8 @@
 // The province record's questions: settlement, religion, units, borders,
 // positions and the imperial status.
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "core/Diagnostics.h"
 #include "world/MapConstants.h"
@@ -79,7 +81,13 @@ bool CProvince::HasCourthouse() const { return CityHas(CityBuilding::kCourthouse
 bool CProvince::IsCapital() const { return city && Services().cityIsCapital && Services().cityIsCapital(city); }
 
 int CProvince::GetFortLevel() const {
-  return city && Services().cityFortLevel ? static_cast<int>(Services().cityFortLevel(city)) : 0;
+  if (!city || !Services().cityFortLevel) return 0;
+  const float level = Services().cityFortLevel(city);
+  return std::isfinite(level) ? static_cast<int>(std::clamp(level, -1e9f, 1e9f)) : 0;
+}
+
+int CProvince::GetTolerancePercent() const {
+  return static_cast<int>(std::clamp<i64>(i64{tolerance} * 10, INT_MIN, INT_MAX));
 }
 
 bool CProvince::HasCombats() const { return combats && !combats->IsEmpty(); }

@@ -127,7 +127,7 @@ void CProvince::SetProvinceId(u32 id) {
 
 void CProvince::SetShade(int n) { shade = std::clamp(n, 0, kMaxShade); }
 
-void CProvince::AddShade(int n) { SetShade(shade + n); }
+void CProvince::AddShade(int n) { SetShade(static_cast<int>(std::clamp<i64>(i64{shade} + n, 0, kMaxShade))); }
 
 void CProvince::SetShownInColour(bool shown) {
   visible = shown ? 1 : 0;
