@@ -83,9 +83,10 @@ Positions PlaceMarkers(const WorldModel& world, const WorldProvince& p, int terr
   Positions at;
   const int w = p.bounds.right - p.bounds.left;
   const int h = p.bounds.bottom - p.bounds.top;
-  at.city = world.InteriorPoint(p.id, kCityMargin, p.centroid);
-  at.army = world.InteriorPoint(p.id, kMarkerMargin, Offset(at.city, w / 5 + 8, h / 6 + 8));
-  at.manufactory = world.InteriorPoint(p.id, kMarkerMargin, Offset(at.city, -w / 5 - 8, h / 6 + 8));
+  const InteriorField field(world, p.id);
+  at.city = field.Point(kCityMargin, p.centroid);
+  at.army = field.Point(kMarkerMargin, Offset(at.city, w / 5 + 8, h / 6 + 8));
+  at.manufactory = field.Point(kMarkerMargin, Offset(at.city, -w / 5 - 8, h / 6 + 8));
   at.seaZone = PortSeaZone(world, p);
   if (at.seaZone != 0) {
     const std::optional<MapPoint> port = world.PortPoint(p.id, at.seaZone);
@@ -98,7 +99,7 @@ Positions PlaceMarkers(const WorldModel& world, const WorldProvince& p, int terr
   const int count = DecorationCount(p, terrain);
   for (int k = 0; k < count; ++k) {
     const MapPoint near = Offset(at.city, (k == 0 ? -1 : 1) * (w / 4 + 8), -h / 5 - 8);
-    const MapPoint d = world.InteriorPoint(p.id, kDecorationMargin, near);
+    const MapPoint d = field.Point(kDecorationMargin, near);
     at.decorations.push_back({d.x, d.y, Roll(p.id, 31 + k, 4)});
   }
   return at;

@@ -18,19 +18,24 @@ int WorldModel::ProvinceAt(int x, int y) const {
 
 MapPoint WorldModel::InteriorPoint(int id, int margin, std::optional<MapPoint> near) const {
   if (id <= 0 || static_cast<std::size_t>(id) >= provinces.size()) return {};
-  const WorldProvince& p = provinces[static_cast<std::size_t>(id)];
-  const int x0 = p.bounds.left / kCellSize;
-  const int x1 = p.bounds.right / kCellSize;
-  const int y0 = p.bounds.top / kCellSize;
-  const int y1 = p.bounds.bottom / kCellSize;
-  const int w = x1 - x0 + 1;
-  const int h = y1 - y0 + 1;
+  return InteriorField(*this, id).Point(margin, near);
+}
+
+InteriorField::InteriorField(const WorldModel& world, int id) {
+  const WorldProvince& p = world.provinces[static_cast<std::size_t>(id)];
+  anchor_ = p.anchor;
+  x0_ = p.bounds.left / WorldModel::kCellSize;
+  y0_ = p.bounds.top / WorldModel::kCellSize;
+  w_ = p.bounds.right / WorldModel::kCellSize - x0_ + 1;
+  h_ = p.bounds.bottom / WorldModel::kCellSize - y0_ + 1;
+  const int w = w_;
+  const int h = h_;
   // Steps (in cells) from every cell of the province to the nearest cell
   // that is not the province, by a two-pass chamfer over its box.
-  std::vector<int> dist(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  auto at = [&](int x, int y) -> int& { return dist[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; };
+  dist_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  auto at = [&](int x, int y) -> int& { return dist_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; };
   auto inside = [&](int x, int y) {
-    return raster[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(cellsWide) + static_cast<std::size_t>(x0 + x)] == id;
+    return world.raster[static_cast<std::size_t>(y0_ + y) * static_cast<std::size_t>(world.cellsWide) + static_cast<std::size_t>(x0_ + x)] == id;
   };
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -53,15 +58,19 @@ MapPoint WorldModel::InteriorPoint(int id, int margin, std::optional<MapPoint> n
       d = std::min(d, y + 1 < h ? at(x, y + 1) + 1 : 1);
     }
   }
+}
+
+MapPoint InteriorField::Point(int margin, std::optional<MapPoint> near) const {
+  constexpr int kCellSize = WorldModel::kCellSize;
   const int need = (margin + kCellSize - 1) / kCellSize + 1;
   long bestScore = LONG_MAX;
   int deepest = -1;
-  MapPoint best = p.anchor;
-  MapPoint deepestPoint = p.anchor;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const int d = at(x, y);
-      const MapPoint point{(x0 + x) * kCellSize + 1, (y0 + y) * kCellSize + 1};
+  MapPoint best = anchor_;
+  MapPoint deepestPoint = anchor_;
+  for (int y = 0; y < h_; ++y) {
+    for (int x = 0; x < w_; ++x) {
+      const int d = dist_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)];
+      const MapPoint point{(x0_ + x) * kCellSize + 1, (y0_ + y) * kCellSize + 1};
       if (d > deepest) {
         deepest = d;
         deepestPoint = point;

@@ -55,6 +55,25 @@ struct StraitInfo {
   MapPoint icon;  // a water pixel between the two ends
 };
 
+class WorldModel;
+
+// The distance of every cell of one province to the nearest other cell,
+// worked out once so that several points can be picked from it.
+class InteriorField {
+ public:
+  InteriorField(const WorldModel& world, int id);
+  // As WorldModel::InteriorPoint.
+  MapPoint Point(int margin, std::optional<MapPoint> near = std::nullopt) const;
+
+ private:
+  int x0_ = 0;
+  int y0_ = 0;
+  int w_ = 0;
+  int h_ = 0;
+  MapPoint anchor_;
+  std::vector<int> dist_;
+};
+
 class WorldModel {
  public:
   static constexpr int kCellSize = 2;  // map pixels per raster cell side
