@@ -40,25 +40,16 @@ bool CCsvFields::Next(std::string& text, std::size_t maxLength) {
   return ok;
 }
 
-bool CCsvFields::NextInt(int* value) {
+template <class T, class Convert>
+bool CCsvFields::NextNumber(T* value, Convert convert) {
   std::string_view field;
   const bool ok = NextView(field);
-  if (value) *value = CsvTextToInt(NumberText(field).c_str());
+  if (value) *value = convert(NumberText(field).c_str());
   return ok;
 }
 
-bool CCsvFields::NextFloat(float* value) {
-  std::string_view field;
-  const bool ok = NextView(field);
-  if (value) *value = CsvTextToFloat(NumberText(field).c_str());
-  return ok;
-}
-
-bool CCsvFields::NextDouble(double* value) {
-  std::string_view field;
-  const bool ok = NextView(field);
-  if (value) *value = CsvTextToDouble(NumberText(field).c_str());
-  return ok;
-}
+bool CCsvFields::NextInt(int* value) { return NextNumber(value, &CsvTextToInt); }
+bool CCsvFields::NextFloat(float* value) { return NextNumber(value, &CsvTextToFloat); }
+bool CCsvFields::NextDouble(double* value) { return NextNumber(value, &CsvTextToDouble); }
 
 }  // namespace qz

@@ -26,6 +26,8 @@ class CCsvFields {
 
  private:
   bool NextView(std::string_view& field);
+  template <class T, class Convert>
+  bool NextNumber(T* value, Convert convert);
 
   std::string_view line_;
   std::size_t pos_ = 0;
