@@ -33,6 +33,7 @@
 #include "platform/Screen.h"
 #include "platform/SharedPalettes.h"
 #include "platform/SurfaceImage.h"
+#include "world/ProvinceTable.h"
 #include "world/WorldMap.h"
 
 namespace qz {
@@ -208,8 +209,10 @@ void StartClock() {
   }
 }
 
+// The map creates the province records through the province table.
 // Reports "Map init failed" itself; start-up goes on.
 void LoadMap() {
+  InstallProvinceTable();
   InitWorldMap();
 }
 
