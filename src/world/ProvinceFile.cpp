@@ -64,6 +64,8 @@ void ReadIdAndNames(CProvince& p, u32 row, CCsvFields& fields) {
   std::string text;
   fields.Next(text, kNameLimit);
   p.SetName(text);
+  // Nothing else writes the label that a centre of trade's host shows.
+  CopyText(p.label, text);
   fields.Next(text, kNameLimit);
   p.picture = IsPlainFileName(text) ? FindOrLoadPicture(text) : nullptr;
   if (!p.picture) DebugTrace("province.csv: row %u: picture name refused\n", row);

@@ -78,6 +78,7 @@ TEST_F(ProvinceRows, EveryColumnReachesTheRecord) {
                                   {46, "Central America"}, {47, "America"}, {48, "Elsewhere"}, {49, "1460"}}));
   EXPECT_TRUE(parsed_);
   EXPECT_STREQ(p.GetName(), "Name 7");
+  EXPECT_STREQ(p.label.data(), "Name 7");
   EXPECT_EQ(p.religion, kSunni);
   EXPECT_EQ(p.initialReligion, kSunni);
   EXPECT_EQ(p.value, 9);
