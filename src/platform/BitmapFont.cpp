@@ -114,6 +114,8 @@ bool CBitmapFont::BuildGlyphs(const CBitmap& bitmap, i32 height, const char* cha
   const std::size_t cellsInBitmap = static_cast<std::size_t>(bitmap.height / height);
   for (std::size_t k = 0; k < std::min(cells, cellsInBitmap); ++k) {
     const u8 character = characters ? static_cast<u8>(list[k]) : static_cast<u8>(kFirstCellCharacter + k);
+    // The space keeps the width it was given above, whatever a list names.
+    if (character == kSpace) continue;
     auto glyph = std::make_unique<CFontGlyph>();
     glyph->Build(bitmap, static_cast<i32>(k) * height, height);
     (*glyphs)[character] = std::move(glyph);

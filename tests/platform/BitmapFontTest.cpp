@@ -315,6 +315,18 @@ TEST_F(BitmapFontTest, CharacterListNamesTheCells) {
   EXPECT_EQ(font.GetAdvance(' '), 1);
 }
 
+TEST_F(BitmapFontTest, ASpaceInTheCharacterListKeepsItsOwnWidth) {
+  test::FontCells cells;
+  cells[' '] = SolidCell(5, 3);
+  cells['y'] = SolidCell(4, 3);
+  Write("spaced.bmp", test::BuildFontBmp(12, 3, cells, 2, " y"));
+  CBitmapFont font;
+  ASSERT_TRUE(font.Load("spaced.bmp", 3, " y"));
+  EXPECT_EQ(font.GetAdvance(' '), 12 / 6);
+  EXPECT_EQ(font.GetGlyph(' ')->runCount, 0);
+  EXPECT_EQ(font.GetAdvance('y'), 4);
+}
+
 TEST_F(BitmapFontTest, MissingCellsLeaveTheirCharactersWithoutGlyphs) {
   test::FontCells cells;
   cells['!'] = SolidCell(2, 4);
