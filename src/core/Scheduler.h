@@ -11,8 +11,9 @@
 //
 // The game clock and the network session are reached through SchedulerHooks,
 // which those subsystems install. Unset: the date is the zero date, the tick
-// counter stands still (the pump then has no budget) and there is no
-// networked session (outgoing packets are dropped unsent).
+// counter stands still (the pump then routes all that is due, without a
+// limit) and there is no networked session (outgoing packets are dropped
+// unsent).
 #include <deque>
 #include <functional>
 #include <memory>
