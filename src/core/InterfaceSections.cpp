@@ -120,6 +120,11 @@ InterfaceStateHooks& GetInterfaceStateHooks() {
 
 int ReadInterfaceState(CStatementReader& reader) {
   CInterfaceState& state = InterfaceState();
+  const InterfaceStateHooks& hooks = GetInterfaceStateHooks();
+  // The section changes the live values: start from them, not from what
+  // the record held at the last save or load, or the control groups of
+  // that time would come back in front of the ones read.
+  if (hooks.collect) hooks.collect(state);
   int result = 0;
   for (;;) {
     result = reader.ReadStatementInBlock();
@@ -127,7 +132,6 @@ int ReadInterfaceState(CStatementReader& reader) {
     result = ReadInterfaceStatement(reader, state);
     if (result != 0) break;
   }
-  const InterfaceStateHooks& hooks = GetInterfaceStateHooks();
   if (hooks.apply) hooks.apply(state);
   return result;
 }

@@ -5,8 +5,9 @@
 //
 // CInterfaceState is the record of those values. The subsystems that own
 // them (input, map view, main interface, tutorial) adopt it: the writer
-// asks the collect hook to bring the record up to date first, and the
-// reader hands the record to the apply hook when the section ends. Values
+// and the reader both ask the collect hook to bring the record up to date
+// first, and the reader hands the record to the apply hook when the
+// section ends. Values
 // read from a file are clamped to their ranges (mouse on the 800 × 600
 // screen, map inside 18,944 × 7,296 pixels, map mode 0 to 10, zoom 0 to 4),
 // a control group holds at most kMaxControlGroupSize ids, and a button row
@@ -53,7 +54,8 @@ struct CInterfaceState {
 };
 
 struct InterfaceStateHooks {
-  // Before the section is written: copies the live values into the record.
+  // Before the section is written or read: copies the live values into
+  // the record.
   void (*collect)(CInterfaceState& state) = nullptr;
   // After the section was read: scrolls the map, recolours it for the map
   // mode, switches the pressed buttons on, sets the tutorial step ...

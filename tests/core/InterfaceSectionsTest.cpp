@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -125,6 +126,33 @@ TEST_F(InterfaceSectionsTest, TheRecordIsHandedOverAfterReading) {
   EXPECT_EQ(Read("zoom = 3"), 0);
   EXPECT_EQ(applied, 1);
   EXPECT_EQ(zoomSeen, 3);
+}
+
+// The live values of a game, as the subsystems that own them would keep
+// them.
+CInterfaceState& LiveState() {
+  static CInterfaceState live;
+  return live;
+}
+
+TEST_F(InterfaceSectionsTest, ReadingStartsFromTheLiveValuesNotFromTheLastSave) {
+  LiveState() = CInterfaceState{};
+  GetInterfaceStateHooks().collect = [](CInterfaceState& s) { s = LiveState(); };
+  GetInterfaceStateHooks().apply = [](const CInterfaceState& s) { LiveState() = s; };
+  LiveState().controlGroups[0].push_back({4712, 5});
+  LiveState().treasuryButtons[2] = 1;
+  CNodeRef section(WriteInterfaceState());
+  const std::string text = test::WrittenNode(*section);
+  // A new game: the live values start empty again; the saved one is loaded.
+  LiveState() = CInterfaceState{};
+  EXPECT_EQ(Read(text.substr(1, text.rfind('}') - 1)), 0);
+  EXPECT_EQ(LiveState().controlGroups[0], (std::vector<CObjectId>{{4712, 5}}));
+  EXPECT_EQ(LiveState().treasuryButtons, (std::array<u8, 6>{0, 0, 1, 0, 0, 0}));
+  // The live group emptied, loading once more gives the saved group, not
+  // that group twice.
+  LiveState().controlGroups[0].clear();
+  EXPECT_EQ(Read(text.substr(1, text.rfind('}') - 1)), 0);
+  EXPECT_EQ(LiveState().controlGroups[0].size(), 1u);
 }
 
 TEST_F(InterfaceSectionsTest, WrittenSection) {
