@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -108,11 +109,13 @@ TEST_F(SampleProvinces, ClassesAreasAndRolesAgree) {
     const CProvince& p = GetProvince(id);
     if (p.IsSea()) {
       EXPECT_EQ(p.area, kSeaArea) << id;
-      EXPECT_GE(p.region, 23) << id;
-      EXPECT_LE(p.region, 58) << id;
+      // The sea regions, and the Pacific islands' region for its sea discovery.
+      EXPECT_TRUE(p.region == GetRegionIndex("Pacific") || (p.region >= 25 && p.region <= 58)) << id;
+      EXPECT_EQ(p.continent, 0) << id;
     } else if (p.IsLake()) {
       EXPECT_EQ(p.area, kLakeArea) << id;
       EXPECT_EQ(p.region, 59) << id;
+      EXPECT_EQ(p.continent, 0) << id;
     } else {
       EXPECT_GE(p.area, 1) << id;
       EXPECT_LE(p.area, 138) << id;
@@ -128,7 +131,14 @@ TEST_F(SampleProvinces, ClassesAreasAndRolesAgree) {
   EXPECT_EQ(GetProvince(39).area, GetAreaIndex("Panama"));
   for (u32 id = 240; id <= 250; ++id) EXPECT_EQ(GetProvince(id).area, GetAreaIndex("England")) << id;
   for (u32 id : {337u, 338u, 339u, 340u, 377u, 378u, 379u, 380u}) EXPECT_EQ(GetProvince(id).area, 56) << id;
-  for (u32 id : {302u, 304u, 310u, 327u, 343u, 369u, 371u, 387u, 388u}) EXPECT_EQ(GetProvince(id).continent, 2) << id;
+  const std::pair<u32, u32> imperial[] = {{302, 302}, {304, 306}, {310, 315}, {327, 340}, {343, 351},
+                                          {369, 369}, {371, 375}, {377, 380}, {387, 389}, {400, 405}};
+  for (const auto& [first, last] : imperial) {
+    for (u32 id = first; id <= last; ++id) {
+      EXPECT_TRUE(GetProvince(id).IsLand()) << id;
+      EXPECT_EQ(GetProvince(id).continent, 2) << id;
+    }
+  }
   EXPECT_EQ(GetProvince(829).region, GetRegionIndex("HudsonBaySea"));
   for (u32 id : {965u, 966u, 967u, 969u, 1009u, 1043u, 1048u, 1185u, 1188u, 1325u, 1378u}) {
     EXPECT_EQ(GetProvince(id).area, kSeaArea) << id;

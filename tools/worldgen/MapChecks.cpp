@@ -5,9 +5,14 @@
 
 #include "MapWorld.h"
 #include "world/MapConstants.h"
+#include "world/WorldNames.h"
 
 namespace worldgen {
 namespace {
+
+constexpr int kLakeAreaIndex = qz::kLakeArea;
+constexpr int kPacificRegion = 23;  // a land region whose sea zones carry a discovery
+constexpr int kLakeRegionIndex = qz::kRegionCount - 1;
 
 struct Checker {
   const WorldModel& model;
@@ -45,6 +50,61 @@ struct Checker {
   }
   void Region(int id, std::initializer_list<int> regions) {
     if (std::find(regions.begin(), regions.end(), P(id).region) == regions.end()) Fail(id, "lies in the wrong region");
+  }
+  void Continent(std::initializer_list<std::pair<int, int>> ranges, int continent) {
+    for (const auto& [first, last] : ranges) {
+      for (int id = first; id <= last; ++id) {
+        if (P(id).continent != continent) Fail(id, "lies on continent " + std::to_string(P(id).continent));
+      }
+    }
+  }
+
+  // Discoveries, missions and territories walk every area and region, and
+  // the land regions stand for one continent each; water belongs to none.
+  void Groups() {
+    std::vector<int> areaUse(qz::kAreaCount, 0);
+    std::vector<int> regionUse(qz::kRegionCount, 0);
+    std::vector<int> regionContinent(qz::kRegionCount, -1);
+    bool pacificSea = false;
+    for (int id = 1; id <= static_cast<int>(qz::kLastMapProvince); ++id) {
+      const WorldProvince& p = P(id);
+      if (p.area < 0 || p.area > kLakeAreaIndex || p.region < 0 || p.region > kLakeRegionIndex) {
+        Fail(id, "has no valid area or region");
+        continue;
+      }
+      ++areaUse[static_cast<std::size_t>(p.area)];
+      ++regionUse[static_cast<std::size_t>(p.region)];
+      const bool land = p.kind == ProvinceKind::Land;
+      if (!land && p.continent != 0) Fail(id, "is water on a continent");
+      if (p.kind == ProvinceKind::Sea && p.region == kPacificRegion) pacificSea = true;
+      if (p.kind == ProvinceKind::Sea && p.region != kPacificRegion && (p.region < 25 || p.region > 58)) {
+        Fail(id, "is a sea zone outside the sea regions");
+      }
+      if (p.kind == ProvinceKind::Lake && p.region != kLakeRegionIndex) Fail(id, "is a lake outside the lake region");
+      if (land && (p.region < 1 || p.region > 24)) Fail(id, "is land outside the land regions");
+      if (!land) continue;
+      int& continent = regionContinent[static_cast<std::size_t>(p.region)];
+      if (continent < 0) continent = p.continent;
+      else if (continent != p.continent) Fail(id, "splits region " + std::to_string(p.region) + " across continents");
+    }
+    for (int a = 1; a <= kLakeAreaIndex; ++a) {
+      if (areaUse[static_cast<std::size_t>(a)] == 0) failures.push_back("area " + std::to_string(a) + " holds no province");
+    }
+    for (int r = 1; r <= kLakeRegionIndex; ++r) {
+      if (regionUse[static_cast<std::size_t>(r)] == 0) failures.push_back("region " + std::to_string(r) + " holds no province");
+    }
+    if (!pacificSea) failures.push_back("region 23 holds no sea zone to discover");
+  }
+
+  // Russia's expansion runs from Eastern Europe (7) into Siberia (13).
+  void RussianRoute() {
+    for (int id = 1; id <= static_cast<int>(qz::kLastMapProvince); ++id) {
+      if (P(id).kind != ProvinceKind::Land || P(id).region != 7) continue;
+      for (const WorldNeighbour& n : P(id).neighbours) {
+        if (P(n.id).kind == ProvinceKind::Land && P(n.id).region == 13) return;
+      }
+    }
+    failures.push_back("no land province of region 7 borders region 13");
   }
 
   void Straits() {
@@ -125,6 +185,22 @@ std::vector<std::string> CheckWorld(const WorldModel& model) {
       if (!c.P(id).coastal || c.P(id).region != 13) c.Fail(id, "should be a coastal province of Siberia");
     }
   }
+  c.Continent({{240, 250},
+               {302, 302},
+               {304, 306},
+               {310, 315},
+               {327, 340},
+               {343, 351},
+               {369, 369},
+               {371, 375},
+               {377, 380},
+               {387, 389},
+               {400, 405}},
+              2);
+  c.Continent({{6, 51}, {137, 230}}, 1);
+  c.Continent({{720, 726}}, 4);
+  c.Groups();
+  c.RussianRoute();
   c.Straits();
   c.TreatyZones();
   return c.failures;
