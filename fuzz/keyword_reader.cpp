@@ -5,6 +5,7 @@
 // files, names outside the folder) are followed too.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -63,5 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qz::CStatementReader writer(output, "w");
     qz::WriteSaveFile(writer);
   }
-  return tokens > size ? 1 : 0;
+  // Every token takes at least one byte of the file; more tokens than bytes
+  // means the tokenizer went back over its input.
+  if (tokens > size) std::abort();
+  return 0;
 }

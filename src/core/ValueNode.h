@@ -268,7 +268,6 @@ class CListNode : public CValueNode {
   }
 
  protected:
-  void AddWithoutReference(CValueNode* node) { children_.AddTail(node); }
   // Moves every child of list to the end of this list, references and all.
   void TakeChildren(CListNode& list);
 
