@@ -39,7 +39,7 @@ const std::vector<std::string> kShutDownOrder = {
     "version probe", "video player", "message log", "button bar pictures", "sound manager", "console",
     "map view", "side bar", "window frames", "historical monarchs", "missions", "front-end shadows",
     "frame line table", "draw list", "global state", "display", "keyboard", "network session",
-    "combat tables", "placeholder image", "shared images", "font cache",
+    "combat tables", "placeholder image", "shared images", "font cache", "netlog mutex",
 };
 
 TEST_F(ShellTest, StartUpRunsItsStepsInOrderAndEndsInTheMainLoop) {

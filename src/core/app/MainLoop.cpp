@@ -24,7 +24,6 @@
 namespace qz {
 namespace {
 
-constexpr const char* kTownPicture = "gfx\\town.bmp";
 constexpr const char* kWaitingFont = "gfx\\fonts\\garamond24bold.bmp";
 constexpr u32 kPingIntervalTicks = 100;  // about 1.5 s
 constexpr int kFirstLobbyScreen = 5;

@@ -6,6 +6,10 @@ namespace qz {
 
 class CImage;
 
+// The town picture: shown under the loading bar at start-up and darkened
+// behind the text while a new game waits for its players.
+inline constexpr const char* kTownPicture = "gfx\\town.bmp";
+
 // Fills the back buffer with black and presents it, twice, so that both
 // buffers of the display are black.
 void ClearBothBuffers();

@@ -47,6 +47,10 @@ void DeleteDrawList() {
   App().drawList.reset();
 }
 
+// The netlog mutex is a static that lives as long as the process, so there
+// is nothing to close; the step keeps its place after the font cache.
+void CloseNetlogMutex() {}
+
 void DeleteDisplay() {
   App().loadingBar.reset();
   App().waitingImage.reset();
@@ -89,6 +93,7 @@ const std::vector<ShutDownStep>& ShutDownSteps() {
       {"placeholder image", [] { App().placeholder.reset(); }},
       {"shared images", [] { FreeSharedImageCache(); }},
       {"font cache", [] { DeleteFontCache(); }},
+      {"netlog mutex", &CloseNetlogMutex},
   };
   return steps;
 }

@@ -40,7 +40,6 @@ namespace qz {
 namespace {
 
 constexpr const char* kWindowTitle = "Quinta Zenithorium";
-constexpr const char* kTownPicture = "gfx\\town.bmp";
 constexpr const char* kSelectCursor = "gfx\\interface\\cursor_select.bmp";
 constexpr i32 kLoadingBarPriority = 300;
 constexpr u32 kFirstCdTrack = 2;
