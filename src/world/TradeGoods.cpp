@@ -169,6 +169,11 @@ bool CGoodsTable::LoadFrom(std::string_view gameName) {
     fields.NextInt(&flagA);
     fields.NextInt(&flagB);
     fields.NextInt(&number);
+    if (basePrice < 0) {
+      // A price below zero would wrap to a huge unsigned price.
+      DebugTrace("goods %s: negative price %d taken as 0\n", key.c_str(), basePrice);
+      basePrice = 0;
+    }
     auto goods = std::make_unique<CGoods>(key, static_cast<u32>(basePrice));
     goods->flagA = flagA == 1;
     goods->flagB = flagB == 1;

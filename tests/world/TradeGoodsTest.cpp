@@ -62,6 +62,17 @@ TEST_F(GoodsFile, RowsGoToTheSlotOfTheirKey) {
   EXPECT_EQ(GoodsTable().Find("gold"), gold);
 }
 
+TEST_F(GoodsFile, NegativePriceIsTakenAsZero) {
+  Write("Goods;Price;A;B;N;\nGOLD;-30;1;0;0;\n");
+  TraceCapture traces;
+  ASSERT_TRUE(GoodsTable().Load());
+  const CGoods* gold = GoodsTable().Get(2);
+  ASSERT_NE(gold, nullptr);
+  EXPECT_EQ(gold->basePrice, 0u);
+  EXPECT_FLOAT_EQ(gold->price, 0.0f);
+  EXPECT_TRUE(traces.Contains("negative price"));
+}
+
 TEST_F(GoodsFile, MissingFileLeavesTheTableEmpty) {
   Write("Goods;\nGOLD;30;0;0;0;\n");
   ASSERT_TRUE(GoodsTable().Load());
