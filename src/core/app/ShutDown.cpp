@@ -107,6 +107,4 @@ void ShutDown() {
   }
 }
 
-bool HasShutDown() { return App().shutDown != 0; }
-
 }  // namespace qz

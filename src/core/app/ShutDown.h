@@ -16,7 +16,5 @@ struct ShutDownStep {
 const std::vector<ShutDownStep>& ShutDownSteps();
 
 void ShutDown();
-// True once ShutDown has run in this run.
-bool HasShutDown();
 
 }  // namespace qz
