@@ -150,6 +150,9 @@ TEST_F(ShellTest, NoWindowEndsStartUpWithoutShutDown) {
   EXPECT_EQ(CountOf(startupSteps_, "settings"), 1);
   EXPECT_TRUE(shutDownSteps_.empty());
   EXPECT_EQ(App().screen, nullptr);
+  // The next run drops the settings of this one, and the global with them.
+  ResetAppState({});
+  EXPECT_EQ(SettingsFile(), nullptr);
 }
 
 TEST_F(ShellTest, AClockThatCannotStartShowsTwoBoxesAndTheGameGoesOn) {

@@ -27,6 +27,9 @@ CAppState::~CAppState() = default;
 CAppState& App() { return *State(); }
 
 void ResetAppState(AppOptions options) {
+  // A run that ended before its window opened never ran ShutDown: its
+  // settings go with the old state, and the global must not outlive them.
+  if (SettingsFile() == State()->settings.get()) SetSettingsFile(nullptr);
   State() = std::make_unique<CAppState>();
   State()->options = std::move(options);
 }
