@@ -74,6 +74,8 @@ class CScheduler {
   // Routes every input event in list order (those queued meanwhile too),
   // then empties the list.
   void RouteInputEvents();
+  // Deletes queued input without delivering it (a new run starts clean).
+  void DropInputEvents() { input_.clear(); }
 
   void AddOutgoingPacket(std::unique_ptr<CPacketEvent> packet);
   // In list order: when a networked session exists, stamps the current date

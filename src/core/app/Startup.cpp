@@ -344,7 +344,7 @@ void BeginRun(AppOptions options) {
   const bool systemBoxes = options.systemBoxes && !os::HeadlessBackendChosen();
   ResetAppState(std::move(options));
   GetScheduler().Clear();
-  GetScheduler().RouteInputEvents();
+  GetScheduler().DropInputEvents();
   InputState() = {};
   if (systemBoxes) SetCriticalBox(&SdlCriticalBox);
 }
