@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CsvReader.h"
+#include "core/NumberText.h"
 
 namespace qz {
 namespace {
@@ -48,8 +49,8 @@ bool CCsvFields::NextNumber(T* value, Convert convert) {
   return ok;
 }
 
-bool CCsvFields::NextInt(int* value) { return NextNumber(value, &CsvTextToInt); }
-bool CCsvFields::NextFloat(float* value) { return NextNumber(value, &CsvTextToFloat); }
-bool CCsvFields::NextDouble(double* value) { return NextNumber(value, &CsvTextToDouble); }
+bool CCsvFields::NextInt(int* value) { return NextNumber(value, &TextToInt); }
+bool CCsvFields::NextFloat(float* value) { return NextNumber(value, &TextToFloat); }
+bool CCsvFields::NextDouble(double* value) { return NextNumber(value, &TextToDouble); }
 
 }  // namespace qz

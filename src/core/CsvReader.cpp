@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/Diagnostics.h"
+#include "core/NumberText.h"
 
 namespace qz {
 
@@ -55,39 +56,24 @@ bool CCsvReader::ReadString(std::string& text, std::size_t maxLength) {
 
 bool CCsvReader::ReadNumberText(char (&buffer)[kNumberBuffer]) { return ReadString(buffer, kNumberBuffer); }
 
-int CsvTextToInt(const char* text) {
-  // atoi has no defined result for numbers out of range; strtol clamps.
-  const long parsed = std::strtol(text, nullptr, 10);
-  return static_cast<int>(parsed < INT_MIN ? INT_MIN : parsed > INT_MAX ? INT_MAX : parsed);
-}
-
-double CsvTextToDouble(const char* text) { return std::strtod(text, nullptr); }
-
-float CsvTextToFloat(const char* text) {
-  double parsed = std::strtod(text, nullptr);
-  if (parsed > FLT_MAX) parsed = FLT_MAX;
-  if (parsed < -FLT_MAX) parsed = -FLT_MAX;
-  return static_cast<float>(parsed);
-}
-
 bool CCsvReader::ReadInt(int* value) {
   char buffer[kNumberBuffer];
   if (!ReadNumberText(buffer)) return false;
-  if (value != nullptr) *value = CsvTextToInt(buffer);
+  if (value != nullptr) *value = TextToInt(buffer);
   return true;
 }
 
 bool CCsvReader::ReadDouble(double* value) {
   char buffer[kNumberBuffer];
   if (!ReadNumberText(buffer)) return false;
-  if (value != nullptr) *value = CsvTextToDouble(buffer);
+  if (value != nullptr) *value = TextToDouble(buffer);
   return true;
 }
 
 bool CCsvReader::ReadFloat(float* value) {
   char buffer[kNumberBuffer];
   if (!ReadNumberText(buffer)) return false;
-  if (value != nullptr) *value = CsvTextToFloat(buffer);
+  if (value != nullptr) *value = TextToFloat(buffer);
   return true;
 }
 

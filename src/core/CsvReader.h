@@ -79,10 +79,5 @@ class CCsvReader {
   std::FILE* stream_ = nullptr;
 };
 
-// The number conversions of the reader, for tables read a line at a time:
-// like atoi and atof, clamped to the type's range.
-int CsvTextToInt(const char* text);
-double CsvTextToDouble(const char* text);
-float CsvTextToFloat(const char* text);
 
 }  // namespace qz

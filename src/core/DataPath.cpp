@@ -1,10 +1,10 @@
 #include "core/DataPath.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "core/NameTree.h"
 
 namespace qz {
 namespace fs = std::filesystem;
@@ -18,13 +18,6 @@ fs::path& DataRootRef() {
 fs::path& UserRootRef() {
   static fs::path root = ".";
   return root;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 // Splits on both separators; empty and "." components vanish. Returns false
@@ -57,7 +50,7 @@ fs::path MatchComponent(const fs::path& dir, const std::string& part) {
   std::error_code ec;
   if (fs::exists(exact, ec)) return exact;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (EqualNoCase(it->path().filename().string(), part)) return it->path();
+    if (CNameTree::CompareNoCase(it->path().filename().string(), part) == 0) return it->path();
   }
   return exact;
 }

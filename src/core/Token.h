@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/NumberText.h"
 #include "core/Types.h"
 
 namespace qz {
@@ -53,12 +54,5 @@ struct CToken {
   std::string_view Text() const { return text; }
 };
 static_assert(sizeof(CToken) == 1028);
-
-// The C library's decimal conversions as the format's readers use them, but
-// safe on any text: values beyond the type's range are clamped.
-i32 TextToInt(const char* text);
-f32 TextToFloat(const char* text);
-// Decimal conversion into 32 bits with wrap-around (ids up to 0xFFFFFFFF).
-u32 TextToU32(const char* text);
 
 }  // namespace qz
