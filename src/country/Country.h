@@ -250,6 +250,19 @@ class CCountry : public CNamedObject {
   virtual int OnCountryBroken(CQZEvent& event);
   virtual int OnNewEmperor(CQZEvent& event);
   virtual int OnCancelConstruction(CQZEvent& event);
+  virtual int OnStartBuildImprovement(CQZEvent& event);
+  virtual int OnFinishBuildImprovement(CQZEvent& event);
+  virtual int OnChangeTradeEfficiency(CQZEvent& event);
+  virtual int OnChangeProductionEfficiency(CQZEvent& event);
+  virtual int OnTradeRestrictions(CQZEvent& event);
+  virtual int OnCreateCentreOfTrade(CQZEvent& event);
+  virtual int OnCreateBank(CQZEvent& event);
+  virtual int OnCreateStock(CQZEvent& event);
+  virtual int OnGoldLost(CQZEvent& event);
+  virtual int OnRelation(CQZEvent& event);
+  virtual int OnWhitePeace(CQZEvent& event);
+  virtual int OnCheckEcoData(CQZEvent& event);
+  virtual int OnUnitSizeLosses(CQZEvent& event);
   // Shared bodies of the handlers above.
   int IgnoreEvent(CQZEvent& event);
   int OnSettlementBounced(CQZEvent& event);

@@ -19,7 +19,7 @@ struct DispatchEntry {
 
 // Types 21..316 with a handler of their own, ascending. A member pointer to
 // a virtual handler calls the override of the country's class.
-const std::array<DispatchEntry, 136> kDispatch = {{
+const std::array<DispatchEntry, 152> kDispatch = {{
     {21, &CCountry::OnTimerMonth},  // _CQZEVT_TIMER_MONTH_
     {22, &CCountry::OnTimerYear},  // _CQZEVT_TIMER_YEAR_
     {23, &CCountry::OnTickLoop},  // _CQZEVT_TIMER_TICK_LOOP_
@@ -156,6 +156,22 @@ const std::array<DispatchEntry, 136> kDispatch = {{
     {277, &CCountry::OnCountryBroken},  // _CQZEVT_COUNTRY_BROKEN_
     {279, &CCountry::OnNewEmperor},  // _CQZEVT_NEW_EMPEROR_
     {281, &CCountry::OnCancelConstruction},  // _CQZEVT_CANCEL_CONSTRUCTION_
+    {284, &CCountry::OnStartBuildImprovement},  // _CQZEVT_EXEC_START_BUILD_IMPROVEMENT_
+    {285, &CCountry::OnFinishBuildImprovement},  // _CQZEVT_FINISH_BUILD_IMPROVEMENT_
+    {288, &CCountry::OnChangeTradeEfficiency},  // _CQZEVT_CHANGE_TE_
+    {289, &CCountry::OnChangeProductionEfficiency},  // _CQZEVT_CHANGE_PE_
+    {290, &CCountry::OnTradeRestrictions},  // _CQZEVT_TRADE_RESTRICTIONS_
+    {291, &CCountry::OnCreateCentreOfTrade},  // _CQZEVT_CREATE_COT_
+    {292, &CCountry::OnCreateBank},  // _CQZEVT_CREATE_BANK_
+    {293, &CCountry::OnCreateStock},  // _CQZEVT_CREATE_STOCK_
+    {294, &CCountry::OnGoldLost},  // _CQZEVT_GOLD_LOST_
+    {297, &CCountry::OnRelation},  // _CQZEVT_EXEC_RELATION_
+    {298, &CCountry::PassToMinister},  // _CQZEVT_SET_MINISTER_
+    {299, &CCountry::PassToMinister},  // _CQZEVT_REMOVE_MINISTER_
+    {304, &CCountry::OnWhitePeace},  // _CQZEVT_WHITE_PEACE_
+    {314, &CCountry::AddVictoryPointsEvent},  // type 314
+    {315, &CCountry::OnCheckEcoData},  // _CQZEVT_CHECK_ECO_DATA_
+    {316, &CCountry::OnUnitSizeLosses},  // _CQZEVT_UNITSIZELOSSES_
 }};
 
 // The payload of type 314: points, then their category.

@@ -168,5 +168,18 @@ int CCountry::OnDestroyTradePost(CQZEvent&) { return kConsumed; }
 int CCountry::OnCountryBroken(CQZEvent&) { return kConsumed; }
 int CCountry::OnNewEmperor(CQZEvent&) { return kConsumed; }
 int CCountry::OnCancelConstruction(CQZEvent&) { return kConsumed; }
+int CCountry::OnStartBuildImprovement(CQZEvent&) { return kConsumed; }
+int CCountry::OnFinishBuildImprovement(CQZEvent&) { return kConsumed; }
+int CCountry::OnChangeTradeEfficiency(CQZEvent&) { return kConsumed; }
+int CCountry::OnChangeProductionEfficiency(CQZEvent&) { return kConsumed; }
+int CCountry::OnTradeRestrictions(CQZEvent&) { return kConsumed; }
+int CCountry::OnCreateCentreOfTrade(CQZEvent&) { return kConsumed; }
+int CCountry::OnCreateBank(CQZEvent&) { return kConsumed; }
+int CCountry::OnCreateStock(CQZEvent&) { return kConsumed; }
+int CCountry::OnGoldLost(CQZEvent&) { return kConsumed; }
+int CCountry::OnRelation(CQZEvent&) { return kConsumed; }
+int CCountry::OnWhitePeace(CQZEvent&) { return kConsumed; }
+int CCountry::OnCheckEcoData(CQZEvent&) { return kConsumed; }
+int CCountry::OnUnitSizeLosses(CQZEvent&) { return kNotConsumed; }
 
 }  // namespace qz
