@@ -119,6 +119,10 @@ class CCountry : public CNamedObject {
   void CountUnitsByState();
   void CancelLoansFrom(u32 lenderId);
   double GetFortressCost(u32 provinceId) const;
+  // Merges the annexed country into this one and deletes it
+  // (CountryAnnexation.cpp). Nothing happens for a missing country or for
+  // this country itself.
+  void TransferProvinces(u32 annexedId);
   bool OwnsProvince(u32 provinceId) const;
 
   // God mode: shields under "BAF", double arrivals.
