@@ -106,6 +106,15 @@ class CCountry : public CNamedObject {
   void LoseGalleys(f32 amount, u32 cause) { Lose(kGalleys, amount, cause); }
   void LoseTransports(f32 amount, u32 cause) { Lose(kTransports, amount, cause); }
   f32 Losses(u32 cause, u32 arm) const;
+  // Per-arm sums over the units under construction; a country's total of an
+  // arm is its unit count plus this.
+  f32 UnderConstruction(u32 arm) const;
+  f32 GetInfantryUnderConstruction() const { return UnderConstruction(kInfantry); }
+  f32 GetCavalryUnderConstruction() const { return UnderConstruction(kCavalry); }
+  f32 GetArtilleryUnderConstruction() const { return UnderConstruction(kArtillery); }
+  f32 GetWarshipsUnderConstruction() const { return UnderConstruction(kWarships); }
+  f32 GetGalleysUnderConstruction() const { return UnderConstruction(kGalleys); }
+  f32 GetTransportsUnderConstruction() const { return UnderConstruction(kTransports); }
 
   // --- provinces, capital, victory mission (CountryProvinces.cpp) ----------
   // Province 399 until a city carries the capital mark; then that city's

@@ -96,6 +96,8 @@ TEST_F(Annexation, UnitsStabilityAndScheduledEventsFollow) {
   GetScheduler().PostEvent(std::make_unique<CPlainEvent>(CQZEVT_GAINMONEY, CountryId(38)), true);
   GetScheduler().PostEvent(std::make_unique<CPlainEvent>(CQZEVT_GAINMONEY, CountryId(3)), true);
 
+  EXPECT_FLOAT_EQ(a_->GetInfantryUnderConstruction(), 2.2f);
+  EXPECT_FLOAT_EQ(a_->GetArtilleryUnderConstruction(), 0.0f);
   b_->TransferProvinces(38);
   EXPECT_EQ(b_->units.GetCount(), 1u);
   EXPECT_EQ(b_->units.GetFirst()->value, unit);
