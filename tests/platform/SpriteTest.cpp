@@ -6,6 +6,7 @@
 #include "BmpBuilder.h"
 #include "GraphicsTestSupport.h"
 #include "core/StatementReader.h"
+#include "platform/LandscapeSprite.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteKeys.h"
 #include "platform/SpriteView.h"
@@ -199,6 +200,30 @@ TEST_F(SpriteTest, HitTestFollowsZoomAndMissesTransparentPixels) {
   EXPECT_FALSE(sprite->HitTest(58, 26));  // 8 wide at zoom 1
   EXPECT_TRUE(sprite->IntersectsRect(57, 0, 70, 25));
   EXPECT_FALSE(sprite->IntersectsRect(59, 0, 70, 25));
+}
+
+TEST_F(SpriteTest, LandscapeSpriteLoadsItsTerrainsVariantOnly) {
+  const std::string strip = test::ReadFile(dir_.Path() / "gfx/map/units/bmp/strip.bmp");
+  test::WriteFile(dir_.Path() / "gfx/map/landscape/Forest2.bmp", strip);
+  test::WriteFile(dir_.Path() / "gfx/palette/landscape_palette.bmp", strip);
+  CLandscapeSprite sprite;
+  EXPECT_TRUE(sprite.hidden);
+  for (const auto& [terrain, variant] : {std::pair{-1, 2}, {6, 2}, {1, 3}, {0, 2}}) {
+    sprite.SetTerrain(terrain, variant);
+    EXPECT_TRUE(sprite.hidden) << terrain << " " << variant;
+    EXPECT_EQ(sprite.variant, 0);
+  }
+  sprite.SetTerrain(1, 2);
+  EXPECT_FALSE(sprite.hidden);
+  EXPECT_EQ(sprite.variant, 2);
+  EXPECT_EQ(sprite.frameCount, 2);  // summer and winter
+  EXPECT_EQ(sprite.hotspotX, 16);
+  sprite.SetPosition(116, 4);
+  GetScreenImage()->Fill(0);
+  sprite.Draw(1);  // winter: the frame of index 12 (frames 2, 3 of the strip)
+  EXPECT_EQ(sprite.currentFrame, 1);
+  EXPECT_NE(test::PixelAt(*GetScreenImage(), 110, 3), 0);
+  EXPECT_EQ(test::PixelAt(*GetScreenImage(), 100, 3), 0);  // the transparent column
 }
 
 }  // namespace
