@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GraphicsTestSupport.h"
+#include "platform/LandscapeSprite.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteLibrary.h"
 #include "platform/SpriteSet.h"
@@ -109,6 +110,7 @@ class Sheet {
     sprite.Draw(CSprite::kDrawAtScreenPosition);
   }
   const CImage& Image() const { return image_; }
+  CImage* Target() { return &image_; }
 
  private:
   i32 cell_, cellHeight_;
@@ -149,6 +151,48 @@ TEST_F(SampleSpritesTest, ContactSheetsOfEveryLook) {
     }
     test::DumpPng(sheet.Image(), std::string("sprites-") + g.name);
   }
+}
+
+// The landscape pictures (summer, then winter, of each variant; a row per
+// terrain), then the storm and ice strips, the religions and the goods.
+TEST_F(SampleSpritesTest, ContactSheetOfLandscapeAndProvinceIcons) {
+  Sheet sheet(19, 10, 40, 40, RgbTo16(110, 150, 80));
+  for (i32 terrain = 0; terrain < CLandscapeSprite::kTerrainCount; ++terrain) {
+    for (i32 variant = 0; variant < 4; ++variant) {
+      for (u32 season = 0; season < 2; ++season) {
+        CLandscapeSprite sprite;
+        sprite.SetTerrain(terrain, variant);
+        ASSERT_FALSE(sprite.hidden) << terrain << " " << variant;
+        sprite.SetTarget(sheet.Target());
+        sprite.SetClipRect(0, 0, sheet.Image().width, sheet.Image().height);
+        sprite.SetFrame(static_cast<int>(season));
+        sprite.SetPosition(static_cast<i32>(variant * 2 + season) * 40 + 20, terrain * 40 + 20);
+        sprite.CSprite::Draw(CSprite::kDrawAtScreenPosition);  // its own Draw takes the season
+      }
+    }
+  }
+  struct Strip {
+    const char* file;
+    const char* palette;
+    int frames;
+  } const strips[] = {{"gfx\\map\\landscape\\storm_strip.bmp", "storm_strip_palette.bmp", 8},
+                      {"gfx\\map\\landscape\\ice_strip.bmp", "landscape_palette.bmp", 8},
+                      {"gfx\\interface\\religions.bmp", "", 8},
+                      {"gfx\\interface\\piw\\buildings\\resource.bmp", "resource.bmp", 19}};
+  for (std::size_t row = 0; row < 4; ++row) {
+    for (int f = 0; f < strips[row].frames; ++f) {
+      CSprite sprite(strips[row].file);
+      sprite.SetFrameCount(strips[row].frames);
+      if (strips[row].palette[0] != '\0') sprite.SetSpritePalette(GetPalette(strips[row].palette));
+      sprite.PackFrames();
+      sprite.SetTarget(sheet.Target());
+      sprite.SetClipRect(0, 0, sheet.Image().width, sheet.Image().height);
+      sprite.SetFrame(f);
+      sprite.SetPosition(f * 40 + 20, static_cast<i32>(6 + row) * 40 + 20);
+      sprite.Draw(CSprite::kDrawAtScreenPosition);
+    }
+  }
+  test::DumpPng(sheet.Image(), "sprites-landscape");
 }
 
 // One fixed scene: army and fleet (plain), smoke (lighten), a translucent
