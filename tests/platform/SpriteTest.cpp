@@ -177,6 +177,11 @@ TEST_F(SpriteTest, DefinitionErrors) {
   auto cut = ReadSprite("sprite = { bitmap = strip.bmp frames = 4 static = yes");
   EXPECT_EQ(cut->frameCount, 4);
   EXPECT_TRUE(cut->IsStatic());
+  // A picture name is only ever a name below the data folder.
+  auto outside = ReadSprite("sprite = { bitmap = \"../../../../etc/passwd\" frames = 3 }");
+  EXPECT_EQ(outside->GetWidth(), 0);
+  auto longName = ReadSprite("sprite = { bitmap = \"" + std::string(900, 'x') + "\" frames = 2 }");
+  EXPECT_EQ(longName->GetWidth(), 0);
   ASSERT_EQ(boxes.Messages().size(), 4u);
   EXPECT_NE(boxes.Messages()[0].find("Sprite keyword not found.."), std::string::npos);
   EXPECT_NE(boxes.Messages()[1].find("No left curly"), std::string::npos);
