@@ -201,6 +201,33 @@ struct RunPainter {
   }
 };
 
+// The drawn pixels of one colour, literal or shadow run starting at column
+// col of a sampled row.
+void DrawRun(const RunPainter& painter, const std::vector<u8>& codes, u8 kindBits, std::size_t data, int n, i64 col,
+             i64 mask, i64 relLeft, i64 relRight, i64 x0, i32 s, const CRect& clip, u8* drow) {
+  if (s == 0) {  // unscaled: the drawn part of the run is one stretch
+    const i64 from = std::max({i64{0}, relLeft - col, clip.left - x0 - col});
+    const i64 to = std::min({i64{n}, relRight - col, clip.right - x0 - col});
+    for (i64 k = from; k < to; ++k) {
+      u8* d8 = drow + (x0 + col + k) * 2;
+      u16 d = Load16(d8);
+      if (kindBits == kRunShadow) painter.Shadow(d);
+      else painter.Colour(d, codes[kindBits == kRunColour ? data : data + static_cast<std::size_t>(k)]);
+      Store16(d8, d);
+    }
+    return;
+  }
+  for (int k = 0; k < n; ++k, ++col) {
+    if ((col & mask) != 0 || col < relLeft || col >= relRight) continue;
+    const i64 dx = x0 + (col >> s);
+    if (dx < clip.left || dx >= clip.right) continue;
+    u16 d = Load16(drow + dx * 2);
+    if (kindBits == kRunShadow) painter.Shadow(d);
+    else painter.Colour(d, codes[kindBits == kRunColour ? data : data + k]);
+    Store16(drow + dx * 2, d);
+  }
+}
+
 void DrawFrames(const CImageBase& src, i64 x0, i64 y0, i64 relLeft, i64 top, i64 relRight, i64 bottom,
                 const CRect& clip, CImageBase& dst) {
   if (!dst.pixels || dst.bytesPerPixel != 2) return;
@@ -226,15 +253,12 @@ void DrawFrames(const CImageBase& src, i64 x0, i64 y0, i64 relLeft, i64 top, i64
     const bool rowSampled = (row & mask) == 0 && row >= top && row < bottom;
     const i64 dy = y0 + (row >> s);
     u8* drow = rowSampled && dy >= clip.top && dy < clip.bottom ? dst.Row(static_cast<i32>(dy)) : nullptr;
-    for (int k = 0; k < n; ++k, ++col) {
-      if (!drow || kindBits == kRunTransparent || (col & mask) != 0 || col < relLeft || col >= relRight) continue;
-      const i64 dx = x0 + (col >> s);
-      if (dx < clip.left || dx >= clip.right) continue;
-      u16 d = Load16(drow + dx * 2);
-      if (kindBits == kRunShadow) painter.Shadow(d);
-      else painter.Colour(d, codes[kindBits == kRunColour ? data : data + k]);
-      Store16(drow + dx * 2, d);
+    // Transparent runs and rows not drawn are stepped over whole; a run
+    // never crosses a row's end.
+    if (drow && kindBits != kRunTransparent) {
+      DrawRun(painter, codes, kindBits, data, n, col, mask, relLeft, relRight, x0, s, clip, drow);
     }
+    col += n;
     if (col >= frameWidth) {
       col = 0;
       ++row;

@@ -12,37 +12,20 @@ namespace qz {
 namespace {
 
 // A library of three looks over two strips, in a data folder of its own.
-class SpriteLibraryTest : public test::ScreenTest {
+class SpriteLibraryTest : public test::SpriteDataTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    ASSERT_TRUE(screen_->SetDisplayMode(800, 600, 16));
-    SetDataRoot(dir_.Path());
-    FreeSpriteLibrary();
+    SpriteDataTest::SetUp();
     WriteStrip("walk.bmp", 64);
     WriteStrip("stand.bmp", 32);
-    WriteDefinition("c-eng t-army a-walk d-ne l-2.spr", "sprite = { bitmap = walk.bmp frames = 4 speed = 7 }");
-    WriteDefinition("C-ENG T-ARMY A-STAND D-NE L-2.SPR", "sprite = { bitmap = stand.bmp frames = 2 }");
-    WriteDefinition("t-loot.spr", "sprite = { bitmap = stand.bmp static = yes }");
-    WriteDefinition("readme.txt", "not a sprite");
-  }
-  void TearDown() override {
-    FreeSpriteLibrary();
-    ScreenTest::TearDown();
+    WriteData("gfx\\map\\units\\c-eng t-army a-walk d-ne l-2.spr", "sprite = { bitmap = walk.bmp frames = 4 speed = 7 }");
+    WriteData("gfx\\map\\units\\C-ENG T-ARMY A-STAND D-NE L-2.SPR", "sprite = { bitmap = stand.bmp frames = 2 }");
+    WriteData("gfx\\map\\units\\t-loot.spr", "sprite = { bitmap = stand.bmp static = yes }");
+    WriteData("gfx\\map\\units\\readme.txt", "not a sprite");
   }
   void WriteStrip(const std::string& name, int width) {
-    test::BmpSpec s;
-    s.width = width;
-    s.height = 8;
-    s.bits = 8;
-    s.table = test::GreyTable();
-    s.pixels = test::Rows(width, 8, 1, [](int x, int) { return std::vector<u8>{static_cast<u8>(2 + x % 7)}; });
-    test::WriteFile(dir_.Path() / "gfx/map/units/bmp" / name, test::BuildBmp(s));
+    WriteData("gfx\\map\\units\\bmp\\" + name, test::GreyBmp(width, 8, [](int x, int) { return static_cast<u8>(2 + x % 7); }));
   }
-  void WriteDefinition(const std::string& name, const std::string& text) {
-    test::WriteFile(dir_.Path() / "gfx/map/units" / name, text);
-  }
-  test::TempDir dir_;
 };
 
 TEST_F(SpriteLibraryTest, TheFirstSetBuildsTheLibraryOnce) {

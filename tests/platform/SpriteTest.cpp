@@ -74,31 +74,18 @@ TEST(SpriteDirection, FromDelta) {
 
 // --- one sprite ------------------------------------------------------------------
 
-class SpriteTest : public test::ScreenTest {
+class SpriteTest : public test::SpriteDataTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    ASSERT_TRUE(screen_->SetDisplayMode(800, 600, 16));
-    SetDataRoot(dir_.Path());
+    SpriteDataTest::SetUp();
     // A strip of four 16 x 8 frames under the units' picture folder: frame f
     // is index 10 + f with a transparent left column and a shadow pixel.
-    test::BmpSpec s;
-    s.width = 64;
-    s.height = 8;
-    s.bits = 8;
-    s.table = test::GreyTable();
-    s.pixels = test::Rows(64, 8, 1, [](int x, int y) {
-      const int col = x % 16;
-      if (col == 0) return std::vector<u8>{0};
-      if (col == 1 && y == 0) return std::vector<u8>{1};
-      return std::vector<u8>{static_cast<u8>(10 + x / 16)};
-    });
-    test::WriteFile(dir_.Path() / "gfx/map/units/bmp/strip.bmp", test::BuildBmp(s));
-    view_ = GetSpriteViewHooks();
-  }
-  void TearDown() override {
-    GetSpriteViewHooks() = view_;
-    ScreenTest::TearDown();
+    WriteData("gfx\\map\\units\\bmp\\strip.bmp", test::GreyBmp(64, 8, [](int x, int y) {
+                const int col = x % 16;
+                if (col == 0) return u8{0};
+                if (col == 1 && y == 0) return u8{1};
+                return static_cast<u8>(10 + x / 16);
+              }));
   }
   std::unique_ptr<CSprite> ReadSprite(const std::string& text) {
     test::WriteFile(dir_.Path() / "def.spr", text);
@@ -107,8 +94,6 @@ class SpriteTest : public test::ScreenTest {
     lastResult_ = sprite->Read(reader);
     return sprite;
   }
-  test::TempDir dir_;
-  SpriteViewHooks view_;
   int lastResult_ = 0;
 };
 

@@ -17,29 +17,17 @@ using test::TickEvent;
 
 // One army look (a 16 x 8 block of grey 200) in a data folder of its own,
 // drawn at map (100, 100) with the view's hooks unset.
-class ProvinceSpriteTest : public test::ScreenTest {
+class ProvinceSpriteTest : public test::SpriteDataTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    ASSERT_TRUE(screen_->SetDisplayMode(800, 600, 16));
-    SetDataRoot(dir_.Path());
-    FreeSpriteLibrary();
-    test::BmpSpec s;
-    s.width = 16;
-    s.height = 8;
-    s.bits = 8;
-    s.table = test::GreyTable();
-    s.pixels = test::Rows(16, 8, 1, [](int, int) { return std::vector<u8>{200}; });
-    test::WriteFile(dir_.Path() / "gfx/map/units/bmp/army.bmp", test::BuildBmp(s));
-    test::WriteFile(dir_.Path() / "gfx/map/units/t-army.spr", "sprite = { bitmap = army.bmp }");
+    SpriteDataTest::SetUp();
+    WriteData("gfx\\map\\units\\bmp\\army.bmp", test::GreyBmp(16, 8, [](int, int) { return u8{200}; }));
+    WriteData("gfx\\map\\units\\t-army.spr", "sprite = { bitmap = army.bmp }");
     hooks_ = GetProvinceSpriteHooks();
-    view_ = GetSpriteViewHooks();
   }
   void TearDown() override {
     GetProvinceSpriteHooks() = hooks_;
-    GetSpriteViewHooks() = view_;
-    FreeSpriteLibrary();
-    ScreenTest::TearDown();
+    SpriteDataTest::TearDown();
   }
   // The army look at map (100, 100).
   void Place(CSpriteSet& sprite) {
@@ -52,10 +40,8 @@ class ProvinceSpriteTest : public test::ScreenTest {
     sprite.Draw(0);
     return test::PixelAt(*GetScreenImage(), 100, 100);
   }
-  test::TempDir dir_;
   test::FakeMapProvinces provinces_;
   ProvinceSpriteHooks hooks_;
-  SpriteViewHooks view_;
 };
 
 TEST_F(ProvinceSpriteTest, FadesOverItsDurationAndThenAsksToBeDeleted) {
