@@ -62,6 +62,15 @@ inline u16 PixelAt(const CBitmap& image, int x, int y) {
   return v;
 }
 
+// Writes a file below root by its game name ("gfx\\map\\x.bmp").
+inline void WriteGameFile(const std::filesystem::path& root, const std::string& gameName, const std::string& bytes) {
+  std::string rel = gameName;
+  for (char& c : rel) {
+    if (c == '\\') c = '/';
+  }
+  WriteFile(root / rel, bytes);
+}
+
 // A data folder of the test's own, and the 5-6-5 format.
 class GraphicsTest : public ::testing::Test {
  protected:
@@ -72,13 +81,7 @@ class GraphicsTest : public ::testing::Test {
   }
   void TearDown() override { SetDataRoot(previousRoot_); }
 
-  void Write(const std::string& gameName, const std::string& bytes) {
-    std::string rel = gameName;
-    for (char& c : rel) {
-      if (c == '\\') c = '/';
-    }
-    WriteFile(dir_.Path() / rel, bytes);
-  }
+  void Write(const std::string& gameName, const std::string& bytes) { WriteGameFile(dir_.Path(), gameName, bytes); }
 
   TempDir dir_;
   std::filesystem::path previousRoot_;
@@ -125,13 +128,7 @@ class SpriteDataTest : public ScreenTest {
     ScreenTest::TearDown();
   }
   // A file of the test's data folder, by its game name.
-  void WriteData(const std::string& gameName, const std::string& bytes) {
-    std::string rel = gameName;
-    for (char& c : rel) {
-      if (c == '\\') c = '/';
-    }
-    WriteFile(dir_.Path() / rel, bytes);
-  }
+  void WriteData(const std::string& gameName, const std::string& bytes) { WriteGameFile(dir_.Path(), gameName, bytes); }
 
   TempDir dir_;
   SpriteViewHooks view_;

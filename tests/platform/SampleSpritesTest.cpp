@@ -62,21 +62,14 @@ std::vector<CSpriteKeys> SelectedLooks() {
   return looks;
 }
 
-class SampleSpritesTest : public test::ScreenTest {
+// The sample world's data folder.
+class SampleSpritesTest : public test::SpriteDataTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    ASSERT_TRUE(screen_->SetDisplayMode(800, 600, 16));
+    SpriteDataTest::SetUp();
+    SetDataRoot(test::TestDataDir());
     SetDefaultPalette("palette.act");
-    FreeSpriteLibrary();
-    view_ = GetSpriteViewHooks();
   }
-  void TearDown() override {
-    GetSpriteViewHooks() = view_;
-    FreeSpriteLibrary();
-    ScreenTest::TearDown();
-  }
-  SpriteViewHooks view_;
 };
 
 TEST_F(SampleSpritesTest, EveryLookTheGameSelectsIsInTheLibrary) {
