@@ -162,6 +162,9 @@ TEST_F(SpriteTest, DefinitionErrors) {
   auto cut = ReadSprite("sprite = { bitmap = strip.bmp frames = 4 static = yes");
   EXPECT_EQ(cut->frameCount, 4);
   EXPECT_TRUE(cut->IsStatic());
+  // Without a bitmap the picture's name is the folder's: nothing loads.
+  auto noBitmap = ReadSprite("sprite = { frames = 2 }");
+  EXPECT_EQ(noBitmap->GetWidth(), 0);
   // A picture name is only ever a name below the data folder.
   auto outside = ReadSprite("sprite = { bitmap = \"../../../../etc/passwd\" frames = 3 }");
   EXPECT_EQ(outside->GetWidth(), 0);
