@@ -23,6 +23,7 @@ class ProvinceSpriteTest : public test::SpriteDataTest {
     SpriteDataTest::SetUp();
     WriteData("gfx\\map\\units\\bmp\\army.bmp", test::GreyBmp(16, 8, [](int, int) { return u8{200}; }));
     WriteData("gfx\\map\\units\\t-army.spr", "sprite = { bitmap = army.bmp }");
+    BuildSpriteLibrary();  // sets of earlier tests of this process may still live
     hooks_ = GetProvinceSpriteHooks();
   }
   void TearDown() override {
