@@ -147,24 +147,37 @@ void CopyToFront(const CImageBase& src, const Placement& p, const CRect& clip, C
   dd->Unlock(dst.surface);
 }
 
-// One pixel of a run-length frame onto the destination, by storage kind.
+// One pixel of a run-length frame onto the destination, by storage kind. The
+// pixel format is taken once per frame: these run for every drawn pixel.
 struct RunPainter {
   int kind;
   int fade;
   const u32* table;
+  bool format555 = GetPixelFormat() == kFormat555;
+  u16 halfMask = HalfMask16();
+
+  Rgb5 Split(u16 p) const {
+    if (format555) return {(p >> 10) & 31, (p >> 5) & 31, p & 31};
+    return {(p >> 11) & 31, (p >> 6) & 31, p & 31};
+  }
+  u16 Join(Rgb5 c) const {
+    if (format555) return static_cast<u16>((c.r << 10) | (c.g << 5) | c.b);
+    return static_cast<u16>((c.r << 11) | (c.g << 6) | c.b);
+  }
+  u16 Halve(u16 d) const { return static_cast<u16>((d >> 1) & halfMask); }
 
   void Shadow(u16& d) const {
     switch (kind) {
       case kStorageLighten:
         return;
       case kStorageTranslucent:
-        d = Toward(d, HalvePixel(d));
+        d = Toward(d, Halve(d));
         return;
       case kStorageDarken:
         d = 0;
         return;
       default:
-        d = HalvePixel(d);
+        d = Halve(d);
     }
   }
 
@@ -172,8 +185,8 @@ struct RunPainter {
     switch (kind) {
       case kStorageLighten: {
         const int level = index >> 3;
-        Rgb5 c = SplitPixel(d);
-        d = JoinPixel({kBlend.lighten[level][c.r], kBlend.lighten[level][c.g], kBlend.lighten[level][c.b]});
+        Rgb5 c = Split(d);
+        d = Join({kBlend.lighten[level][c.r], kBlend.lighten[level][c.g], kBlend.lighten[level][c.b]});
         return;
       }
       case kStorageTranslucent:
@@ -181,8 +194,8 @@ struct RunPainter {
         return;
       case kStorageDarken: {
         const int level = index >> 3;
-        Rgb5 c = SplitPixel(d);
-        d = JoinPixel({kBlend.scale[c.r][level], kBlend.scale[c.g][level], kBlend.scale[c.b][level]});
+        Rgb5 c = Split(d);
+        d = Join({kBlend.scale[c.r][level], kBlend.scale[c.g][level], kBlend.scale[c.b][level]});
         return;
       }
       default:
@@ -192,14 +205,50 @@ struct RunPainter {
 
   // Each component moves from d toward t by scale[|d - t|][fade].
   u16 Toward(u16 d, u16 t) const {
-    const Rgb5 a = SplitPixel(d), b = SplitPixel(t);
+    const Rgb5 a = Split(d), b = Split(t);
     auto move = [&](int from, int to) {
       const int step = kBlend.scale[std::abs(from - to)][fade];
       return to > from ? from + step : from - step;
     };
-    return JoinPixel({move(a.r, b.r), move(a.g, b.g), move(a.b, b.b)});
+    return Join({move(a.r, b.r), move(a.g, b.g), move(a.b, b.b)});
   }
 };
+
+// The drawn pixels of one colour, literal or shadow run starting at column
+// col of a sampled row.
+void DrawRun(const RunPainter& painter, const std::vector<u8>& codes, u8 kindBits, std::size_t data, int n, i64 col,
+             i64 mask, i64 relLeft, i64 relRight, i64 x0, i32 s, const CRect& clip, u8* drow) {
+  if (s == 0) {  // unscaled: the drawn part of the run is one stretch
+    const i64 from = std::max({i64{0}, relLeft - col, clip.left - x0 - col});
+    const i64 to = std::min({i64{n}, relRight - col, clip.right - x0 - col});
+    const bool plainColour = kindBits != kRunShadow && painter.kind != kStorageLighten &&
+                             painter.kind != kStorageTranslucent && painter.kind != kStorageDarken;
+    if (plainColour) {  // the common case: palette colours written straight
+      for (i64 k = from; k < to; ++k) {
+        const u8 index = codes[kindBits == kRunColour ? data : data + static_cast<std::size_t>(k)];
+        Store16(drow + (x0 + col + k) * 2, static_cast<u16>(painter.table[index]));
+      }
+      return;
+    }
+    for (i64 k = from; k < to; ++k) {
+      u8* d8 = drow + (x0 + col + k) * 2;
+      u16 d = Load16(d8);
+      if (kindBits == kRunShadow) painter.Shadow(d);
+      else painter.Colour(d, codes[kindBits == kRunColour ? data : data + static_cast<std::size_t>(k)]);
+      Store16(d8, d);
+    }
+    return;
+  }
+  for (int k = 0; k < n; ++k, ++col) {
+    if ((col & mask) != 0 || col < relLeft || col >= relRight) continue;
+    const i64 dx = x0 + (col >> s);
+    if (dx < clip.left || dx >= clip.right) continue;
+    u16 d = Load16(drow + dx * 2);
+    if (kindBits == kRunShadow) painter.Shadow(d);
+    else painter.Colour(d, codes[kindBits == kRunColour ? data : data + k]);
+    Store16(drow + dx * 2, d);
+  }
+}
 
 void DrawFrames(const CImageBase& src, i64 x0, i64 y0, i64 relLeft, i64 top, i64 relRight, i64 bottom,
                 const CRect& clip, CImageBase& dst) {
@@ -226,15 +275,12 @@ void DrawFrames(const CImageBase& src, i64 x0, i64 y0, i64 relLeft, i64 top, i64
     const bool rowSampled = (row & mask) == 0 && row >= top && row < bottom;
     const i64 dy = y0 + (row >> s);
     u8* drow = rowSampled && dy >= clip.top && dy < clip.bottom ? dst.Row(static_cast<i32>(dy)) : nullptr;
-    for (int k = 0; k < n; ++k, ++col) {
-      if (!drow || kindBits == kRunTransparent || (col & mask) != 0 || col < relLeft || col >= relRight) continue;
-      const i64 dx = x0 + (col >> s);
-      if (dx < clip.left || dx >= clip.right) continue;
-      u16 d = Load16(drow + dx * 2);
-      if (kindBits == kRunShadow) painter.Shadow(d);
-      else painter.Colour(d, codes[kindBits == kRunColour ? data : data + k]);
-      Store16(drow + dx * 2, d);
+    // Transparent runs and rows not drawn are stepped over whole; a run
+    // never crosses a row's end.
+    if (drow && kindBits != kRunTransparent) {
+      DrawRun(painter, codes, kindBits, data, n, col, mask, relLeft, relRight, x0, s, clip, drow);
     }
+    col += n;
     if (col >= frameWidth) {
       col = 0;
       ++row;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <system_error>
 
 #include "core/Diagnostics.h"
 
@@ -43,6 +44,12 @@ bool CByteReader::Skip(u64 n) {
 bool ReadFileBytes(const std::filesystem::path& path, std::vector<u8>* out) {
   out->clear();
   if (path.empty()) return false;
+  // A folder opens like a file here and claims an endless size.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    DebugTrace("Could not open file %s\n", path.string().c_str());
+    return false;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     DebugTrace("Could not open file %s\n", path.string().c_str());

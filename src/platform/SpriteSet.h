@@ -1,24 +1,19 @@
 #pragma once
 // CSpriteSet: a map symbol (an army, a city, a loot fire, a strait icon)
 // chosen by five keys: type, culture, action, direction and level. Changing
-// a key selects the look of those keys from the sprite library, none when
-// the library holds no entry for them. This is the symbol's bookkeeping:
-// the keys, its map position, its frame and whether it is hidden; the
-// library and the drawing of the looks are added with the sprite
-// definitions.
+// a key selects the look of those keys from the sprite library; keys without
+// a library entry leave the look as it was. The set owns its sprite, which
+// holds its map position, frame and visibility.
+#include <memory>
+
 #include "core/Types.h"
 #include "platform/Drawable.h"
+#include "platform/SpriteKeys.h"
 
 namespace qz {
 
-struct CSpriteKeys {
-  i32 type = 18;  // the value after each table's last name means "none"
-  i32 culture = 19;
-  i32 action = 27;
-  i32 direction = 10;
-  i32 level = 1;
-  friend constexpr bool operator==(const CSpriteKeys&, const CSpriteKeys&) = default;
-};
+class CQZEvent;
+class CSprite;
 
 class CSpriteSet : public CDrawable {
  public:
@@ -26,10 +21,14 @@ class CSpriteSet : public CDrawable {
   static constexpr i32 kTypeLoot = 15;
   static constexpr i32 kTypeStrait = 16;
 
+  // The first set alive builds the sprite library.
   CSpriteSet();
   ~CSpriteSet() override;
   CSpriteSet(const CSpriteSet&) = delete;
   CSpriteSet& operator=(const CSpriteSet&) = delete;
+
+  int HandleEvent(CQZEvent& event) override;
+  int Draw(u32 argument) override;
 
   void SetKey(i32 culture, i32 type, i32 action, i32 direction, i32 level);
   void SetType(i32 type);
@@ -39,29 +38,33 @@ class CSpriteSet : public CDrawable {
   void SetLevel(i32 level);
   const CSpriteKeys& GetKeys() const { return keys_; }
 
-  void SetPosition(i32 x, i32 y) {
-    x_ = x;
-    y_ = y;
-  }
-  i32 GetX() const { return x_; }
-  i32 GetY() const { return y_; }
-  void SetFrame(i32 index) { frame_ = index; }
-  i32 GetFrame() const { return frame_; }
-  void Show(bool shown) { hidden_ = shown ? 0 : 1; }
-  bool IsHidden() const { return hidden_ != 0; }
+  // The map position.
+  void SetPosition(i32 x, i32 y);
+  i32 GetX() const;
+  i32 GetY() const;
+  void MoveToProvince(i32 provinceId);
+  bool HitTest(i32 screenX, i32 screenY) const;
+  void SetFrame(i32 index);
+  i32 GetFrame() const;
+  void Show(bool shown);
+  bool IsHidden() const;
+  CSprite& GetSprite() { return *sprite_; }
+  const CSprite& GetSprite() const { return *sprite_; }
 
-  // How many sprite sets are alive.
+  // How many sprite sets are alive, library entries included.
   static int LiveCount();
 
- private:
-  // Picks the look of the current keys (none while no library is loaded).
-  void SelectLook() {}
+ protected:
+  // A library entry: neither builds the library nor selects a look.
+  struct LibraryEntry {};
+  explicit CSpriteSet(LibraryEntry);
+  friend void BuildSpriteLibrary();
 
+ private:
+  void SelectLook();
+
+  std::unique_ptr<CSprite> sprite_;
   CSpriteKeys keys_;
-  i32 x_ = 0;
-  i32 y_ = 0;
-  i32 frame_ = 0;
-  u8 hidden_ = 0;
 };
 
 }  // namespace qz

@@ -15,15 +15,14 @@ int g_liveSurfaceImages = 0;
 constexpr const char* kPlaceholder = "gfx\\dummy.bmp";
 constexpr const char* kSizedName = "sized image";
 
-// The animation tick carries the elapsed clock ticks after the body's head.
-i32 TicksOf(const CQZEvent& event) {
+}  // namespace
+
+i32 AnimationTicksOf(const CQZEvent& event) {
   if (event.GetSize() < kEventHeadSize + sizeof(u32)) return 0;
   u32 ticks;
   std::memcpy(&ticks, event.GetBodyBytes() + kEventHeadSize, sizeof ticks);
   return static_cast<i32>(std::min<u32>(ticks, 0x7FFFFFFF));
 }
-
-}  // namespace
 
 int CSurfaceImage::LiveCount() { return g_liveSurfaceImages; }
 
@@ -137,7 +136,7 @@ void CSurfaceImage::AdvanceFrames(i32 ticks) {
 
 int CSurfaceImage::HandleEvent(CQZEvent& event) {
   if (event.GetType() != CQZEVT_TICK_ANIMATIONS) return kNotConsumed;
-  if (IsAnimating()) AdvanceFrames(TicksOf(event));
+  if (IsAnimating()) AdvanceFrames(AnimationTicksOf(event));
   return deleteWhenFinished && finished ? kRemoveAndDelete : kNotConsumed;
 }
 

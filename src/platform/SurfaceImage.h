@@ -17,6 +17,9 @@ namespace qz {
 class CPalette;
 class CQZEvent;
 
+// The clock ticks an animation-tick event carries (0 for a short body).
+i32 AnimationTicksOf(const CQZEvent& event);
+
 class CSurfaceImage : public CDrawable {
  public:
   explicit CSurfaceImage(std::string_view fileName);

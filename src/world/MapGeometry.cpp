@@ -132,6 +132,11 @@ bool MapToScreen(i32 x, i32 y, CMapPoint& out) {
   return out.x >= 0 && out.y >= 0 && out.x < hooks.displayWidth && out.y < hooks.displayHeight;
 }
 
+CMapPoint MapToViewPoint(i32 x, i32 y) {
+  ReapplyScroll();
+  return MapToView(x, y);
+}
+
 CMapPoint MapToScreenClamped(i32 x, i32 y) {
   ReapplyScroll();
   const CMapViewState& view = MapViewState();

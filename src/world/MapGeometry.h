@@ -49,6 +49,9 @@ CMapPoint GetMapScroll();
 CMapPoint ScreenToMap(i32 sx, i32 sy);
 bool MapToScreen(i32 x, i32 y, CMapPoint& out);
 CMapPoint MapToScreenClamped(i32 x, i32 y);
+// A map point relative to the view's top-left: x wrapped against the scroll
+// position, both shifted by the zoom.
+CMapPoint MapToViewPoint(i32 x, i32 y);
 bool MapToViewport(i32 x, i32 y, CMapPoint& out);
 
 // The province under a map pixel at the current zoom; 0 off the map.

@@ -79,4 +79,16 @@ inline std::vector<std::uint8_t> GreyTable() {
   return t;
 }
 
+// An 8-bit picture of width x height over the grey table; index(x, y)
+// gives each pixel's colour index (y counted from the top).
+inline std::string GreyBmp(int width, int height, const std::function<std::uint8_t(int, int)>& index) {
+  BmpSpec s;
+  s.width = width;
+  s.height = height;
+  s.bits = 8;
+  s.table = GreyTable();
+  s.pixels = Rows(width, height, 1, [&](int x, int y) { return std::vector<std::uint8_t>{index(x, y)}; });
+  return BuildBmp(s);
+}
+
 }  // namespace qz::test

@@ -14,6 +14,8 @@
 #include "platform/Image.h"
 #include "platform/Palette.h"
 #include "platform/Screen.h"
+#include "platform/SpriteLibrary.h"
+#include "platform/SpriteView.h"
 #include "support/FramePng.h"
 #include "support/TestSupport.h"
 
@@ -60,6 +62,15 @@ inline u16 PixelAt(const CBitmap& image, int x, int y) {
   return v;
 }
 
+// Writes a file below root by its game name ("gfx\\map\\x.bmp").
+inline void WriteGameFile(const std::filesystem::path& root, const std::string& gameName, const std::string& bytes) {
+  std::string rel = gameName;
+  for (char& c : rel) {
+    if (c == '\\') c = '/';
+  }
+  WriteFile(root / rel, bytes);
+}
+
 // A data folder of the test's own, and the 5-6-5 format.
 class GraphicsTest : public ::testing::Test {
  protected:
@@ -70,13 +81,7 @@ class GraphicsTest : public ::testing::Test {
   }
   void TearDown() override { SetDataRoot(previousRoot_); }
 
-  void Write(const std::string& gameName, const std::string& bytes) {
-    std::string rel = gameName;
-    for (char& c : rel) {
-      if (c == '\\') c = '/';
-    }
-    WriteFile(dir_.Path() / rel, bytes);
-  }
+  void Write(const std::string& gameName, const std::string& bytes) { WriteGameFile(dir_.Path(), gameName, bytes); }
 
   TempDir dir_;
   std::filesystem::path previousRoot_;
@@ -103,6 +108,30 @@ class ScreenTest : public ::testing::Test {
   os::HeadlessDisplay* display_ = nullptr;
   std::unique_ptr<CScreen> screen_;
   std::filesystem::path previousRoot_;
+};
+
+// The headless screen at 800 x 600 x 16 over a data folder of the test's
+// own, with no sprite library built and the sprites' view hooks given back
+// as they were.
+class SpriteDataTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    ASSERT_TRUE(screen_->SetDisplayMode(800, 600, 16));
+    SetDataRoot(dir_.Path());
+    FreeSpriteLibrary();
+    view_ = GetSpriteViewHooks();
+  }
+  void TearDown() override {
+    GetSpriteViewHooks() = view_;
+    FreeSpriteLibrary();
+    ScreenTest::TearDown();
+  }
+  // A file of the test's data folder, by its game name.
+  void WriteData(const std::string& gameName, const std::string& bytes) { WriteGameFile(dir_.Path(), gameName, bytes); }
+
+  TempDir dir_;
+  SpriteViewHooks view_;
 };
 
 }  // namespace qz::test

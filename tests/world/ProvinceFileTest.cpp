@@ -8,6 +8,7 @@
 
 #include "SampleWorld.h"
 #include "core/DataPath.h"
+#include "platform/SpriteLibrary.h"
 #include "support/TestSupport.h"
 #include "world/Areas.h"
 #include "world/MapConstants.h"
@@ -226,6 +227,9 @@ TEST_F(ProvinceRows, BorderEntriesArePrepared) {
 }
 
 TEST_F(ProvinceRows, MissingFilesFailTheLoad) {
+  // This folder has no sprites: the library reports that once, before the
+  // boxes this test counts.
+  BuildSpriteLibrary();
   CriticalBoxRecorder boxes;
   TraceCapture traces;
   WriteProvinceFile({Row(0), Row(1)});

@@ -75,13 +75,6 @@ Palette256 CreditsPalette() {
   return BuildPalette({{{10, 5, 30}, {255, 190, 120}, 128}, {{8, 8, 8}, {255, 255, 255}, 96}});
 }
 
-// A small picture whose colour table is the palette.
-bool WritePaletteBitmap(const std::filesystem::path& path, const Palette256& palette) {
-  IndexCanvas swatch(16, 16, 0);
-  for (int i = 0; i < 256; ++i) swatch.Set(i % 16, i / 16, std::uint8_t(i));
-  return WriteBmp8(path, swatch, palette);
-}
-
 // --- the town at dusk, shown while the game loads ------------------------------
 
 void DrawTown(RgbCanvas& c) {

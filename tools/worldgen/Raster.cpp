@@ -102,6 +102,12 @@ bool WriteAct(const std::filesystem::path& path, const Palette256& palette) {
   return Save(path, out);
 }
 
+bool WritePaletteBitmap(const std::filesystem::path& path, const Palette256& palette) {
+  IndexCanvas swatch(16, 16, 0);
+  for (int i = 0; i < 256; ++i) swatch.Set(i % 16, i / 16, std::uint8_t(i));
+  return WriteBmp8(path, swatch, palette);
+}
+
 std::uint8_t NearestIndex(const Palette256& palette, Rgb colour) {
   int best = 2;
   long bestDistance = -1;

@@ -108,6 +108,9 @@ using IndexCanvas = Canvas<std::uint8_t>;
 bool WriteBmp24(const std::filesystem::path& path, const RgbCanvas& canvas);
 bool WriteBmp8(const std::filesystem::path& path, const IndexCanvas& canvas, const Palette256& palette);
 bool WriteAct(const std::filesystem::path& path, const Palette256& palette);
+// A 16 x 16 swatch whose colour table is the palette (palettes read from
+// ".bmp" files).
+bool WritePaletteBitmap(const std::filesystem::path& path, const Palette256& palette);
 
 // The palette entry nearest to a colour (entries 2 to 255: 0 is transparent
 // and 1 the shadow in 8-bit pictures).

@@ -15,6 +15,7 @@
 #include "platform/LoadingBar.h"
 #include "platform/Screen.h"
 #include "platform/SharedPalettes.h"
+#include "platform/SpriteLibrary.h"
 #include "platform/SurfaceImage.h"
 
 namespace qz {
@@ -61,6 +62,12 @@ void DeleteDisplay() {
   DisconnectWindow();
 }
 
+// The global state's tables, then the sprite library.
+void FreeGlobalState() {
+  HookStep<&ShutDownHooks::freeGlobalStateTables>();
+  FreeSpriteLibrary();
+}
+
 }  // namespace
 
 const std::vector<ShutDownStep>& ShutDownSteps() {
@@ -85,7 +92,7 @@ const std::vector<ShutDownStep>& ShutDownSteps() {
       {"front-end shadows", &FreeFrontEndShadows},
       {"frame line table", &HookStep<&ShutDownHooks::freeFrameLineTable>},
       {"draw list", &DeleteDrawList},
-      {"global state", &HookStep<&ShutDownHooks::freeGlobalStateTables>},
+      {"global state", &FreeGlobalState},
       {"display", &DeleteDisplay},
       {"keyboard", &HookStep<&ShutDownHooks::deleteKeyboard>},
       {"network session", &HookStep<&ShutDownHooks::closeNetSession>},

@@ -33,6 +33,8 @@
 #include "platform/Screen.h"
 #include "platform/SharedPalettes.h"
 #include "platform/SurfaceImage.h"
+#include "world/MapSprites.h"
+#include "world/ProvinceSprite.h"
 #include "world/ProvinceTable.h"
 #include "world/WorldMap.h"
 
@@ -208,9 +210,12 @@ void StartClock() {
   }
 }
 
-// The map creates the province records through the province table.
-// Reports "Map init failed" itself; start-up goes on.
+// The map creates the province records through the province table; the
+// first of their sprite sets builds the sprite library. Reports "Map init
+// failed" itself; start-up goes on.
 void LoadMap() {
+  InstallMapSprites();
+  GetProvinceSpriteHooks().isFrontEndShowing = [] { return AskHook(GetFrameHooks().isFrontEndShowing, true); };
   InstallProvinceTable();
   InitWorldMap();
 }

@@ -1,0 +1,29 @@
+#pragma once
+// The frame strips of the map sprites, drawn by code in the sprite palettes'
+// index space (SpriteArt.h): armies and fleets by action, direction and
+// picture level, settlements by style, fortification and size, and the
+// single icons of the map.
+#include <string>
+
+#include "Raster.h"
+
+namespace worldgen {
+
+struct Strip {
+  IndexCanvas canvas;
+  int frames;
+};
+
+// Actions as the sprite keys number them: 0 stand, 1 walk (sail), 2 fire,
+// 24 sink; directions 0..7 from north clockwise, 8 left, 9 right.
+Strip ArmyStrip(int action, int direction, int level);
+Strip NavyStrip(int action, int direction, int level);
+// A city (or a colony) of a settlement style, fortification 0..2, size 1..3.
+Strip SettlementStrip(bool colony, int style, int fort, int level);
+// The other map icons by name ("tpost", "cot", "port", "blockade",
+// "shipyard", "fire", "siegetower", "smoke", "build", "loot", "strait",
+// "barrack", "stability", "mec", "manu-<kind>"), with a level where the
+// icon has several.
+Strip IconStrip(const std::string& what, int level);
+
+}  // namespace worldgen

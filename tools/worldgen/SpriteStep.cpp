@@ -1,0 +1,160 @@
+// The map sprites: one definition file per look under "gfx\map\units\",
+// named by its keys ("c-eng t-army a-walk d-ne l-2.spr"), over 8-bit frame
+// strips under "gfx\map\units\bmp\". Strips are shared between the cultures:
+// each culture's definitions name its own palette ("units_eng.bmp"), whose
+// first two ramps are that nation's colours.
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "Generator.h"
+#include "SpriteArt.h"
+#include "SpritePictures.h"
+
+namespace worldgen {
+namespace {
+
+constexpr const char* kDirections[] = {"n", "ne", "e", "se", "s", "sw", "w", "nw", "l", "r"};
+constexpr int kLevels = 3;  // picture levels of units and sizes of settlements
+constexpr const char* kNeutralPalette = "units.bmp";
+
+struct Look {
+  std::string keys;     // the file name without ".spr"
+  std::string bitmap;   // under gfx\map\units\bmp\ .
+  std::string palette;  // under gfx\palette\ .
+  int frames;
+  int speed;
+  int originX, originY;
+  bool isStatic = false;
+  int transparency = 0;
+};
+
+class SpriteWriter {
+ public:
+  explicit SpriteWriter(Context& ctx) : ctx_(ctx) {}
+
+  // Writes the strip once, whatever number of looks share it.
+  void Picture(const std::string& bitmap, const Strip& strip) {
+    if (!written_.insert(bitmap).second) return;
+    ok_ &= WriteBmp8(ctx_.Out("gfx\\map\\units\\bmp\\" + bitmap), strip.canvas, NeutralPalette());
+  }
+  void Definition(const Look& look) {
+    std::ostringstream text;
+    text << "sprite = {\n\tbitmap = \"" << look.bitmap << "\"\n\tframes = " << look.frames << "\n\tspeed = " << look.speed
+         << "\n\torigin = { x = " << look.originX << " y = " << look.originY << " }\n\tpalette = \"" << look.palette
+         << "\"\n";
+    if (look.isStatic) text << "\tstatic = yes\n";
+    if (look.transparency != 0) text << "\ttransparency = " << look.transparency << "\n";
+    text << "}\n";
+    std::ofstream file(ctx_.Out("gfx\\map\\units\\" + look.keys + ".spr"), std::ios::binary);
+    file << text.str();
+    ok_ &= bool(file);
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  Context& ctx_;
+  std::set<std::string> written_;
+  bool ok_ = true;
+};
+
+std::string Culture(const CultureLook& c) { return std::string("c-") + c.key + " "; }
+std::string Palette(const CultureLook& c) { return std::string("units_") + c.key + ".bmp"; }
+
+// Armies stand and fire facing left or right and walk in eight directions;
+// fleets also sink to the left or right.
+void Units(SpriteWriter& out) {
+  struct Action {
+    const char* name;
+    int id;
+    bool navy;
+    int speed;
+  };
+  const Action actions[] = {{"stand", 0, false, 40}, {"walk", 1, false, 8},  {"fire", 2, false, 9},
+                            {"stand", 0, true, 45},  {"walk", 1, true, 12},  {"fire", 2, true, 10},
+                            {"sink", 24, true, 16}};
+  for (const Action& a : actions) {
+    for (int d = 0; d < 10; ++d) {
+      const bool sideways = d >= 8;
+      if ((a.id == 1) == sideways) continue;  // walking: the compass; the rest: left and right
+      for (int level = 1; level <= kLevels; ++level) {
+        const std::string type = a.navy ? "navy" : "army";
+        const std::string bitmap = type + "_" + a.name + "_" + kDirections[d] + "_l" + std::to_string(level) + ".bmp";
+        const Strip strip = a.navy ? NavyStrip(a.id, d, level) : ArmyStrip(a.id, d, level);
+        out.Picture(bitmap, strip);
+        for (const CultureLook& c : Cultures()) {
+          const std::string keys = Culture(c) + "t-" + type + " a-" + a.name + " d-" + kDirections[d] + " l-" +
+                                   std::to_string(level);
+          out.Definition({keys, bitmap, Palette(c), strip.frames, a.speed, a.navy ? 24 : 16, a.navy ? 26 : 28});
+        }
+      }
+    }
+  }
+}
+
+void Settlements(SpriteWriter& out) {
+  for (const bool colony : {false, true}) {
+    const std::string type = colony ? "colony" : "city";
+    for (int fort = 0; fort <= 2; ++fort) {
+      for (int level = 1; level <= kLevels; ++level) {
+        for (const CultureLook& c : Cultures()) {
+          const int style = colony ? 0 : c.style;
+          const std::string bitmap = type + "_s" + std::to_string(style) + "_f" + std::to_string(fort) + "_l" +
+                                     std::to_string(level) + ".bmp";
+          const Strip strip = SettlementStrip(colony, style, fort, level);
+          out.Picture(bitmap, strip);
+          const std::string keys = Culture(c) + "t-" + type + " a-fort" + std::to_string(fort) + " l-" + std::to_string(level);
+          out.Definition({keys, bitmap, Palette(c), strip.frames, 35, 24, 32});
+        }
+      }
+    }
+  }
+}
+
+// One icon look: its keys, its picture and how it draws.
+void Icon(SpriteWriter& out, const std::string& keys, const std::string& what, int level, int speed,
+          bool isStatic = false, int transparency = 0) {
+  const std::string bitmap = what + (level != 0 ? "_" + std::to_string(level) : "") + ".bmp";
+  const Strip strip = IconStrip(what, level);
+  out.Picture(bitmap, strip);
+  out.Definition({keys, bitmap, kNeutralPalette, strip.frames, speed, 16, 26, isStatic, transparency});
+}
+
+void Icons(SpriteWriter& out) {
+  for (int level = 1; level <= kLevels; ++level) {
+    Icon(out, "t-tpost l-" + std::to_string(level), "tpost", level, 30);
+    Icon(out, "t-cot l-" + std::to_string(level), "cot", level, 30);
+  }
+  Icon(out, "t-port", "port", 0, 30);
+  Icon(out, "t-port a-blockade", "blockade", 0, 30);
+  Icon(out, "t-port a-shipyard", "shipyard", 0, 30);
+  Icon(out, "t-shipyard", "shipyard", 0, 30);
+  for (int level = 0; level <= 3; ++level) Icon(out, "t-fire l-" + std::to_string(level), "fire", level, 5);
+  Icon(out, "t-siege a-siegetower", "siegetower", 0, 30);
+  Icon(out, "t-smoke", "smoke", 0, 10, false, 1);
+  Icon(out, "t-build", "build", 0, 25);
+  Icon(out, "t-loot", "loot", 0, 8);
+  Icon(out, "t-strait", "strait", 0, 25, true);
+  Icon(out, "t-barrack", "barrack", 0, 30);
+  Icon(out, "t-mec", "mec", 0, 25);
+  for (int level = -3; level <= 3; ++level) Icon(out, "t-stability l-" + std::to_string(level), "stability", level, 25);
+  for (const char* kind : {"horse", "ship", "wagon", "goods", "arts", "weap", "wine", "naval"}) {
+    Icon(out, std::string("t-manu a-") + kind, std::string("manu-") + kind, 0, 20);
+  }
+}
+
+bool Run(Context& ctx) {
+  bool ok = WritePaletteBitmap(ctx.Out(std::string("gfx\\palette\\") + kNeutralPalette), NeutralPalette());
+  for (const CultureLook& c : Cultures()) ok &= WritePaletteBitmap(ctx.Out("gfx\\palette\\" + Palette(c)), CulturePalette(c));
+  SpriteWriter out(ctx);
+  Units(out);
+  Settlements(out);
+  Icons(out);
+  return ok && out.Ok();
+}
+
+const bool registered = RegisterStep({"map sprites", kOrderGraphics + 20, &Run});
+
+}  // namespace
+}  // namespace worldgen
