@@ -167,19 +167,16 @@ CMessageTypeBox::~CMessageTypeBox() {
 }
 
 bool AppendCountryNameList(std::string& buffer, const std::vector<i32>& list, i32 skipA, i32 skipB) {
-  i32 n = static_cast<i32>(list.size());
   bool skipped = false;
-  for (i32 skip : {skipA, skipB}) {
-    if (std::find(list.begin(), list.end(), skip) != list.end()) {
-      --n;
-      skipped = true;
-    }
-  }
+  for (i32 skip : {skipA, skipB}) skipped |= std::find(list.begin(), list.end(), skip) != list.end();
+  // Only the names that are written count, so an id the country table does
+  // not know leaves no dangling separator behind.
+  auto written = [&](i32 id) { return id != skipA && id != skipB && UiCountryName(id) != nullptr; };
+  i32 n = static_cast<i32>(std::count_if(list.begin(), list.end(), written));
   for (i32 id : list) {
-    const char* name = UiCountryName(id);
-    if (!name || id == skipA || id == skipB) continue;
+    if (!written(id)) continue;
     --n;
-    buffer += name;
+    buffer += UiCountryName(id);
     if (n > 1) buffer += ", ";
     else if (n == 1) buffer += TextDB().GetText("INVAND");
   }

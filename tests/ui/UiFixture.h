@@ -5,6 +5,7 @@
 // events the window layer would.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
