@@ -102,6 +102,7 @@ CInterfaceButton::CInterfaceButton(CButtonSet* set_, Kind kind_) : kind(kind_), 
   CButton::SetPosition(kParked, kParked);
   icon.SetPosition(kParked, kParked);
   autoRelease = 0;
+  key = 0;
   if (kind == Kind::kLighted) SetFrameCount(1);
   if (GetUiHooks().addButton) GetUiHooks().addButton(this);
 }

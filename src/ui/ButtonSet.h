@@ -84,6 +84,8 @@ class CInterfaceButton : public CButton {
 class CButtonSet {
  public:
   explicit CButtonSet(std::string_view fileName);
+  // An empty set, for a caller that loads it from its own reader.
+  CButtonSet() = default;
   ~CButtonSet();
   CButtonSet(const CButtonSet&) = delete;
   CButtonSet& operator=(const CButtonSet&) = delete;
