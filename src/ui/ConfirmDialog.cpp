@@ -21,13 +21,16 @@ CConfirmDialog::CConfirmDialog(std::string_view question, i32 action_, void* own
   box->SetFont(body);
   box->AddTextColoured(question, RgbTo16(255, 255, 255));
   const i32 h = box->GetTotalHeight();
-  frame = std::make_unique<CWindowFrame>(nullptr, 320, h + 120, 16);
+  // The two lines of the closing question end at h + 98 and the buttons
+  // stand 30 pixels above the bottom: the frame is asked for enough room
+  // that, rounded down to whole tiles, the buttons still clear the text.
+  frame = std::make_unique<CWindowFrame>(nullptr, 320, h + 145, 16);
   box->SetPosition(16, 50);
   box->SetSurface(frame->Surface());
   box->Draw(0);
   box.reset();
   x = GetScreenWidth() / 2 - 160;
-  y = GetScreenHeight() / 2 - (h + 120) / 2;
+  y = GetScreenHeight() / 2 - frame->height / 2;
   CImage* surface = frame->Surface();
   if (CBitmapFont* title = CFontCache::GetFont("gfx\\fonts\\garamond24bold.bmp")) {
     title->DrawTextCentredShadow(TextDB().GetText("DWMLORD"), 160, 18, surface, 0xFFFF);

@@ -9,6 +9,7 @@
 #include "core/Scheduler.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/ScrollBox.h"
 #include "ui/TextBox.h"
 #include "ui/WindowFrame.h"
 
@@ -156,13 +157,25 @@ TEST_F(UiTest, ConfirmDialogAcceptsWithEnterAndCancelsWithEscape) {
   GetUiHooks().executeConfirmedAction = [](i32 action) { Confirmed::actions.push_back(action); };
   CConfirmDialog yes("Build a fortress for 100 ducats?", 4, nullptr);
   EXPECT_EQ(yes.x, 400 - 160);
-  // Centred on the unrounded height h + 120; the frame rounds down to tiles.
-  EXPECT_LE(yes.y, 300 - yes.frame->height / 2);
-  EXPECT_GT(yes.y, 300 - yes.frame->height / 2 - 8);
+  EXPECT_EQ(yes.y, 300 - yes.frame->height / 2);
   EXPECT_EQ(Key(yes, 13), kRemoveAndDelete);
   CConfirmDialog no("Disband the army?", 7, nullptr);
   EXPECT_EQ(Key(no, 14), kRemoveAndDelete);
   EXPECT_EQ(Confirmed::actions, (std::vector<i32>{4}));
+}
+
+TEST_F(UiTest, ConfirmButtonsClearTheClosingQuestion) {
+  // The second closing line is drawn at h + 84 and is one garamond14bold
+  // line (14 pixels) high, h being the question's height.
+  const char* questions[] = {"Sure?", "Line\nLine\nLine", "One\nTwo\nThree\nFour\nFive"};
+  for (const char* q : questions) {
+    CScrollBox measure(288, 600, 0);
+    measure.AddTextColoured(q, 0);
+    const i32 h = measure.GetTotalHeight();
+    CConfirmDialog d(q, 1, nullptr);
+    EXPECT_GE(d.okButton->y - d.y, h + 98) << q;
+    EXPECT_EQ(d.y, 300 - d.frame->height / 2);
+  }
 }
 
 TEST_F(UiTest, LongQuestionMakesTheDialogTaller) {

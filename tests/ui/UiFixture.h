@@ -43,7 +43,7 @@ class UiTest : public ::testing::Test {
     previousRoot_ = DataRoot();
     SetDataRoot(TestDataDir());
     SetPixelFormat(kFormat565);
-    screen_ = std::make_unique<CScreen>(std::make_unique<os::HeadlessDisplay>());
+    screen_ = std::make_unique<CScreen>(MakeDisplay());
     ASSERT_TRUE(screen_->SetDisplayMode(800, 600, 16));
     auto source = std::make_unique<os::VirtualTickSource>();
     timer_ = source.get();
@@ -72,6 +72,8 @@ class UiTest : public ::testing::Test {
     screen_.reset();
     SetDataRoot(previousRoot_);
   }
+
+  virtual std::unique_ptr<os::DisplayDevice> MakeDisplay() { return std::make_unique<os::HeadlessDisplay>(); }
 
   // Sends one event to a handler the way an owner would.
   template <class T>
