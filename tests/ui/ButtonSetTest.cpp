@@ -139,7 +139,9 @@ TEST_F(ButtonSetTest, FileEndingInsideABlockEndsLoading) {
 }
 
 TEST_F(UiTest, HideAllThenPlaceOne) {
+  test::CriticalBoxRecorder boxes;
   CButtonSet set("config\\buttons.txt");
+  EXPECT_TRUE(boxes.Messages().empty());
   for (i32 id = 0; id <= 94; ++id) {
     if (id == 10 || id == 11) continue;
     EXPECT_NE(set.GetButton(id), nullptr) << id;

@@ -87,15 +87,29 @@ TEST_F(SliderTest, AddValueStopsAtTheEndsAndALockedSliderDoesNotMove) {
 }
 
 TEST_F(SliderTest, BalanceSpreadsTheMoveOverTheOthers) {
-  auto a = Make(40.0f), b = Make(30.0f), c = Make(3.0f);
-  CSliderGroup group{{a.get(), b.get(), c.get()}, 73.0f};
-  a->AddValue(10.0f);  // a is the one being moved
-  b->changed = 0;
-  c->changed = 0;
+  struct Case {
+    float b, c;          // the other two before
+    float bAfter, cAfter;
+  };
+  // The first slider (40) moves up by 10; the others share the 10 equally
+  // while they have room above their minimum.
+  for (const Case& k : {Case{30.0f, 20.0f, 25.0f, 15.0f}, Case{30.0f, 3.0f, 25.0f, 0.0f}}) {
+    auto a = Make(40.0f), b = Make(k.b), c = Make(k.c);
+    CSliderGroup group{{a.get(), b.get(), c.get()}, 40.0f + k.b + k.c};
+    a->AddValue(10.0f);
+    group.Balance();
+    EXPECT_EQ(a->value, 50.0f);
+    EXPECT_EQ(b->value, k.bAfter);
+    EXPECT_EQ(c->value, k.cAfter);
+  }
+  // A locked slider is neither moved nor counted.
+  auto a = Make(40.0f), b = Make(30.0f), c = Make(20.0f);
+  c->knob->disabled = 1;
+  CSliderGroup group{{a.get(), b.get(), c.get()}, 90.0f};
+  a->AddValue(10.0f);
   group.Balance();
-  EXPECT_EQ(b->value, 25.0f);
-  EXPECT_EQ(c->value, 0.0f);  // had only 3 above its min
-  EXPECT_EQ(a->value + b->value + c->value, 75.0f);
+  EXPECT_EQ(b->value, 20.0f);
+  EXPECT_EQ(c->value, 20.0f);
 }
 
 TEST_F(SliderTest, EmptyRangePutsTheKnobAtTheLeft) {

@@ -111,16 +111,17 @@ TEST_F(ButtonTest, KeyTogglesAndTheNextTickReleasesAnAutoReleaseButton) {
   EXPECT_TRUE(button_->IsUp());
 }
 
-TEST_F(ButtonTest, HeldButtonRepeatsAfterEightThenFourThenEveryTwoTicks) {
+TEST_F(ButtonTest, HeldButtonRepeatsOnThePressThenAtEightTwelveFourteen) {
   InputState().leftButton = 1;
   Send(*button_, CQZEVT_MOUSELBDOWN, 104, 104);
   std::vector<int> fired;
+  if (button_->fire) fired.push_back(0);
   for (int t = 1; t <= 20; ++t) {
     Ticks(1);
     Send(*button_, CQZEVT_TIMER_TICK_LOOP, 104, 104);
     if (button_->fire) fired.push_back(t);
   }
-  EXPECT_EQ(fired, (std::vector<int>{9, 14, 17, 20}));
+  EXPECT_EQ(fired, (std::vector<int>{0, 8, 12, 14, 16, 18, 20}));
 }
 
 class ScrollBoxTest : public UiTest {
