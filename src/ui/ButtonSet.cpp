@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/DataPath.h"
-#include "core/Diagnostics.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
 #include "core/Token.h"
@@ -256,7 +255,6 @@ CButtonSet::~CButtonSet() {
 
 void CButtonSet::Store(std::unique_ptr<CInterfaceButton> button, i32 id) {
   if (id < 0 || id >= kButtonSlots) {
-    DebugTrace("buttons: a block without a known id is dropped\n");
     if (GetUiHooks().removeButton) GetUiHooks().removeButton(button.get());
     return;
   }
@@ -288,6 +286,7 @@ int CButtonSet::Load(CStatementReader& reader) {
     button->id = -1;
     const bool more = button->ReadBlock(reader);
     const i32 id = button->id;
+    if (id < 0 || id >= kButtonSlots) reader.Error("InterfaceButton : No known id");
     Store(std::move(button), id);
     if (!more) return 0;
   }

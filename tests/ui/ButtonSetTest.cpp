@@ -127,7 +127,9 @@ TEST_F(ButtonSetTest, RefusedBlocksAreReportedAndDropped) {
   EXPECT_EQ(set->GetButton(57)->key, 0);
   EXPECT_NE(set->GetButton(64), nullptr);
   EXPECT_EQ(set->GetButton(20), nullptr);
-  EXPECT_EQ(boxes_.Messages().size(), 4u);
+  // Two blocks without a known id, the unknown field, the shadow value, the
+  // block without "{" and the unknown kind.
+  EXPECT_EQ(boxes_.Messages().size(), 6u);
   set.reset();
   EXPECT_EQ(removed.size(), 6u);
 }

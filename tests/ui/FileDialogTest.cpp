@@ -95,6 +95,9 @@ class ScriptedDialogTest : public test::ShellTest {
   }
   void TearDown() override {
     target_ = nullptr;
+    openDialog_ = nullptr;
+    dialog_.reset();
+    background_.reset();
     ShellTest::TearDown();
   }
   void Deliver() {
@@ -107,8 +110,20 @@ class ScriptedDialogTest : public test::ShellTest {
     if (twice) window_->PushInput(MouseMessage(InputKind::kLeftDoubleClick, x, y, os::mk::kLeftButton));
     Deliver();
   }
+  // A load dialog on the save folder that receives the run's input.
+  CFileDialog& OpenDialog() {
+    background_ = std::make_unique<CSurfaceImage>("gfx\\interface\\iw_mecenatplacement.bmp");
+    background_->SetPosition(100, 40);
+    dialog_ = std::make_unique<CFileDialog>("Load", background_.get(), "", kSaves, "qzg");
+    target_ = [](CQZEvent& e) { return openDialog_->HandleEvent(e); };
+    openDialog_ = dialog_.get();
+    return *dialog_;
+  }
   static inline int (*target_)(CQZEvent&) = nullptr;
+  static inline CFileDialog* openDialog_ = nullptr;
   os::HeadlessWindow* window_ = nullptr;
+  std::unique_ptr<CSurfaceImage> background_;
+  std::unique_ptr<CFileDialog> dialog_;
 };
 
 i32 RowY(const CScrollList& list, i32 row) {
@@ -122,12 +137,7 @@ i32 RowOf(const CFileDialog& dialog, const std::string& text) {
 }
 
 TEST_F(ScriptedDialogTest, WalkIntoAFolderPickAFileAndConfirmWithEnter) {
-  CSurfaceImage background("gfx\\interface\\iw_mecenatplacement.bmp");
-  background.SetPosition(100, 40);
-  static CFileDialog* dialog;
-  CFileDialog d("Load", &background, "", kSaves, "qzg");
-  dialog = &d;
-  target_ = [](CQZEvent& e) { return dialog->HandleEvent(e); };
+  CFileDialog& d = OpenDialog();
   const i32 armada = RowOf(d, "%070[Armada]");
   ASSERT_GE(armada, 0);
   ClickAt(150, RowY(d.List(), armada), true);
@@ -154,12 +164,7 @@ TEST_F(ScriptedDialogTest, WalkIntoAFolderPickAFileAndConfirmWithEnter) {
 }
 
 TEST_F(ScriptedDialogTest, CancelButtonAndDoubleClickOnAFile) {
-  CSurfaceImage background("gfx\\interface\\iw_mecenatplacement.bmp");
-  background.SetPosition(100, 40);
-  static CFileDialog* dialog;
-  CFileDialog d("Load", &background, "", kSaves, "qzg");
-  dialog = &d;
-  target_ = [](CQZEvent& e) { return dialog->HandleEvent(e); };
+  CFileDialog& d = OpenDialog();
   ClickAt(d.cancelButton->x + 10, d.cancelButton->y + 10);
   EXPECT_TRUE(d.done);
   EXPECT_FALSE(d.accepted);
