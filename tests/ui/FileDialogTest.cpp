@@ -136,6 +136,21 @@ i32 RowOf(const CFileDialog& dialog, const std::string& text) {
   return -1;
 }
 
+TEST_F(ScriptedDialogTest, StartUpLoadsTheButtonStylesAndFramePieces) {
+  for (bool large : {true, false}) {
+    const CButtonStyle& style = GetButtonStyle(large);
+    ASSERT_TRUE(style.IsLoaded());
+    EXPECT_GT(style.c[0]->GetWidth(), 0);
+  }
+  const CWindowFrame::Position at{300, 200};
+  const CWindowFrame frame(&at, 64, 64, 8);
+  ASSERT_NE(frame.pieces, nullptr);
+  EXPECT_NE((*frame.pieces)[0], nullptr);
+  EXPECT_TRUE(IsScreenPointFree(10, 10));
+  run_->Finish();
+  EXPECT_FALSE(GetButtonStyle(true).IsLoaded());
+}
+
 TEST_F(ScriptedDialogTest, WalkIntoAFolderPickAFileAndConfirmWithEnter) {
   CFileDialog& d = OpenDialog();
   const i32 armada = RowOf(d, "%070[Armada]");

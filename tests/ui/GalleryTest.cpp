@@ -174,6 +174,13 @@ void DrawGallery() {
   confirm.okButton->SetPosition(confirm.x + 240 - confirm.okButton->GetWidth() / 2, confirm.y + confirm.frame->height - 30);
   confirm.cancelButton->SetPosition(confirm.x + 80 - confirm.cancelButton->GetWidth() / 2, confirm.y + confirm.frame->height - 30);
   confirm.Draw(0);
+  CMessageBox message(0);
+  message.SetText("Portugal;A treaty;signed at Tordesillas;Castile agrees;the line of demarcation;370 leagues;"
+                  "west of the Cape Verde islands");
+  message.Layout();
+  message.x = 470;
+  message.y = 450;
+  message.Draw(0);
   CTextBox text("A notice", "The fleet has reached the Cape of Good Hope.", 666);
   text.x = 20;
   text.y = 430;
