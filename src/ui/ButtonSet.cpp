@@ -211,7 +211,7 @@ int CInterfaceButton::HandleEvent(CQZEvent& event) {
 }
 
 void CInterfaceButton::SetPosition(i32 newX, i32 newY) {
-  icon.SetPosition(newX + (GetWidth() - icon.GetWidth()) / 2, newY + (GetHeight() - icon.GetHeight()) / 2);
+  icon.SetPosition(newX, newY);
   CButton::SetPosition(newX, newY);
 }
 

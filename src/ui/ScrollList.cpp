@@ -211,7 +211,7 @@ int CScrollList::ScrollBarEvent(CQZEvent& event) {
   if (downButton) downButton->HandleEvent(event);
   thumb->HandleEvent(event);
   const u32 type = event.GetType();
-  const i32 mx = EventMouseX(event) - offsetX * 0, my = EventMouseY(event);
+  const i32 mx = EventMouseX(event), my = EventMouseY(event);
   if (type == CQZEVT_MOUSELBDOWN) {
     if (thumb->IsDown()) {
       grabOffset = my - thumb->y;
@@ -224,7 +224,9 @@ int CScrollList::ScrollBarEvent(CQZEvent& event) {
       return kConsumed;
     }
   } else if (type == CQZEVT_UNNAMED_12) {
-    if (mx > left && mx < right && my > itemsTop && my < bottom) {
+    // The rows lie at owner coordinates; the mouse is on the screen.
+    const i32 lx = mx - offsetX, ly = my - offsetY;
+    if (lx > left && lx < right && ly > itemsTop && ly < bottom) {
       top = std::clamp(top + EventWheelStep(event), 0, MaxTop());
       return kConsumed;
     }

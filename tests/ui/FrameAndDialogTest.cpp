@@ -129,6 +129,23 @@ TEST_F(UiTest, TextBoxesHoldTheModalPause) {
   GetScheduler().Clear();
 }
 
+struct Host {
+  static inline std::vector<CDrawable*> windows;
+};
+
+TEST_F(UiTest, BoxesRegisterWithTheHostWhileTheyLive) {
+  Host::windows.clear();
+  GetUiHooks().addWindow = [](CDrawable* w) { Host::windows.push_back(w); };
+  GetUiHooks().removeWindow = [](CDrawable* w) { std::erase(Host::windows, w); };
+  {
+    CTextBox text("Notice", 666);
+    CMessageBox message(0);
+    EXPECT_EQ(Host::windows, (std::vector<CDrawable*>{&text, &message}));
+  }
+  EXPECT_TRUE(Host::windows.empty());
+  GetScheduler().Clear();
+}
+
 TEST_F(UiTest, TextBoxClosesOnOkOrEnterOrWhenItsTimeRunsOut) {
   CTextBox box("Notice", 2);
   box.Draw(0);

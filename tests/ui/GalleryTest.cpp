@@ -200,7 +200,7 @@ TEST_F(UiTest, WidgetGallery) {
   EXPECT_TRUE(white);
 }
 
-class SdlUiTest : public UiTest {
+class UiGalleryUnderXvfb : public UiTest {
  protected:
   // A real window only where the screenshot script asks for one.
   std::unique_ptr<os::DisplayDevice> MakeDisplay() override {
@@ -209,7 +209,7 @@ class SdlUiTest : public UiTest {
   }
 };
 
-TEST_F(SdlUiTest, GalleryUnderXvfb) {
+TEST_F(UiGalleryUnderXvfb, ShowsTheGallery) {
   const char* hold = std::getenv("QZ_UI_GALLERY_HOLD_MS");
   if (!hold || !std::getenv("DISPLAY")) GTEST_SKIP() << "runs under scripts/screenshot only";
   DrawGallery();

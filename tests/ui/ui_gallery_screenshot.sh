@@ -10,5 +10,5 @@ for tool in Xvfb xwd convert; do
 done
 rm -f "$out"
 ASAN_OPTIONS=detect_leaks=0 QZ_UI_GALLERY_HOLD_MS=20000 "$root/scripts/screenshot" "$out" 30 -- \
-  "$test_ui" --gtest_filter=SdlUiTest.GalleryUnderXvfb || exit 1
+  "$test_ui" --gtest_filter=UiGalleryUnderXvfb.ShowsTheGallery || exit 1
 [ -s "$out" ]

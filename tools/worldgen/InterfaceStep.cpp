@@ -480,14 +480,17 @@ const char* IconName(Icon icon) {
   return names[static_cast<int>(icon)];
 }
 
-constexpr int kIconSize = 24;
+// Icons are as large as the button background they lie on (both stand at
+// the button's corner); the pictogram fills the middle.
+constexpr int kIconSize = 32;
+constexpr int kIconMargin = 5;
 
 bool WriteButtonPictures(Context& ctx) {
   bool ok = true;
   // The square background of the picture buttons, and the building plaque of
   // the lighted ones, both in four looks.
   for (int lighted = 0; lighted < 2; ++lighted) {
-    const int s = 32;
+    const int s = kIconSize;
     RgbCanvas c(4 * s, s, kKey);
     const Look base = lighted ? Look{{70, 90, 60}, {30, 40, 24}, {}} : Look{{110, 72, 34}, {40, 24, 8}, {}};
     for (int f = 0; f < 4; ++f) {
@@ -502,8 +505,11 @@ bool WriteButtonPictures(Context& ctx) {
                      c);
   }
   for (int i = 0; i <= static_cast<int>(Icon::kBook); ++i) {
+    RgbCanvas glyph(kIconSize - 2 * kIconMargin, kIconSize - 2 * kIconMargin, kKey);
+    DrawIcon(glyph, static_cast<Icon>(i), glyph.Width());
     RgbCanvas c(kIconSize, kIconSize, kKey);
-    DrawIcon(c, static_cast<Icon>(i), kIconSize);
+    for (int y = 0; y < glyph.Height(); ++y)
+      for (int x = 0; x < glyph.Width(); ++x) c.Set(x + kIconMargin, y + kIconMargin, glyph.At(x, y));
     ok &= WriteBmp24(ctx.Out(std::string("gfx\\interface\\button area\\icon_") + IconName(static_cast<Icon>(i)) + ".bmp"), c);
   }
   RgbCanvas empty(kIconSize, kIconSize, kKey);
