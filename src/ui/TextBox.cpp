@@ -20,12 +20,13 @@ CTextBox::CTextBox(std::string_view title, std::string_view text, i32 lifetime) 
 
 void CTextBox::Build(const std::string_view* title, std::string_view text, i32 lifetime) {
   CBitmapFont* font = CFontCache::GetFont("gfx\\fonts\\garamond14.bmp");
-  const i32 lines = font ? font->CountLines(text, kTextWidth) : 0;
+  // Breaks beyond the first line: 0 for a one-line text, -1 for an empty one.
+  const i32 breaks = (font ? font->CountLines(text, kTextWidth) : 0) - 1;
   const i32 cell = font ? font->GetCellHeight() : 0;
-  const bool laidOut = title ? lines != -1 : lines != 0;
+  const bool laidOut = title ? breaks != -1 : breaks != 0;
   if (laidOut) {
-    Create(nullptr, 364, cell * (lines + 1) + 80, 16);
-    auto list = std::make_unique<CScrollList>(16, 0, kTextWidth, lines + 2, title ? *title : std::string_view(), font,
+    Create(nullptr, 364, cell * (breaks + 1) + 80, 16);
+    auto list = std::make_unique<CScrollList>(16, 0, kTextWidth, breaks + 2, title ? *title : std::string_view(), font,
                                               font, nullptr, nullptr);
     if (CDrawList* drawList = GetDrawList()) drawList->RemoveAll(list.get());
     list->SetText(text, "%777", 0);

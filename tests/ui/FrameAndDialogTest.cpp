@@ -7,6 +7,8 @@
 
 #include "UiFixture.h"
 #include "core/Scheduler.h"
+#include "platform/BitmapFont.h"
+#include "platform/FontCache.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/ScrollBox.h"
@@ -158,10 +160,16 @@ TEST_F(UiTest, TextBoxClosesOnOkOrEnterOrWhenItsTimeRunsOut) {
 }
 
 TEST_F(UiTest, OneLineTextBoxIsTheTextWidePlus64) {
-  // Text without a line: the titleless form lays no list out.
-  CTextBox box("", 666);
+  const std::string text = "The fleet has arrived.";
+  const i32 w = CFontCache::GetFont("gfx\\fonts\\garamond14.bmp")->GetTextWidth(text);
+  CTextBox box(text, 666);
   EXPECT_EQ(box.height, 64);
-  EXPECT_EQ(box.width, 64);
+  EXPECT_EQ(box.width, (w + 64) / 16 * 16);  // frames are whole tiles
+  // Two lines are laid out by a list: one more cell and 80 pixels.
+  CTextBox twoLines("First line\nSecond line", 666);
+  const i32 cell = CFontCache::GetFont("gfx\\fonts\\garamond14.bmp")->GetCellHeight();
+  EXPECT_EQ(twoLines.height, (2 * cell + 80) / 16 * 16);
+  EXPECT_EQ(twoLines.width, 352);
   GetScheduler().Clear();
 }
 

@@ -30,6 +30,19 @@ TEST(WidgetTest, EdgesLieOutside) {
   for (auto [x, y] : {std::pair{100, 52}, {110, 52}, {105, 50}, {105, 55}}) EXPECT_FALSE(w.ContainsPoint(x, y)) << x << "," << y;
 }
 
+TEST_F(UiTest, RulesCrossAtHalfHeight) {
+  SizedWidget w;  // 10 x 5
+  w.SetPosition(100, 50);
+  w.colour = RgbTo16(255, 0, 0);
+  Back()->Fill(0);
+  DrawRule(w);
+  EXPECT_EQ(Pixel(100, 52), RgbTo16(255, 0, 0));
+  EXPECT_EQ(Pixel(110, 52), RgbTo16(255, 0, 0));
+  EXPECT_EQ(Pixel(105, 51), 0);
+  DrawLinkedRule(w, 40);
+  EXPECT_EQ(Pixel(140, 52), RgbTo16(255, 0, 0));
+}
+
 TEST_F(UiTest, LabelsShortenWithDotsOnlyWhenTooWide) {
   CBitmapFont* font = CFontCache::GetFont("gfx\\fonts\\garamond14.bmp");
   ASSERT_NE(font, nullptr);
