@@ -1,8 +1,8 @@
 #include "ui/MessageBox.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "core/CopyUpper.h"
 #include "core/TextDB.h"
 #include "platform/BitmapFont.h"
 #include "platform/Colour.h"
@@ -83,7 +83,7 @@ void CMessageBox::UpperCasePart(int index) {
                     &texts);
   auto fresh = MakePart(part.font, part.textColour, part.width);
   for (std::string& t : texts) {
-    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : t) c = UpperCodePage(c);
     fresh->AddLine(std::make_unique<CTextLabel>(fresh->font, t, fresh->width, fresh->textColour, fresh->centred));
   }
   parts[static_cast<std::size_t>(index)] = std::move(fresh);
@@ -96,7 +96,7 @@ void CMessageBox::SetText(std::string_view text) {
   int index = 0;
   auto flush = [&] {
     if (index == 3 || index == 5) {
-      for (char& c : field) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      for (char& c : field) c = UpperCodePage(c);
     }
     parts[static_cast<std::size_t>(index)]->AddText(field);
     field.clear();

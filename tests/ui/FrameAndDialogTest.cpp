@@ -251,6 +251,11 @@ TEST_F(UiTest, MessageTextFillsSevenPartsAndUpperCasesTheFourthAndSixth) {
   EXPECT_EQ(textOf(5), "FIVE");
   EXPECT_EQ(textOf(6), "six");
   EXPECT_EQ(textOf(7), "");
+  box.SetPart(7, nullptr, 0, 200);
+  box.Part(7)->AddText("r\xE9publique");
+  box.UpperCasePart(7);
+  EXPECT_EQ(textOf(7), "R\xC9PUBLIQUE");
+  EXPECT_EQ(box.Part(7)->width, 200);
   box.Layout();
   EXPECT_EQ(box.width, 320);
   ASSERT_NE(box.flare, nullptr);
