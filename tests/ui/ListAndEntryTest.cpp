@@ -218,6 +218,44 @@ TEST_F(UiTest, OpenDropDownClosesOnAClickOutsideAndConsumesIt) {
   EXPECT_TRUE(drop.IsClosed());
 }
 
+TEST_F(UiTest, ClickOnAnEntryChoosesItAndClosesTheDropDown) {
+  CDropDown drop;
+  drop.SetPosition(100, 100);
+  drop.AddEntry("Game one", 7);
+  drop.AddEntry("Game two", 8);
+  drop.AddNote("Full game");
+  Click(drop, 236, 108);  // the open button
+  ASSERT_FALSE(drop.IsClosed());
+  drop.Draw(0);
+  const CWidget* second = drop.list->Line(1);
+  EXPECT_EQ(Send(drop, CQZEVT_MOUSELBUP, second->x + 5, second->y + 8), kConsumed);
+  EXPECT_EQ(drop.GetSelectedValue(), 8);
+  EXPECT_TRUE(drop.IsClosed());
+  // A note cannot be chosen.
+  Click(drop, 236, 108);
+  drop.Draw(0);
+  const CWidget* note = drop.list->Line(2);
+  Send(drop, CQZEVT_MOUSELBUP, note->x + 5, note->y + 8);
+  EXPECT_EQ(drop.GetSelectedValue(), 8);
+}
+
+TEST_F(ListTest, ArrowsAndWheelScrollWithinTheRows) {
+  auto list = MakeList(3);
+  for (int i = 0; i < 6; ++i) list->AddItem("row" + std::to_string(i), i, 1, nullptr, nullptr);
+  ASSERT_EQ(list->top, 3);
+  list->Draw(0);
+  const CPictureButton& up = *list->upButton;
+  InputState().leftButton = 1;
+  Send(*list, CQZEVT_MOUSELBDOWN, up.x + 4, up.y + 4);
+  EXPECT_EQ(list->top, 2);
+  InputState().leftButton = 0;
+  Send(*list, CQZEVT_MOUSELBUP, up.x + 4, up.y + 4);
+  Send(*list, CQZEVT_UNNAMED_12, 150, RowY(*list, 0), 0, static_cast<u32>(-10));
+  EXPECT_EQ(list->top, 0);
+  Send(*list, CQZEVT_UNNAMED_12, 150, RowY(*list, 0), 0, 10);
+  EXPECT_EQ(list->top, 3);
+}
+
 TEST_F(UiTest, DropDownWithoutSelectionShowsTheRedNotice) {
   CDropDown drop;
   drop.SetPosition(100, 100);
