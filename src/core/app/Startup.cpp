@@ -17,6 +17,7 @@
 #include "core/TextDB.h"
 #include "core/app/MainLoop.h"
 #include "core/app/ScreenSteps.h"
+#include "core/app/InterfaceInstall.h"
 #include "core/app/ShellHooks.h"
 #include "core/app/ShutDown.h"
 #include "core/app/StartupFonts.h"
@@ -351,6 +352,7 @@ void BeginRun(AppOptions options) {
   GetScheduler().Clear();
   GetScheduler().DropInputEvents();
   InputState() = {};
+  InstallInterfaceToolkit();
   if (systemBoxes) SetCriticalBox(&SdlCriticalBox);
 }
 
