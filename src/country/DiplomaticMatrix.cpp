@@ -11,6 +11,10 @@
 #include "core/DataPath.h"
 #include "core/Diagnostics.h"
 #include "core/NumberText.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/Relations.h"
+#include "country/TagTable.h"
 
 namespace qz {
 namespace {
@@ -82,6 +86,19 @@ f32 DiplomaticMatrixCell(u32 row, u32 column) {
 i32 StartingRelation(u32 owner, u32 target) {
   const f32 value = DiplomaticMatrixCell(owner, target) * kRelationPerCell;
   return std::clamp(static_cast<i32>(value), -kRelationLimit, kRelationLimit);
+}
+
+}  // namespace qz
+
+namespace qz {
+
+void RefuseTradeWithRealCountries(u32 countryId) {
+  CCountry* country = GetCountry(countryId);
+  if (!country || !country->relations) return;
+  for (u32 other = 0; other < kMatrixSize; ++other) {
+    if (!GetCountry(other) || !IsRealCountry(other)) continue;
+    if (CRelation* relation = country->relations->At(other)) relation->refusesTrade = 1;
+  }
 }
 
 }  // namespace qz

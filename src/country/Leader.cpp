@@ -7,7 +7,7 @@
 #include "core/IdSpace.h"
 #include "core/Scheduler.h"
 #include "core/TextDB.h"
-#include "world/ProvinceServices.h"
+#include "country/Country.h"
 #include "world/ProvinceTable.h"
 
 namespace qz {
@@ -89,9 +89,7 @@ int CLeader::HandleEvent(CQZEvent&) { return kNotConsumed; }
 
 void CLeader::SetOwner(CCountry* country) {
   owner_ = country;
-  if (!country) return;
-  const auto countryId = GetProvinceServices().countryId;
-  if (countryId) ownerId = countryId(country);
+  if (country) ownerId = country->GetCountryId();
 }
 
 i32 CLeader::GetFire() const {

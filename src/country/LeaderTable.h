@@ -23,6 +23,8 @@ class LeaderTable {
   CHistoricalLeader* At(u32 index) const { return index < leaders_.size() ? leaders_[index].get() : nullptr; }
   // Deletes the leader when it is listed; false otherwise.
   bool Remove(const CLeader* leader);
+  // Deletes every leader.
+  void Clear() { leaders_.clear(); }
 
  private:
   std::vector<std::unique_ptr<CHistoricalLeader>> leaders_;

@@ -24,6 +24,8 @@ class CMonarchTable {
 
   u32 GetCount() const { return static_cast<u32>(monarchs_.size()); }
   CMonarch* At(u32 index) const { return index < monarchs_.size() ? monarchs_[index].get() : nullptr; }
+  // Deletes every monarch (each leaves the leader manager's table).
+  void Clear() { monarchs_.clear(); }
 
  private:
   int ReadStatements(CStatementReader& reader, bool wholeFile);

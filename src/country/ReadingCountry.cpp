@@ -1,15 +1,12 @@
 #include "core/StatementReader.h"
-#include "country/DiplomaticMatrix.h"
+#include "country/Country.h"
 #include "country/Leader.h"
 
 namespace qz {
 
 // The country section sets its country as the reader's current object.
-// Until the country object is built, no reader carries one.
-CCountry* CountryBeingRead(const CStatementReader&) { return nullptr; }
+CCountry* CountryBeingRead(const CStatementReader& reader) {
+  return dynamic_cast<CCountry*>(reader.CurrentObject());
+}
 
-}  // namespace qz
-
-namespace qz {
-void RefuseTradeWithRealCountries(u32) {}
 }  // namespace qz

@@ -2,6 +2,7 @@
 
 #include "core/GameClock.h"
 #include "core/app/AppState.h"
+#include "core/app/AreaInstallers.h"
 #include "core/app/MainLoop.h"
 #include "core/app/ShellHooks.h"
 #include "core/app/ShutDown.h"
@@ -19,6 +20,7 @@ CHeadlessRun::CHeadlessRun(std::string commandLine) : commandLine_(std::move(com
 CHeadlessRun::~CHeadlessRun() { Finish(); }
 
 bool CHeadlessRun::StartUp() {
+  InstallAreas();
   AppOptions options;
   options.commandLine = commandLine_;
   options.systemBoxes = false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/DataPath.h"
+#include "core/app/AreaInstallers.h"
 #include "core/app/ShellHooks.h"
 #include "core/app/Startup.h"
 #include "core/app/WindowProc.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   if (const char* user = std::getenv("QZ_USER")) qz::SetUserRoot(user);
   if (std::getenv("QZ_EXIT_AT_MAIN_LOOP")) qz::GetStartupHooks().onEnterMainLoop = [] { qz::RequestQuit(0); };
 
+  qz::InstallAreas();
   qz::AppOptions options;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) options.commandLine += ' ';

@@ -1,0 +1,401 @@
+#pragma once
+// CCountry: the game state of one country (ids 1 to 98), made by the country
+// factory (CountryTable.h) and reached through the country table. It holds
+// the treasury and manpower, religion, technology and stability, relations,
+// provinces, cities, trading posts and units, loans, ruler and minister,
+// missions and victory points, and takes every event of the game through
+// HandleEvent (CountryDispatch.cpp), which calls one overridable handler
+// per event type. The computer player, the local player's interface and the
+// three special countries derive from it.
+//
+// What the country owns and a later area builds (units, missions) it holds
+// as CNamedObject pointers and reaches through CountryHooks; the records of
+// its own area (ledger, technology, religion, modifiers, minister, monarch,
+// relations, shields, AI preferences, victory points) are classes of
+// country/ that the work bringing their rules fills in.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "core/GameDate.h"
+#include "core/IdHolders.h"
+#include "core/NamedObject.h"
+#include "core/ObjectId.h"
+#include "core/PtrList.h"
+#include "core/Types.h"
+#include "country/CountryReligion.h"
+#include "country/LeaderTable.h"
+#include "country/Minister.h"
+#include "country/MonarchTable.h"
+#include "country/VictoryPoints.h"
+
+namespace qz {
+
+class CAIPreferences;
+class CCountryShields;
+class CLedger;
+class CModifierSet;
+class CMonarch;
+class CRelations;
+class CTechBase;
+class CValueNode;
+
+// Arms, in the order of the unit counts and the loss records.
+enum Arm : u32 { kWarships = 0, kGalleys, kTransports, kInfantry, kCavalry, kArtillery, kArmCount };
+// Causes of losses, in the order of the loss records.
+enum LossCause : u32 { kLossAttrition = 0, kLossCombat = 1, kLossDisband = 2, kLossCauseCount };
+
+// Income categories that the month pays out instead of the treasury at once.
+bool IsPeriodIncomeCategory(u32 category);
+
+// One entry of the game-event lists: when, and the event's id.
+struct CDatedId {
+  CGameDate date;
+  CObjectId id;
+};
+
+class CCountry : public CNamedObject {
+ public:
+  static constexpr std::size_t kTextSize = 256;
+  static constexpr u32 kActiveMissionSlots = 3;
+  static constexpr u32 kFacilityTypes = 6;
+  static constexpr u32 kDefaultCapital = 399;
+
+  CCountry();
+  ~CCountry() override;
+  CCountry(const CCountry&) = delete;
+  CCountry& operator=(const CCountry&) = delete;
+
+  // --- identity ------------------------------------------------------------
+  u32 GetCountryId() const { return countryId_; }
+  const char* GetTag() const { return tag.data(); }
+  // The factory's part: id, tag and name, and the address {3, id}.
+  void SetIdentity(u32 countryId);
+  CIdHolder& IdHolder() { return idHolder_; }
+
+  // --- events (CountryDispatch.cpp) ----------------------------------------
+  // One handler per event type of 21..316 that has one; every other type is
+  // forwarded to the country's parts and answers 0.
+  int HandleEvent(CQZEvent& event) override;
+  void ForwardEventToParts(CQZEvent& event);
+
+  // --- set-up hooks ----------------------------------------------------------
+  virtual i32 InitCountrySpecifics();
+  // Reads the AI file (under "ai\") into the AI preferences.
+  void LoadAIFile();
+  // Slot hooks the subclasses fill; empty here.
+  virtual void AfterLoad() {}
+  virtual void OnAnnexedOther() {}
+  virtual void OnRebelHook() {}
+
+  // --- money ---------------------------------------------------------------
+  virtual void AddMoneyRaw(f32 amount, u32 category);
+  void AddMoney(u32 incomeCategory, f32 amount);
+  void SubtractMoney(u32 expenseCategory, f32 amount);
+  double GetPriceFactor() const;
+  // The ruler's values as the economy reads them: at most 9; 3 without a
+  // ruler (CountryMonarch.cpp).
+  i32 GetMonarchMil() const;
+  i32 GetMonarchDip() const;
+  i32 GetMonarchAdm() const;
+  f32 GetLoanSize() const;
+  void NormaliseBudgetShares();
+
+  // --- stability, losses, units ----------------------------------------------
+  double GetStability() const;
+  void SetStability(i32 level);
+  void IncreaseStability(i32 n);
+  void DecreaseStability(i32 n);
+  void LoseInfantry(f32 amount, u32 cause) { Lose(kInfantry, amount, cause); }
+  void LoseCavalry(f32 amount, u32 cause) { Lose(kCavalry, amount, cause); }
+  void LoseArtillery(f32 amount, u32 cause) { Lose(kArtillery, amount, cause); }
+  void LoseWarships(f32 amount, u32 cause) { Lose(kWarships, amount, cause); }
+  void LoseGalleys(f32 amount, u32 cause) { Lose(kGalleys, amount, cause); }
+  void LoseTransports(f32 amount, u32 cause) { Lose(kTransports, amount, cause); }
+  f32 Losses(u32 cause, u32 arm) const;
+
+  // God mode: shields under "BAF", double arrivals.
+  virtual void ApplyGodMode(bool on);
+  // The value list of slots 25 and 26.
+  virtual void AddToValueList(i32 value);
+  virtual void RemoveFromValueList(i32 value);
+
+  // --- handlers --------------------------------------------------------------
+  // Each answers a handler result; a handler whose rules come later does
+  // nothing and answers 3, the clock, loss, deletion, game-event and
+  // leader-death handlers 0 (see CountryHandlers.cpp).
+  virtual int OnTimerMonth(CQZEvent& event);
+  virtual int OnTimerYear(CQZEvent& event);
+  virtual int OnTickLoop(CQZEvent& event);
+  virtual int OnUnitDelete(CQZEvent& event);
+  virtual int OnUnitLosses(CQZEvent& event);
+  virtual int OnRenameObject(CQZEvent& event);
+  virtual int OnBuildFacility(CQZEvent& event);
+  virtual int OnDisbandUnit(CQZEvent& event);
+  virtual int OnGameStarted(CQZEvent& event);
+  virtual int OnExceptionalTaxes(CQZEvent& event);
+  virtual int OnUseColonist(CQZEvent& event);
+  virtual int OnUseDiplomat(CQZEvent& event);
+  virtual int OnUseMerchant(CQZEvent& event);
+  virtual int OnGetColonist(CQZEvent& event);
+  virtual int OnGetMerchant(CQZEvent& event);
+  virtual int OnGetDiplomat(CQZEvent& event);
+  virtual int OnGainMoney(CQZEvent& event);
+  virtual int OnLoseMoney(CQZEvent& event);
+  virtual int OnGetLoan(CQZEvent& event);
+  virtual int OnCancelLoan(CQZEvent& event);
+  virtual int OnPayLoan(CQZEvent& event);
+  virtual int OnExtendLoan(CQZEvent& event);
+  virtual int OnAskExtendLoan(CQZEvent& event);
+  virtual int OnOfferLoan(CQZEvent& event);
+  virtual int OnAcceptLoanMessage(CQZEvent& event);
+  virtual int OnDeclineLoanMessage(CQZEvent& event);
+  virtual int OnTransferInfantry(CQZEvent& event);
+  virtual int OnTransferArtillery(CQZEvent& event);
+  virtual int OnTransferCavalry(CQZEvent& event);
+  virtual int OnTransferWarships(CQZEvent& event);
+  virtual int OnTransferTransports(CQZEvent& event);
+  virtual int OnTransferGalleys(CQZEvent& event);
+  virtual int OnTransferAllArmies(CQZEvent& event);
+  virtual int OnTransferAllLeaders(CQZEvent& event);
+  virtual int OnTransferOneLeader(CQZEvent& event);
+  virtual int OnResetCityCounters(CQZEvent& event);
+  virtual int OnExecBuildFacility(CQZEvent& event);
+  virtual int OnBuildFacilityFailed(CQZEvent& event);
+  virtual int OnIncreaseStability(CQZEvent& event);
+  virtual int OnDecreaseStability(CQZEvent& event);
+  virtual int OnBoostInvestment(CQZEvent& event);
+  virtual int OnCreateArmy(CQZEvent& event);
+  virtual int OnBuildArmy(CQZEvent& event);
+  virtual int OnCreateArmyOnFleet(CQZEvent& event);
+  virtual int OnBuildFleet(CQZEvent& event);
+  virtual int OnCreateFleet(CQZEvent& event);
+  virtual int OnProvinceChangeControl(CQZEvent& event);
+  virtual int OnProvinceBattleWon(CQZEvent& event);
+  virtual int OnProvinceBattleLost(CQZEvent& event);
+  virtual int OnProvinceSiegeWon(CQZEvent& event);
+  virtual int OnProvinceSiegeLost(CQZEvent& event);
+  virtual int OnDiscoverProvince(CQZEvent& event);
+  virtual int OnSendStatus(CQZEvent& event);
+  virtual int OnLoseTradeLevel(CQZEvent& event);
+  virtual int OnSendColonist(CQZEvent& event);
+  virtual int OnColonise(CQZEvent& event);
+  virtual int OnColonistArrived(CQZEvent& event);
+  virtual int OnColonisationFailed(CQZEvent& event);
+  virtual int OnColonisationBounced(CQZEvent& event);
+  virtual int OnSendTrader(CQZEvent& event);
+  virtual int OnTraderArrived(CQZEvent& event);
+  virtual int OnEstablishTradePost(CQZEvent& event);
+  virtual int OnTradePostFailed(CQZEvent& event);
+  virtual int OnTradePostBounced(CQZEvent& event);
+  virtual int OnSendMerchant(CQZEvent& event);
+  virtual int OnRequestMerchantSuccess(CQZEvent& event);
+  virtual int OnMerchantSuccess(CQZEvent& event);
+  virtual int OnStartExpandingFortress(CQZEvent& event);
+  virtual int OnExpandFortress(CQZEvent& event);
+  virtual int OnGiveCasusBelli(CQZEvent& event);
+  virtual int OnChangeModifier(CQZEvent& event);
+  virtual int OnCreateLeader(CQZEvent& event);
+  virtual int OnActivateLeader(CQZEvent& event);
+  virtual int OnKillLeader(CQZEvent& event);
+  virtual int OnCreateMonarch(CQZEvent& event);
+  virtual int OnSetMonarchValues(CQZEvent& event);
+  virtual int OnActivateMonarch(CQZEvent& event);
+  virtual int OnInvestmentChange(CQZEvent& event);
+  virtual int OnInviteToWarPact(CQZEvent& event);
+  virtual int OnMergeWar(CQZEvent& event);
+  virtual int OnDeclineWarPact(CQZEvent& event);
+  virtual int OnExecuteEvent(CQZEvent& event);
+  virtual int OnMissionActivated(CQZEvent& event);
+  virtual int OnRequestNewMission(CQZEvent& event);
+  virtual int OnMissionCompleted(CQZEvent& event);
+  virtual int OnMissionFailed(CQZEvent& event);
+  virtual int OnCreateCountry(CQZEvent& event);
+  virtual int OnInflation(CQZEvent& event);
+  virtual int OnSetSendDate(CQZEvent& event);
+  virtual int OnSwitchAllegiance(CQZEvent& event);
+  virtual int OnEcoTypeGoods(CQZEvent& event);
+  virtual int OnMonarchUpdate(CQZEvent& event);
+  virtual int OnSetMaintenance(CQZEvent& event);
+  virtual int OnCreateAlliance(CQZEvent& event);
+  virtual int OnAllianceAddOffer(CQZEvent& event);
+  virtual int OnAllianceSubOffer(CQZEvent& event);
+  virtual int OnCreateWarSide(CQZEvent& event);
+  virtual int OnWeDeclareWar(CQZEvent& event);
+  virtual int OnTheyDeclareWar(CQZEvent& event);
+  virtual int OnRequestHonorAlliance(CQZEvent& event);
+  virtual int OnJoinWar(CQZEvent& event);
+  virtual int OnOfferPeace(CQZEvent& event);
+  virtual int OnOfferAnnexation(CQZEvent& event);
+  virtual int OnAnnexation(CQZEvent& event);
+  virtual int OnAnnexationDeclined(CQZEvent& event);
+  virtual int OnDestroyAlliance(CQZEvent& event);
+  virtual int OnJoinAlliance(CQZEvent& event);
+  virtual int OnLeaveAlliance(CQZEvent& event);
+  virtual int OnInviteAlliance(CQZEvent& event);
+  virtual int OnAskJoinAlliance(CQZEvent& event);
+  virtual int OnBannedFromAlliance(CQZEvent& event);
+  virtual int OnAllianceOfferDeclined(CQZEvent& event);
+  virtual int OnAllianceJoinDeclined(CQZEvent& event);
+  virtual int OnAcceptPeace(CQZEvent& event);
+  virtual int OnDeclinePeace(CQZEvent& event);
+  virtual int OnCreatePeaceOffer(CQZEvent& event);
+  virtual int OnSetupWar(CQZEvent& event);
+  virtual int OnDishonorAlliance(CQZEvent& event);
+  virtual int OnHonorAlliance(CQZEvent& event);
+  virtual int OnRefuseTrade(CQZEvent& event);
+  virtual int OnUnrefuseTrade(CQZEvent& event);
+  virtual int OnChangeTolerance(CQZEvent& event);
+  virtual int OnChangeReligion(CQZEvent& event);
+  virtual int OnAskShareExploration(CQZEvent& event);
+  virtual int OnAcceptShareExploration(CQZEvent& event);
+  virtual int OnDeclineShareExploration(CQZEvent& event);
+  virtual int OnStealExploration(CQZEvent& event);
+  virtual int OnDiscoverCountry(CQZEvent& event);
+  virtual int OnSendGift(CQZEvent& event);
+  virtual int OnDestroyTradePost(CQZEvent& event);
+  virtual int OnCountryBroken(CQZEvent& event);
+  virtual int OnNewEmperor(CQZEvent& event);
+  virtual int OnCancelConstruction(CQZEvent& event);
+  virtual int OnStartBuildImprovement(CQZEvent& event);
+  virtual int OnFinishBuildImprovement(CQZEvent& event);
+  virtual int OnChangeTradeEfficiency(CQZEvent& event);
+  virtual int OnChangeProductionEfficiency(CQZEvent& event);
+  virtual int OnTradeRestrictions(CQZEvent& event);
+  virtual int OnCreateCentreOfTrade(CQZEvent& event);
+  virtual int OnCreateBank(CQZEvent& event);
+  virtual int OnCreateStock(CQZEvent& event);
+  virtual int OnGoldLost(CQZEvent& event);
+  virtual int OnRelation(CQZEvent& event);
+  virtual int OnWhitePeace(CQZEvent& event);
+  virtual int OnCheckEcoData(CQZEvent& event);
+  virtual int OnUnitSizeLosses(CQZEvent& event);
+  // Shared bodies of the handlers above.
+  int IgnoreEvent(CQZEvent& event);
+  int OnSettlementBounced(CQZEvent& event);
+  int OnAllianceQuestion(CQZEvent& event);
+  int OnNewMission(CQZEvent& event);
+  // The dispatch's own entries for the god-mode pair, the minister's pair
+  // and the victory points of type 314.
+  int EnableGodMode(CQZEvent& event);
+  int DisableGodMode(CQZEvent& event);
+  int PassToMinister(CQZEvent& event);
+  int AddVictoryPointsEvent(CQZEvent& event);
+
+  // --- fields ---------------------------------------------------------------
+  CGameDate religionChangeDate;
+  u8 major = 0;
+  u8 colonialNation = 0;
+  std::array<char, kTextSize> tag{};
+  CCountryReligion religion;
+  std::unique_ptr<CAIPreferences> aiPreferences;
+  std::array<char, kTextSize> aiFile{};
+  std::array<f32, 5> ratings{1.0f, 1.0f, 1.0f, 1.0f, 1.0f};  // economy, land, territorial, naval, diplomacy
+  f32 coastalShare = 0;
+  i32 standing = 0;
+  i32 eraValue = 0;
+  CGameDate lastPeace;
+  std::unique_ptr<CRelations> relations;
+  std::unique_ptr<CCountryShields> shields;
+  std::array<CGameDate, 99> diplomaticDates{};
+  std::array<CGameDate, 99> warDates{};
+  CGameDate war;
+  i32 badboy = 0;
+  std::unique_ptr<CTechBase> technology;
+  i32 colonialAttempts = 0;
+  f32 revolt = 0;
+  f32 treasury = 0;
+  std::unique_ptr<CLedger> ledger;
+  f32 lastMonthIncome = 0;
+  f32 inflation = 0;
+  f32 income = 0;
+  f32 merchants = 0;
+  f32 colonists = 0;
+  f32 diplomats = 0;
+  CGameDate lastBankruptcy;
+  i32 extendedLoans = 0;
+  // Budget shares, in this order; they sum to 1.
+  f32 navalShare = 0.2f;
+  f32 landShare = 0.2f;
+  f32 productionShare = 0.2f;
+  f32 tradeShare = 0.2f;
+  f32 stabilityShare = 0.0f;
+  f32 treasuryShare = 0.2f;
+  i32 cancelledLoans = 0;
+  f32 manpower = 10.0f;
+  f32 manpowerIncome = 0;
+  f32 bureaucracy = 1.0f;
+  COwningPtrList loans;
+  std::unique_ptr<CModifierSet> modifiers;
+  // Province statistics (RecomputeProvinceStatistics).
+  std::array<i32, kFacilityTypes> manufactoryCounts{};
+  i32 fullCities = 0;
+  i32 colonies = 0;
+  i32 citiesWithFirstManufactory = 0;
+  i32 citiesWithSecondManufactoryOnly = 0;
+  i32 shipyards = 0;
+  i32 centresOfTrade = 0;
+  i32 coastalNationalProvinces = 0;
+  i32 coastalNationalReformed = 0;
+  i32 coastalNationalProtestant = 0;
+  i32 coastalOtherFaith = 0;
+  u8 regionalFlag = 0;
+  u8 refusesTradeWithAll = 0;
+  u8 bank = 0;
+  u8 stock = 0;
+  std::array<i32, 2> leaderCounts{};  // kinds 2 and 3
+  CPtrList missionArea;               // province ids (IntToListValue)
+  i32 missionType = -1;
+  std::array<char, kTextSize> missionName{};
+  std::array<char, kTextSize> missionAreaName{};
+  f32 missionPercentage = 0;
+  i32 missionTarget = 0;
+  std::array<i32, kArmCount> unitCounts{};
+  u8 godMode = 0;
+  // Units are CNamedObject here; military makes them.
+  CTypedPtrList<CNamedObject> units;
+  CTypedPtrList<CNamedObject> unitsUnderConstruction;
+  std::array<std::array<f32, kArmCount>, kLossCauseCount> losses{};
+  f32 landMaintenance = 1.0f;
+  f32 navalMaintenance = 1.0f;
+  COwningPtrList cities;
+  COwningPtrList tradingPosts;
+  // Province ids (IntToListValue).
+  CPtrList ownedProvinces;
+  CPtrList knownProvinces;
+  CPtrList controlledProvinces;
+  CPtrList nationalProvinces;
+  i32 totalProvinceValue = 0;
+  std::array<u8, 99> neighbourFlags{};
+  std::array<f32, 99> borderShares{};
+  std::array<f32, 99> capitalDistances{};
+  i32 capital = 0;
+  u8 annexed = 0;
+  CMinister minister;
+  std::unique_ptr<CMonarch> monarch;
+  CMonarchTable monarchTable;
+  LeaderTable leaderTable;
+  f32 victoryPoints = 0;
+  f32 victoryPointTotal = 0;
+  CVictoryPoints baseVictoryPoints{this};
+  u32 activeMissionCount = 0;
+  std::array<CObjectId, kActiveMissionSlots> activeMissions{};
+  std::vector<CObjectId> missions;
+  std::vector<CDatedId> gameEvents;
+  std::vector<CDatedId> archivedGameEvents;
+  std::vector<i32> valueList;
+  // Two further lists of the same class that only the country readers fill.
+  CPtrList extraListA;
+  CPtrList extraListB;
+  i32 dynamism = 0;
+
+ private:
+  void Lose(u32 arm, f32 amount, u32 cause);
+  void DeleteMissions();
+  void DeleteUnits(CTypedPtrList<CNamedObject>& list);
+
+  CIdHolder idHolder_{this};
+  u32 countryId_ = 0;
+};
+
+}  // namespace qz

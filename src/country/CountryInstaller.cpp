@@ -1,0 +1,64 @@
+#include "country/CountryInstaller.h"
+
+#include "core/CountryTags.h"
+#include "core/IdSpace.h"
+#include "core/Router.h"
+#include "core/StatementReader.h"
+#include "country/Country.h"
+#include "country/CountryList.h"
+#include "country/CountryTable.h"
+#include "country/TagTable.h"
+#include "world/MapGeometry.h"
+#include "world/ProvinceServices.h"
+
+namespace qz {
+namespace {
+
+CIdHolder* CountryHolder(u32 countryId) {
+  CCountry* country = GetCountry(countryId);
+  return country ? &country->IdHolder() : nullptr;
+}
+
+int OfferToCountries(CQZEvent& event) {
+  CCountryList* list = CountryList();
+  return list ? list->OfferEvent(event) : kNotConsumed;
+}
+
+CNamedObject* LocalPlayerCountry() { return GetCountry(LocalPlayerCountryId()); }
+
+u32 IdOfCountry(const CCountry* country) { return country ? country->GetCountryId() : 0; }
+
+int StateReligionOf(const CCountry* country) {
+  return country ? static_cast<int>(country->religion.stateReligion) : static_cast<int>(kReligionPagan);
+}
+
+void AddKnownProvince(CCountry* country, u32 provinceId) {
+  if (!country) return;
+  void* value = IntToListValue(static_cast<i32>(provinceId));
+  if (!country->knownProvinces.Contains(value)) country->knownProvinces.AddTail(value);
+}
+
+}  // namespace
+
+void InstallCountryArea() {
+  CountryTagHooks& tags = GetCountryTagHooks();
+  tags.tagToCountryId = &TagToCountryId;
+  tags.countryIdToTag = &CountryIdToTag;
+
+  GetIdSpaceHooks().country = &CountryHolder;
+
+  RouterHooks& router = GetRouterHooks();
+  router.countryList = &OfferToCountries;
+  router.localPlayerCountry = &LocalPlayerCountry;
+
+  GetMapViewHooks().localPlayerCountry = &LocalPlayerCountryId;
+
+  ProvinceServices& provinces = GetProvinceServices();
+  provinces.countryId = &IdOfCountry;
+  provinces.stateReligion = &StateReligionOf;
+  provinces.countryAt = &GetCountry;
+  provinces.localPlayerId = &LocalPlayerCountryId;
+  provinces.addKnownProvince = &AddKnownProvince;
+}
+
+}  // namespace qz

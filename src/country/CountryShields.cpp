@@ -1,0 +1,7 @@
+#include "country/CountryShields.h"
+
+namespace qz {
+
+void CCountryShields::Load(u32) {}
+
+}  // namespace qz
