@@ -8,11 +8,25 @@
 
 namespace qz {
 
-int LeaderTable::Read(CStatementReader& reader) {
+int LeaderTable::Read(CStatementReader& reader) { return ReadStatements(reader, false); }
+
+int LeaderTable::ReadFile(CStatementReader& reader) { return ReadStatements(reader, true); }
+
+int LeaderTable::ReadStatements(CStatementReader& reader, bool wholeFile) {
   for (;;) {
-    const int next = reader.ReadStatementInBlock();
-    if (next == 0) return 0;
-    if (next != 1) return -2;
+    const int next = reader.ReadStatement();
+    if (next == -1) {
+      if (wholeFile) return 0;
+      reader.EndOfInput();
+      return -2;
+    }
+    if (next == 0) {
+      reader.Tokenizer().Next();
+      if (!wholeFile) return 0;
+      reader.Error("LeaderTable : unexpected field");
+      return -2;
+    }
+    if (next != 1) continue;
     if (reader.KeyId() != kw::historicalleader || !reader.ValueIsBlock()) {
       reader.Error("LeaderTable : unexpected field");
       return -2;

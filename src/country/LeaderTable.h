@@ -16,6 +16,9 @@ class LeaderTable {
   // closing brace (0). Any other statement is reported and ends reading
   // with -2; the leaders read before it stay listed and registered.
   int Read(CStatementReader& reader);
+  // The same over a whole file ("db\leaders\leaders.TAG"), which ends at its
+  // end (0).
+  int ReadFile(CStatementReader& reader);
   // One "historicalleader" pair per leader, in list order.
   CListNode* Write() const;
 
@@ -27,6 +30,8 @@ class LeaderTable {
   void Clear() { leaders_.clear(); }
 
  private:
+  int ReadStatements(CStatementReader& reader, bool wholeFile);
+
   std::vector<std::unique_ptr<CHistoricalLeader>> leaders_;
 };
 

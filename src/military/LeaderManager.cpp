@@ -13,7 +13,8 @@
 #include "country/Monarch.h"
 #include "military/LeaderEvents.h"
 #include "military/RandomLeaderNames.h"
-#include "world/ProvinceServices.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
 
 namespace qz {
 namespace {
@@ -23,10 +24,7 @@ CLeaderManager*& Current() {
   return manager;
 }
 
-CCountry* CountryAt(u32 countryId) {
-  const auto countryAt = GetProvinceServices().countryAt;
-  return countryAt && countryId < kCountrySlotCount ? countryAt(countryId) : nullptr;
-}
+CCountry* CountryAt(u32 countryId) { return GetCountry(countryId); }
 
 // A date whose day and month are both 0 is a year's placeholder: the leader
 // dies on a random day of that year.
@@ -218,25 +216,54 @@ void CLeaderManager::OnArriveLeader(CQZEvent& event) {
   if (const auto notify = GetLeaderUnitHooks().notifyNewLeader) notify(leader->ownerId, leader->category);
 }
 
-void CLeaderManager::OnReplacementMonarch(CQZEvent&) {}
+void CLeaderManager::OnReplacementMonarch(CQZEvent& event) {
+  const auto* body = BodyOf<CMonarchLeaderBody>(event);
+  CCountry* country = body ? CountryAt(body->country) : nullptr;
+  if (!country || !country->monarch) return;
+  const CObjectId carried(static_cast<u16>(body->leaderKind), body->leaderNumber);
+  if (!(country->monarch->Leader().GetId() == carried)) return;
+  CreateMonarch(*country);
+}
+
+CMonarch& CLeaderManager::CreateMonarch(CCountry& country) {
+  const u32 countryId = country.GetCountryId();
+  auto monarch = std::make_unique<CGeneratedMonarch>();
+  CLeader& leader = monarch->Leader();
+  monarch->SetName(GetRandomLeaderName(countryId, 0));
+  leader.IdHolder().AssignNewId();
+  monarch->InitGenerated();
+  leader.SetOwner(&country);
+  RouteEventRemoteNow(std::make_unique<CCreateMonarchEvent>(
+      CQZEVT_CREATE_MONARCH, CountryId(countryId), ValuesOf(leader),
+      std::array<u32, 3>{static_cast<u32>(monarch->mil), static_cast<u32>(monarch->dip),
+                         static_cast<u32>(monarch->adm)}));
+  country.monarch = std::move(monarch);
+  CMonarch& ruler = *country.monarch;
+  RandomiseDeathDay(ruler.Leader().endDate);
+  auto replace = std::make_unique<CPayloadEvent<CMonarchLeaderBody>>(CQZEVT_REQUEST_REPLACEMENT_MONARCH,
+                                                                     kLeaderManagerId);
+  replace->Body().leaderKind = ruler.Leader().GetId().kind;
+  replace->Body().leaderNumber = ruler.Leader().GetId().id;
+  replace->Body().country = countryId;
+  PostEventAt(std::move(replace), ruler.Leader().endDate);
+  return ruler;
+}
 
 CLeaderManager* LeaderManager() { return Current(); }
 
-void CreateLeaderManager() {
-  DestroyLeaderManager();
-  Current() = new CLeaderManager;
+void InstallLeaderManagerHooks() {
   GetIdSpaceHooks().leader = &SlotHolder;
   GetIdSpaceHooks().clearLeaderSlot = &ClearSlot;
   GetLeaderHooks().registerLeader = &RegisterLeaderHook;
   GetLeaderHooks().registerMonarch = &RegisterMonarchHook;
 }
 
+void CreateLeaderManager() {
+  DestroyLeaderManager();
+  Current() = new CLeaderManager;
+}
+
 void DestroyLeaderManager() {
-  if (!Current()) return;
-  GetIdSpaceHooks().leader = nullptr;
-  GetIdSpaceHooks().clearLeaderSlot = nullptr;
-  GetLeaderHooks().registerLeader = nullptr;
-  GetLeaderHooks().registerMonarch = nullptr;
   delete Current();
   Current() = nullptr;
 }

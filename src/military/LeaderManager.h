@@ -14,6 +14,7 @@
 
 namespace qz {
 
+class CCountry;
 class CMonarch;
 
 // What the manager needs of the units, which are built later. Unset: no unit
@@ -55,6 +56,9 @@ class CLeaderManager : public CNamedObject {
   CLeader* CreateLeader(u32 countryId, const CObjectId& unit, int category);
   void PostActivateLeader(CLeader& leader, const CObjectId& unit);
   CObjectId FindUnitForLeader(CLeader& leader);
+  // A new generated ruler takes the country's throne (the previous record is
+  // deleted); its successor is asked for on its death day.
+  CMonarch& CreateMonarch(CCountry& country);
 
   // The slot's leader (null when empty or outside the table).
   CLeader* At(u32 slot) const { return slot < kSlotCount ? slots_[slot] : nullptr; }
@@ -79,9 +83,12 @@ class CLeaderManager : public CNamedObject {
 // The current manager (null before the game start makes one).
 CLeaderManager* LeaderManager();
 
-// Makes the manager of a new game and installs its hooks; Destroy removes
-// them and deletes it.
+// Makes the manager of a new game (replacing the previous one); Destroy
+// deletes it.
 void CreateLeaderManager();
 void DestroyLeaderManager();
+// Points the id space's leader slots and the countries' registration at the
+// current manager; without one they find and register nothing.
+void InstallLeaderManagerHooks();
 
 }  // namespace qz

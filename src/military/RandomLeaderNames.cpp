@@ -10,7 +10,8 @@
 #include "core/GameRand.h"
 #include "core/IdSpace.h"
 #include "core/NamedObject.h"
-#include "core/TextDB.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
 
 namespace qz {
 namespace {
@@ -41,8 +42,10 @@ constexpr GroupRange kNameGroups[] = {
     {79, 79, 9},  {90, 90, 25}, {92, 92, 13},
 };
 
-// The country's displayed name: its tag's text.
-std::string CountryName(u32 countryId) { return TextDB().GetText(LookupCountryTagText(countryId)); }
+std::string CountryName(u32 countryId) {
+  const CCountry* country = GetCountry(countryId);
+  return country ? country->GetName() : std::string();
+}
 
 }  // namespace
 
