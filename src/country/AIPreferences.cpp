@@ -10,6 +10,7 @@
 #include "core/ValueNode.h"
 #include "world/Areas.h"
 #include "world/Province.h"
+#include "world/WorldNames.h"
 
 namespace qz {
 namespace {
@@ -47,9 +48,13 @@ bool Contains(const std::vector<u32>& ids, i32 id) {
   return id > 0 && std::find(ids.begin(), ids.end(), static_cast<u32>(id)) != ids.end();
 }
 
-CValueNode* NameList(const std::vector<u32>& ids, const char* (*nameOf)(int)) {
+// The fixed names, which the reader looks up (not the displayed ones).
+template <std::size_t N>
+CValueNode* NameList(const std::vector<u32>& ids, const std::array<std::string_view, N>& names) {
   auto* list = new CListNode;
-  for (u32 id : ids) list->Add(new CStringNode(nameOf(static_cast<int>(id))));
+  for (u32 id : ids) {
+    if (id < names.size()) list->Add(new CStringNode(names[id]));
+  }
   return list;
 }
 
@@ -103,9 +108,9 @@ CValueNode* CAIPreferences::Write() const {
   for (std::size_t i = 0; i < kWeightKeys.size(); ++i) {
     block->Add(new CValuePair(kWeightKeys[i], new CIntegerNode(weights[i])));
   }
-  block->Add(new CValuePair(kw::area, NameList(areas, &GetAreaName)));
-  block->Add(new CValuePair(kw::region, NameList(regions, &GetRegionName)));
-  block->Add(new CValuePair(kw::continent, NameList(continents, &GetContinentName)));
+  block->Add(new CValuePair(kw::area, NameList(areas, kAreaNames)));
+  block->Add(new CValuePair(kw::region, NameList(regions, kRegionNames)));
+  block->Add(new CValuePair(kw::continent, NameList(continents, kContinentNames)));
   return block;
 }
 

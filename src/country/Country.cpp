@@ -144,7 +144,9 @@ void CCountry::SubtractMoney(u32 expenseCategory, f32 amount) {
   ledger->RecordExpense(expenseCategory, amount);
   f32 fromTreasury = amount;
   if (expenseCategory <= 1 && amount > treasury) {
-    const f32 fromIncome = std::clamp(amount - treasury, 0.0f, std::max(income, 0.0f));
+    // With a treasury below zero the shortfall exceeds the amount; the
+    // income never pays more than the amount itself.
+    const f32 fromIncome = std::clamp(amount - treasury, 0.0f, std::clamp(income, 0.0f, amount));
     income -= fromIncome;
     fromTreasury = amount - fromIncome;
   }

@@ -114,6 +114,20 @@ class CCountry : public CNamedObject {
   void LoseTransports(f32 amount, u32 cause) { Lose(kTransports, amount, cause); }
   f32 Losses(u32 cause, u32 arm) const;
 
+  // --- provinces, capital, victory mission (CountryProvinces.cpp) ----------
+  // Province 399 until a city carries the capital mark; then that city's
+  // province, or else the best city's, which then receives the mark.
+  void UpdateCapital();
+  void RecomputeProvinceStatistics();
+  void UpdateManpowerIncome();
+  void UpdateCapitalDistances();
+  // trigger: the mission type achieved, or -1 for the monthly update.
+  void UpdateVictoryProgress(i32 trigger);
+  void CountUnitsByState();
+  void CancelLoansFrom(u32 lenderId);
+  double GetFortressCost(u32 provinceId) const;
+  bool OwnsProvince(u32 provinceId) const;
+
   // God mode: shields under "BAF", double arrivals.
   virtual void ApplyGodMode(bool on);
   // The value list of slots 25 and 26.

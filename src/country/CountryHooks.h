@@ -3,10 +3,13 @@
 // computer player and of the local player's interface, and the parts of a
 // unit. Each area fills its entries when it is built; an unset entry gives
 // the answer written beside it.
+#include <array>
+
 #include "core/Types.h"
 
 namespace qz {
 
+class CCity;
 class CCountry;
 class CNamedObject;
 
@@ -22,6 +25,30 @@ struct CountryHooks {
   // deletes it, so that it does not take itself off the country's lists.
   // Unset: nothing to mark.
   void (*markUnitDeleted)(CNamedObject* unit) = nullptr;
+  // Adds the leaders of kind 2 and kind 3 attached to a unit in service.
+  // Unset: none.
+  void (*countUnitLeaders)(const CNamedObject* unit, std::array<i32, 2>& counts) = nullptr;
+
+  // An entry of the country's city list: its province (unset: 0, none) and
+  // the capital mark it receives.
+  u32 (*cityProvince)(const CNamedObject* city) = nullptr;
+  void (*markCapital)(CNamedObject* city) = nullptr;
+  // The second manufactory slot of a city (0 none). Unset: 0.
+  int (*secondManufactory)(const CCity* city) = nullptr;
+  // The lender's country id of a loan. Unset: 0, no lender.
+  u32 (*loanLender)(const CNamedObject* loan) = nullptr;
+
+  // Province measures of the world's economy. Unset: 0, and manpower the
+  // province's base.
+  f32 (*provinceValue)(u32 provinceId) = nullptr;
+  f32 (*provinceTotalIncome)(u32 provinceId) = nullptr;
+  f32 (*provinceManpower)(u32 provinceId) = nullptr;
+  // The number of centres of trade whose record for the country holds more
+  // than the level. Unset: 0.
+  i32 (*tradeCentresAbove)(u32 countryId, f32 level) = nullptr;
+  // The game type (0 standard, 1 victory, 2 deathmatch, 3 scenario
+  // missions). Unset: 0.
+  u32 (*gameType)() = nullptr;
 };
 
 CountryHooks& GetCountryHooks();

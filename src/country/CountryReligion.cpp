@@ -21,20 +21,20 @@ using Row = std::array<f32, 7>;
 
 Row DefaultRow(u32 religion, bool f1, bool f2) {
   switch (religion) {
-    case kReligionProtestant:
+    case kProtestant:
       return f2 ? Row{6, 2, -2, -2, 0, -6, -6} : Row{6, 0, 0, 0, 0, -6, -6};
-    case kReligionReformed: return {3, 5, -2, -2, 0, -6, -6};
-    case kReligionCounterReformed: return {-5, -5, 10, 10, 3, -3, -3};
-    case kReligionCatholic:
+    case kReformed: return {3, 5, -2, -2, 0, -6, -6};
+    case kCounterReformed: return {-5, -5, 10, 10, 3, -3, -3};
+    case kCatholic:
       if (f2) return {-4, -2, 10, 10, 2, -6, -6};
       if (f1) return {-4, 0, 10, 10, 2, -7, -7};
       return {0, 0, 10, 10, 0, 0, -10};
-    case kReligionOrthodox:
+    case kOrthodox:
       if (f2) return {-3, -3, 0, 0, 10, -4, -4};
       if (f1) return {-2, 0, -2, -2, 10, -4, -4};
       return {0, 0, -4, -4, 10, -6, -6};
-    case kReligionSunni: return f1 ? Row{-2, -2, -2, -2, 0, 10, -6} : Row{0, 0, -3, -3, -1, 10, -6};
-    case kReligionShiite: return f1 ? Row{-2, -2, -2, -2, 0, -6, 10} : Row{0, 0, -3, -3, -1, -6, 10};
+    case kSunni: return f1 ? Row{-2, -2, -2, -2, 0, 10, -6} : Row{0, 0, -3, -3, -1, 10, -6};
+    case kShiite: return f1 ? Row{-2, -2, -2, -2, 0, -6, 10} : Row{0, 0, -3, -3, -1, -6, 10};
     default: return {};
   }
 }
@@ -42,14 +42,14 @@ Row DefaultRow(u32 religion, bool f1, bool f2) {
 // The "type" keywords and the religion each names.
 int ReligionOfTypeWord(u32 word) {
   switch (word) {
-    case kw::catholic: return kReligionCatholic;
-    case kw::orthodox: return kReligionOrthodox;
-    case kw::protestant: return kReligionProtestant;
-    case kw::sunni: return kReligionSunni;
-    case kw::shiite: return kReligionShiite;
-    case kw::pagan: return kReligionPagan;
-    case kw::reformed: return kReligionReformed;
-    case kw::counterreform: return kReligionCounterReformed;
+    case kw::catholic: return kCatholic;
+    case kw::orthodox: return kOrthodox;
+    case kw::protestant: return kProtestant;
+    case kw::sunni: return kSunni;
+    case kw::shiite: return kShiite;
+    case kw::pagan: return kPagan;
+    case kw::reformed: return kReformed;
+    case kw::counterreform: return kCounterReformed;
     default: return -1;
   }
 }
@@ -59,9 +59,9 @@ constexpr u32 kTypeWords[kReligionCount] = {kw::protestant, kw::reformed, kw::co
 constexpr const char* kTextKeys[kReligionCount] = {"PROTESTANT", "REFORMED", "CREFCATHOLIC", "CATHOLIC",
                                                    "ORTHODOX",   "SUNNI",    "SHIITE",       "PAGAN"};
 // The order in which the block writes the attitudes.
-constexpr int kWriteOrder[kReligionCount] = {kReligionCatholic, kReligionOrthodox,        kReligionProtestant,
-                                             kReligionSunni,    kReligionShiite,          kReligionPagan,
-                                             kReligionReformed, kReligionCounterReformed};
+constexpr int kWriteOrder[kReligionCount] = {kCatholic, kOrthodox,        kProtestant,
+                                             kSunni,    kShiite,          kPagan,
+                                             kReformed, kCounterReformed};
 
 }  // namespace
 
@@ -74,7 +74,7 @@ CCountryReligion CCountryReligion::MakeDefault(u32 stateReligion) {
 }
 
 void CCountryReligion::SetAttitude(u32 religion, f32 value) {
-  if (religion < kReligionCount) attitude[religion] = value;
+  if (religion < static_cast<u32>(kReligionCount)) attitude[religion] = value;
   SyncCounterReform();
 }
 
@@ -103,7 +103,7 @@ int CCountryReligion::Read(CStatementReader& reader) {
 
 CListNode* CCountryReligion::Write() const {
   auto* list = new CListNode;
-  const u32 type = stateReligion < kReligionCount ? kTypeWords[stateReligion] : kw::pagan;
+  const u32 type = stateReligion < static_cast<u32>(kReligionCount) ? kTypeWords[stateReligion] : kw::pagan;
   list->Add(new CValuePair(kw::type, new CIdentifierNode(type)));
   for (const int religion : kWriteOrder) {
     list->Add(new CValuePair(kTypeWords[religion], new CFloatNode(attitude[static_cast<u32>(religion)])));
@@ -112,12 +112,12 @@ CListNode* CCountryReligion::Write() const {
 }
 
 const char* ReligionText(u32 religion) {
-  return TextDB().GetText(religion <= static_cast<u32>(kReligionShiite) ? kTextKeys[religion] : "PAGAN");
+  return TextDB().GetText(religion <= static_cast<u32>(kShiite) ? kTextKeys[religion] : "PAGAN");
 }
 
 bool IsOtherFaith(u32 a, u32 b) {
   if (a == b) return false;
-  const auto catholic = [](u32 r) { return r == kReligionCatholic || r == kReligionCounterReformed; };
+  const auto catholic = [](u32 r) { return r == kCatholic || r == kCounterReformed; };
   return !(catholic(a) && catholic(b));
 }
 
@@ -125,9 +125,9 @@ bool IsReligionAllowed(u32 religion) {
   const auto fantasy = GetReligionHooks().isFantasyMode;
   if (fantasy && fantasy()) return true;
   switch (religion) {
-    case kReligionProtestant: return EventFlag(1);
-    case kReligionReformed: return EventFlag(2);
-    case kReligionCounterReformed: return EventFlag(3) && !EventFlag(4);
+    case kProtestant: return EventFlag(1);
+    case kReformed: return EventFlag(2);
+    case kCounterReformed: return EventFlag(3) && !EventFlag(4);
     default: return true;
   }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The state religion of a country and its attitude toward each of the eight
+// The state religion of a country (religion codes of world/WorldNames.h) and its attitude toward each of the eight
 // religions. The attitudes follow defaults by state religion and by how far
 // the Reformation has gone (event flags 1 and 2); a scenario may override
 // them in the country's "religion" block:
@@ -11,21 +11,12 @@
 #include <array>
 
 #include "core/Types.h"
+#include "world/WorldNames.h"
 
 namespace qz {
 
 class CListNode;
 class CStatementReader;
-
-inline constexpr u32 kReligionCount = 8;
-inline constexpr int kReligionProtestant = 0;
-inline constexpr int kReligionReformed = 1;
-inline constexpr int kReligionCounterReformed = 2;
-inline constexpr int kReligionCatholic = 3;
-inline constexpr int kReligionOrthodox = 4;
-inline constexpr int kReligionSunni = 5;
-inline constexpr int kReligionShiite = 6;
-inline constexpr int kReligionPagan = 7;
 
 class CCountryReligion {
  public:
@@ -37,8 +28,8 @@ class CCountryReligion {
   static CCountryReligion MakeDefault(u32 stateReligion);
 
   void SetAttitude(u32 religion, f32 value);
-  void SyncCounterReform() { attitude[kReligionCounterReformed] = attitude[kReligionCatholic]; }
-  f32 GetAttitude(u32 religion) const { return religion < kReligionCount ? attitude[religion] : 0.0f; }
+  void SyncCounterReform() { attitude[kCounterReformed] = attitude[kCatholic]; }
+  f32 GetAttitude(u32 religion) const { return religion < static_cast<u32>(kReligionCount) ? attitude[religion] : 0.0f; }
 
   // The "religion" block after its "{": 0 at the closing brace; -2 after an
   // unknown key or the end of the file.
@@ -47,7 +38,7 @@ class CCountryReligion {
   CListNode* Write() const;
 
   std::array<f32, kReligionCount> attitude{};
-  u32 stateReligion = kReligionPagan;
+  u32 stateReligion = kPagan;
 };
 
 // The label of a religion from the text database ("PAGAN" for an id outside

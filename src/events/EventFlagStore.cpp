@@ -47,8 +47,8 @@ bool IsCatholicCountry(u32 countryId) {
   const CCountry* country = CountryAt(countryId);
   if (!country) return false;
   const auto religion = GetProvinceServices().stateReligion;
-  const int faith = religion ? religion(country) : kReligionPagan;
-  return faith == kReligionCatholic || faith == kReligionCounterReformed;
+  const int faith = religion ? religion(country) : kPagan;
+  return faith == kCatholic || faith == kCounterReformed;
 }
 
 bool FlagHook(int index) { return Current() && index >= 0 && Current()->GetFlag(static_cast<u32>(index)); }
@@ -82,7 +82,7 @@ void EndCounterReformation() {
   for (u32 id = 1; id < kCountrySlotCount - 1; ++id) {
     const CCountry* country = CountryAt(id);
     const auto religion = GetProvinceServices().stateReligion;
-    if (!country || !religion || religion(country) != kReligionCounterReformed) continue;
+    if (!country || !religion || religion(country) != kCounterReformed) continue;
     struct Body {
       CEventBody head;
       u32 country;
@@ -90,7 +90,7 @@ void EndCounterReformation() {
     };
     auto change = std::make_unique<CPayloadEvent<Body>>(CQZEVT_EXEC_CHANGE_RELIGION, CountryId(id));
     change->Body().country = id;
-    change->Body().religion = kReligionCatholic;
+    change->Body().religion = kCatholic;
     PostEventEverywhereNow(std::move(change));
   }
 }

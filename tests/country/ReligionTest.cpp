@@ -83,15 +83,15 @@ TEST_F(ReligionTest, TypeSetsDefaultsAndACatholicAttitudeFollowsIntoCounterRefor
   CCountryReligion religion;
   ASSERT_EQ(ReadInto(religion, "type = catholic }"), 0);
   EXPECT_EQ(religion.stateReligion, 3u);
-  EXPECT_FLOAT_EQ(religion.attitude[kReligionCatholic], 10);
-  EXPECT_FLOAT_EQ(religion.attitude[kReligionCounterReformed], 10);
-  EXPECT_FLOAT_EQ(religion.attitude[kReligionShiite], -10);
-  EXPECT_FLOAT_EQ(religion.attitude[kReligionSunni], 0);
+  EXPECT_FLOAT_EQ(religion.attitude[kCatholic], 10);
+  EXPECT_FLOAT_EQ(religion.attitude[kCounterReformed], 10);
+  EXPECT_FLOAT_EQ(religion.attitude[kShiite], -10);
+  EXPECT_FLOAT_EQ(religion.attitude[kSunni], 0);
 
   ASSERT_EQ(ReadInto(religion, "type = catholic catholic = 4 counterreform = 9 orthodox = -2.5 }"), 0);
-  EXPECT_FLOAT_EQ(religion.attitude[kReligionCatholic], 4);
-  EXPECT_FLOAT_EQ(religion.attitude[kReligionCounterReformed], 4);
-  EXPECT_FLOAT_EQ(religion.attitude[kReligionOrthodox], -2.5f);
+  EXPECT_FLOAT_EQ(religion.attitude[kCatholic], 4);
+  EXPECT_FLOAT_EQ(religion.attitude[kCounterReformed], 4);
+  EXPECT_FLOAT_EQ(religion.attitude[kOrthodox], -2.5f);
   EXPECT_TRUE(boxes.Messages().empty());
 }
 
@@ -100,7 +100,7 @@ TEST_F(ReligionTest, BadTypeKeepsTheReligionAndUnknownKeyStops) {
   ASSERT_EQ(ReadInto(religion, "type = sunni }"), 0);
   ASSERT_EQ(ReadInto(religion, "type = zoroastrian }"), 0);
   EXPECT_EQ(religion.stateReligion, 5u);
-  EXPECT_FLOAT_EQ(religion.attitude[kReligionSunni], 10);
+  EXPECT_FLOAT_EQ(religion.attitude[kSunni], 10);
   EXPECT_NE(boxes.Messages().back().find("Unknown religion"), std::string::npos);
   EXPECT_EQ(ReadInto(religion, "zeal = 3 }"), -2);
   EXPECT_NE(boxes.Messages().back().find("Country : Unexpected field"), std::string::npos);
@@ -109,8 +109,8 @@ TEST_F(ReligionTest, BadTypeKeepsTheReligionAndUnknownKeyStops) {
 
 TEST_F(ReligionTest, WritesTypeThenAttitudesAndReadsBack) {
   Flags()[1] = true;
-  CCountryReligion religion = CCountryReligion::MakeDefault(kReligionOrthodox);
-  religion.SetAttitude(kReligionSunni, -1.5f);
+  CCountryReligion religion = CCountryReligion::MakeDefault(kOrthodox);
+  religion.SetAttitude(kSunni, -1.5f);
   CNodeRef block(religion.Write());
   const std::string text = test::WrittenNode(*block);
   EXPECT_LT(text.find("type = orthodox"), text.find("catholic")) << text;
@@ -122,24 +122,24 @@ TEST_F(ReligionTest, WritesTypeThenAttitudesAndReadsBack) {
 }
 
 TEST_F(ReligionTest, FaithsAndWhatMayBeAdopted) {
-  EXPECT_FALSE(IsOtherFaith(kReligionCatholic, kReligionCounterReformed));
-  EXPECT_FALSE(IsOtherFaith(kReligionSunni, kReligionSunni));
-  EXPECT_TRUE(IsOtherFaith(kReligionProtestant, kReligionReformed));
-  EXPECT_TRUE(IsOtherFaith(kReligionSunni, kReligionShiite));
+  EXPECT_FALSE(IsOtherFaith(kCatholic, kCounterReformed));
+  EXPECT_FALSE(IsOtherFaith(kSunni, kSunni));
+  EXPECT_TRUE(IsOtherFaith(kProtestant, kReformed));
+  EXPECT_TRUE(IsOtherFaith(kSunni, kShiite));
 
-  EXPECT_FALSE(IsReligionAllowed(kReligionProtestant));
-  EXPECT_FALSE(IsReligionAllowed(kReligionReformed));
-  EXPECT_FALSE(IsReligionAllowed(kReligionCounterReformed));
-  EXPECT_TRUE(IsReligionAllowed(kReligionCatholic));
-  EXPECT_TRUE(IsReligionAllowed(kReligionPagan));
+  EXPECT_FALSE(IsReligionAllowed(kProtestant));
+  EXPECT_FALSE(IsReligionAllowed(kReformed));
+  EXPECT_FALSE(IsReligionAllowed(kCounterReformed));
+  EXPECT_TRUE(IsReligionAllowed(kCatholic));
+  EXPECT_TRUE(IsReligionAllowed(kPagan));
   Flags() = {false, true, true, true, false, false};
-  EXPECT_TRUE(IsReligionAllowed(kReligionProtestant));
-  EXPECT_TRUE(IsReligionAllowed(kReligionReformed));
-  EXPECT_TRUE(IsReligionAllowed(kReligionCounterReformed));
+  EXPECT_TRUE(IsReligionAllowed(kProtestant));
+  EXPECT_TRUE(IsReligionAllowed(kReformed));
+  EXPECT_TRUE(IsReligionAllowed(kCounterReformed));
   Flags()[4] = true;
-  EXPECT_FALSE(IsReligionAllowed(kReligionCounterReformed));
+  EXPECT_FALSE(IsReligionAllowed(kCounterReformed));
   GetReligionHooks().isFantasyMode = [] { return true; };
-  EXPECT_TRUE(IsReligionAllowed(kReligionCounterReformed));
+  EXPECT_TRUE(IsReligionAllowed(kCounterReformed));
 }
 
 class MatrixTest : public ReligionTest {

@@ -83,12 +83,12 @@ TEST_F(EventFlagStoreTest, TreatyFlagOutlivesTheCounterReformationOnlyWithACatho
   EXPECT_TRUE(Store().GetFlag(0));
   SetFlag(4, 1);
   EXPECT_FALSE(Store().GetFlag(0));  // neither SPA nor POR exists
-  CCountry* spain = Make(8, kReligionProtestant);
+  CCountry* spain = Make(8, kProtestant);
   EXPECT_FALSE(Store().GetFlag(0));
-  spain->religion.stateReligion = kReligionCounterReformed;
+  spain->religion.stateReligion = kCounterReformed;
   EXPECT_TRUE(Store().GetFlag(0));
-  spain->religion.stateReligion = kReligionOrthodox;
-  Make(5, kReligionCatholic);
+  spain->religion.stateReligion = kOrthodox;
+  Make(5, kCatholic);
   EXPECT_TRUE(Store().GetFlag(0));
   SetFlag(0, 0);
   EXPECT_FALSE(Store().GetFlag(0));
@@ -97,9 +97,9 @@ TEST_F(EventFlagStoreTest, TreatyFlagOutlivesTheCounterReformationOnlyWithACatho
 TEST_F(EventFlagStoreTest, ClosingJapanMarksTradeRefusalWhateverTheValue) {
   SetFlag(5, 1);  // no Japan: only the flag
   EXPECT_TRUE(Store().GetFlag(5));
-  CCountry* japan = Make(63, kReligionPagan);
-  Make(1, kReligionCatholic);
-  Make(97, kReligionPagan);  // natives are no real country
+  CCountry* japan = Make(63, kPagan);
+  Make(1, kCatholic);
+  Make(97, kPagan);  // natives are no real country
   SetFlag(5, 0);
   EXPECT_FALSE(Store().GetFlag(5));
   EXPECT_EQ(japan->relations->At(1)->refusesTrade, 1);
@@ -127,14 +127,14 @@ TEST_F(EventFlagStoreTest, SpecialEventsFireOnlyPastOneHundredAndInTheirOrder) {
   SetFlag(2, 1);
   CheckSpecialEvents();
   EXPECT_TRUE(Fired().empty());  // 102 needs a catholic SPA or FRA
-  Make(2, kReligionCatholic);
+  Make(2, kCatholic);
   CheckSpecialEvents();
   EXPECT_EQ(Fired(), std::vector<u32>{102});
 }
 
 TEST_F(EventFlagStoreTest, EndOfCounterReformationConvertsTheCounterReformed) {
-  Make(3, kReligionCounterReformed);
-  Make(9, kReligionProtestant);
+  Make(3, kCounterReformed);
+  Make(9, kProtestant);
   SetFlag(3, 1);
   Store().SetProgress(4, 101.0f);
   CheckSpecialEvents();
@@ -150,7 +150,7 @@ TEST_F(EventFlagStoreTest, JapanCloses401OutsideFantasyGames) {
   Store().SetProgress(5, 200.0f);
   CheckSpecialEvents();
   EXPECT_TRUE(Fired().empty());  // no Japan
-  Make(63, kReligionPagan);
+  Make(63, kPagan);
   GetReligionHooks().isFantasyMode = [] { return true; };
   CheckSpecialEvents();
   EXPECT_TRUE(Fired().empty());
@@ -177,10 +177,10 @@ TEST_F(EventFlagStoreTest, NextReligiousEventAndItsProgress) {
 }
 
 TEST_F(EventFlagStoreTest, ReformsOpenReligionsThroughTheStore) {
-  EXPECT_FALSE(IsReligionAllowed(kReligionProtestant));
+  EXPECT_FALSE(IsReligionAllowed(kProtestant));
   SetFlag(1, 1);
-  EXPECT_TRUE(IsReligionAllowed(kReligionProtestant));
-  EXPECT_FLOAT_EQ(CCountryReligion::MakeDefault(kReligionCatholic).attitude[kReligionProtestant], -4);
+  EXPECT_TRUE(IsReligionAllowed(kProtestant));
+  EXPECT_FLOAT_EQ(CCountryReligion::MakeDefault(kCatholic).attitude[kProtestant], -4);
 }
 
 }  // namespace

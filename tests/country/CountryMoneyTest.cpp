@@ -1,0 +1,139 @@
+// Money, budget shares, stability and losses of a country.
+#include "country/Country.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "country/Ledger.h"
+#include "country/TechBase.h"
+
+namespace qz::test {
+namespace {
+
+TEST(CountryMoney, PeriodIncomeCategoriesWaitForTheMonth) {
+  for (u32 category = 0; category <= 10; ++category) {
+    CCountry country;
+    country.treasury = 100.0f;
+    country.AddMoney(category, 25.0f);
+    const bool period = category <= 4 || category == 9 || category == 10;
+    EXPECT_FLOAT_EQ(country.income, period ? 25.0f : 0.0f) << category;
+    EXPECT_FLOAT_EQ(country.treasury, period ? 100.0f : 125.0f) << category;
+    EXPECT_FLOAT_EQ(country.ledger->Income(category), 25.0f) << category;
+  }
+}
+
+TEST(CountryMoney, SubtractMoneyTakesAShortfallFromTheIncome) {
+  struct Case {
+    u32 category;
+    f32 treasury, income, amount;
+    f32 treasuryAfter, incomeAfter;
+  };
+  const std::vector<Case> cases = {
+      {0, 100, 50, 30, 70, 50},     // enough in the treasury
+      {0, 100, 50, 130, 0, 20},     // shortfall 30 from the income
+      {1, 100, 20, 150, -30, 0},    // shortfall 50, only 20 of income: the treasury pays 130
+      {1, -10, 40, 20, -10, 20},    // treasury below zero: never more than the amount from the income
+      {2, 100, 50, 130, -30, 50},   // other categories never touch the income
+      {14, 0, 50, 10, -10, 50},
+  };
+  for (const Case& c : cases) {
+    CCountry country;
+    country.treasury = c.treasury;
+    country.income = c.income;
+    country.SubtractMoney(c.category, c.amount);
+    EXPECT_FLOAT_EQ(country.treasury, c.treasuryAfter) << c.category << " " << c.amount;
+    EXPECT_FLOAT_EQ(country.income, c.incomeAfter) << c.category << " " << c.amount;
+    EXPECT_FLOAT_EQ(country.ledger->Expense(c.category), c.amount);
+  }
+}
+
+TEST(CountryMoney, LoanSizeAndPriceFactor) {
+  CCountry country;
+  EXPECT_EQ(country.GetLoanSize(), 200.0f);
+  country.bank = 1;
+  EXPECT_EQ(country.GetLoanSize(), 500.0f);
+  country.stock = 1;
+  EXPECT_EQ(country.GetLoanSize(), 1000.0f);
+  country.inflation = 0.25f;
+  EXPECT_DOUBLE_EQ(country.GetPriceFactor(), 0.25);
+}
+
+struct Shares {
+  f32 naval, land, stability, trade, production, treasury;
+};
+
+void ExpectShares(const CCountry& c, const Shares& s) {
+  EXPECT_FLOAT_EQ(c.navalShare, s.naval);
+  EXPECT_FLOAT_EQ(c.landShare, s.land);
+  EXPECT_FLOAT_EQ(c.stabilityShare, s.stability);
+  EXPECT_FLOAT_EQ(c.tradeShare, s.trade);
+  EXPECT_FLOAT_EQ(c.productionShare, s.production);
+  EXPECT_FLOAT_EQ(c.treasuryShare, s.treasury);
+}
+
+TEST(CountryMoney, BudgetSharesAreNormalisedByPriority) {
+  struct Case {
+    Shares before, after;
+  };
+  const std::vector<Case> cases = {
+      {{0.5f, 0.6f, 0.2f, 0.1f, 0.0f, 0.3f}, {0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f}},
+      {{0.2f, 0.2f, 0.0f, 0.2f, 0.2f, 0.9f}, {0.2f, 0.2f, 0.0f, 0.2f, 0.2f, 0.2f}},
+      {{1.5f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f}, {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+      {{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}},
+  };
+  for (const Case& c : cases) {
+    CCountry country;
+    country.navalShare = c.before.naval;
+    country.landShare = c.before.land;
+    country.stabilityShare = c.before.stability;
+    country.tradeShare = c.before.trade;
+    country.productionShare = c.before.production;
+    country.treasuryShare = c.before.treasury;
+    country.NormaliseBudgetShares();
+    ExpectShares(country, c.after);
+  }
+}
+
+TEST(CountryStability, HeldWithinMinusThreeAndThree) {
+  CCountry country;
+  EXPECT_EQ(country.GetStability(), 3.0);
+  country.IncreaseStability(2);
+  EXPECT_EQ(country.GetStability(), 3.0);
+  country.DecreaseStability(5);
+  EXPECT_EQ(country.GetStability(), -2.0);
+  country.DecreaseStability(4);
+  EXPECT_EQ(country.GetStability(), -3.0);
+  country.SetStability(1);
+  EXPECT_EQ(country.technology->GetStability(), 1);
+}
+
+TEST(CountryLosses, CountsDropByWholeUnitsAndRecordsKeepFractions) {
+  CCountry country;
+  country.unitCounts[kInfantry] = 10;
+  country.unitCounts[kGalleys] = 1;
+  country.LoseInfantry(3.7f, kLossCombat);
+  country.LoseInfantry(0.5f, kLossAttrition);
+  country.LoseGalleys(4.0f, kLossDisband);
+  country.LoseCavalry(1.0f, 7);  // no such cause: counted, not recorded
+  EXPECT_EQ(country.unitCounts[kInfantry], 7);
+  EXPECT_EQ(country.unitCounts[kGalleys], 0);
+  EXPECT_EQ(country.unitCounts[kCavalry], 0);
+  EXPECT_FLOAT_EQ(country.Losses(kLossCombat, kInfantry), 3.7f);
+  EXPECT_FLOAT_EQ(country.Losses(kLossAttrition, kInfantry), 0.5f);
+  EXPECT_FLOAT_EQ(country.Losses(kLossDisband, kGalleys), 4.0f);
+  EXPECT_FLOAT_EQ(country.Losses(7, kCavalry), 0.0f);
+}
+
+TEST(CountryLists, ValueListAddsAndRemovesOne) {
+  CCountry country;
+  country.AddToValueList(4);
+  country.AddToValueList(4);
+  country.AddToValueList(9);
+  country.RemoveFromValueList(4);
+  country.RemoveFromValueList(12);
+  EXPECT_EQ(country.valueList, (std::vector<i32>{4, 9}));
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -1,0 +1,76 @@
+// What the generated sample world gives the countries: a name for every tag,
+// the texts of the victory-point categories and the two AI files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/DataPath.h"
+#include "core/TextDB.h"
+#include "country/AIPreferences.h"
+#include "country/Country.h"
+#include "country/CountryInstaller.h"
+#include "country/CountryList.h"
+#include "country/CountryTable.h"
+#include "country/TagTable.h"
+#include "country/VictoryPoints.h"
+#include "support/TestSupport.h"
+#include "world/Areas.h"
+
+namespace qz::test {
+namespace {
+
+class SampleWorldCountries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousRoot_ = DataRoot();
+    SetDataRoot(TestDataDir());
+    TextDB().Load(0);
+    InstallCountryArea();
+    DeleteCountryList();
+    ResetControllerTypes();
+  }
+  void TearDown() override {
+    DeleteCountryList();
+    SetDataRoot(previousRoot_);
+  }
+  CriticalBoxRecorder boxes_;
+  std::filesystem::path previousRoot_;
+};
+
+TEST_F(SampleWorldCountries, EveryTagHasADisplayName) {
+  for (u32 id = 1; id <= 98; ++id) {
+    EXPECT_STRNE(CountryDisplayName(id), CTextDB::kUnknownText) << CountryIdToTag(id);
+  }
+  EXPECT_STREQ(CountryDisplayName(1), "England");
+  EXPECT_STREQ(CountryDisplayName(99), CountryDisplayName(12));
+}
+
+TEST_F(SampleWorldCountries, VictoryCategoriesHaveTexts) {
+  for (u32 category = 0; category <= kVictoryCategoryCount; ++category) {
+    EXPECT_STRNE(CategoryName(category), CTextDB::kUnknownText) << category;
+  }
+  EXPECT_STREQ(CategoryName(7), TextDB().GetText("NONE"));
+}
+
+TEST_F(SampleWorldCountries, CountriesReadTheirAIFiles) {
+  CCountry* england = CreateCountry(1);
+  ASSERT_NE(england, nullptr);
+  EXPECT_GT(england->aiPreferences->weights[kWeightWar], 0);
+  EXPECT_TRUE(boxes_.Messages().empty());
+
+  // Holland's own file, read as a later load would (its names must be the
+  // world's).
+  CCountry* holland = CreateCountry(4);
+  holland->InitCountrySpecifics();
+  ASSERT_STREQ(holland->aiFile.data(), "holland.ai");
+  holland->LoadAIFile();
+  EXPECT_TRUE(boxes_.Messages().empty());
+  EXPECT_EQ(holland->aiPreferences->weights[kWeightTradingPost], 40);
+  EXPECT_EQ(holland->aiPreferences->areas.size(), 6u);
+  EXPECT_EQ(holland->aiPreferences->regions.size(), 2u);
+  EXPECT_EQ(holland->aiPreferences->continents.size(), 2u);
+}
+
+}  // namespace
+}  // namespace qz::test
