@@ -290,3 +290,25 @@ TEST(RandomLeaderNames, ListsHoldAtMost256AndTheFileIsReadWhole) {
 
 }  // namespace
 }  // namespace qz
+
+namespace qz {
+namespace {
+
+TEST(RandomLeaderNames, TheSampleWorldNamesTheLeadersOfItsGroups) {
+  test::CriticalBoxRecorder boxes;
+  const std::filesystem::path previous = DataRoot();
+  SetDataRoot(test::TestDataDir());
+  InstallCountryArea();
+  ASSERT_TRUE(LoadRandomLeaderNames());
+  for (u32 group : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 13u, 25u, 30u, 80u, 94u}) {
+    EXPECT_GE(RandomLeaderNameCount(group), 15u) << group;
+    EXPECT_LE(RandomLeaderNameCount(group), 256u) << group;
+  }
+  EXPECT_EQ(RandomLeaderNameCount(0), 0u);  // every tag of the file is known
+  EXPECT_TRUE(boxes.Messages().empty());
+  FreeRandomLeaderNames();
+  SetDataRoot(previous);
+}
+
+}  // namespace
+}  // namespace qz
