@@ -198,6 +198,10 @@ TEST_F(LeaderManagerTest, NewLeaderRequestsNeedAUnitWithoutALeader) {
   hasLeader = false;
   LeaderManager()->HandleEvent(request);
   EXPECT_EQ(OutgoingTypes(), (std::vector<u32>{CQZEVT_CREATE_LEADER, CQZEVT_ACTIVATE_LEADER}));
+  GetScheduler().Clear();
+  request.Body().country = 2;  // no such country: nothing is made
+  LeaderManager()->HandleEvent(request);
+  EXPECT_TRUE(OutgoingTypes().empty());
   GetLeaderUnitHooks() = {};
 }
 
