@@ -5,6 +5,7 @@
 #include "core/KeywordIds.h"
 #include "core/StatementReader.h"
 #include "core/ValueNode.h"
+#include "country/TableBody.h"
 
 namespace qz {
 
@@ -14,20 +15,10 @@ int LeaderTable::ReadFile(CStatementReader& reader) { return ReadStatements(read
 
 int LeaderTable::ReadStatements(CStatementReader& reader, bool wholeFile) {
   for (;;) {
-    const int next = reader.ReadStatement();
-    if (next == -1) {
-      if (wholeFile) return 0;
-      reader.EndOfInput();
-      return -2;
-    }
-    if (next == 0) {
-      reader.Tokenizer().Next();
-      if (!wholeFile) return 0;
-      reader.Error("LeaderTable : unexpected field");
-      return -2;
-    }
-    if (next != 1) continue;
-    if (reader.KeyId() != kw::historicalleader || !reader.ValueIsBlock()) {
+    const TableNext next = NextTableStatement(reader, wholeFile);
+    if (next == TableNext::kEnd) return 0;
+    if (next == TableNext::kCut) return -2;
+    if (next == TableNext::kStrayClose || reader.KeyId() != kw::historicalleader || !reader.ValueIsBlock()) {
       reader.Error("LeaderTable : unexpected field");
       return -2;
     }

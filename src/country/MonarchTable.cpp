@@ -3,6 +3,7 @@
 #include "core/KeywordIds.h"
 #include "core/StatementReader.h"
 #include "core/ValueNode.h"
+#include "country/TableBody.h"
 
 namespace qz {
 
@@ -12,22 +13,12 @@ int CMonarchTable::ReadFile(CStatementReader& reader) { return ReadStatements(re
 
 int CMonarchTable::ReadStatements(CStatementReader& reader, bool wholeFile) {
   for (;;) {
-    const int next = reader.ReadStatement();
-    if (next == 0) {
-      reader.Tokenizer().Next();
-      if (!wholeFile) return 0;
+    const TableNext next = NextTableStatement(reader, wholeFile);
+    if (next == TableNext::kEnd) return 0;
+    if (next == TableNext::kCut) return -2;
+    if (next == TableNext::kStrayClose || reader.KeyId() != kw::historicalmonarch || !reader.ValueIsBlock()) {
       reader.Error("Monarchtable : Unexpected field");
-      continue;
-    }
-    if (next == -1) {
-      if (wholeFile) return 0;
-      reader.EndOfInput();
-      return -2;
-    }
-    if (next != 1) continue;
-    if (reader.KeyId() != kw::historicalmonarch || !reader.ValueIsBlock()) {
-      reader.Error("Monarchtable : Unexpected field");
-      reader.SkipValue();
+      if (next == TableNext::kStatement) reader.SkipValue();
       continue;
     }
     auto monarch = std::make_unique<CHistoricalMonarch>();

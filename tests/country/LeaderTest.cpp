@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/EventCoreFixture.h"
+#include "country/LeaderTestSupport.h"
 #include "core/KeywordFormatTestSupport.h"
 #include "core/StatementReader.h"
 #include "core/ValueNode.h"
@@ -15,28 +15,12 @@
 namespace qz {
 namespace {
 
-class LeaderTest : public test::EventCoreFixture {
+class LeaderTest : public test::LeaderRecordTest {
  protected:
-  void SetUp() override {
-    EventCoreFixture::SetUp();
-    GetLeaderHooks() = {};
-  }
-  void TearDown() override {
-    GetLeaderHooks() = {};
-    EventCoreFixture::TearDown();
-  }
-
-  // Reads the text (which starts after the block's "{") into the leader.
-  static int ReadInto(CLeader& leader, std::string_view text) {
-    test::TextFile file(text);
-    CStatementReader reader(file.Path(), "r");
-    return leader.Read(reader);
-  }
   static std::string Written(const CLeader& leader) {
     CNodeRef block(leader.Write());
     return test::WrittenNode(*block);
   }
-  test::CriticalBoxRecorder boxes;
 };
 
 TEST_F(LeaderTest, ReadsEveryKeyAndWritesThemBackInItsOrder) {

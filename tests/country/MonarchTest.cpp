@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/EventCoreFixture.h"
+#include "country/LeaderTestSupport.h"
 #include "core/GameRand.h"
 #include "core/KeywordFormatTestSupport.h"
 #include "core/StatementReader.h"
@@ -15,24 +15,7 @@
 namespace qz {
 namespace {
 
-class MonarchTest : public test::EventCoreFixture {
- protected:
-  void SetUp() override {
-    EventCoreFixture::SetUp();
-    GetLeaderHooks() = {};
-  }
-  void TearDown() override {
-    GetLeaderHooks() = {};
-    EventCoreFixture::TearDown();
-  }
-  template <class Record>
-  static int ReadInto(Record& record, std::string_view text) {
-    test::TextFile file(text);
-    CStatementReader reader(file.Path(), "r");
-    return record.Read(reader);
-  }
-  test::CriticalBoxRecorder boxes;
-};
+using MonarchTest = test::LeaderRecordTest;
 
 TEST_F(MonarchTest, MonarchBlockReadsItsValuesAndKeepsCategoryFour) {
   CHistoricalMonarch monarch;
