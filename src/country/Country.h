@@ -113,6 +113,15 @@ class CCountry : public CNamedObject {
   void LoseGalleys(f32 amount, u32 cause) { Lose(kGalleys, amount, cause); }
   void LoseTransports(f32 amount, u32 cause) { Lose(kTransports, amount, cause); }
   f32 Losses(u32 cause, u32 arm) const;
+  // Per-arm sums over the units under construction; a country's total of an
+  // arm is its unit count plus this.
+  f32 UnderConstruction(u32 arm) const;
+  f32 GetInfantryUnderConstruction() const { return UnderConstruction(kInfantry); }
+  f32 GetCavalryUnderConstruction() const { return UnderConstruction(kCavalry); }
+  f32 GetArtilleryUnderConstruction() const { return UnderConstruction(kArtillery); }
+  f32 GetWarshipsUnderConstruction() const { return UnderConstruction(kWarships); }
+  f32 GetGalleysUnderConstruction() const { return UnderConstruction(kGalleys); }
+  f32 GetTransportsUnderConstruction() const { return UnderConstruction(kTransports); }
 
   // --- provinces, capital, victory mission (CountryProvinces.cpp) ----------
   // Province 399 until a city carries the capital mark; then that city's
@@ -126,6 +135,10 @@ class CCountry : public CNamedObject {
   void CountUnitsByState();
   void CancelLoansFrom(u32 lenderId);
   double GetFortressCost(u32 provinceId) const;
+  // Merges the annexed country into this one and deletes it
+  // (CountryAnnexation.cpp). Nothing happens for a missing country or for
+  // this country itself.
+  void TransferProvinces(u32 annexedId);
   bool OwnsProvince(u32 provinceId) const;
 
   // God mode: shields under "BAF", double arrivals.

@@ -46,6 +46,27 @@ struct CountryHooks {
   // The number of centres of trade whose record for the country holds more
   // than the level. Unset: 0.
   i32 (*tradeCentresAbove)(u32 countryId, f32 level) = nullptr;
+  // Annexation: the parts of the merge that other records carry out. Each
+  // unset entry does nothing.
+  //   a city or trading post of the annexed country, with the province it
+  //   stands in (cityProvince answers for trading posts too), loses its
+  //   capital mark and is handed to its province's new owner;
+  void (*clearCapital)(CNamedObject* city) = nullptr;
+  void (*setSettlementOwner)(CNamedObject* settlement, CCountry* owner) = nullptr;
+  //   a unit passes to the annexing country, its size per arm (warships,
+  //   galleys, transports, infantry, cavalry, artillery) counted there;
+  void (*setUnitOwner)(CNamedObject* unit, CCountry* owner) = nullptr;
+  void (*unitArmSizes)(const CNamedObject* unit, std::array<f32, 6>& sizes) = nullptr;
+  //   merchants in the centres of trade; alliances, wars (peace between the
+  //   annexed country and its enemies) and peace treaties; the leader
+  //   manager's slots; the relation flags of every country; the local
+  //   player's interface.
+  void (*transferMerchants)(u32 fromId, u32 toId) = nullptr;
+  void (*leaveDiplomacy)(u32 countryId) = nullptr;
+  void (*clearLeaderSlotsOf)(u32 countryId) = nullptr;
+  void (*rebuildRelationFlags)() = nullptr;
+  void (*refreshLocalInterface)() = nullptr;
+
   // The game type (0 standard, 1 victory, 2 deathmatch, 3 scenario
   // missions). Unset: 0.
   u32 (*gameType)() = nullptr;

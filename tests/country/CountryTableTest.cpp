@@ -243,3 +243,27 @@ TEST_F(CountryBroadcast, ACountryDeletedDuringTheOfferIsSkipped) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(CountryBroadcast, TheRouterReachesCountriesByAddressAndAll) {
+  Make(5);
+  Make(2);
+  RouterHooks& router = GetRouterHooks();
+  router.isGameRunning = [] { return true; };
+  router.hasGameStarted = [] { return true; };
+  CPlainEvent one(CQZEVT_TIMER_MONTH, CountryId(2));
+  RouteEvent(one);
+  EXPECT_EQ(heard_, (std::vector<u32>{2}));
+  CPlainEvent none(CQZEVT_TIMER_MONTH, CountryId(7));
+  EXPECT_EQ(RouteEvent(none), 0);
+  CPlainEvent all(CQZEVT_TIMER_MONTH, IdAll);
+  RouteEvent(all);
+  EXPECT_EQ(heard_, (std::vector<u32>{2, 5, 2}));
+  router.isGameRunning = nullptr;
+  router.hasGameStarted = nullptr;
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -68,14 +68,12 @@ bool Run(Context& ctx) {
   for (const CatalogueCountry& country : CountryCatalogue()) {
     ctx.AddText(std::string(country.tag), std::string(country.name));
   }
-  ctx.AddText("BVPECO", "Economy");
-  ctx.AddText("BVPPEACE", "Peace");
-  ctx.AddText("BVPBATTLE", "Battles");
-  ctx.AddText("BVPDIP", "Diplomacy");
-  ctx.AddText("BVPEST", "Establishments");
-  ctx.AddText("BVPDISC", "Discoveries");
-  ctx.AddText("BVPMISS", "Missions");
-  ctx.AddText("NONE", "None");
+  static const char* const kCategoryTexts[][2] = {
+      {"BVPECO", "Economy"},         {"BVPPEACE", "Peace"},          {"BVPBATTLE", "Battles"},
+      {"BVPDIP", "Diplomacy"},       {"BVPEST", "Establishments"},   {"BVPDISC", "Discoveries"},
+      {"BVPMISS", "Missions"},       {"NONE", "None"},
+  };
+  for (const auto& text : kCategoryTexts) ctx.AddText(text[0], text[1]);
   ReportHoldings(ctx);
   return WriteText(ctx, "ai\\default.ai", kDefaultAI) && WriteText(ctx, "ai\\holland.ai", kHollandAI);
 }

@@ -1,0 +1,121 @@
+// Annexation: provinces, control, knowledge, units, stability and the end of
+// the annexed country.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/EventTypes.h"
+#include "core/Scheduler.h"
+#include "core/StatementReader.h"
+#include "country/Country.h"
+#include "country/CountryHooks.h"
+#include "country/CountryTestSupport.h"
+#include "country/Relations.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
+
+namespace qz::test {
+namespace {
+
+class Annexation : public CountryTest {
+ protected:
+  void SetUp() override {
+    CountryTest::SetUp();
+    GetScheduler().Clear();
+    b_ = CreateCountry(2);   // annexing
+    a_ = CreateCountry(38);  // annexed
+    c_ = CreateCountry(3);   // a third
+    rebels_ = CreateCountry(98);
+  }
+  void TearDown() override {
+    for (u32 id = 1; id <= 1472; ++id) GetProvince(id).owner = GetProvince(id).controller = nullptr;
+    GetScheduler().Clear();
+    GetCountryHooks() = {};
+    CountryTest::TearDown();
+  }
+  static void Own(CCountry* owner, u32 id, CCountry* controller) {
+    GetProvince(id).owner = owner;
+    GetProvince(id).controller = controller;
+    owner->ownedProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
+    if (controller) controller->controlledProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
+  }
+  static bool Lists(const CPtrList& list, u32 id) { return list.Contains(IntToListValue(static_cast<i32>(id))); }
+
+  CCountry* a_ = nullptr;
+  CCountry* b_ = nullptr;
+  CCountry* c_ = nullptr;
+  CCountry* rebels_ = nullptr;
+};
+
+TEST_F(Annexation, ProvincesPassWithTheirControl) {
+  Own(a_, 290, a_);      // plain: to B, controlled by B
+  CCountry* d = CreateCountry(19);
+  Own(a_, 291, d);       // held by D at peace with B: D owns it, B controls it
+  Own(a_, 292, rebels_); // held by the rebels: B owns it, rebels keep control
+  Own(a_, 293, c_);      // held by C at war with B: C owns and keeps control
+  b_->relations->At(3)->atWar = 1;
+  c_->relations->At(2)->atWar = 1;
+  Own(b_, 294, a_);      // B's province occupied by A: back to B's control
+  a_->knownProvinces.AddTail(IntToListValue(700));
+  b_->badboy = 1;
+  const u32 annexedId = a_->GetCountryId();
+  b_->TransferProvinces(annexedId);
+
+  EXPECT_EQ(GetCountry(annexedId), nullptr);
+  EXPECT_EQ(CountryList()->GetCount(), 4u);
+  EXPECT_EQ(b_->badboy, 5);
+  EXPECT_EQ(GetProvince(290).owner, b_);
+  EXPECT_EQ(GetProvince(290).controller, b_);
+  EXPECT_TRUE(Lists(b_->ownedProvinces, 290));
+  EXPECT_EQ(GetProvince(291).owner, d);
+  EXPECT_EQ(GetProvince(291).controller, b_);
+  EXPECT_EQ(GetProvince(292).owner, b_);
+  EXPECT_EQ(GetProvince(292).controller, rebels_);
+  EXPECT_EQ(GetProvince(293).owner, c_);
+  EXPECT_EQ(GetProvince(293).controller, c_);
+  EXPECT_TRUE(Lists(c_->ownedProvinces, 293));
+  EXPECT_EQ(GetProvince(294).controller, b_);
+  EXPECT_TRUE(Lists(b_->knownProvinces, 700));
+  EXPECT_TRUE(GetProvince(290).IsKnownBy(2));
+}
+
+// A unit that the merge hands over.
+class Unit : public CNamedObject {};
+
+TEST_F(Annexation, UnitsStabilityAndScheduledEventsFollow) {
+  GetCountryHooks().unitArmSizes = [](const CNamedObject*, std::array<f32, 6>& sizes) {
+    sizes[kInfantry] = 2.2f;
+    sizes[kCavalry] = 1.0f;
+  };
+  auto* unit = new Unit;
+  a_->units.AddTail(unit);
+  a_->unitsUnderConstruction.AddTail(new Unit);
+  a_->SetStability(2);
+  b_->SetStability(1);
+  GetScheduler().PostEvent(std::make_unique<CPlainEvent>(CQZEVT_GAINMONEY, CountryId(38)), true);
+  GetScheduler().PostEvent(std::make_unique<CPlainEvent>(CQZEVT_GAINMONEY, CountryId(3)), true);
+
+  EXPECT_FLOAT_EQ(a_->GetInfantryUnderConstruction(), 2.2f);
+  EXPECT_FLOAT_EQ(a_->GetArtilleryUnderConstruction(), 0.0f);
+  b_->TransferProvinces(38);
+  EXPECT_EQ(b_->units.GetCount(), 1u);
+  EXPECT_EQ(b_->units.GetFirst()->value, unit);
+  EXPECT_EQ(b_->unitsUnderConstruction.GetCount(), 1u);
+  EXPECT_EQ(b_->unitCounts[kInfantry], 6);  // 3 a unit, rounded up
+  EXPECT_EQ(b_->unitCounts[kCavalry], 2);
+  EXPECT_EQ(b_->GetStability(), 2.0);
+  std::vector<CObjectId> receivers;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) { receivers.push_back(event.GetBody()->receiver); });
+  EXPECT_EQ(receivers, (std::vector<CObjectId>{kNullId, CountryId(3)}));
+}
+
+TEST_F(Annexation, NothingForAMissingCountryOrItself) {
+  b_->TransferProvinces(40);
+  b_->TransferProvinces(2);
+  EXPECT_EQ(GetCountry(2), b_);
+  EXPECT_EQ(b_->badboy, 0);
+}
+
+}  // namespace
+}  // namespace qz::test
