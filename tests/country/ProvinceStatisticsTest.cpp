@@ -1,0 +1,74 @@
+// Province statistics over the sample world's map: neighbours, border
+// shares and the coastal share of a country.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "core/DataPath.h"
+#include "core/StatementReader.h"
+#include "core/TextDB.h"
+#include "country/Country.h"
+#include "country/CountryTestSupport.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
+#include "world/WorldMap.h"
+
+namespace qz::test {
+namespace {
+
+class ProvinceStatistics : public CountryTest {
+ protected:
+  void SetUp() override {
+    CountryTest::SetUp();
+    const std::filesystem::path root = DataRoot();
+    SetDataRoot(TestDataDir());
+    InstallProvinceTable();
+    loaded_ = LoadWorldMap() && TextDB().Load(0) && LoadProvinces();
+    SetDataRoot(root);
+  }
+  void TearDown() override {
+    for (u32 id = 1; id <= 1472; ++id) GetProvince(id).owner = GetProvince(id).controller = nullptr;
+    CountryTest::TearDown();
+  }
+  static void Own(CCountry* country, u32 first, u32 last) {
+    for (u32 id = first; id <= last; ++id) {
+      GetProvince(id).owner = country;
+      country->ownedProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
+    }
+  }
+  bool loaded_ = false;
+};
+
+TEST_F(ProvinceStatistics, EnglandBordersScotlandAndHasCoasts) {
+  ASSERT_TRUE(loaded_);
+  ASSERT_EQ(GetProvince(247).area, 44);  // England
+  CCountry* england = CreateCountry(1);
+  CCountry* scotland = CreateCountry(52);
+  Own(england, 240, 250);
+  Own(scotland, 252, 255);
+  england->RecomputeProvinceStatistics();
+
+  EXPECT_EQ(england->neighbourFlags[52], 1);
+  EXPECT_EQ(england->neighbourFlags[2], 0);
+  EXPECT_FLOAT_EQ(england->borderShares[52], 1.0f);  // Scotland is its only land neighbour owned by another
+  EXPECT_GT(england->coastalShare, 0.0f);
+  EXPECT_LE(england->coastalShare, 1.0f);
+
+  scotland->RecomputeProvinceStatistics();
+  EXPECT_EQ(scotland->neighbourFlags[1], 1);
+  const f32 total = std::accumulate(scotland->borderShares.begin(), scotland->borderShares.end(), 0.0f);
+  EXPECT_FLOAT_EQ(total, 1.0f);
+}
+
+TEST_F(ProvinceStatistics, NoProvincesNoStatistics) {
+  CCountry* nobody = CreateCountry(20);
+  nobody->coastalShare = 0.5f;
+  nobody->neighbourFlags[3] = 1;
+  nobody->RecomputeProvinceStatistics();
+  EXPECT_EQ(nobody->coastalShare, 0.0f);
+  EXPECT_EQ(nobody->neighbourFlags[3], 0);
+  EXPECT_EQ(nobody->totalProvinceValue, 0);
+}
+
+}  // namespace
+}  // namespace qz::test
