@@ -17,7 +17,7 @@ namespace {
 std::filesystem::path AtlasFile() {
   const char* env = std::getenv("QZ_WORLD_ATLAS");
   std::filesystem::path dir = env && *env ? std::filesystem::path(env) : std::filesystem::path(QZ_WORLD_ATLAS_DIR);
-  return dir / "land-50m.json";
+  return dir / "land-10m.json";
 }
 
 #if defined(QZ_HAVE_NLOHMANN_JSON)

@@ -84,9 +84,9 @@ void FillPolygon(const Polygon& polygon, std::uint8_t value, KindRaster& raster)
   }
 }
 
-void StampDisk(MapXY centre, int radius, std::uint8_t value, KindRaster& raster) {
-  const int cx = static_cast<int>(centre.x / kFineScale);
-  const int cy = static_cast<int>(centre.y / kFineScale);
+void StampDisk(MapXY centre, int scale, int radius, std::uint8_t value, KindRaster& raster) {
+  const int cx = static_cast<int>(centre.x / scale);
+  const int cy = static_cast<int>(centre.y / scale);
   for (int dy = -radius; dy <= radius; ++dy) {
     for (int dx = -radius; dx <= radius; ++dx) {
       if (dx * dx + dy * dy > radius * radius) continue;
@@ -98,15 +98,15 @@ void StampDisk(MapXY centre, int radius, std::uint8_t value, KindRaster& raster)
   }
 }
 
-void CarveChannel(const Channel& channel, KindRaster& raster) {
+void CarveChannel(const Channel& channel, int scale, int halfWidth, KindRaster& raster) {
   for (std::size_t i = 0; i + 1 < channel.path.size(); ++i) {
     const MapXY a = projection::Project(channel.path[i]);
     MapXY b = projection::Project(channel.path[i + 1]);
-    const double length = std::hypot(b.x - a.x, b.y - a.y) / kFineScale;
+    const double length = std::hypot(b.x - a.x, b.y - a.y) / scale;
     const int steps = std::max(1, static_cast<int>(std::ceil(length)));
     for (int s = 0; s <= steps; ++s) {
       const double t = static_cast<double>(s) / steps;
-      StampDisk({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, kChannelHalfWidth, kOceanCell, raster);
+      StampDisk({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, scale, halfWidth, kOceanCell, raster);
     }
   }
 }
@@ -175,12 +175,14 @@ KindRaster RasterizeWorld(const Coastlines& coast, const WorldPlan& plan) {
   for (const GroupDef& g : plan.groups) {
     if (g.kind != GroupKind::Land) continue;
     for (const Pin& pin : g.pins) {
-      if (pin.id == 0) StampDisk(projection::Project(pin.at), kIslandRadius, kLandCell, raster);
+      if (pin.id == 0) StampDisk(projection::Project(pin.at), kFineScale, kIslandRadius, kLandCell, raster);
     }
   }
   for (const Outline& lake : BuiltinLakes()) FillPolygon({lake}, kOceanCell, raster);
   for (const Outline& water : BuiltinWaters()) FillPolygon({water}, kOceanCell, raster);
-  for (const Channel& channel : Channels()) CarveChannel(channel, raster);
+  for (const Channel& channel : Channels()) {
+    if (!channel.coarseOnly) CarveChannel(channel, kFineScale, kChannelHalfWidth, raster);
+  }
   ClassifyWater(plan, raster);
   return raster;
 }
@@ -199,6 +201,9 @@ KindRaster Coarsen(const KindRaster& fine) {
       coarse.kind[Index(x, y, coarse.width)] = kind;
     }
   }
+  // The open channels stay open on the coarse raster too, so that the land
+  // on either side of a narrow strait is divided as two shores.
+  for (const Channel& channel : Channels()) CarveChannel(channel, kCoarseScale, 1, coarse);
   return coarse;
 }
 
