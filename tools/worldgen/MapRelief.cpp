@@ -11,6 +11,7 @@ namespace worldgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr float kInlandWaterLight = 18;  // flat and darker than any lit slope around it
 
 std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t octave) {
   std::uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ octave * 0xcb1ab31fu;
@@ -94,7 +95,7 @@ void RaiseRanges(int width, int height, std::vector<float>& ranges) {
 }  // namespace
 
 Relief BuildRelief(const KindRaster& coarse, const std::vector<std::uint16_t>& coastDistance, const WorldModel& model,
-                   std::vector<std::uint8_t> buffer) {
+                   const std::vector<std::uint8_t>& inlandWater, std::vector<std::uint8_t> buffer) {
   const int cw = coarse.width;
   const int ch = coarse.height;
   Relief relief;
@@ -150,7 +151,9 @@ Relief BuildRelief(const KindRaster& coarse, const std::vector<std::uint16_t>& c
         const std::size_t f = CellIndex(fx, fy, fw);
         const ProvinceKind kind = model.provinces[model.raster[f]].kind;
         float value = 31;
-        if (kind != ProvinceKind::Lake) {
+        if (kind == ProvinceKind::Land && inlandWater[f]) {
+          value = kInlandWaterLight;
+        } else if (kind != ProvinceKind::Lake) {
           const float cx = (fx + 0.5f) / kFinePerCoarse - 0.5f;
           const int x0 = std::clamp(static_cast<int>(std::floor(cx)), 0, cw - 1);
           const int x1 = std::min(x0 + 1, cw - 1);

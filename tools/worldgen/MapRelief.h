@@ -16,8 +16,9 @@ struct Relief {
 };
 
 // The light of each fine cell follows the kind of the province it belongs
-// to. `buffer` (any fine-sized byte buffer no longer needed) holds the light.
+// to; inland water too small to be a province lies flat and dark in the
+// land. `buffer` (any fine-sized byte buffer no longer needed) holds the light.
 Relief BuildRelief(const KindRaster& coarse, const std::vector<std::uint16_t>& coastDistance, const WorldModel& model,
-                   std::vector<std::uint8_t> buffer);
+                   const std::vector<std::uint8_t>& inlandWater, std::vector<std::uint8_t> buffer);
 
 }  // namespace worldgen

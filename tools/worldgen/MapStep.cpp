@@ -18,7 +18,9 @@
 #include "MapPlan.h"
 #include "MapRaster.h"
 #include "MapRelief.h"
+#include "MapShapeChecks.h"
 #include "MapTables.h"
+#include "MapWaters.h"
 #include "MapWorld.h"
 #include "WorldModel.h"
 #include "world/MapConstants.h"
@@ -78,8 +80,11 @@ bool RunMapStep(Context& ctx) {
   StageTimer timer;
   const WorldPlan& plan = Plan();
   const Coastlines coast = LoadCoastlines();
+  const Waters waters = LoadWaters();
   timer.Mark("coastlines");
-  KindRaster fine = RasterizeWorld(coast, plan);
+  KindRaster fine = RasterizeWorld(coast, waters, plan);
+  std::vector<std::uint8_t> lakeWater(fine.kind.size());
+  for (std::size_t i = 0; i < lakeWater.size(); ++i) lakeWater[i] = fine.kind[i] == kLakeCell;
   timer.Mark("raster");
   Division division;
   std::string error;
@@ -90,11 +95,12 @@ bool RunMapStep(Context& ctx) {
   if (!BuildWorldModel(division, plan, *model, error)) return Fail(error);
   timer.Mark("model");
   ReportGroups(*model);
-  const std::vector<std::string> failures = CheckWorld(*model);
+  std::vector<std::string> failures = CheckWorld(*model);
+  for (std::string& f : CheckLakes(*model, lakeWater)) failures.push_back(std::move(f));
   for (const std::string& f : failures) std::fprintf(stderr, "worldgen: map: %s\n", f.c_str());
   if (!failures.empty()) return false;
 
-  const Relief relief = BuildRelief(division.coarse, division.coastDistance, *model, std::move(fine.kind));
+  const Relief relief = BuildRelief(division.coarse, division.coastDistance, *model, fine.inlandWater, std::move(fine.kind));
   AddHeights(relief, *model);
   timer.Mark("relief");
   FogTables fog;
