@@ -18,6 +18,7 @@
 #include "MapPlan.h"
 #include "MapRaster.h"
 #include "MapRelief.h"
+#include "MapRivers.h"
 #include "MapShapeChecks.h"
 #include "MapTables.h"
 #include "MapWaters.h"
@@ -109,8 +110,10 @@ bool RunMapStep(Context& ctx) {
   bool ok = WriteBytes(ctx, "map\\boundbox.tbl", BoundBoxTable(*model)) &&
             WriteBytes(ctx, "map\\adjacent.tbl", AdjacencyTable(*model)) && WriteBytes(ctx, "map\\idgrid.tbl", fog.idGrid) &&
             WriteBytes(ctx, "map\\incgrid.tbl", fog.incGrid);
+  const std::vector<std::uint8_t> riverShade = RiverShade(waters.rivers, *model);
   for (int level = 1; ok && level <= qz::kZoomLevelCount; ++level) {
-    const std::vector<std::uint8_t> bytes = EncodeLevel(level, *model, relief.light, error);
+    const std::vector<std::uint8_t> light = LevelLight(level, relief.light, riverShade, model->cellsWide, model->cellsHigh);
+    const std::vector<std::uint8_t> bytes = EncodeLevel(level, *model, light, error);
     if (bytes.empty()) return Fail(error);
     ok = WriteBytes(ctx, "map\\lightmap" + std::to_string(level) + ".tbl", bytes);
   }
