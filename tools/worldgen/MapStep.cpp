@@ -89,14 +89,16 @@ bool RunMapStep(Context& ctx) {
   timer.Mark("raster");
   Division division;
   std::string error;
-  if (!DivideWorld(fine, plan, division, error)) return Fail(error);
+  if (!DivideWorld(fine, plan, MajorRiverCells(waters.rivers, fine.width, fine.height), division, error)) return Fail(error);
   timer.Mark("division");
+  std::vector<std::string> failures = CheckBorders(division, plan);
+  timer.Mark("border checks");
   auto model = std::make_shared<WorldModel>();
   model->fromDataSet = coast.fromDataSet;
   if (!BuildWorldModel(division, plan, *model, error)) return Fail(error);
   timer.Mark("model");
   ReportGroups(*model);
-  std::vector<std::string> failures = CheckWorld(*model);
+  for (std::string& f : CheckWorld(*model)) failures.push_back(std::move(f));
   for (std::string& f : CheckLakes(*model, lakeWater)) failures.push_back(std::move(f));
   for (const std::string& f : failures) std::fprintf(stderr, "worldgen: map: %s\n", f.c_str());
   if (!failures.empty()) return false;
