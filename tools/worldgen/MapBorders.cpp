@@ -389,7 +389,8 @@ void MendFragments(BorderRaster& r) {
   }
 }
 
-void MendContacts(BorderRaster& r, const PairSet& sensible) {
+bool MendContacts(BorderRaster& r, const PairSet& sensible) {
+  bool any = false;
   for (int pass = 0; pass < kMendPasses; ++pass) {
     // The cell edges of every contact the division did not make.
     std::map<std::uint64_t, std::vector<std::pair<std::size_t, std::size_t>>> fresh;
@@ -429,8 +430,10 @@ void MendContacts(BorderRaster& r, const PairSet& sensible) {
         changed = changed || moved;
       }
     }
-    if (!changed) return;
+    if (!changed) return any;
+    any = true;
   }
+  return any;
 }
 
 }  // namespace worldgen

@@ -72,9 +72,9 @@ struct BorderRaster {
 void MendFragments(BorderRaster& r);
 // Contacts shorter than kMinNewContact cell edges between provinces that
 // `sensible` does not pair are taken apart by giving the touching cells
-// to a third neighbour.
+// to a third neighbour; true when a cell changed.
 inline constexpr int kMinNewContact = 3;
-void MendContacts(BorderRaster& r, const PairSet& sensible);
+bool MendContacts(BorderRaster& r, const PairSet& sensible);
 
 // A stretch of border between provinces a and b of one kind that runs
 // straight for kStraightLimit map pixels or more: sampled at cell (x, y),

@@ -554,8 +554,7 @@ bool DivideWorld(const KindRaster& fine, const WorldPlan& plan, std::vector<std:
     BendStraightRuns(raster, runs);
   }
   MendFragments(raster);
-  MendContacts(raster, out.sensible);
-  MendFragments(raster);
+  if (MendContacts(raster, out.sensible)) MendFragments(raster);
   return true;
 }
 

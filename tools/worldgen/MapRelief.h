@@ -1,7 +1,8 @@
 #pragma once
 // Relief: a height field (rising inland, raised along the mountain ranges,
 // roughened by noise) whose slopes, lit from the north-west, give the 6-bit
-// light values of the map; water is lighter near the coast.
+// light values of the map, carried smoothly to every fine cell; water is
+// lighter near the coast.
 #include <cstdint>
 #include <vector>
 
