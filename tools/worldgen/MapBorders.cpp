@@ -31,8 +31,8 @@ double Lattice(int x, int y, std::uint32_t salt) {
 // Value noise in -1..1 with lattice points `spacing` cells apart; the
 // lattice wraps with the map (its width divides by both spacings). With
 // `alternate` 1 (in x) or 2 (in y), neighbouring lattice points along that
-// axis take opposite signs and at least half the amplitude, so that no
-// stretch of it runs flat.
+// axis take opposite signs and at least a quarter of the amplitude, so that
+// no stretch of it runs flat, yet the swings differ.
 double ValueNoise(int fx, int fy, int spacing, std::uint32_t salt, int alternate = 0) {
   const int columns = qz::kMapWidth / kCellPixels / spacing;
   const int ix = fx / spacing;
@@ -47,7 +47,7 @@ double ValueNoise(int fx, int fy, int spacing, std::uint32_t salt, int alternate
     const double v = Lattice(x, y, salt);
     if (alternate == 0) return v;
     const int along = alternate == 1 ? x : y;
-    return (along % 2 == 0 ? 1.0 : -1.0) * (0.5 + 0.5 * std::abs(v));
+    return (along % 2 == 0 ? 1.0 : -1.0) * (0.25 + 0.75 * std::abs(v));
   };
   const double a = value(x0, iy);
   const double b = value(x1, iy);
@@ -64,28 +64,65 @@ std::uint64_t PairKey(int a, int b) {
   return (lo << 32) | hi;
 }
 
+// Connected pieces of equal province (x wrapping), numbered in the order of
+// their first cells: runs of equal cells in each row, joined to the runs
+// they overlap in the row above and, across the seam, to each other.
 int PiecesImpl(const BorderRaster& r, std::vector<std::int32_t>& piece) {
-  piece.assign(r.fine.size(), kNoLabel);
-  std::vector<std::uint32_t> queue;
-  int count = 0;
-  for (std::size_t start = 0; start < piece.size(); ++start) {
-    if (piece[start] != kNoLabel) continue;
-    const std::uint16_t v = r.fine[start];
-    piece[start] = count;
-    queue.assign(1, static_cast<std::uint32_t>(start));
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-      const std::size_t cell = queue[head];
-      const int x = static_cast<int>(cell % static_cast<std::size_t>(r.width));
-      const int y = static_cast<int>(cell / static_cast<std::size_t>(r.width));
-      const std::size_t n[4] = {CellIndex((x + 1) % r.width, y, r.width), CellIndex((x + r.width - 1) % r.width, y, r.width),
-                                y + 1 < r.height ? CellIndex(x, y + 1, r.width) : cell, y > 0 ? CellIndex(x, y - 1, r.width) : cell};
-      for (const std::size_t c : n) {
-        if (piece[c] != kNoLabel || r.fine[c] != v) continue;
-        piece[c] = count;
-        queue.push_back(static_cast<std::uint32_t>(c));
+  struct Run {
+    int x0;
+    int x1;  // one past the end
+    std::uint16_t v;
+  };
+  std::vector<Run> runs;
+  std::vector<std::size_t> rowStart(static_cast<std::size_t>(r.height) + 1, 0);
+  std::vector<std::int32_t> parent;
+  auto root = [&](std::int32_t k) {
+    while (parent[static_cast<std::size_t>(k)] != k) {
+      parent[static_cast<std::size_t>(k)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(k)])];
+      k = parent[static_cast<std::size_t>(k)];
+    }
+    return k;
+  };
+  auto join = [&](std::size_t a, std::size_t b) {
+    const std::int32_t ra = root(static_cast<std::int32_t>(a));
+    const std::int32_t rb = root(static_cast<std::int32_t>(b));
+    if (ra != rb) parent[static_cast<std::size_t>(std::max(ra, rb))] = std::min(ra, rb);
+  };
+  for (int y = 0; y < r.height; ++y) {
+    rowStart[static_cast<std::size_t>(y)] = runs.size();
+    const std::uint16_t* row = &r.fine[CellIndex(0, y, r.width)];
+    for (int x = 0; x < r.width;) {
+      int end = x + 1;
+      while (end < r.width && row[end] == row[x]) ++end;
+      runs.push_back({x, end, row[x]});
+      parent.push_back(static_cast<std::int32_t>(parent.size()));
+      x = end;
+    }
+    const std::size_t first = rowStart[static_cast<std::size_t>(y)];
+    const std::size_t last = runs.size() - 1;
+    if (last > first && runs[first].v == runs[last].v) join(first, last);
+    if (y == 0) continue;
+    std::size_t above = rowStart[static_cast<std::size_t>(y - 1)];
+    const std::size_t aboveEnd = first;
+    for (std::size_t k = first; k <= last; ++k) {
+      while (above < aboveEnd && runs[above].x1 <= runs[k].x0) ++above;
+      for (std::size_t j = above; j < aboveEnd && runs[j].x0 < runs[k].x1; ++j) {
+        if (runs[j].v == runs[k].v) join(j, k);
       }
     }
-    ++count;
+  }
+  rowStart[static_cast<std::size_t>(r.height)] = runs.size();
+  // Number the pieces by their first run (roots are the lowest run of each piece).
+  std::vector<std::int32_t> number(runs.size(), kNoLabel);
+  int count = 0;
+  piece.assign(r.fine.size(), kNoLabel);
+  for (int y = 0; y < r.height; ++y) {
+    for (std::size_t k = rowStart[static_cast<std::size_t>(y)]; k < rowStart[static_cast<std::size_t>(y) + 1]; ++k) {
+      const std::size_t rt = static_cast<std::size_t>(root(static_cast<std::int32_t>(k)));
+      if (number[rt] == kNoLabel) number[rt] = count++;
+      std::fill(piece.begin() + static_cast<std::ptrdiff_t>(CellIndex(runs[k].x0, y, r.width)),
+                piece.begin() + static_cast<std::ptrdiff_t>(CellIndex(runs[k].x1 - 1, y, r.width)) + 1, number[rt]);
+    }
   }
   return count;
 }
@@ -115,8 +152,9 @@ int ThirdNeighbour(const BorderRaster& r, std::size_t cell, int a, int b, std::u
   return best < 0 ? -1 : found[best];
 }
 
-bool StraightAround(const BorderRaster& r, int x, int y, int a, int b, StraightRun& run) {
-  std::vector<std::pair<double, double>> points;
+bool StraightAround(const BorderRaster& r, int x, int y, int a, int b, std::vector<std::pair<double, double>>& points,
+                    StraightRun& run) {
+  points.clear();
   for (int dy = -kWindow; dy <= kWindow; ++dy) {
     const int j = y + dy;
     if (j < 0 || j >= r.height) continue;
@@ -162,6 +200,7 @@ bool StraightAround(const BorderRaster& r, int x, int y, int a, int b, StraightR
 std::vector<StraightRun> FindStraightRuns(const BorderRaster& r) {
   std::vector<std::vector<StraightRun>> rows(static_cast<std::size_t>(r.height));
   ParallelSlices(r.height, [&](int firstRow, int lastRow) {
+    std::vector<std::pair<double, double>> points;
     for (int y = firstRow; y < lastRow; ++y) {
       for (int x = (kSampleEvery - y % kSampleEvery) % kSampleEvery; x < r.width; x += kSampleEvery) {
         const int p = r.fine[CellIndex(x, y, r.width)] - 1;
@@ -170,7 +209,7 @@ std::vector<StraightRun> FindStraightRuns(const BorderRaster& r) {
         for (const int q : {right, down}) {
           if (q == p || r.kind[static_cast<std::size_t>(q)] != r.kind[static_cast<std::size_t>(p)]) continue;
           StraightRun run;
-          if (!StraightAround(r, x, y, p, q, run)) continue;
+          if (!StraightAround(r, x, y, p, q, points, run)) continue;
           rows[static_cast<std::size_t>(y)].push_back(run);
           break;
         }

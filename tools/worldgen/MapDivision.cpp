@@ -548,13 +548,24 @@ bool DivideWorld(const KindRaster& fine, const WorldPlan& plan, std::vector<std:
   }
   out.sensible = CoarseNeighbours(province, cw, ch);
   BorderRaster raster{out.fine, fine.width, fine.height, out.kinds, out.locked, out.main};
-  for (int round = 0; round < 2; ++round) {
-    const std::vector<StraightRun> runs = FindStraightRuns(raster);
-    if (runs.empty()) break;
-    BendStraightRuns(raster, runs);
-  }
-  MendFragments(raster);
-  if (MendContacts(raster, out.sensible)) MendFragments(raster);
+  auto bend = [&] {
+    bool bent = false;
+    for (int round = 0; round < 4; ++round) {
+      const std::vector<StraightRun> runs = FindStraightRuns(raster);
+      if (runs.empty()) break;
+      BendStraightRuns(raster, runs);
+      bent = true;
+    }
+    return bent;
+  };
+  auto mend = [&] {
+    MendFragments(raster);
+    if (MendContacts(raster, out.sensible)) MendFragments(raster);
+  };
+  bend();
+  mend();
+  // Mending can leave a straight stretch where a piece changed hands.
+  if (bend()) mend();
   return true;
 }
 
