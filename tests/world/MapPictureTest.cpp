@@ -1,20 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "MapPicture.h"
-#include "SampleProvinces.h"
+#include "SampleWorld.h"
 #include "support/FramePng.h"
 #include "world/MapConstants.h"
 
 namespace qz::test {
 namespace {
 
-// With the province table loaded, so that water is drawn as water.
-using MapPictures = SampleProvincesTest;
-
 // The whole map at the smallest zoom, provinces in colours of their own and
 // outlined, written to the frame folder ($QZ_FRAME_DIR or frames/ in the
 // build folder) for looking at.
-TEST_F(MapPictures, WholeMapAtSmallestZoom) {
+TEST(MapPicture, WholeMapAtSmallestZoom) {
+  ASSERT_TRUE(LoadSampleWorldMap());
   const MapPicture picture = RenderWholeMap(kMaxZoomShift, true);
   ASSERT_EQ(picture.width, 1184);
   ASSERT_EQ(picture.height, 456);
@@ -29,7 +27,8 @@ TEST_F(MapPictures, WholeMapAtSmallestZoom) {
 }
 
 // Western Europe at full size, where the provinces are smallest.
-TEST_F(MapPictures, EuropeAtFullSize) {
+TEST(MapPicture, EuropeAtFullSize) {
+  ASSERT_TRUE(LoadSampleWorldMap());
   const MapPicture picture = RenderMap(0, 8600, 1500, 1600, 1100, true);
   EXPECT_TRUE(WriteMapPicture(FrameDumpDir() / "world_map_europe_zoom0.png", picture));
 }
