@@ -17,8 +17,9 @@ constexpr int kMaxAcross = 15;     // the province across a border: one of the b
 constexpr int kLandBorderShade = 5;
 constexpr int kSeaBorderShade = 3;
 
-// Light differences a leaf of each size may hide (index = log2 size).
-constexpr std::array<int, 6> kLightTolerance = {0, 1, 1, 1, 1, 1};
+// Light differences a leaf of each size may hide (index = log2 size): none,
+// so that the relief's gentle gradients show at full size without plateaus.
+constexpr std::array<int, 6> kLightTolerance = {0, 0, 0, 0, 0, 0};
 
 struct BlockPixels {
   std::array<std::uint16_t, kBlock * kBlock> province{};
