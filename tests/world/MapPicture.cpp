@@ -34,8 +34,11 @@ std::uint16_t ProvinceColour(u32 id, int light) {
     const int b = std::clamp(static_cast<int>((150 + ((h >> 8) & 31)) * shade), 0, 255);
     return static_cast<std::uint16_t>(((40 >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
   }
-  auto channel = [&](int shift) { return std::clamp(static_cast<int>((90 + ((h >> shift) & 127)) * shade), 0, 255); };
-  const int r = channel(0), g = channel(8), b = channel(16);
+  // Land keeps to warm and green hues, so that it never reads as water.
+  auto channel = [&](int base, int shift, unsigned spread) {
+    return std::clamp(static_cast<int>((base + static_cast<int>((h >> shift) & spread)) * shade), 0, 255);
+  };
+  const int r = channel(110, 0, 127), g = channel(100, 8, 127), b = channel(50, 16, 63);
   return static_cast<std::uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 

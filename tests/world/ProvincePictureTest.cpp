@@ -1,9 +1,12 @@
 // Pictures of the sample world's provinces for looking at: the whole map at
-// the smallest zoom coloured by area, and by terrain class. They go to the
-// frame folder ($QZ_FRAME_DIR, else frames/ in the build folder) as
-// provinces_by_area_zoom4.png and provinces_by_terrain_zoom4.png.
+// the smallest zoom coloured by area, and by terrain class, and places where
+// coasts, lakes, rivers and borders are easy to judge at full size. They go
+// to the frame folder ($QZ_FRAME_DIR, else frames/ in the build folder) as
+// provinces_by_area_zoom4.png, provinces_by_terrain_zoom4.png and
+// coast_<place>_zoom0.png.
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,24 @@ void Render(const char* file, const ProvinceColourFn& colour) {
 TEST_F(ProvincePictures, WholeMapByArea) { Render("provinces_by_area_zoom4.png", &ByArea); }
 
 TEST_F(ProvincePictures, WholeMapByTerrain) { Render("provinces_by_terrain_zoom4.png", &ByTerrain); }
+
+// Full-size views, every land province outlined and water in blues.
+TEST_F(ProvincePictures, PlacesAtFullSize) {
+  struct Place {
+    const char* name;
+    i32 x, y;
+    int width, height;
+  };
+  static constexpr Place kPlaces[] = {
+      {"english_channel", 8470, 1500, 760, 400}, {"low_countries_rhine", 8945, 1424, 480, 360},
+      {"great_lakes", 3999, 1743, 1000, 640},    {"nile_delta", 10313, 2842, 420, 270},
+      {"aegean", 9892, 2281, 580, 450},
+  };
+  for (const Place& place : kPlaces) {
+    const MapPicture picture = RenderMap(0, place.x, place.y, place.width, place.height, true);
+    EXPECT_TRUE(WriteMapPicture(FrameDumpDir() / (std::string("coast_") + place.name + "_zoom0.png"), picture)) << place.name;
+  }
+}
 
 }  // namespace
 }  // namespace qz::test

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "MapBorders.h"
 #include "MapLabels.h"
 #include "MapParallel.h"
 
@@ -15,6 +16,7 @@ constexpr int kMaxSamples = 20000;      // k-means points per part
 constexpr int kSquare = 8;              // fine cells per side of a province's own square
 constexpr double kCoastWeight = 3.0;    // extra weight of sea right at the coast
 constexpr double kCoastReach = 160.0 / kCoarseScale;  // coarse cells over which that weight fades
+constexpr double kRiverPenalty = 40.0 / kCoarseScale; // coarse cells a river adds to the way to a seed beyond it
 
 // The nearest cell around `c` that `accept` admits, within `radius`.
 template <class Accept>
@@ -201,91 +203,145 @@ bool SeedGroup(int g, const WorldPlan& plan, std::vector<Part>& parts, const std
 }
 
 // Carries the coarse provinces to the fine raster: each fine cell takes, of
-// the provinces of its own kind around it, the one whose seed is nearest.
-// Where provinces of two groups meet, the group whose anchors lie nearer
-// takes the cell first, so that group borders run as straight as the
-// anchors' own division.
-void Refine(const KindRaster& fine, const std::vector<std::int32_t>& coarse, int cw, int ch,
-            const std::vector<DividedProvince>& provinces, const std::vector<CellKind>& provinceKind,
-            const std::vector<std::vector<Seed>>& groupAnchors, std::vector<std::uint16_t>& out) {
+// the provinces of its own kind around it, the one whose seed is nearest to
+// the cell's warped position (so that borders bend naturally); a seed beyond
+// a major river counts as farther away, so that borders near a river follow
+// it. Where provinces of two groups meet, the group whose anchors lie
+// nearer takes the cell first, so that group borders run as the anchors'
+// own division.
+struct RefineInput {
+  const KindRaster& fine;
+  const std::vector<std::int32_t>& coarse;
+  int cw;
+  int ch;
+  const std::vector<DividedProvince>& provinces;
+  const std::vector<CellKind>& provinceKind;
+  const std::vector<std::vector<Seed>>& groupAnchors;
+  const RiverBarrier& rivers;
+};
+
+// The province for a fine cell at (px, py) in coarse units, looked up from
+// the coarse cells around (cx, cy); -1 when none of the cell's kind is near.
+int ChooseProvince(const RefineInput& in, int fx, int fy, std::uint8_t kind, double px, double py, int cx, int cy,
+                   int maxRadius, bool nearRiver) {
+  for (int radius = 1; radius <= maxRadius; ++radius) {
+    int candidates[49];
+    int count = 0;
+    for (int dy = -radius; dy <= radius; ++dy) {
+      const int y = cy + dy;
+      if (y < 0 || y >= in.ch) continue;
+      for (int dx = -radius; dx <= radius; ++dx) {
+        const int x = cx + dx;
+        if (x < 0 || x >= in.cw) continue;
+        const std::int32_t p = in.coarse[CellIndex(x, y, in.cw)];
+        if (in.provinceKind[static_cast<std::size_t>(p)] != kind) continue;
+        if (std::find(candidates, candidates + count, p) == candidates + count) candidates[count++] = p;
+      }
+    }
+    if (count == 0) continue;
+    int group = in.provinces[static_cast<std::size_t>(candidates[0])].group;
+    bool mixed = false;
+    for (int i = 1; i < count; ++i) mixed = mixed || in.provinces[static_cast<std::size_t>(candidates[i])].group != group;
+    if (mixed) {
+      double bestGroup = std::numeric_limits<double>::max();
+      for (int i = 0; i < count; ++i) {
+        const int g = in.provinces[static_cast<std::size_t>(candidates[i])].group;
+        for (const Seed& a : in.groupAnchors[static_cast<std::size_t>(g)]) {
+          const double dx = px - (a.x + 0.5);
+          const double dy = py - (a.y + 0.5);
+          if (dx * dx + dy * dy < bestGroup) {
+            bestGroup = dx * dx + dy * dy;
+            group = g;
+          }
+        }
+      }
+    }
+    int chosen = -1;
+    double bestD = std::numeric_limits<double>::max();
+    for (int i = 0; i < count; ++i) {
+      const DividedProvince& dp = in.provinces[static_cast<std::size_t>(candidates[i])];
+      if (dp.group != group) continue;
+      const double ddx = px - (dp.seedX + 0.5);
+      const double ddy = py - (dp.seedY + 0.5);
+      double d = ddx * ddx + ddy * ddy;
+      if (nearRiver) {
+        d = std::sqrt(d);
+        if (in.rivers.Crosses(fx + 0.5, fy + 0.5, (dp.seedX + 0.5) * kFinePerCoarse, (dp.seedY + 0.5) * kFinePerCoarse)) d += kRiverPenalty;
+      }
+      if (d < bestD) {
+        bestD = d;
+        chosen = candidates[i];
+      }
+    }
+    if (chosen >= 0) return chosen;
+  }
+  return -1;
+}
+
+void Refine(const RefineInput& in, std::vector<std::uint16_t>& out) {
+  const KindRaster& fine = in.fine;
+  const int cw = in.cw;
+  const int ch = in.ch;
   out.assign(fine.kind.size(), 0);
   // Coarse cells whose whole neighbourhood is one province need no search.
-  std::vector<std::uint8_t> uniform(coarse.size(), 0);
+  std::vector<std::uint8_t> uniform(in.coarse.size(), 0);
   for (int y = 1; y + 1 < ch; ++y) {
     for (int x = 1; x + 1 < cw; ++x) {
-      const std::int32_t p = coarse[CellIndex(x, y, cw)];
+      const std::int32_t p = in.coarse[CellIndex(x, y, cw)];
       bool same = true;
       for (int dy = -1; dy <= 1 && same; ++dy) {
-        const std::int32_t* row = &coarse[CellIndex(x - 1, y + dy, cw)];
+        const std::int32_t* row = &in.coarse[CellIndex(x - 1, y + dy, cw)];
         same = row[0] == p && row[1] == p && row[2] == p;
       }
       uniform[CellIndex(x, y, cw)] = same;
     }
   }
-  ParallelSlices(fine.height, [&](int firstRow, int lastRow) {
-  for (int fy = firstRow; fy < lastRow; ++fy) {
-    const int cy = fy / kFinePerCoarse;
-    for (int fx = 0; fx < fine.width; ++fx) {
-      const int cx = fx / kFinePerCoarse;
-      const std::uint8_t kind = fine.At(fx, fy);
-      const std::int32_t centre = coarse[CellIndex(cx, cy, cw)];
-      if (uniform[CellIndex(cx, cy, cw)] && provinceKind[static_cast<std::size_t>(centre)] == kind) {
-        out[CellIndex(fx, fy, fine.width)] = static_cast<std::uint16_t>(centre + 1);
-        continue;
+  // Coarse cells deep inside one province (uniform all round for two more
+  // cells, farther than any warp reaches) need no warp either.
+  std::vector<std::uint8_t> deep(in.coarse.size(), 0);
+  for (int y = 3; y + 3 < ch; ++y) {
+    for (int x = 3; x + 3 < cw; ++x) {
+      bool all = true;
+      for (int dy = -2; dy <= 2 && all; ++dy) {
+        for (int dx = -2; dx <= 2 && all; ++dx) all = uniform[CellIndex(x + dx, y + dy, cw)] != 0;
       }
-      const double fxc = (fx + 0.5) / kFinePerCoarse;
-      const double fyc = (fy + 0.5) / kFinePerCoarse;
-      int chosen = -1;
-      for (int radius = 1; radius <= 2 && chosen < 0; ++radius) {
-        // The candidates: provinces of the cell's kind around it.
-        int candidates[25];
-        int count = 0;
-        for (int dy = -radius; dy <= radius; ++dy) {
-          const int y = cy + dy;
-          if (y < 0 || y >= ch) continue;
-          for (int dx = -radius; dx <= radius; ++dx) {
-            const int x = cx + dx;
-            if (x < 0 || x >= cw) continue;
-            const std::int32_t p = coarse[CellIndex(x, y, cw)];
-            if (provinceKind[static_cast<std::size_t>(p)] != kind) continue;
-            if (std::find(candidates, candidates + count, p) == candidates + count) candidates[count++] = p;
-          }
-        }
-        if (count == 0) continue;
-        int group = provinces[static_cast<std::size_t>(candidates[0])].group;
-        bool mixed = false;
-        for (int i = 1; i < count; ++i) mixed = mixed || provinces[static_cast<std::size_t>(candidates[i])].group != group;
-        if (mixed) {
-          double bestGroup = std::numeric_limits<double>::max();
-          for (int i = 0; i < count; ++i) {
-            const int g = provinces[static_cast<std::size_t>(candidates[i])].group;
-            for (const Seed& a : groupAnchors[static_cast<std::size_t>(g)]) {
-              const double dx = fxc - (a.x + 0.5);
-              const double dy = fyc - (a.y + 0.5);
-              if (dx * dx + dy * dy < bestGroup) {
-                bestGroup = dx * dx + dy * dy;
-                group = g;
-              }
-            }
-          }
-        }
-        double bestD = std::numeric_limits<double>::max();
-        for (int i = 0; i < count; ++i) {
-          const DividedProvince& dp = provinces[static_cast<std::size_t>(candidates[i])];
-          if (dp.group != group) continue;
-          const double ddx = fxc - (dp.seedX + 0.5);
-          const double ddy = fyc - (dp.seedY + 0.5);
-          const double d = ddx * ddx + ddy * ddy;
-          if (d < bestD) {
-            bestD = d;
-            chosen = candidates[i];
-          }
-        }
-      }
-      if (chosen < 0) chosen = centre;
-      out[CellIndex(fx, fy, fine.width)] = static_cast<std::uint16_t>(chosen + 1);
+      deep[CellIndex(x, y, cw)] = all && in.coarse[CellIndex(x - 2, y, cw)] == in.coarse[CellIndex(x, y, cw)] &&
+                                  in.coarse[CellIndex(x + 2, y, cw)] == in.coarse[CellIndex(x, y, cw)] &&
+                                  in.coarse[CellIndex(x, y - 2, cw)] == in.coarse[CellIndex(x, y, cw)] &&
+                                  in.coarse[CellIndex(x, y + 2, cw)] == in.coarse[CellIndex(x, y, cw)];
     }
   }
+  ParallelSlices(fine.height, [&](int firstRow, int lastRow) {
+    for (int fy = firstRow; fy < lastRow; ++fy) {
+      for (int fx = 0; fx < fine.width; ++fx) {
+        const std::size_t f = CellIndex(fx, fy, fine.width);
+        const std::uint8_t kind = fine.kind[f];
+        const std::size_t own = CellIndex(fx / kFinePerCoarse, fy / kFinePerCoarse, cw);
+        if (deep[own] && in.provinceKind[static_cast<std::size_t>(in.coarse[own])] == kind && !in.rivers.Near(f)) {
+          out[f] = static_cast<std::uint16_t>(in.coarse[own] + 1);
+          continue;
+        }
+        const Warp w = BorderWarp(fx, fy);
+        const double px = (fx + 0.5 + w.x) / kFinePerCoarse;
+        const double py = (fy + 0.5 + w.y) / kFinePerCoarse;
+        const int wx = std::clamp(static_cast<int>(std::floor(px)), 0, cw - 1);
+        const int wy = std::clamp(static_cast<int>(std::floor(py)), 0, ch - 1);
+        const bool nearRiver = kind == kLandCell && in.rivers.Near(f);
+        const std::int32_t centre = in.coarse[CellIndex(wx, wy, cw)];
+        if (!nearRiver && uniform[CellIndex(wx, wy, cw)] && in.provinceKind[static_cast<std::size_t>(centre)] == kind) {
+          out[f] = static_cast<std::uint16_t>(centre + 1);
+          continue;
+        }
+        const int cx = fx / kFinePerCoarse;
+        const int cy = fy / kFinePerCoarse;
+        int chosen = ChooseProvince(in, fx, fy, kind, px, py, wx, wy, nearRiver ? 3 : 2, nearRiver);
+        // Near a coast the warped position may find no province of the
+        // cell's kind; the cell's own place always does.
+        if (chosen < 0) chosen = ChooseProvince(in, fx, fy, kind, (fx + 0.5) / kFinePerCoarse, (fy + 0.5) / kFinePerCoarse, cx, cy, 2, false);
+        if (chosen < 0) chosen = in.coarse[CellIndex(cx, cy, cw)];
+        out[f] = static_cast<std::uint16_t>(chosen + 1);
+      }
+    }
   });
 }
 
@@ -370,7 +426,8 @@ CellKind KindOfGroup(const GroupDef& group) {
   }
 }
 
-bool DivideWorld(const KindRaster& fine, const WorldPlan& plan, Division& out, std::string& error) {
+bool DivideWorld(const KindRaster& fine, const WorldPlan& plan, std::vector<std::uint8_t> majorRivers, Division& out,
+                 std::string& error) {
   out.coarse = Coarsen(fine);
   KindRaster& coarse = out.coarse;
   const int cw = coarse.width;
@@ -474,8 +531,41 @@ bool DivideWorld(const KindRaster& fine, const WorldPlan& plan, Division& out, s
   }
   std::vector<std::vector<Seed>> groupAnchors(plan.groups.size());
   for (const Seed& a : anchors) groupAnchors[static_cast<std::size_t>(a.label)].push_back(a);
-  Refine(fine, province, cw, ch, out.provinces, provinceKind, groupAnchors, out.fine);
+  const RiverBarrier barrier(std::move(majorRivers), fine.width, fine.height);
+  Refine({fine, province, cw, ch, out.provinces, provinceKind, groupAnchors, barrier}, out.fine);
   ClaimSquares(fine.width, fine.height, out.fine, out.provinces);
+
+  // Mend what the warp and the rivers did to the shapes.
+  out.kinds.clear();
+  for (const CellKind k : provinceKind) out.kinds.push_back(k);
+  out.locked.assign(out.fine.size(), 0);
+  out.main.clear();
+  for (const DividedProvince& p : out.provinces) {
+    for (int y = 0; y < kSquare; ++y) {
+      for (int x = 0; x < kSquare; ++x) out.locked[CellIndex(p.squareX + x, p.squareY + y, fine.width)] = 1;
+    }
+    out.main.push_back(CellIndex(p.squareX, p.squareY, fine.width));
+  }
+  out.sensible = CoarseNeighbours(province, cw, ch);
+  BorderRaster raster{out.fine, fine.width, fine.height, out.kinds, out.locked, out.main};
+  auto bend = [&] {
+    bool bent = false;
+    for (int round = 0; round < 4; ++round) {
+      const std::vector<StraightRun> runs = FindStraightRuns(raster);
+      if (runs.empty()) break;
+      BendStraightRuns(raster, runs);
+      bent = true;
+    }
+    return bent;
+  };
+  auto mend = [&] {
+    MendFragments(raster);
+    if (MendContacts(raster, out.sensible)) MendFragments(raster);
+  };
+  bend();
+  mend();
+  // Mending can leave a straight stretch where a piece changed hands.
+  if (bend()) mend();
   return true;
 }
 

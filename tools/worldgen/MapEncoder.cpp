@@ -17,8 +17,9 @@ constexpr int kMaxAcross = 15;     // the province across a border: one of the b
 constexpr int kLandBorderShade = 5;
 constexpr int kSeaBorderShade = 3;
 
-// Light differences a leaf of each size may hide (index = log2 size).
-constexpr std::array<int, 6> kLightTolerance = {0, 8, 5, 5, 3, 3};
+// Light differences a leaf of each size may hide (index = log2 size): none,
+// so that the relief's gentle gradients show at full size without plateaus.
+constexpr std::array<int, 6> kLightTolerance = {0, 0, 0, 0, 0, 0};
 
 struct BlockPixels {
   std::array<std::uint16_t, kBlock * kBlock> province{};
@@ -93,8 +94,11 @@ void EmitNode(const Pyramid& p, const BlockPixels& px, const std::array<std::uin
                      p.hi[static_cast<std::size_t>(d)][at] - p.lo[static_cast<std::size_t>(d)][at] <= kLightTolerance[static_cast<std::size_t>(d)];
   const std::size_t corner = static_cast<std::size_t>(y * kBlock + x);
   if (whole) {
+    // The middle of the leaf's light range, so that no pixel of it is off by
+    // more than half the tolerance.
+    const int middle = (p.hi[static_cast<std::size_t>(d)][at] + p.lo[static_cast<std::size_t>(d)][at] + 1) / 2;
     bits.Put(0);
-    leaves.push_back({local[corner], px.light[corner]});
+    leaves.push_back({local[corner], static_cast<std::uint8_t>(middle)});
     return;
   }
   bits.Put(1);

@@ -399,6 +399,8 @@ const std::vector<Channel>& Channels() {
   static const std::vector<Channel> channels = {
       {{{29.0, 40.98}, {29.08, 41.12}, {29.12, 41.32}}},                // Bosporus
       {{{26.1, 39.95}, {26.45, 40.2}, {26.7, 40.42}, {27.1, 40.55}}},   // Dardanelles
+      // The Sea of Marmara north of its islands, so that they bridge no shores.
+      {{{27.1, 40.55}, {27.5, 40.8}, {28.2, 40.85}, {28.95, 40.95}}, true},
       {{{36.55, 44.95}, {36.6, 45.5}}},                                 // Kerch
       {{{12.75, 55.3}, {12.7, 55.7}, {12.6, 56.15}}},                   // the Sound
       {{{10.98, 54.95}, {10.95, 55.5}, {11.0, 56.0}}},                  // the Great Belt

@@ -12,6 +12,7 @@ using Outline = std::vector<LonLat>;
 
 struct Channel {
   Outline path;  // a polyline of water, a few kilometres wide on the map
+  bool coarseOnly = false;  // kept open only where the world is divided, not drawn
 };
 
 struct MountainRange {

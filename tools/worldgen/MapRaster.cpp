@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kChannelHalfWidth = 5;  // fine cells each side of a channel's line
 constexpr int kIslandRadius = 7;       // fine cells: every essential island is at least this big
+constexpr int kLakeSnap = 24;          // fine cells a lake group's anchor may lie off its lake
 
 std::size_t Index(int x, int y, int width) {
   return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
@@ -84,9 +85,9 @@ void FillPolygon(const Polygon& polygon, std::uint8_t value, KindRaster& raster)
   }
 }
 
-void StampDisk(MapXY centre, int radius, std::uint8_t value, KindRaster& raster) {
-  const int cx = static_cast<int>(centre.x / kFineScale);
-  const int cy = static_cast<int>(centre.y / kFineScale);
+void StampDisk(MapXY centre, int scale, int radius, std::uint8_t value, KindRaster& raster) {
+  const int cx = static_cast<int>(centre.x / scale);
+  const int cy = static_cast<int>(centre.y / scale);
   for (int dy = -radius; dy <= radius; ++dy) {
     for (int dx = -radius; dx <= radius; ++dx) {
       if (dx * dx + dy * dy > radius * radius) continue;
@@ -98,15 +99,15 @@ void StampDisk(MapXY centre, int radius, std::uint8_t value, KindRaster& raster)
   }
 }
 
-void CarveChannel(const Channel& channel, KindRaster& raster) {
+void CarveChannel(const Channel& channel, int scale, int halfWidth, KindRaster& raster) {
   for (std::size_t i = 0; i + 1 < channel.path.size(); ++i) {
     const MapXY a = projection::Project(channel.path[i]);
     MapXY b = projection::Project(channel.path[i + 1]);
-    const double length = std::hypot(b.x - a.x, b.y - a.y) / kFineScale;
+    const double length = std::hypot(b.x - a.x, b.y - a.y) / scale;
     const int steps = std::max(1, static_cast<int>(std::ceil(length)));
     for (int s = 0; s <= steps; ++s) {
       const double t = static_cast<double>(s) / steps;
-      StampDisk({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, kChannelHalfWidth, kOceanCell, raster);
+      StampDisk({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, scale, halfWidth, kOceanCell, raster);
     }
   }
 }
@@ -137,8 +138,27 @@ void Flood(KindRaster& raster, std::size_t start, std::uint8_t from, std::uint8_
   }
 }
 
+// The cell of `kind` nearest to `c` within `radius` (x wrapping).
+bool NearestOfKind(const KindRaster& raster, Cell c, int radius, std::uint8_t kind, std::size_t& out) {
+  long best = -1;
+  for (int dy = -radius; dy <= radius; ++dy) {
+    const int y = c.y + dy;
+    if (y < 0 || y >= raster.height) continue;
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const long d = static_cast<long>(dx) * dx + static_cast<long>(dy) * dy;
+      if (best >= 0 && d >= best) continue;
+      const int x = ((c.x + dx) % raster.width + raster.width) % raster.width;
+      if (raster.At(x, y) != kind) continue;
+      best = d;
+      out = Index(x, y, raster.width);
+    }
+  }
+  return best >= 0;
+}
+
 // Water that the open sea reaches is ocean; enclosed water holding a lake
-// group's anchor is lake; other enclosed water is land.
+// group's anchor (or lying next to it) is lake; other enclosed water is land
+// that the relief draws as water.
 void ClassifyWater(const WorldPlan& plan, KindRaster& raster) {
   constexpr std::uint8_t kReached = 3;
   const Cell seed = CellOf({-150.0, -30.0}, kFineScale);
@@ -146,13 +166,44 @@ void ClassifyWater(const WorldPlan& plan, KindRaster& raster) {
   for (const GroupDef& g : plan.groups) {
     if (g.kind != GroupKind::Lake) continue;
     for (const LonLat& a : g.anchors) {
-      const Cell c = CellOf(a, kFineScale);
-      Flood(raster, Index(c.x, c.y, raster.width), kOceanCell, kLakeCell);
+      std::size_t start = 0;
+      if (NearestOfKind(raster, CellOf(a, kFineScale), kLakeSnap, kOceanCell, start)) Flood(raster, start, kOceanCell, kLakeCell);
     }
   }
-  for (std::uint8_t& k : raster.kind) {
-    if (k == kOceanCell) k = kLandCell;
-    else if (k == kReached) k = kOceanCell;
+  raster.inlandWater.assign(raster.kind.size(), 0);
+  for (std::size_t i = 0; i < raster.kind.size(); ++i) {
+    std::uint8_t& k = raster.kind[i];
+    if (k == kOceanCell) {
+      k = kLandCell;
+      raster.inlandWater[i] = 1;
+    } else if (k == kReached) {
+      k = kOceanCell;
+    }
+  }
+}
+
+// A lake group whose anchor finds no water of the detailed layer takes the
+// lake of the small-scale layer whose shore passes nearest the anchor.
+void AddMissingLakes(const Waters& waters, const WorldPlan& plan, KindRaster& raster) {
+  constexpr double kReachDegrees = 1.0;
+  for (const GroupDef& g : plan.groups) {
+    if (g.kind != GroupKind::Lake) continue;
+    for (const LonLat& a : g.anchors) {
+      std::size_t cell = 0;
+      if (NearestOfKind(raster, CellOf(a, kFineScale), kLakeSnap, kOceanCell, cell)) continue;
+      const Polygon* nearest = nullptr;
+      double best = kReachDegrees * kReachDegrees;
+      for (const Polygon& lake : waters.smallScaleLakes) {
+        for (const LonLat& p : lake.front()) {
+          const double d = (p.lon - a.lon) * (p.lon - a.lon) + (p.lat - a.lat) * (p.lat - a.lat);
+          if (d < best) {
+            best = d;
+            nearest = &lake;
+          }
+        }
+      }
+      if (nearest) FillPolygon(*nearest, kOceanCell, raster);
+    }
   }
 }
 
@@ -169,36 +220,50 @@ Cell CellOf(LonLat p, int scale) {
   return {x, y};
 }
 
-KindRaster RasterizeWorld(const Coastlines& coast, const WorldPlan& plan) {
-  KindRaster raster{kFineWidth, kFineHeight, std::vector<std::uint8_t>(static_cast<std::size_t>(kFineWidth) * kFineHeight, kOceanCell)};
+KindRaster RasterizeWorld(const Coastlines& coast, const Waters& waters, const WorldPlan& plan) {
+  KindRaster raster{kFineWidth, kFineHeight, std::vector<std::uint8_t>(static_cast<std::size_t>(kFineWidth) * kFineHeight, kOceanCell), {}};
   for (const Polygon& polygon : coast.land) FillPolygon(polygon, kLandCell, raster);
   for (const GroupDef& g : plan.groups) {
     if (g.kind != GroupKind::Land) continue;
     for (const Pin& pin : g.pins) {
-      if (pin.id == 0) StampDisk(projection::Project(pin.at), kIslandRadius, kLandCell, raster);
+      if (pin.id == 0) StampDisk(projection::Project(pin.at), kFineScale, kIslandRadius, kLandCell, raster);
     }
   }
-  for (const Outline& lake : BuiltinLakes()) FillPolygon({lake}, kOceanCell, raster);
+  if (waters.fromDataSet) {
+    for (const Polygon& lake : waters.lakes) FillPolygon(lake, kOceanCell, raster);
+    AddMissingLakes(waters, plan, raster);
+  } else {
+    for (const Outline& lake : BuiltinLakes()) FillPolygon({lake}, kOceanCell, raster);
+  }
   for (const Outline& water : BuiltinWaters()) FillPolygon({water}, kOceanCell, raster);
-  for (const Channel& channel : Channels()) CarveChannel(channel, raster);
+  for (const Channel& channel : Channels()) {
+    if (!channel.coarseOnly) CarveChannel(channel, kFineScale, kChannelHalfWidth, raster);
+  }
   ClassifyWater(plan, raster);
   return raster;
 }
 
 KindRaster Coarsen(const KindRaster& fine) {
   constexpr int f = kFinePerCoarse;
-  KindRaster coarse{fine.width / f, fine.height / f, {}};
+  KindRaster coarse{fine.width / f, fine.height / f, {}, {}};
   coarse.kind.resize(static_cast<std::size_t>(coarse.width) * coarse.height);
   for (int y = 0; y < coarse.height; ++y) {
     for (int x = 0; x < coarse.width; ++x) {
       int count[3] = {0, 0, 0};
       for (int k = 0; k < f * f; ++k) ++count[fine.At(f * x + k % f, f * y + k / f)];
       // Any land makes the cell land, so that small islands survive the
-      // coarse division; the fine raster restores the coasts.
-      const std::uint8_t kind = count[kLandCell] ? kLandCell : count[kLakeCell] ? kLakeCell : kOceanCell;
+      // coarse division, unless lake fills most of it, so that small lakes
+      // survive too; the fine raster restores the shores.
+      const std::uint8_t kind = 2 * count[kLakeCell] >= f * f ? kLakeCell
+                                : count[kLandCell]          ? kLandCell
+                                : count[kLakeCell]          ? kLakeCell
+                                                            : kOceanCell;
       coarse.kind[Index(x, y, coarse.width)] = kind;
     }
   }
+  // The open channels stay open on the coarse raster too, so that the land
+  // on either side of a narrow strait is divided as two shores.
+  for (const Channel& channel : Channels()) CarveChannel(channel, kCoarseScale, 1, coarse);
   return coarse;
 }
 

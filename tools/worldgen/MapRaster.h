@@ -7,6 +7,7 @@
 
 #include "MapCoastlines.h"
 #include "MapPlan.h"
+#include "MapWaters.h"
 #include "world/MapConstants.h"
 
 namespace worldgen {
@@ -25,13 +26,15 @@ struct KindRaster {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> kind;
+  std::vector<std::uint8_t> inlandWater;  // fine raster only: 1 on water that is land here (lakes too small to be provinces)
   std::uint8_t At(int x, int y) const { return kind[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
 };
 
 // The fine raster: land from the coastlines and the essential islands,
 // water from the lakes, the historical waters and the open channels; water
-// that no sea reaches is a lake when a lake group lies in it, else land.
-KindRaster RasterizeWorld(const Coastlines& coast, const WorldPlan& plan);
+// that no sea reaches is a lake when a lake group lies in it, else land
+// marked as inland water.
+KindRaster RasterizeWorld(const Coastlines& coast, const Waters& waters, const WorldPlan& plan);
 // A coarse cell is land when any of its fine cells is, else lake when any
 // is, else ocean.
 KindRaster Coarsen(const KindRaster& fine);

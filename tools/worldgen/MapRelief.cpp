@@ -1,6 +1,7 @@
 #include "MapRelief.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "MapLabels.h"
@@ -11,6 +12,7 @@ namespace worldgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr float kInlandWaterLight = 18;  // flat and darker than any lit slope around it
 
 std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t octave) {
   std::uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ octave * 0xcb1ab31fu;
@@ -94,7 +96,7 @@ void RaiseRanges(int width, int height, std::vector<float>& ranges) {
 }  // namespace
 
 Relief BuildRelief(const KindRaster& coarse, const std::vector<std::uint16_t>& coastDistance, const WorldModel& model,
-                   std::vector<std::uint8_t> buffer) {
+                   const std::vector<std::uint8_t>& inlandWater, std::vector<std::uint8_t> buffer) {
   const int cw = coarse.width;
   const int ch = coarse.height;
   Relief relief;
@@ -133,36 +135,53 @@ Relief BuildRelief(const KindRaster& coarse, const std::vector<std::uint16_t>& c
   std::vector<float> shallow(2001);
   for (std::size_t d = 0; d < shallow.size(); ++d) shallow[d] = static_cast<float>(27.0 + 8.0 * std::exp(-static_cast<double>(d) * kCoarseScale / 24.0));
   auto waterLight = [&](std::size_t c) { return shallow[std::min<std::size_t>(coastDistance[c], 2000)]; };
-  // Fine light by bilinear interpolation of the coarse values.
+  // Fine light by bicubic (Catmull-Rom) interpolation of the coarse values,
+  // whose slopes run on across the coarse cells' edges, so that the shading
+  // shows no grid of coarse cells at full size.
   const int fw = cw * kFinePerCoarse;
   const int fh = ch * kFinePerCoarse;
   relief.light = std::move(buffer);
   relief.light.resize(static_cast<std::size_t>(fw) * fh);
   std::vector<float> waterField(coarse.kind.size());
   for (std::size_t c = 0; c < waterField.size(); ++c) waterField[c] = waterLight(c);
+  // Tap weights for each of the kFinePerCoarse fine positions in a coarse cell.
+  struct Taps {
+    int first;        // offset of the first of four coarse samples
+    float weight[4];
+  };
+  std::array<Taps, kFinePerCoarse> taps{};
+  for (int i = 0; i < kFinePerCoarse; ++i) {
+    const float c = (i + 0.5f) / kFinePerCoarse - 0.5f;
+    const int base = static_cast<int>(std::floor(c));
+    const float t = c - static_cast<float>(base);
+    const float t2 = t * t, t3 = t2 * t;
+    taps[static_cast<std::size_t>(i)] = {base - 1,
+                                         {0.5f * (-t3 + 2 * t2 - t), 0.5f * (3 * t3 - 5 * t2 + 2), 0.5f * (-3 * t3 + 4 * t2 + t),
+                                          0.5f * (t3 - t2)}};
+  }
   ParallelSlices(fh, [&](int firstRow, int lastRow) {
     for (int fy = firstRow; fy < lastRow; ++fy) {
-      const float cy = (fy + 0.5f) / kFinePerCoarse - 0.5f;
-      const int y0 = std::clamp(static_cast<int>(std::floor(cy)), 0, ch - 1);
-      const int y1 = std::min(y0 + 1, ch - 1);
-      const float ty = std::clamp(cy - static_cast<float>(y0), 0.0f, 1.0f);
+      const Taps& ty = taps[static_cast<std::size_t>(fy % kFinePerCoarse)];
+      const int cy = fy / kFinePerCoarse + ty.first;
+      int rows[4];
+      for (int k = 0; k < 4; ++k) rows[k] = std::clamp(cy + k, 0, ch - 1);
       for (int fx = 0; fx < fw; ++fx) {
         const std::size_t f = CellIndex(fx, fy, fw);
         const ProvinceKind kind = model.provinces[model.raster[f]].kind;
         float value = 31;
-        if (kind != ProvinceKind::Lake) {
-          const float cx = (fx + 0.5f) / kFinePerCoarse - 0.5f;
-          const int x0 = std::clamp(static_cast<int>(std::floor(cx)), 0, cw - 1);
-          const int x1 = std::min(x0 + 1, cw - 1);
-          const float tx = std::clamp(cx - static_cast<float>(x0), 0.0f, 1.0f);
+        if (kind == ProvinceKind::Land && inlandWater[f]) {
+          value = kInlandWaterLight;
+        } else if (kind != ProvinceKind::Lake) {
+          const Taps& tx = taps[static_cast<std::size_t>(fx % kFinePerCoarse)];
+          const int cx = fx / kFinePerCoarse + tx.first;
           const std::vector<float>& field = kind == ProvinceKind::Land ? landLight : waterField;
-          const float a = field[CellIndex(x0, y0, cw)];
-          const float b = field[CellIndex(x1, y0, cw)];
-          const float c = field[CellIndex(x0, y1, cw)];
-          const float d = field[CellIndex(x1, y1, cw)];
-          const float top = a + (b - a) * tx;
-          const float bottom = c + (d - c) * tx;
-          value = top + (bottom - top) * ty;
+          value = 0;
+          for (int k = 0; k < 4; ++k) {
+            const float* row = &field[CellIndex(0, rows[k], cw)];
+            float sum = 0;
+            for (int m = 0; m < 4; ++m) sum += tx.weight[m] * row[std::clamp(cx + m, 0, cw - 1)];
+            value += ty.weight[k] * sum;
+          }
         }
         relief.light[f] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(value + 0.5f), 0, 63));
       }

@@ -1,7 +1,8 @@
 #pragma once
 // Relief: a height field (rising inland, raised along the mountain ranges,
 // roughened by noise) whose slopes, lit from the north-west, give the 6-bit
-// light values of the map; water is lighter near the coast.
+// light values of the map, carried smoothly to every fine cell; water is
+// lighter near the coast.
 #include <cstdint>
 #include <vector>
 
@@ -16,8 +17,9 @@ struct Relief {
 };
 
 // The light of each fine cell follows the kind of the province it belongs
-// to. `buffer` (any fine-sized byte buffer no longer needed) holds the light.
+// to; inland water too small to be a province lies flat and dark in the
+// land. `buffer` (any fine-sized byte buffer no longer needed) holds the light.
 Relief BuildRelief(const KindRaster& coarse, const std::vector<std::uint16_t>& coastDistance, const WorldModel& model,
-                   std::vector<std::uint8_t> buffer);
+                   const std::vector<std::uint8_t>& inlandWater, std::vector<std::uint8_t> buffer);
 
 }  // namespace worldgen

@@ -18,7 +18,10 @@
 #include "MapPlan.h"
 #include "MapRaster.h"
 #include "MapRelief.h"
+#include "MapRivers.h"
+#include "MapShapeChecks.h"
 #include "MapTables.h"
+#include "MapWaters.h"
 #include "MapWorld.h"
 #include "WorldModel.h"
 #include "world/MapConstants.h"
@@ -78,23 +81,29 @@ bool RunMapStep(Context& ctx) {
   StageTimer timer;
   const WorldPlan& plan = Plan();
   const Coastlines coast = LoadCoastlines();
+  const Waters waters = LoadWaters();
   timer.Mark("coastlines");
-  KindRaster fine = RasterizeWorld(coast, plan);
+  KindRaster fine = RasterizeWorld(coast, waters, plan);
+  std::vector<std::uint8_t> lakeWater(fine.kind.size());
+  for (std::size_t i = 0; i < lakeWater.size(); ++i) lakeWater[i] = fine.kind[i] == kLakeCell;
   timer.Mark("raster");
   Division division;
   std::string error;
-  if (!DivideWorld(fine, plan, division, error)) return Fail(error);
+  if (!DivideWorld(fine, plan, MajorRiverCells(waters.rivers, fine.width, fine.height), division, error)) return Fail(error);
   timer.Mark("division");
+  std::vector<std::string> failures = CheckBorders(division, plan);
+  timer.Mark("border checks");
   auto model = std::make_shared<WorldModel>();
   model->fromDataSet = coast.fromDataSet;
   if (!BuildWorldModel(division, plan, *model, error)) return Fail(error);
   timer.Mark("model");
   ReportGroups(*model);
-  const std::vector<std::string> failures = CheckWorld(*model);
+  for (std::string& f : CheckWorld(*model)) failures.push_back(std::move(f));
+  for (std::string& f : CheckLakes(*model, lakeWater)) failures.push_back(std::move(f));
   for (const std::string& f : failures) std::fprintf(stderr, "worldgen: map: %s\n", f.c_str());
   if (!failures.empty()) return false;
 
-  const Relief relief = BuildRelief(division.coarse, division.coastDistance, *model, std::move(fine.kind));
+  const Relief relief = BuildRelief(division.coarse, division.coastDistance, *model, fine.inlandWater, std::move(fine.kind));
   AddHeights(relief, *model);
   timer.Mark("relief");
   FogTables fog;
@@ -103,8 +112,10 @@ bool RunMapStep(Context& ctx) {
   bool ok = WriteBytes(ctx, "map\\boundbox.tbl", BoundBoxTable(*model)) &&
             WriteBytes(ctx, "map\\adjacent.tbl", AdjacencyTable(*model)) && WriteBytes(ctx, "map\\idgrid.tbl", fog.idGrid) &&
             WriteBytes(ctx, "map\\incgrid.tbl", fog.incGrid);
+  const std::vector<std::uint8_t> riverShade = RiverShade(waters.rivers, *model);
   for (int level = 1; ok && level <= qz::kZoomLevelCount; ++level) {
-    const std::vector<std::uint8_t> bytes = EncodeLevel(level, *model, relief.light, error);
+    const std::vector<std::uint8_t> light = LevelLight(level, relief.light, riverShade, model->cellsWide, model->cellsHigh);
+    const std::vector<std::uint8_t> bytes = EncodeLevel(level, *model, light, error);
     if (bytes.empty()) return Fail(error);
     ok = WriteBytes(ctx, "map\\lightmap" + std::to_string(level) + ".tbl", bytes);
   }
