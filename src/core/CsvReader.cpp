@@ -6,12 +6,17 @@
 
 #include "core/Diagnostics.h"
 #include "core/NumberText.h"
+#include "os/OpenFile.h"
 
 namespace qz {
 
 CCsvReader::CCsvReader(const std::filesystem::path& path) {
-  if (!path.empty()) stream_ = std::fopen(path.c_str(), "rb");
-  if (stream_ == nullptr) ReportCritical("excel file not found\n");
+  os::OpenedFile opened = os::OpenRegularFile(path, "rb");
+  stream_ = opened.stream;
+  if (stream_ == nullptr) {
+    DebugTrace("Could not open %s (%s)\n", path.string().c_str(), opened.error.c_str());
+    ReportCritical("excel file not found\n");
+  }
 }
 
 CCsvReader::~CCsvReader() {

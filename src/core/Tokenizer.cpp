@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Diagnostics.h"
+#include "os/OpenFile.h"
 #include "core/KeywordIndex.h"
 #include "core/KeywordTable.h"
 #include "os/FileSync.h"
@@ -54,8 +55,10 @@ CTokenizer::CTokenizer(const std::filesystem::path& path, const char* mode) : pa
   std::memcpy(fileName_, name.data(), n);
   fileName_[n] = '\0';
   writing_ = (mode != nullptr && mode[0] == 'w') ? 1 : 0;
-  if (!path.empty() && mode != nullptr) file_ = std::fopen(path.c_str(), mode);
+  os::OpenedFile opened = os::OpenRegularFile(path, mode);
+  file_ = opened.stream;
   if (file_ == nullptr) {
+    DebugTrace("Could not open %s (%s)\n", fileName_, opened.error.c_str());
     ReportCritical("Couldn't open file:%s\n", fileName_);
     return;
   }

@@ -1,9 +1,9 @@
 #include "platform/ByteReader.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "core/Diagnostics.h"
+#include "os/OpenFile.h"
 
 namespace qz {
 
@@ -42,18 +42,15 @@ bool CByteReader::Skip(u64 n) {
 
 bool ReadFileBytes(const std::filesystem::path& path, std::vector<u8>* out) {
   out->clear();
-  if (path.empty()) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    DebugTrace("Could not open file %s\n", path.string().c_str());
+  os::OpenedFile opened = os::OpenRegularFile(path, "rb");
+  if (opened.stream == nullptr) {
+    DebugTrace("Could not open file %s (%s)\n", path.string().c_str(), opened.error.c_str());
     return false;
   }
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  if (size < 0) return false;
-  file.seekg(0, std::ios::beg);
-  out->resize(static_cast<std::size_t>(size));
-  if (size > 0 && !file.read(reinterpret_cast<char*>(out->data()), size)) {
+  out->resize(static_cast<std::size_t>(opened.size));
+  const bool read = std::fread(out->data(), 1, out->size(), opened.stream) == out->size();
+  std::fclose(opened.stream);
+  if (!read) {
     DebugTrace("Could not read file %s\n", path.string().c_str());
     out->clear();
     return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/DataPath.h"
+#include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 
 namespace qz {
@@ -159,6 +160,28 @@ TEST_F(SettingsFileTest, SaveAsAndImport) {
   EXPECT_EQ(std::strlen(other.PlayerName()), 63u);
   EXPECT_STREQ(other.HostAddress(), "host.example");
   EXPECT_EQ(test::ReadFile(ConfigPath()), test::ReadFile(beside));
+}
+
+// A FIFO under the name once held start-up forever.
+TEST_F(SettingsFileTest, FifoUnderTheNameGetsDefaultsWithinASecond) {
+  ASSERT_TRUE(test::MakeFifo(ConfigPath()));
+  CSettingsFile settings;
+  const auto took = test::TimeAgainstFifo(ConfigPath(), [&] { settings.Load(); });
+  EXPECT_LT(took.count(), 1000);
+  EXPECT_STREQ(settings.PlayerName(), "testhost");
+  // The defaults were saved: a regular file replaced the FIFO.
+  EXPECT_TRUE(std::filesystem::is_regular_file(ConfigPath()));
+  EXPECT_EQ(test::ReadFile(ConfigPath()).size(), 620u);
+}
+
+TEST_F(SettingsFileTest, FolderUnderTheNameGetsDefaultsAndStays) {
+  std::filesystem::create_directory(ConfigPath());
+  CSettingsFile settings;
+  settings.Load();
+  EXPECT_STREQ(settings.PlayerName(), "testhost");
+  EXPECT_EQ(settings.Word(kWordGameSpeed), kDefaultGameSpeed);
+  EXPECT_TRUE(std::filesystem::is_directory(ConfigPath()));
+  EXPECT_FALSE(settings.Import(ConfigPath()));
 }
 
 }  // namespace
