@@ -10,13 +10,17 @@
 
 namespace qz {
 
-CCsvReader::CCsvReader(const std::filesystem::path& path) {
+CCsvReader::CCsvReader(const std::filesystem::path& path, u64 maxBytes) {
   os::OpenedFile opened = os::OpenRegularFile(path, "rb");
-  stream_ = opened.stream;
-  if (stream_ == nullptr) {
+  if (opened.stream == nullptr) {
     DebugTrace("Could not open %s (%s)\n", path.string().c_str(), opened.error.c_str());
-    ReportCritical("excel file not found\n");
+  } else if (!WithinFileLimit(path, opened.size, maxBytes)) {
+    std::fclose(opened.stream);
+  } else {
+    stream_ = opened.stream;
+    return;
   }
+  ReportCritical("excel file not found\n");
 }
 
 CCsvReader::~CCsvReader() {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Diagnostics.h"
+#include "core/FileLimits.h"
 #include "os/OpenFile.h"
 
 namespace qz {
@@ -40,11 +41,15 @@ bool CByteReader::Skip(u64 n) {
   return true;
 }
 
-bool ReadFileBytes(const std::filesystem::path& path, std::vector<u8>* out) {
+bool ReadFileBytes(const std::filesystem::path& path, std::vector<u8>* out, u64 maxBytes) {
   out->clear();
   os::OpenedFile opened = os::OpenRegularFile(path, "rb");
   if (opened.stream == nullptr) {
     DebugTrace("Could not open file %s (%s)\n", path.string().c_str(), opened.error.c_str());
+    return false;
+  }
+  if (!WithinFileLimit(path, opened.size, maxBytes)) {
+    std::fclose(opened.stream);
     return false;
   }
   out->resize(static_cast<std::size_t>(opened.size));
