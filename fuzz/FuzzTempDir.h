@@ -1,9 +1,11 @@
 #pragma once
 // A private folder below the system's temporary folder for one fuzzing
 // process, for targets whose code under test reads files by name. It is
-// removed when the process ends normally.
+// removed when the process ends normally. WriteFileBytes puts an input
+// where the code under test looks for it.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -32,5 +34,13 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+// Replaces the file at path with the bytes given, creating its folders.
+inline void WriteFileBytes(const std::filesystem::path& path, const void* data, std::size_t size) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
 
 }  // namespace qz::fuzz
