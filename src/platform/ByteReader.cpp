@@ -53,7 +53,7 @@ bool ReadFileBytes(const std::filesystem::path& path, std::vector<u8>* out, u64 
     return false;
   }
   out->resize(static_cast<std::size_t>(opened.size));
-  const bool read = std::fread(out->data(), 1, out->size(), opened.stream) == out->size();
+  const bool read = out->empty() || std::fread(out->data(), 1, out->size(), opened.stream) == out->size();
   std::fclose(opened.stream);
   if (!read) {
     DebugTrace("Could not read file %s\n", path.string().c_str());
