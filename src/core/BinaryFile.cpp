@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/Diagnostics.h"
+#include "os/OpenFile.h"
 
 namespace qz {
 namespace {
@@ -51,21 +52,14 @@ void CBinaryFile::OpenWithMode(const std::filesystem::path& path, const char* mo
   name_ = path.string();
   size_ = 0;
   position_ = 0;
-  if (!path.empty()) stream_ = std::fopen(path.c_str(), mode);
+  os::OpenedFile opened = os::OpenRegularFile(path, mode);
+  stream_ = opened.stream;
   if (stream_ == nullptr) {
-    Fail(Printf(" Error opening file %s (%s)!\n", name_, std::strerror(errno)));
+    Fail(Printf(" Error opening file %s (%s)!\n", name_, opened.error));
     return;
   }
-  if (!SeekTo(0, SEEK_END)) return;
-  const long end = std::ftell(stream_);
-  if (end < 0) {
-    Fail(Printf("Could not return current file position in file %s!\n", name_));
-    return;
-  }
-  size_ = static_cast<u64>(end) > std::numeric_limits<u32>::max() ? std::numeric_limits<u32>::max()
-                                                                   : static_cast<u32>(end);
-  if (!SeekTo(0, SEEK_SET)) return;
-  position_ = 0;
+  size_ = opened.size > std::numeric_limits<u32>::max() ? std::numeric_limits<u32>::max()
+                                                         : static_cast<u32>(opened.size);
 }
 
 void CBinaryFile::Fail(std::string message) {
@@ -170,17 +164,10 @@ bool CBinaryFile::ClearError() {
   return true;
 }
 
-bool CBinaryFile::FileExists(const std::filesystem::path& path) {
-  if (path.empty()) return false;
-  std::FILE* stream = std::fopen(path.c_str(), "rb");
-  if (stream == nullptr) return false;
-  std::fclose(stream);
-  return true;
-}
+bool CBinaryFile::FileExists(const std::filesystem::path& path) { return os::IsRegularFile(path); }
 
 u32 FileChecksum(const std::filesystem::path& path) {
-  if (path.empty()) return 0;
-  std::FILE* stream = std::fopen(path.c_str(), "rb");
+  std::FILE* stream = os::OpenRegularFile(path, "rb").stream;
   if (stream == nullptr) return 0;
   u8 bytes[4] = {0, 0, 0, 0};
   u32 sum = 0;

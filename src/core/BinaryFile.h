@@ -8,6 +8,9 @@
 // file's flag is set, every read, write and tell does nothing and answers
 // false (-1 for Tell) until ClearError. Seeks are always tried.
 //
+// Only regular files open (os/OpenFile.h): a folder, FIFO or device under
+// the name fails at once, as a missing file would.
+//
 // FileChecksum folds a file into the 32-bit number from which the data
 // checksum of a network game is built.
 #include <cstdio>
@@ -52,6 +55,7 @@ class CBinaryFile {
 
   // True when the error flag was set (and is now clear).
   bool ClearError();
+  // True for a regular file only; looks without opening.
   static bool FileExists(const std::filesystem::path& path);
 
   bool HasError() const { return error_ != 0; }

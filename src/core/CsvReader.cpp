@@ -6,12 +6,21 @@
 
 #include "core/Diagnostics.h"
 #include "core/NumberText.h"
+#include "os/OpenFile.h"
 
 namespace qz {
 
-CCsvReader::CCsvReader(const std::filesystem::path& path) {
-  if (!path.empty()) stream_ = std::fopen(path.c_str(), "rb");
-  if (stream_ == nullptr) ReportCritical("excel file not found\n");
+CCsvReader::CCsvReader(const std::filesystem::path& path, u64 maxBytes) {
+  os::OpenedFile opened = os::OpenRegularFile(path, "rb");
+  if (opened.stream == nullptr) {
+    DebugTrace("Could not open %s (%s)\n", path.string().c_str(), opened.error.c_str());
+  } else if (!WithinFileLimit(path, opened.size, maxBytes)) {
+    std::fclose(opened.stream);
+  } else {
+    stream_ = opened.stream;
+    return;
+  }
+  ReportCritical("excel file not found\n");
 }
 
 CCsvReader::~CCsvReader() {

@@ -12,13 +12,16 @@
 // stored (terminated) and a number is left unchanged. A field that is the last
 // thing in a file without a final line feed therefore answers false.
 //
-// A file that does not open shows "excel file not found\n" in the critical
+// A file that does not open, or is larger than maxBytes, shows "excel file not found\n" in the critical
 // box; the reader then has no stream and answers every call as if at the
 // end of the file, so loops over it end at once.
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "core/FileLimits.h"
+#include "core/Types.h"
 
 namespace qz {
 
@@ -30,7 +33,7 @@ class CCsvReader {
   static constexpr std::size_t kTextLimit = 8191;
 
   // path: an already resolved file, e.g. DataPath("db\\province.csv").
-  explicit CCsvReader(const std::filesystem::path& path);
+  explicit CCsvReader(const std::filesystem::path& path, u64 maxBytes = kMaxTableBytes);
   virtual ~CCsvReader();
   CCsvReader(const CCsvReader&) = delete;
   CCsvReader& operator=(const CCsvReader&) = delete;

@@ -57,12 +57,27 @@ std::string ComputerName() {
   return GetSettingsHooks().computerName != nullptr ? GetSettingsHooks().computerName() : os::ComputerName();
 }
 
+// The words whose readers index tables or scale values by them: a value
+// above the range becomes the replacement.
+struct WordRange {
+  int word;
+  u32 max;
+  u32 replacement;
+};
+constexpr WordRange kWordRanges[] = {
+    {kWordAiAggressiveness, kMaxAiAggressiveness, kMaxAiAggressiveness},
+    {kWordDifficulty, kMaxDifficulty, kMaxDifficulty},
+    {kWordGameSpeed, kMaxGameSpeed, kDefaultGameSpeed},
+    {kWordEffectVolume, kMaxEffectVolume, kMaxEffectVolume},
+    {kWordMainInterface, kMaxAutosave, kMaxAutosave},
+};
+
 // Nothing read from a file is trusted.
 void SanitizeSettings(SettingsRecord& record) {
-  u32& speed = record.words[kWordGameSpeed - SettingsRecord::kFirstWord];
-  if (speed > kMaxGameSpeed) speed = kDefaultGameSpeed;
-  u32& volume = record.words[kWordEffectVolume - SettingsRecord::kFirstWord];
-  volume = std::min(volume, kMaxEffectVolume);
+  for (const WordRange& range : kWordRanges) {
+    u32& value = record.words[range.word - SettingsRecord::kFirstWord];
+    if (value > range.max) value = range.replacement;
+  }
   record.playerName[sizeof record.playerName - 1] = '\0';
   record.hostAddress[sizeof record.hostAddress - 1] = '\0';
 }

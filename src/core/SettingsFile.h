@@ -7,8 +7,9 @@
 // The file is the record byte for byte (little-endian). It is taken only when
 // it is at least 620 bytes long and begins with the words 272, 620 and 151;
 // otherwise the defaults replace it. Nothing read is trusted: a game speed
-// outside 0 to 7 becomes 2, the effect volume is clamped to 255 and both text
-// fields end with a terminator. Every write goes to a temporary file that is
+// outside 0 to 7 becomes 2; AI aggressiveness, difficulty and the autosave
+// choice are clamped to 4 and the effect volume to 255; both text fields end
+// with a terminator. What was brought into range is what is written back. Every write goes to a temporary file that is
 // then renamed over the old one.
 //
 // The message display settings belong to the message-type table, which
@@ -59,7 +60,7 @@ enum SettingsWord : int {
   kWordBaseVictoryPoints = 149,  // victory points count while non-zero
   kWordEffectVolume = 150,       // 0 to 255
   kWordMusic = 151,              // the next CD track follows the last while non-zero
-  kWordMainInterface = 152,
+  kWordMainInterface = 152,     // the autosave choice, 0 to 4
   kWordHistoricalEventSwitch = 153,
   kWord154 = 154,
 };
@@ -67,6 +68,9 @@ enum SettingsWord : int {
 inline constexpr u32 kDefaultGameSpeed = 2;
 inline constexpr u32 kMaxGameSpeed = 7;
 inline constexpr u32 kMaxEffectVolume = 255;
+inline constexpr u32 kMaxAiAggressiveness = 4;
+inline constexpr u32 kMaxDifficulty = 4;
+inline constexpr u32 kMaxAutosave = 4;
 
 struct SettingsHooks {
   // The message-type table: copy its three display bytes per type from the

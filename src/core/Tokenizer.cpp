@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Diagnostics.h"
+#include "os/OpenFile.h"
 #include "core/KeywordIndex.h"
 #include "core/KeywordTable.h"
 #include "os/FileSync.h"
@@ -47,15 +48,21 @@ bool IsBareToken(u32 id) { return id == tok::kQuote || (id >= tok::kString && id
 
 }  // namespace
 
-CTokenizer::CTokenizer(const std::filesystem::path& path, const char* mode) : path_(path) {
+CTokenizer::CTokenizer(const std::filesystem::path& path, const char* mode, u64 maxBytes) : path_(path) {
   FillKeywordMap();
   const std::string name = path.string();
   const std::size_t n = name.size() < kFileNameSize - 1 ? name.size() : kFileNameSize - 1;
   std::memcpy(fileName_, name.data(), n);
   fileName_[n] = '\0';
   writing_ = (mode != nullptr && mode[0] == 'w') ? 1 : 0;
-  if (!path.empty() && mode != nullptr) file_ = std::fopen(path.c_str(), mode);
+  os::OpenedFile opened = os::OpenRegularFile(path, mode);
+  if (opened.stream != nullptr && !writing_ && !WithinFileLimit(path, opened.size, maxBytes)) {
+    std::fclose(opened.stream);
+    opened.stream = nullptr;
+  }
+  file_ = opened.stream;
   if (file_ == nullptr) {
+    if (!opened.error.empty()) DebugTrace("Could not open %s (%s)\n", fileName_, opened.error.c_str());
     ReportCritical("Couldn't open file:%s\n", fileName_);
     return;
   }

@@ -11,7 +11,8 @@
 // one token's text, followed by a space unless the token is written bare
 // (the double quote, strings, line feeds, indentation, spaces).
 //
-// A file that does not open shows "Couldn't open file:%s\n" in the critical
+// A file that does not open, or that is read and is larger than maxBytes,
+// shows "Couldn't open file:%s\n" in the critical
 // box; the tokenizer then answers end of input and refuses every write.
 // Token texts longer than 1,023 characters are cut (the rest of the word or
 // string is consumed); the file name kept for messages is cut to 255.
@@ -20,6 +21,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/FileLimits.h"
 #include "core/Token.h"
 #include "core/Types.h"
 
@@ -30,7 +32,7 @@ class CTokenizer {
   static constexpr std::size_t kFileNameSize = 256;
 
   // path: an already resolved file (DataPath, UserPath); mode "r" or "w".
-  CTokenizer(const std::filesystem::path& path, const char* mode);
+  CTokenizer(const std::filesystem::path& path, const char* mode, u64 maxBytes = kMaxKeywordTextBytes);
   virtual ~CTokenizer();
   CTokenizer(const CTokenizer&) = delete;
   CTokenizer& operator=(const CTokenizer&) = delete;

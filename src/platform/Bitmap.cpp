@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/DataPath.h"
+#include "core/FileLimits.h"
 #include "core/Diagnostics.h"
 #include "platform/Colour.h"
 
@@ -139,7 +140,7 @@ bool ReadBmpHeaders(CByteReader& file, BmpHeaders* out) {
 
 bool CBitmap::Load(std::string_view fileName) {
   std::vector<u8> bytes;
-  if (!ReadFileBytes(DataPath(fileName), &bytes)) return false;
+  if (!ReadFileBytes(DataPath(fileName), &bytes, kMaxPictureBytes)) return false;
   return LoadFromMemory(bytes.data(), bytes.size());
 }
 
@@ -213,7 +214,7 @@ int ReadBmpColourTable(CByteReader& file, std::array<u8, 1024>* table) {
 int ReadBmpColourTable(std::string_view fileName, std::array<u8, 1024>* table) {
   table->fill(0);
   std::vector<u8> bytes;
-  if (!ReadFileBytes(DataPath(fileName), &bytes)) return 0;
+  if (!ReadFileBytes(DataPath(fileName), &bytes, kMaxPictureBytes)) return 0;
   CByteReader file(std::move(bytes));
   return ReadBmpColourTable(file, table);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/DataPath.h"
+#include "core/FileLimits.h"
 #include "core/Diagnostics.h"
 #include "platform/Bitmap.h"
 #include "platform/ByteReader.h"
@@ -80,7 +81,7 @@ CBitmapFont::~CBitmapFont() {
 bool CBitmapFont::Load(std::string_view name, i32 height, const char* characters) {
   std::vector<u8> bytes;
   const auto path = DataPath(name);
-  if (path.empty() || !ReadFileBytes(path, &bytes)) {
+  if (path.empty() || !ReadFileBytes(path, &bytes, kMaxPictureBytes)) {
     const std::string shown(name);
     ReportCritical("didnt find FONT : %s\n", shown.c_str());
     return false;

@@ -1,10 +1,10 @@
 #include "platform/ByteReader.h"
 
 #include <cstring>
-#include <fstream>
-#include <system_error>
 
 #include "core/Diagnostics.h"
+#include "core/FileLimits.h"
+#include "os/OpenFile.h"
 
 namespace qz {
 
@@ -41,26 +41,21 @@ bool CByteReader::Skip(u64 n) {
   return true;
 }
 
-bool ReadFileBytes(const std::filesystem::path& path, std::vector<u8>* out) {
+bool ReadFileBytes(const std::filesystem::path& path, std::vector<u8>* out, u64 maxBytes) {
   out->clear();
-  if (path.empty()) return false;
-  // A folder opens like a file here and claims an endless size.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    DebugTrace("Could not open file %s\n", path.string().c_str());
+  os::OpenedFile opened = os::OpenRegularFile(path, "rb");
+  if (opened.stream == nullptr) {
+    DebugTrace("Could not open file %s (%s)\n", path.string().c_str(), opened.error.c_str());
     return false;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    DebugTrace("Could not open file %s\n", path.string().c_str());
+  if (!WithinFileLimit(path, opened.size, maxBytes)) {
+    std::fclose(opened.stream);
     return false;
   }
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  if (size < 0) return false;
-  file.seekg(0, std::ios::beg);
-  out->resize(static_cast<std::size_t>(size));
-  if (size > 0 && !file.read(reinterpret_cast<char*>(out->data()), size)) {
+  out->resize(static_cast<std::size_t>(opened.size));
+  const bool read = out->empty() || std::fread(out->data(), 1, out->size(), opened.stream) == out->size();
+  std::fclose(opened.stream);
+  if (!read) {
     DebugTrace("Could not read file %s\n", path.string().c_str());
     out->clear();
     return false;

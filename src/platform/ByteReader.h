@@ -36,7 +36,8 @@ class CByteReader {
   bool failed_ = false;
 };
 
-// Reads a whole file; false (and traces) when it cannot be opened or read.
-bool ReadFileBytes(const std::filesystem::path& path, std::vector<u8>* out);
+// Reads a whole file; false (and traces) when it cannot be opened or read,
+// or when it is larger than maxBytes (core/FileLimits.h names the limits).
+bool ReadFileBytes(const std::filesystem::path& path, std::vector<u8>* out, u64 maxBytes);
 
 }  // namespace qz

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/DataPath.h"
+#include "core/FileLimits.h"
 #include "core/Diagnostics.h"
 #include "platform/ByteReader.h"
 #include "platform/Colour.h"
@@ -119,7 +120,7 @@ bool CImageBase::LoadToSurface(std::string_view name) {
   CDirectDraw* dd = GetDirectDraw();
   if (!dd) return false;
   std::vector<u8> bytes;
-  if (!ReadFileBytes(DataPath(name), &bytes)) return false;
+  if (!ReadFileBytes(DataPath(name), &bytes, kMaxPictureBytes)) return false;
   CByteReader file(std::move(bytes));
   BmpHeaders headers;
   if (!ReadBmpHeaders(file, &headers)) return false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/DataPath.h"
+#include "core/FileLimits.h"
 #include "core/NameTree.h"
 #include "core/Diagnostics.h"
 #include "platform/Bitmap.h"
@@ -59,7 +60,7 @@ bool CPalette::Load(std::string_view paletteName) {
     result = true;
   } else if (EndsWith(paletteName, ".act")) {
     std::vector<u8> bytes;
-    ReadFileBytes(DataPath(path), &bytes);
+    ReadFileBytes(DataPath(path), &bytes, kMaxPaletteBytes);
     const std::size_t count = std::min<std::size_t>(bytes.size() / 3, 256);
     for (std::size_t i = 0; i < count; ++i) entries[i] = {bytes[i * 3], bytes[i * 3 + 1], bytes[i * 3 + 2], 0};
     result = true;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
+#include "core/BinaryFile.h"
 #include "core/DataPath.h"
 #include "core/Diagnostics.h"
 #include "platform/Colour.h"
@@ -158,16 +158,16 @@ bool CScreen::TakeScreenshot() {
     path = UserPath(name);
     if (!std::filesystem::exists(path)) break;
   }
-  std::ofstream file(path, std::ios::binary);
-  if (!file) return false;
+  // Only a regular file is written: a FIFO under the name would hold the game.
+  CBinaryFile file(path, "wb");
+  if (file.HasError()) return false;
   // The real mode size, rows padded to four bytes.
   const i32 w = backBuffer->width, h = backBuffer->height;
   const u32 rowBytes = (static_cast<u32>(w) * 3 + 3) & ~3u;
   ScreenshotHeader header{};
   header.file = {kBmpSignature, 54 + rowBytes * static_cast<u32>(h), 0, 54};
   header.info = {40, w, h, 1, 24, 0, 0, 2834, 2834, 0, 0};
-  file.write(reinterpret_cast<const char*>(&header), sizeof header);
-  if (pixelFormat == kFormatUnsupported) return false;
+  if (!file.Write(&header, sizeof header) || pixelFormat == kFormatUnsupported) return false;
   std::vector<u8> row(rowBytes, 0);
   for (i32 y = h - 1; y >= 0; --y) {
     const u8* in = backBuffer->Row(y);
@@ -178,9 +178,9 @@ bool CScreen::TakeScreenshot() {
       row[x * 3 + 1] = static_cast<u8>(is565 ? ((p >> 3) & 252) : ((p >> 2) & 248));
       row[x * 3 + 2] = static_cast<u8>(is565 ? ((p >> 8) & 248) : ((p >> 7) & 248));
     }
-    file.write(reinterpret_cast<const char*>(row.data()), rowBytes);
+    if (!file.Write(row.data(), rowBytes)) return false;
   }
-  return static_cast<bool>(file);
+  return true;
 }
 
 i32 GetScreenWidth() { return g_screen && g_screen->backBuffer ? g_screen->backBuffer->width : 0; }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FileLimits.h"
 #include "core/Types.h"
 
 namespace qz {
@@ -16,7 +17,7 @@ using ByteSpan = std::span<const u8>;
 
 // The whole file of a game name below the data root, or nothing when it is
 // missing, unreadable or larger than maxBytes.
-std::optional<std::vector<u8>> ReadMapFile(std::string_view gameName, std::size_t maxBytes = 64u << 20);
+std::optional<std::vector<u8>> ReadMapFile(std::string_view gameName, u64 maxBytes = kMaxMapTableBytes);
 
 inline u32 LoadU32(const u8* p) {
   return static_cast<u32>(p[0]) | (static_cast<u32>(p[1]) << 8) | (static_cast<u32>(p[2]) << 16) |

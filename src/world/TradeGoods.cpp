@@ -114,9 +114,11 @@ CGoods::CGoods(std::string_view keyText, u32 base) {
   std::memcpy(key.data(), keyText.data(), n);
   basePrice = base;
   price = static_cast<f32>(base);
-  index = static_cast<u32>(GoodsIndexOfKey(keyText));
-  type = static_cast<u32>(GoodsTypeOfKey(keyText));
+  // Slotted by the key as stored (cut at a NUL), so that looking it up by
+  // its own key finds it again.
   const std::string name(key.data());
+  index = static_cast<u32>(GoodsIndexOfKey(name));
+  type = static_cast<u32>(GoodsTypeOfKey(name));
   description = TextDB().GetText(name + "DESC");
   demandText = TextDB().GetText(name + "DEMAND");
   const ProvinceServices& services = GetProvinceServices();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/DataPath.h"
+#include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 
 namespace qz {
@@ -92,6 +93,40 @@ TEST_F(SettingsFileTest, UntrustedValuesAreMadeSafe) {
   EXPECT_EQ(std::strlen(settings.HostAddress()), 31u);
 }
 
+TEST_F(SettingsFileTest, RangedWordsAreClampedAndWrittenBackClamped) {
+  struct Case {
+    int word;
+    u32 stored;
+    u32 taken;
+  };
+  const Case cases[] = {
+      {kWordAiAggressiveness, 5, 4},   {kWordDifficulty, 0xFFFFFFFFu, 4}, {kWordGameSpeed, 8, 2},
+      {kWordEffectVolume, 256, 255},   {kWordMainInterface, 77, 4},       {kWordAiAggressiveness, 4, 4},
+      {kWordDifficulty, 0, 0},         {kWordGameSpeed, 7, 7},            {kWordEffectVolume, 255, 255},
+      // Switches are on while non-zero: any value is kept.
+      {kWordFogOfWar, 0xFFFFFFFFu, 0xFFFFFFFFu}, {kWordBaseVictoryPoints, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SettingsRecord hostile = Sample();
+    hostile.words[c.word - 141] = c.stored;
+    test::WriteFile(ConfigPath(), Bytes(hostile));
+    CSettingsFile settings;
+    settings.Load();
+    EXPECT_EQ(settings.Word(c.word), c.taken) << c.word << " " << c.stored;
+    SettingsRecord written{};
+    const std::string bytes = test::ReadFile(ConfigPath());
+    ASSERT_EQ(bytes.size(), sizeof written);
+    std::memcpy(&written, bytes.data(), sizeof written);
+    EXPECT_EQ(written.words[c.word - 141], c.taken) << c.word << " " << c.stored;
+
+    // A record imported from beside a save game is brought into range too.
+    test::WriteFile(dir.Path() / "option.qz", Bytes(hostile));
+    CSettingsFile imported;
+    ASSERT_TRUE(imported.Import(dir.Path() / "option.qz"));
+    EXPECT_EQ(imported.Word(c.word), c.taken) << c.word << " " << c.stored;
+  }
+}
+
 TEST_F(SettingsFileTest, ForeignOrShortFilesGetTheDefaults) {
   SettingsRecord wrongSize = Sample();
   wrongSize.signature[1] = 619;
@@ -159,6 +194,28 @@ TEST_F(SettingsFileTest, SaveAsAndImport) {
   EXPECT_EQ(std::strlen(other.PlayerName()), 63u);
   EXPECT_STREQ(other.HostAddress(), "host.example");
   EXPECT_EQ(test::ReadFile(ConfigPath()), test::ReadFile(beside));
+}
+
+// A FIFO under the name once held start-up forever.
+TEST_F(SettingsFileTest, FifoUnderTheNameGetsDefaultsWithinASecond) {
+  ASSERT_TRUE(test::MakeFifo(ConfigPath()));
+  CSettingsFile settings;
+  const auto took = test::TimeAgainstFifo(ConfigPath(), [&] { settings.Load(); });
+  EXPECT_LT(took.count(), 1000);
+  EXPECT_STREQ(settings.PlayerName(), "testhost");
+  // The defaults were saved: a regular file replaced the FIFO.
+  EXPECT_TRUE(std::filesystem::is_regular_file(ConfigPath()));
+  EXPECT_EQ(test::ReadFile(ConfigPath()).size(), 620u);
+}
+
+TEST_F(SettingsFileTest, FolderUnderTheNameGetsDefaultsAndStays) {
+  std::filesystem::create_directory(ConfigPath());
+  CSettingsFile settings;
+  settings.Load();
+  EXPECT_STREQ(settings.PlayerName(), "testhost");
+  EXPECT_EQ(settings.Word(kWordGameSpeed), kDefaultGameSpeed);
+  EXPECT_TRUE(std::filesystem::is_directory(ConfigPath()));
+  EXPECT_FALSE(settings.Import(ConfigPath()));
 }
 
 }  // namespace

@@ -62,6 +62,17 @@ TEST_F(GoodsFile, RowsGoToTheSlotOfTheirKey) {
   EXPECT_EQ(GoodsTable().Find("gold"), gold);
 }
 
+TEST_F(GoodsFile, KeyWithANulGoesToTheSlotOfTheKeyKept) {
+  Write(std::string("Goods;\nGOLD\0XY;30;0;0;0;\n", 25));
+  ASSERT_TRUE(GoodsTable().Load());
+  const CGoods* gold = GoodsTable().Get(2);
+  ASSERT_NE(gold, nullptr);
+  EXPECT_STREQ(gold->GetKey(), "GOLD");
+  EXPECT_EQ(gold->type, 4u);
+  EXPECT_EQ(GoodsTable().Find(gold->GetKey()), gold);
+  EXPECT_EQ(GoodsTable().Get(0), nullptr);
+}
+
 TEST_F(GoodsFile, NegativePriceIsTakenAsZero) {
   Write("Goods;Price;A;B;N;\nGOLD;-30;1;0;0;\n");
   TraceCapture traces;

@@ -25,6 +25,7 @@
 #include "os/Backend.h"
 #include "os/DisplayDevice.h"
 #include "os/MessageBox.h"
+#include "os/OpenFile.h"
 #include "os/TickSource.h"
 #include "os/Window.h"
 #include "platform/DrawList.h"
@@ -72,7 +73,7 @@ void CreateLogFiles() {
   for (const char* name : {"log.txt", "debug.txt", "netlog.txt"}) {
     const std::filesystem::path path = UserPath(name);
     if (path.empty()) continue;
-    if (std::FILE* file = std::fopen(path.c_str(), "wb")) std::fclose(file);
+    if (std::FILE* file = os::OpenRegularFile(path, "wb").stream) std::fclose(file);
   }
 }
 
