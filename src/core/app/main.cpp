@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/DataPath.h"
+#include "core/app/MediaHooks.h"
 #include "core/app/ShellHooks.h"
 #include "core/app/Startup.h"
 #include "core/app/WindowProc.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
   qz::SetDataRoot(data ? std::filesystem::path(data) : std::filesystem::path("data"));
   if (const char* user = std::getenv("QZ_USER")) qz::SetUserRoot(user);
   if (std::getenv("QZ_EXIT_AT_MAIN_LOOP")) qz::GetStartupHooks().onEnterMainLoop = [] { qz::RequestQuit(0); };
+
+  qz::InstallMediaHooks();
 
   qz::AppOptions options;
   for (int i = 1; i < argc; ++i) {
