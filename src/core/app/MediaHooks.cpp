@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/GameClock.h"
+#include "core/Router.h"
 #include "core/app/AppState.h"
 #include "core/app/ShellHooks.h"
 #include "os/Backend.h"
 #include "os/MessageBox.h"
+#include "platform/CdAudioPlayer.h"
 #include "platform/DirectSound.h"
 #include "platform/SoundFormat.h"
 
@@ -16,6 +19,9 @@ namespace {
 struct Media {
   std::unique_ptr<CSoundFormat> format;
   std::unique_ptr<CDirectSound> sound;
+  std::string musicFolder = "music";
+  std::unique_ptr<CCdAudioPlayer> cd;
+  std::unique_ptr<CMusicSelector> selector;
 };
 
 Media& M() {
@@ -59,13 +65,53 @@ void InstallSoundHooks() {
   };
 }
 
+void PlayCdTrack(u32 track) {
+  if (M().cd) M().cd->PlayTrack(track);
+}
+
+// The game as the track selector sees it: a game runs once the front end has
+// started it; the year is the clock's.
+void InstallSelectorHooks() {
+  MusicSelectorHooks& hooks = GetMusicSelectorHooks();
+  hooks.gameRunning = [] {
+    const auto started = GetRouterHooks().hasGameStarted;
+    return started && started() && AskHook(GetFrameHooks().hasGameObject, false);
+  };
+  hooks.localCountry = [](u32& countryId) {
+    countryId = AskHook<u32>(GetFrameHooks().localPlayerCountryId, 0u);
+    return countryId != 0;
+  };
+  hooks.year = [] { return GameClock() ? static_cast<i32>(GameClock()->GetDate().year) : 1492; };
+}
+
+void InstallMusicHooks() {
+  StartupHooks& start = GetStartupHooks();
+  ShutDownHooks& stop = GetShutDownHooks();
+  FrameHooks& frame = GetFrameHooks();
+  // The "drive" is the data folder's music folder.
+  start.findCdDrive = [] { M().musicFolder = "music"; };
+  start.createCdAudioPlayer = [] { M().cd = std::make_unique<CCdAudioPlayer>(IsMusicDisabled(), M().musicFolder); };
+  start.playCdTrack = &PlayCdTrack;
+  stop.deleteCdAudioPlayer = [] { M().cd.reset(); };
+  start.createMusicSelector = [] { M().selector = std::make_unique<CMusicSelector>(&PlayCdTrack); };
+  stop.freeMusicSelector = [] { M().selector.reset(); };
+  frame.cdDeviceId = [] { return M().cd ? M().cd->GetDeviceId() : 0u; };
+  frame.playNextTrack = [] {
+    if (M().selector) M().selector->PlayNextTrack();
+  };
+  InstallSelectorHooks();
+}
+
 }  // namespace
 
 void InstallMediaHooks() {
   NoSoundBoxShown() = false;
   InstallSoundHooks();
+  InstallMusicHooks();
 }
 
 CDirectSound* MediaSoundManager() { return M().sound.get(); }
+CCdAudioPlayer* MediaCdPlayer() { return M().cd.get(); }
+CMusicSelector* MediaMusicSelector() { return M().selector.get(); }
 
 }  // namespace qz
