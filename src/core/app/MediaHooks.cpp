@@ -11,7 +11,9 @@
 #include "os/MessageBox.h"
 #include "platform/CdAudioPlayer.h"
 #include "platform/DirectSound.h"
+#include "platform/SoundPattern.h"
 #include "platform/SoundFormat.h"
+#include "world/MapGeometry.h"
 
 namespace qz {
 namespace {
@@ -56,7 +58,10 @@ void InstallSoundHooks() {
   start.createVersionProbe = [] { M().format = std::make_unique<CSoundFormat>(); };
   stop.deleteVersionProbe = [] { M().format.reset(); };
   start.createSoundManager = &CreateSoundManager;
-  stop.deleteSoundManager = &DeleteSoundManager;
+  stop.deleteSoundManager = [] {
+    GetPatternPlayer().Clear();
+    DeleteSoundManager();
+  };
   start.loadSoundEffect = [](u32 slot, const char* fileName) {
     if (M().sound) M().sound->LoadSound(static_cast<i32>(slot), fileName, true);
   };
@@ -108,6 +113,17 @@ void InstallMediaHooks() {
   NoSoundBoxShown() = false;
   InstallSoundHooks();
   InstallMusicHooks();
+}
+
+// The listener is the centre of the map view.
+void StepSoundPatterns() {
+  const CGameClock* clock = GameClock();
+  if (!clock) return;
+  const CMapViewState& view = MapViewState();
+  const CMapPoint scroll = GetMapScroll();
+  const i32 x = scroll.x + (view.viewport[2] - view.viewport[0]) / 2;
+  const i32 y = scroll.y + (view.viewport[3] - view.viewport[1]) / 2;
+  GetPatternPlayer().CatchUp(clock->Ticks(), x, y, SoundManager());
 }
 
 CDirectSound* MediaSoundManager() { return M().sound.get(); }

@@ -12,6 +12,9 @@ class CMusicSelector;
 class CVideoPlayer;
 
 void InstallMediaHooks();
+// Steps the battle-sound patterns once for each clock tick since the last
+// frame (the game frame calls it).
+void StepSoundPatterns();
 
 // The objects while they exist, else null.
 CDirectSound* MediaSoundManager();
