@@ -7,11 +7,13 @@
 #include "core/Router.h"
 #include "core/app/AppState.h"
 #include "core/app/ShellHooks.h"
+#include "core/app/WindowProc.h"
 #include "os/Backend.h"
 #include "os/MessageBox.h"
 #include "platform/CdAudioPlayer.h"
 #include "platform/DirectSound.h"
 #include "platform/SoundPattern.h"
+#include "platform/VideoPlayer.h"
 #include "platform/SoundFormat.h"
 #include "world/MapGeometry.h"
 
@@ -24,6 +26,7 @@ struct Media {
   std::string musicFolder = "music";
   std::unique_ptr<CCdAudioPlayer> cd;
   std::unique_ptr<CMusicSelector> selector;
+  std::unique_ptr<CVideoPlayer> video;
 };
 
 Media& M() {
@@ -107,12 +110,37 @@ void InstallMusicHooks() {
   InstallSelectorHooks();
 }
 
+// A video plays to its end, or until a key or a click stops it, while the
+// window's messages are pumped.
+void PlayVideo(const char* fileName) {
+  CVideoPlayer* video = M().video.get();
+  if (!video) return;
+  video->Play(fileName, 1, true);
+  PumpWhileVideo([video] { return video->Update(); });
+  video->Close();
+}
+
+void InstallVideoHooks() {
+  StartupHooks& start = GetStartupHooks();
+  ShutDownHooks& stop = GetShutDownHooks();
+  FrameHooks& frame = GetFrameHooks();
+  start.createVideoPlayer = [] { M().video = std::make_unique<CVideoPlayer>(); };
+  stop.deleteVideoPlayer = [] { M().video.reset(); };
+  frame.isVideoPlaying = [] { return M().video && M().video->IsPlaying(); };
+  frame.updateVideo = [] { return M().video && M().video->Update(); };
+  frame.stopVideo = [] {
+    if (M().video) M().video->Close();
+  };
+  frame.playVideo = &PlayVideo;
+}
+
 }  // namespace
 
 void InstallMediaHooks() {
   NoSoundBoxShown() = false;
   InstallSoundHooks();
   InstallMusicHooks();
+  InstallVideoHooks();
 }
 
 // The listener is the centre of the map view.
@@ -129,5 +157,6 @@ void StepSoundPatterns() {
 CDirectSound* MediaSoundManager() { return M().sound.get(); }
 CCdAudioPlayer* MediaCdPlayer() { return M().cd.get(); }
 CMusicSelector* MediaMusicSelector() { return M().selector.get(); }
+CVideoPlayer* MediaVideoPlayer() { return M().video.get(); }
 
 }  // namespace qz
