@@ -8,6 +8,7 @@ QZ_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev nlohmann-json3-dev
+  libvorbis-dev libogg-dev libtheora-dev sox
   xvfb x11-apps imagemagick
 )
 

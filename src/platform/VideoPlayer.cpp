@@ -16,6 +16,7 @@ CVideoPlayer::~CVideoPlayer() { Close(); }
 
 CImage* CVideoPlayer::Play(const char* fileName, int /*option*/, bool screenMode) {
   Close();
+  framesShown_ = 0;
   if (!fileName) return nullptr;
   const std::filesystem::path path = DataPath(fileName);
   if (path.empty()) return nullptr;
@@ -32,9 +33,9 @@ CImage* CVideoPlayer::Play(const char* fileName, int /*option*/, bool screenMode
     destination_ = {left, top, left + width, top + height};
   } else {
     destination_ = source_;
-    target_ = std::make_unique<CImage>(width, height, 16, kStorageMemory);
-    target_->Fill(0);
   }
+  target_ = std::make_unique<CImage>(width, height, 16, kStorageMemory);
+  target_->Fill(0);
   decoder_ = std::move(decoder);
   screenMode_ = screenMode ? 1 : 0;
   pacer_.Restart();
@@ -42,8 +43,8 @@ CImage* CVideoPlayer::Play(const char* fileName, int /*option*/, bool screenMode
   return screenMode ? nullptr : target_.get();
 }
 
-// Converts the decoded frame into 16-bit pixels of the target at (left,
-// top), clipped to the target.
+// Converts the decoded frame into 16-bit pixels of a memory image at (left,
+// top), clipped to it.
 void CVideoPlayer::DrawFrame(CImage& target, i32 left, i32 top) {
   u8* pixels = target.Lock();
   if (!pixels) return;
@@ -71,16 +72,19 @@ bool CVideoPlayer::Update() {
     return false;
   }
   pacer_.WaitUntil(due);
-  if (!screenMode_) {
-    DrawFrame(*target_, 0, 0);
-    return true;
-  }
+  ++framesShown_;
+  DrawFrame(*target_, 0, 0);
+  if (!screenMode_) return true;
   CScreen* screen = GetScreen();
   if (!screen || !screen->GetFrontImage()) {
     Release();
     return false;
   }
-  DrawFrame(*screen->GetFrontImage(), destination_.left, destination_.top);
+  // A copy to the front image lands at its clip rectangle, which the blit
+  // also cuts to the screen when the video is larger.
+  CRect clip = destination_;
+  target_->Blit(destination_.left, destination_.top, 0, 0, source_.right, source_.bottom, &clip,
+                screen->GetFrontImage(), nullptr);
   if (CDirectDraw* draw = screen->GetDirectDrawObject()) draw->Flip();
   return true;
 }

@@ -3,7 +3,7 @@
 // with Vorbis sound). In screen mode each decoded frame is blitted, centred,
 // onto the screen's front image (clipped when the video is larger than the
 // screen) and the display flips; the caller pumps window messages and calls
-// Update until it answers false. In image mode the frames go into an image
+// Update until it answers false. In image mode the frames stay in the image
 // the player owns and returns.
 //
 // A missing file, or one that is not an Ogg Theora video, makes Play return
@@ -34,6 +34,8 @@ class CVideoPlayer {
 
   const CRect& SourceRect() const { return source_; }
   const CRect& DestinationRect() const { return destination_; }
+  // Frames shown since the last Play (kept after the end, for tests).
+  u32 FramesShown() const { return framesShown_; }
 
  private:
   void Release();
@@ -41,6 +43,7 @@ class CVideoPlayer {
 
   u8 playing_ = 0;
   u8 screenMode_ = 0;
+  u32 framesShown_ = 0;
   CRect source_{};
   CRect destination_{};
   std::unique_ptr<CImage> target_;
