@@ -9,7 +9,7 @@ QZ_PACKAGES=(
   clang libclang-rt-14-dev
   libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev nlohmann-json3-dev
   libvorbis-dev libogg-dev libtheora-dev sox
-  xvfb x11-apps imagemagick
+  xvfb x11-apps x11-utils imagemagick
 )
 
 qz_as_root() {
