@@ -159,12 +159,7 @@ void CDirectSound::Play(i32 effect, bool loop, i32 volume, i32 pan) {
 }
 
 void CDirectSound::Stop(i32 effect) {
-  Sound* sound = Find(effect);
-  if (!sound) return;
-  device_->Locked([&](os::AudioMixer& mixer) {
-    for (u32 voice : sound->voices) mixer.Stop(voice);
-    return 0;
-  });
+  ForEachCopy(effect, [](os::AudioMixer& mixer, u32 voice) { mixer.Stop(voice); });
 }
 
 void CDirectSound::Pause(i32 effect) {
@@ -193,34 +188,29 @@ void CDirectSound::Resume(i32 effect) {
   }
 }
 
-void CDirectSound::SetFrequency(i32 effect, i32 hertz) {
+template <class F>
+void CDirectSound::ForEachCopy(i32 effect, F&& change) {
   Sound* sound = Find(effect);
   if (!sound) return;
-  const u32 clamped = static_cast<u32>(std::clamp<i32>(hertz, 100, 100000));
   device_->Locked([&](os::AudioMixer& mixer) {
-    for (u32 voice : sound->voices) mixer.SetFrequency(voice, clamped);
+    for (u32 voice : sound->voices) change(mixer, voice);
     return 0;
   });
+}
+
+void CDirectSound::SetFrequency(i32 effect, i32 hertz) {
+  const u32 clamped = static_cast<u32>(std::clamp<i32>(hertz, 100, 100000));
+  ForEachCopy(effect, [&](os::AudioMixer& mixer, u32 voice) { mixer.SetFrequency(voice, clamped); });
 }
 
 void CDirectSound::SetPan(i32 effect, i32 pan) {
-  Sound* sound = Find(effect);
-  if (!sound) return;
   const i32 clamped = std::clamp(pan, -10000, 10000);
-  device_->Locked([&](os::AudioMixer& mixer) {
-    for (u32 voice : sound->voices) mixer.SetPan(voice, clamped);
-    return 0;
-  });
+  ForEachCopy(effect, [&](os::AudioMixer& mixer, u32 voice) { mixer.SetPan(voice, clamped); });
 }
 
 void CDirectSound::SetVolume(i32 effect, i32 volume) {
-  Sound* sound = Find(effect);
-  if (!sound) return;
   const i32 level = Attenuation(volume);
-  device_->Locked([&](os::AudioMixer& mixer) {
-    for (u32 voice : sound->voices) mixer.SetVolume(voice, level);
-    return 0;
-  });
+  ForEachCopy(effect, [&](os::AudioMixer& mixer, u32 voice) { mixer.SetVolume(voice, level); });
 }
 
 // Every loaded effect, the first one too.

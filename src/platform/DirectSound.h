@@ -72,6 +72,9 @@ class CDirectSound final : public CSoundSystem {
   Sound* Find(i32 effect);
   u32 MakeVoice(const char* fileName);
   bool IsSounding(u32 voice) const;
+  // Runs change(mixer, voice) on every copy of the effect's sound.
+  template <class F>
+  void ForEachCopy(i32 effect, F&& change);
   void ShowNoSoundBoxOnce();
 
   std::shared_ptr<os::AudioDevice> device_;

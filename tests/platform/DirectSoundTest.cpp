@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "SoundRecorder.h"
 #include "WaveBuilder.h"
 #include "core/DataPath.h"
 #include "core/TextDB.h"
@@ -127,28 +128,14 @@ TEST_F(DirectSoundTest, BadFilesAndNumbersLeaveNoSound) {
   }
 }
 
-TEST(SoundSystemChoice, PlaysOneOfItsArguments) {
-  struct Recorder : CSoundSystem {
-    bool LoadSound(i32, const char*, bool) override { return true; }
-    void ReleaseSound(i32) override {}
-    void Play(i32 sound, bool, i32 volume, i32 pan) override {
-      played.push_back(sound);
-      EXPECT_EQ(volume, 10000);
-      EXPECT_EQ(pan, 128);
-    }
-    void Stop(i32) override {}
-    void Pause(i32) override {}
-    void Resume(i32) override {}
-    void SetFrequency(i32, i32) override {}
-    void SetPan(i32, i32) override {}
-    void SetAllVolumes(i32) override {}
-    void SetVolume(i32, i32) override {}
-    bool IsPlaying(i32) override { return false; }
-    std::vector<i32> played;
-  } r;
+TEST(SoundSystemChoice, PlaysOneOfItsArgumentsAtFullVolumeInTheCentre) {
+  SoundRecorder r;
   for (int i = 0; i < 200; ++i) r.PlayOneOf5(10, 11, 12, 13, 14);
   for (int i = 0; i < 200; ++i) r.PlayOneOf2(20, 21);
-  std::set<i32> seen(r.played.begin(), r.played.end());
+  std::set<i32> seen;
+  for (const auto& p : r.played) seen.insert(p.sound);
+  EXPECT_EQ(std::set<i32>(r.volumes.begin(), r.volumes.end()), std::set<i32>{10000});
+  EXPECT_EQ(std::set<i32>(r.pans.begin(), r.pans.end()), std::set<i32>{128});
   EXPECT_EQ(seen, (std::set<i32>{10, 11, 12, 13, 14, 20, 21}));
 }
 

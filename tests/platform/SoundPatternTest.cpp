@@ -4,32 +4,12 @@
 
 #include <vector>
 
-#include "platform/SoundSystem.h"
+#include "SoundRecorder.h"
 
 namespace qz {
 namespace {
 
-// Records which effect played on which tick.
-struct Recorder : CSoundSystem {
-  bool LoadSound(i32, const char*, bool) override { return true; }
-  void ReleaseSound(i32) override {}
-  void Play(i32 sound, bool, i32, i32) override { played.push_back({tick, sound}); }
-  void Stop(i32) override {}
-  void Pause(i32) override {}
-  void Resume(i32) override {}
-  void SetFrequency(i32, i32) override {}
-  void SetPan(i32, i32) override {}
-  void SetAllVolumes(i32) override {}
-  void SetVolume(i32, i32) override {}
-  bool IsPlaying(i32) override { return false; }
-  struct Played {
-    int tick;
-    i32 sound;
-    bool operator==(const Played&) const = default;
-  };
-  int tick = 0;
-  std::vector<Played> played;
-};
+using Recorder = test::SoundRecorder;
 
 PatternStep Play(u32 effect, u8 wait) {
   PatternStep step;
