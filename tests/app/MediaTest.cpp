@@ -73,6 +73,9 @@ TEST_F(MediaTest, TrackTwoStartsAndItsEndPlaysTheNext) {
   ASSERT_TRUE(cd->IsOpen());
   EXPECT_EQ(cd->TrackCount(), 6);
   EXPECT_EQ(cd->CurrentTrack(), 2);
+  cd->PlayTrack(0);
+  cd->PlayTrack(7);  // the count + 1
+  EXPECT_EQ(cd->CurrentTrack(), 2);
   const u32 length = cd->LengthSeconds(2);
   EXPECT_GE(length, 60u);
   EXPECT_LE(length, 120u);

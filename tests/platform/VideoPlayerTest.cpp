@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+
 #include "core/DataPath.h"
+#include "GraphicsTestSupport.h"
+#include "os/HeadlessDisplay.h"
+#include "platform/Colour.h"
+#include "platform/DirectDraw.h"
 #include "platform/Image.h"
 #include "support/FramePng.h"
 #include "support/TestSupport.h"
@@ -56,6 +63,44 @@ TEST(VideoPlayer, TheGeneratedVideosPlayInImageModeToTheirLength) {
     EXPECT_EQ(frames, v.frames) << v.name;
     EXPECT_FALSE(player.IsPlaying());
   }
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// A screen smaller than the video: the picture is cut to the screen, centred.
+class SmallScreenVideoTest : public ScreenTest {
+ protected:
+  void Configure(os::HeadlessDisplay& display) override { display.SetModes({{256, 192, 16}, {800, 600, 16}}); }
+};
+
+TEST_F(SmallScreenVideoTest, AVideoLargerThanTheScreenIsClipped) {
+  ASSERT_TRUE(screen_->SetDisplayMode(256, 192, 16));
+  CVideoPlayer player;
+  EXPECT_EQ(player.Play("avi\\tarnwig.avi", 1, true), nullptr);
+  ASSERT_TRUE(player.IsPlaying());
+  EXPECT_EQ(player.DestinationRect().left, -32);
+  EXPECT_EQ(player.DestinationRect().top, -24);
+  ASSERT_TRUE(player.Update());
+  CImage* front = screen_->GetFrontImage();
+  i32 pitch = 0;
+  const u8* pixels = GetDirectDraw()->Lock(front->surface, &pitch);
+  ASSERT_NE(pixels, nullptr);
+  const auto at = [&](int x, int y) { return reinterpret_cast<const u16*>(pixels + y * pitch)[x]; };
+  const auto channels = [](u16 c) { return std::array<int, 3>{c >> 11, (c >> 5) & 63, c & 31}; };
+  const auto near = [&](u16 a, u16 b) {
+    const auto x = channels(a), y = channels(b);
+    return std::abs(x[0] - y[0]) <= 2 && std::abs(x[1] - y[1]) <= 4 && std::abs(x[2] - y[2]) <= 2;
+  };
+  EXPECT_TRUE(near(at(0, 0), RgbTo16(24, 36, 88)));      // the emblem's field
+  EXPECT_TRUE(near(at(128, 96), RgbTo16(140, 28, 36)));  // its tower, at the video's centre
+  EXPECT_TRUE(near(at(255, 191), RgbTo16(24, 36, 88)));
+  GetDirectDraw()->Unlock(front->surface);
+  EXPECT_TRUE(player.Close());
+  EXPECT_FALSE(player.IsPlaying());
 }
 
 }  // namespace
