@@ -15,6 +15,7 @@
 #include "platform/DirectSound.h"
 #include "platform/Image.h"
 #include "platform/Screen.h"
+#include "platform/SoundPattern.h"
 #include "platform/VideoPlayer.h"
 #include "platform/WaveReader.h"
 
@@ -101,6 +102,41 @@ TEST_F(MediaTest, PausingTheMusicStopsItsStream) {
   cd->PauseResume();
   run.RunFrames(3, 10);
   EXPECT_GT(frames(), before);
+}
+
+// The game frame steps the battle sounds once per clock tick: a pattern with
+// ten ticks a step plays on its first tick and again ten ticks later.
+TEST_F(MediaTest, TheGameFrameStepsBattleSoundsByClockTicks) {
+  GetFrameHooks().isFrontEndShowing = [] { return false; };
+  CHeadlessRun& run = Run();
+  ASSERT_TRUE(run.StartUp());
+  CDirectSound* sound = MediaSoundManager();
+  PatternStep steps[2];
+  steps[0].operation = PatternStep::kPlay;
+  steps[0].argument = 1;
+  steps[0].effects[0] = 20;  // land_cannon1
+  steps[0].volume = 200;
+  steps[1].operation = PatternStep::kJump;
+  steps[1].volume = 200;
+  CSoundPattern pattern(steps, 10);
+  run.RunFrames(1, 1);  // the player notes the clock
+  GetPatternPlayer().Add(&pattern);
+  const auto copiesPlaying = [&] {
+    int n = 0;
+    for (u32 copy = 0; copy < 64; ++copy) {
+      os::AudioMixer::VoiceState state;
+      sound->Device()->Locked([&](os::AudioMixer& m) { return m.GetState(sound->VoiceOf(20, copy), state); });
+      n += state.playing ? 1 : 0;
+    }
+    return n;
+  };
+  run.RunFrames(1, 1);
+  EXPECT_EQ(copiesPlaying(), 1);
+  run.RunFrames(1, 9);
+  EXPECT_EQ(copiesPlaying(), 1);
+  run.RunFrames(1, 1);  // tick 11: the next step
+  EXPECT_EQ(copiesPlaying(), 2);
+  GetPatternPlayer().Remove(&pattern);
 }
 
 TEST_F(MediaTest, NomusicMakesNoDeviceCall) {
