@@ -8,7 +8,8 @@ QZ_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libsdl2-dev libfreetype-dev fonts-dejavu-core libpng-dev nlohmann-json3-dev
-  xvfb x11-apps imagemagick
+  libvorbis-dev libogg-dev libtheora-dev sox
+  xvfb x11-apps x11-utils imagemagick
 )
 
 qz_as_root() {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "os/HeadlessWindow.h"
+#include "os/MusicDevice.h"
 
 namespace qz::os {
 
@@ -25,6 +26,12 @@ bool Window::NextMessage(WindowMessage& out) {
   if (!posted_.empty()) {
     out = posted_.front();
     posted_.pop_front();
+    return true;
+  }
+  if (const u32 device = TakeMusicEnded()) {
+    out = PlainWindowMessage(WindowMessageKind::kMusicNotify);
+    out.notifyCode = kMusicNotifySuccessful;
+    out.deviceId = device;
     return true;
   }
   return FetchSystemMessage(out);

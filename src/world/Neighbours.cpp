@@ -22,6 +22,8 @@ std::array<CProvinceNeighbours, kProvinceCount>& Table() {
 void CProvinceNeighbours::Allocate(int count, int landCount) {
   records_.assign(static_cast<std::size_t>(count < 0 ? 0 : count), CNeighbourRecord{});
   landCount_ = landCount < 0 ? 0 : (landCount > count ? count : landCount);
+  // The flags describe this list only; a reload must not keep the last map's.
+  ClearFlags();
 }
 
 void CProvinceNeighbours::UpdateFlags(u32 selfId, const CNeighbourRecord& record) {

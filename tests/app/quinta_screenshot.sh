@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The game itself on the sdl backend under Xvfb: scripts/screenshot takes a
-# picture of its window once start-up has drawn the loading bar, and the
-# picture must show the phase text in its colour (255, 189, 0) and the green
-# of the progress. Skipped (exit 77) when Xvfb or the capture tools are
+# The game itself on the sdl backend under Xvfb (its videos left out):
+# scripts/screenshot takes a picture of its window once start-up has drawn
+# the loading bar, and the picture must show the phase text in its colour
+# (255, 189, 0) and the green of the progress. Skipped (exit 77) when Xvfb or the capture tools are
 # missing.
 set -uo pipefail
 quinta="$1"; data="$2"; out="$3"
@@ -13,7 +13,14 @@ done
 user="$(mktemp -d)"
 trap 'rm -rf "$user"' EXIT
 rm -f "$out"
-ASAN_OPTIONS=detect_leaks=0 QZ_DATA="$data" QZ_USER="$user" "$root/scripts/screenshot" "$out" 30 -- "$quinta" || exit 1
+# The sample world without its videos, which would otherwise be what shows
+# first: a missing video is skipped at once.
+shown="$user/data"
+mkdir -p "$shown"
+for entry in "$data"/*; do
+  [ "$(basename "$entry")" = avi ] || ln -s "$entry" "$shown/"
+done
+ASAN_OPTIONS=detect_leaks=0 QZ_DATA="$shown" QZ_USER="$user" "$root/scripts/screenshot" "$out" 30 -- "$quinta" || exit 1
 
 # The share of the picture's pixels near a colour.
 share() { convert "$out" -fuzz "$2" -fill white -opaque "$1" -fill black +opaque white -format '%[fx:mean]' info:; }

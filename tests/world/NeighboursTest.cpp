@@ -58,6 +58,15 @@ TEST_F(Neighbours, Flags) {
   EXPECT_FALSE(ProvinceNeighbours(7).HasBorderKind1());
 }
 
+TEST_F(Neighbours, AReloadForgetsTheLastMapsFlags) {
+  ApplyAdjacency(Table({{1, {{5, 0, 0}}}, {5, {{1, 0, 0}}}, {6, {{7, kStraitBorderKind, 0}}}}));
+  ASSERT_TRUE(ProvinceNeighbours(1).IsCoastal());
+  ApplyAdjacency(Table({{1, {{2, 0, 0}}}, {6, {{7, 0, 0}}}}));
+  EXPECT_FALSE(ProvinceNeighbours(1).IsCoastal());
+  EXPECT_FALSE(ProvinceNeighbours(5).IsSeaNextToLand());
+  EXPECT_FALSE(ProvinceNeighbours(6).HasBorderKind1());
+}
+
 TEST_F(Neighbours, AStraitGoesBeforeTheLakes) {
   ApplyAdjacency(Table({{1, {{2, 0, 0}, {3, 0, 0}, {4, 0, 0}}}}));
   ProvinceNeighbours(1).AddNeighbour(1, {9, kStraitBorderKind, 0});

@@ -36,8 +36,10 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(context.root);
 
   auto steps = worldgen::Steps();
-  std::stable_sort(steps.begin(), steps.end(),
-                   [](const worldgen::Step& a, const worldgen::Step& b) { return a.order < b.order; });
+  // Registration order follows static initialisation, which the linker decides: break ties by name.
+  std::sort(steps.begin(), steps.end(), [](const worldgen::Step& a, const worldgen::Step& b) {
+    return a.order != b.order ? a.order < b.order : a.name < b.name;
+  });
   for (const worldgen::Step& step : steps) {
     if (!step.run(context)) {
       std::fprintf(stderr, "worldgen: step '%s' failed\n", step.name.c_str());

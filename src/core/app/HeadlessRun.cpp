@@ -8,6 +8,7 @@
 #include "core/app/ShutDown.h"
 #include "core/app/Startup.h"
 #include "core/app/WindowProc.h"
+#include "os/AudioDevice.h"
 #include "os/HeadlessDisplay.h"
 #include "os/HeadlessWindow.h"
 #include "os/VirtualTickSource.h"
@@ -47,6 +48,7 @@ int CHeadlessRun::RunFrames(int n, u32 ticksPerFrame) {
   int ran = 0;
   for (; ran < n && running_ && !loopEnded_; ++ran) {
     if (ticks_ && GameClock()) ticks_->Advance(ticksPerFrame * kClockIntervalMs);
+    if (os::HeadlessAudioDevice* audio = Audio()) audio->Advance(ticksPerFrame * kClockIntervalMs);
     loopEnded_ = !MainLoopPass();
   }
   return ran;
@@ -71,6 +73,8 @@ int CHeadlessRun::Finish() {
 os::HeadlessWindow* CHeadlessRun::Window() const {
   return dynamic_cast<os::HeadlessWindow*>(App().window.get());
 }
+
+os::HeadlessAudioDevice* CHeadlessRun::Audio() const { return os::CurrentHeadlessAudioDevice(); }
 
 const CImage* CHeadlessRun::BackBuffer() const { return running_ ? GetScreenImage() : nullptr; }
 

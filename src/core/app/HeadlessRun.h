@@ -4,7 +4,9 @@
 // (whose messages the caller scripts) and a virtual clock that moves only
 // when frames are run; each frame is one pass of the main loop after the
 // clock has advanced by a number of 15 ms ticks. The back buffer can be
-// looked at between frames. Finish asks to quit, runs the last pass and
+// looked at between frames. The headless audio device, while something
+// holds it, renders as much sound as the frames' ticks last, so its voices
+// count what would have sounded. Finish asks to quit, runs the last pass and
 // shuts down; the destructor does so when the caller did not.
 #include <functional>
 #include <string>
@@ -14,6 +16,7 @@
 namespace qz {
 
 namespace os {
+class HeadlessAudioDevice;
 class HeadlessDisplay;
 class HeadlessWindow;
 class VirtualTickSource;
@@ -50,6 +53,8 @@ class CHeadlessRun {
   // The window from its creation in start-up until shut-down; null otherwise.
   os::HeadlessWindow* Window() const;
   os::VirtualTickSource* Ticks() const { return ticks_; }
+  // The sound output while the sound manager, the music or a video holds it.
+  os::HeadlessAudioDevice* Audio() const;
   // The screen's back buffer, or null.
   const CImage* BackBuffer() const;
 

@@ -10,6 +10,7 @@
 #include "core/Scheduler.h"
 #include "core/TextDB.h"
 #include "core/app/AppState.h"
+#include "core/app/MediaHooks.h"
 #include "core/app/ScreenSteps.h"
 #include "core/app/ShellHooks.h"
 #include "core/app/ShutDown.h"
@@ -168,6 +169,7 @@ void GameFrame() {
   const FrameHooks& hooks = Hooks();
 
   StepClock();
+  StepSoundPatterns();
   if (HasSession()) CallHook(hooks.runStartHandshake);
   PollCursor();
   GetScheduler().RouteInputEvents();

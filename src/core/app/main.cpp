@@ -10,6 +10,7 @@
 
 #include "core/DataPath.h"
 #include "core/app/AreaInstallers.h"
+#include "core/app/MediaHooks.h"
 #include "core/app/ShellHooks.h"
 #include "core/app/Startup.h"
 #include "core/app/WindowProc.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
   if (std::getenv("QZ_EXIT_AT_MAIN_LOOP")) qz::GetStartupHooks().onEnterMainLoop = [] { qz::RequestQuit(0); };
 
   qz::InstallAreas();
+  qz::InstallMediaHooks();
+
   qz::AppOptions options;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) options.commandLine += ' ';

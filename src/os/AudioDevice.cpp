@@ -1,0 +1,58 @@
+#include "os/AudioDevice.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "os/Backend.h"
+
+namespace qz::os {
+namespace {
+
+std::mutex g_lock;
+std::weak_ptr<AudioDevice> g_device;
+AudioDevice* g_current = nullptr;
+
+}  // namespace
+
+void HeadlessAudioDevice::Advance(u32 ms) {
+  const u64 thousandths = static_cast<u64>(ms) * AudioMixer::kRate + carry_;
+  const u64 frames = thousandths / 1000;
+  carry_ = static_cast<u32>(thousandths % 1000);
+  constexpr u32 kBlock = 4096;
+  for (u64 done = 0; done < frames;) {
+    const u32 n = static_cast<u32>(std::min<u64>(kBlock, frames - done));
+    block_.resize(static_cast<std::size_t>(n) * 2);
+    mixer_.Render(block_.data(), n);
+    done += n;
+  }
+  rendered_ += frames;
+}
+
+std::shared_ptr<AudioDevice> AcquireAudioDevice() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  if (std::shared_ptr<AudioDevice> open = g_device.lock()) return open;
+  std::unique_ptr<AudioDevice> made;
+  if (HeadlessBackendChosen()) made = std::make_unique<HeadlessAudioDevice>();
+  else made = OpenSdlAudioDevice();
+  if (!made) return nullptr;
+  AudioDevice* raw = made.release();
+  g_current = raw;
+  std::shared_ptr<AudioDevice> shared(raw, [](AudioDevice* device) {
+    {
+      std::lock_guard<std::mutex> hold(g_lock);
+      if (g_current == device) g_current = nullptr;
+    }
+    delete device;
+  });
+  g_device = shared;
+  return shared;
+}
+
+AudioDevice* CurrentAudioDevice() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  return g_current;
+}
+
+HeadlessAudioDevice* CurrentHeadlessAudioDevice() { return dynamic_cast<HeadlessAudioDevice*>(CurrentAudioDevice()); }
+
+}  // namespace qz::os

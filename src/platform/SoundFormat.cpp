@@ -1,0 +1,7 @@
+#include "platform/SoundFormat.h"
+
+namespace qz {
+
+CSoundFormat::CSoundFormat() : version_(os::GetSystemVersion()) {}
+
+}  // namespace qz

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The game's sound on the sdl backend under Xvfb, three ways:
+#  - SDL_AUDIODRIVER=dummy: start-up reaches the main loop with sound and no
+#    box (a box would hold start-up until the time runs out);
+#  - an audio driver that does not exist: exactly one no-sound box (its
+#    title is the text of "CRITER", its text that of "SFXERROR"); where SDL
+#    cannot draw a box on this display (no zenity, no X fonts) the box's
+#    text goes to stderr instead and start-up goes on, silent;
+#  - SDL_AUDIODRIVER=disk: what the game played through the intro videos and
+#    the first music track is captured, and it is not silence.
+# Skipped (exit 77) when Xvfb, xwininfo or sox is missing.
+set -uo pipefail
+quinta="$1"; data="$2"
+for tool in Xvfb xwininfo sox; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool missing"; exit 77; }
+done
+work="$(mktemp -d)"
+display=120
+while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
+Xvfb ":${display}" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+for _ in $(seq 50); do xwininfo -root -display ":${display}" >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY=":${display}" QUINTA_WINDOWED=1 QZ_DATA="$data" QZ_USER="$work" ASAN_OPTIONS=detect_leaks=0
+title="$(awk -F';' '$1 == "CRITER" { print $2; exit }' "$data/config/text.csv")"
+text="$(awk -F';' '$1 == "SFXERROR" { print $2; exit }' "$data/config/text.csv")"
+[ -n "$title" ] && [ -n "$text" ] || { echo "no CRITER or SFXERROR text in $data/config/text.csv"; exit 1; }
+status=0
+
+# 1. The dummy driver: sound, no box, the main loop is reached.
+if SDL_AUDIODRIVER=dummy QZ_EXIT_AT_MAIN_LOOP=1 timeout 120 "$quinta" >"$work/dummy.log" 2>&1; then
+  echo "dummy driver: started with sound"
+else
+  echo "dummy driver: start-up did not finish"; cat "$work/dummy.log"; status=1
+fi
+if xwininfo -root -tree | grep -qF "\"$title\"" || grep -qF "$text" "$work/dummy.log"; then
+  echo "dummy driver: a no-sound box"; status=1
+fi
+
+# 2. No such driver: one box (shown, or written to stderr).
+SDL_AUDIODRIVER=no-such-driver QZ_EXIT_AT_MAIN_LOOP=1 "$quinta" >"$work/none.log" 2>&1 &
+game_pid=$!
+for _ in $(seq 600); do
+  xwininfo -root -tree | grep -qF "\"$title\"" && break
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+sleep 1
+shown="$(xwininfo -root -tree | grep -cF "\"$title\"")"
+kill -KILL "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; game_pid=""
+written="$(grep -cF "$text" "$work/none.log")"
+echo "unknown driver: ${shown} box(es) shown, ${written} written to stderr"
+[ $((shown + written)) -eq 1 ] || status=1
+
+# 3. The disk driver: the captured sound is not silence.
+capture="$work/capture.raw"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture" QZ_EXIT_AT_MAIN_LOOP=1 timeout 120 "$quinta" >"$work/disk.log" 2>&1
+if [ ! -s "$capture" ]; then
+  echo "disk driver: nothing captured"; status=1
+else
+  peak="$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$capture" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }')"
+  echo "disk driver: $(stat -c %s "$capture") bytes captured, peak ${peak}"
+  awk -v p="$peak" 'BEGIN { exit !(p > 0.05) }' || { echo "disk driver: the capture is silent"; status=1; }
+fi
+exit $status

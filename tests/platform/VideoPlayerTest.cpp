@@ -1,0 +1,107 @@
+#include "platform/VideoPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "core/DataPath.h"
+#include "GraphicsTestSupport.h"
+#include "os/HeadlessDisplay.h"
+#include "platform/Colour.h"
+#include "platform/DirectDraw.h"
+#include "platform/Image.h"
+#include "support/FramePng.h"
+#include "support/TestSupport.h"
+
+namespace qz::test {
+namespace {
+
+TEST(VideoPlayer, MissingOrForeignFilesReturnAtOnce) {
+  TempDir data;
+  SetDataRoot(data.Path());
+  WriteFile(data.Path() / "avi" / "riff.avi", "RIFF\x10\0\0\0AVI LIST");
+  WriteFile(data.Path() / "avi" / "torn.avi", "OggS\0\2");
+  CVideoPlayer player;
+  EXPECT_TRUE(player.Close());  // nothing plays
+  for (const char* name : {"avi\\missing.avi", "avi\\riff.avi", "avi\\torn.avi", "..\\escape.avi"}) {
+    EXPECT_EQ(player.Play(name, 1, false), nullptr) << name;
+    EXPECT_FALSE(player.IsPlaying()) << name;
+    EXPECT_FALSE(player.Update()) << name;
+  }
+  SetDataRoot(TestDataDir());
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// Image mode: every generated video plays to its length, and one frame of
+// each is dumped for looking at.
+TEST(VideoPlayer, TheGeneratedVideosPlayInImageModeToTheirLength) {
+  SetDataRoot(TestDataDir());
+  const struct {
+    const char* name;
+    u32 frames;
+  } videos[] = {{"tarnwig", 60}, {"qzintro", 180}, {"good", 90}, {"bad", 90}};
+  for (const auto& v : videos) {
+    CVideoPlayer player;
+    CImage* image = player.Play((std::string("avi\\") + v.name + ".avi").c_str(), 1, false);
+    ASSERT_NE(image, nullptr) << v.name;
+    EXPECT_EQ(image->width, 320);
+    EXPECT_EQ(image->height, 240);
+    u32 frames = 0;
+    while (player.Update()) {
+      if (++frames == v.frames / 2) {
+        WriteFramePng(FrameDumpDir() / (std::string("video-") + v.name + ".png"),
+                      reinterpret_cast<const u16*>(image->Row(0)), image->width, image->height,
+                      image->rowStride);
+      }
+    }
+    EXPECT_EQ(frames, v.frames) << v.name;
+    EXPECT_FALSE(player.IsPlaying());
+  }
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// A screen smaller than the video: the picture is cut to the screen, centred.
+class SmallScreenVideoTest : public ScreenTest {
+ protected:
+  void Configure(os::HeadlessDisplay& display) override { display.SetModes({{256, 192, 16}, {800, 600, 16}}); }
+};
+
+TEST_F(SmallScreenVideoTest, AVideoLargerThanTheScreenIsClipped) {
+  ASSERT_TRUE(screen_->SetDisplayMode(256, 192, 16));
+  CVideoPlayer player;
+  EXPECT_EQ(player.Play("avi\\tarnwig.avi", 1, true), nullptr);
+  ASSERT_TRUE(player.IsPlaying());
+  EXPECT_EQ(player.DestinationRect().left, -32);
+  EXPECT_EQ(player.DestinationRect().top, -24);
+  ASSERT_TRUE(player.Update());
+  CImage* front = screen_->GetFrontImage();
+  i32 pitch = 0;
+  const u8* pixels = GetDirectDraw()->Lock(front->surface, &pitch);
+  ASSERT_NE(pixels, nullptr);
+  const auto at = [&](int x, int y) { return reinterpret_cast<const u16*>(pixels + y * pitch)[x]; };
+  const auto channels = [](u16 c) { return std::array<int, 3>{c >> 11, (c >> 5) & 63, c & 31}; };
+  const auto near = [&](u16 a, u16 b) {
+    const auto x = channels(a), y = channels(b);
+    return std::abs(x[0] - y[0]) <= 2 && std::abs(x[1] - y[1]) <= 4 && std::abs(x[2] - y[2]) <= 2;
+  };
+  EXPECT_TRUE(near(at(0, 0), RgbTo16(24, 36, 88)));      // the emblem's field
+  EXPECT_TRUE(near(at(128, 96), RgbTo16(140, 28, 36)));  // its tower, at the video's centre
+  EXPECT_TRUE(near(at(255, 191), RgbTo16(24, 36, 88)));
+  GetDirectDraw()->Unlock(front->surface);
+  EXPECT_TRUE(player.Close());
+  EXPECT_FALSE(player.IsPlaying());
+}
+
+}  // namespace
+}  // namespace qz::test
