@@ -5,6 +5,7 @@
 #include "os/SdlDisplay.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "os/DisplayDevice.h"
 
@@ -14,12 +15,42 @@
 
 namespace qz::os {
 
+namespace {
+
+std::string g_failure;
+
+constexpr const char* kNoDisplay = "no display: set DISPLAY, or QUINTA_BACKEND=headless for a run without a window";
+
+bool DisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const std::string& SdlDisplayFailure() { return g_failure; }
+
 #ifdef QZ_HAVE_SDL
 namespace {
 
 SDL_Window* g_window = nullptr;
 
 constexpr const char* kWindowTitle = "Quinta Zenithorium";
+
+// Without a display SDL settles on a driver that draws nowhere; the game
+// would then run unseen and never end. Only a driver asked for by name
+// (SDL_VIDEODRIVER) may be one of those.
+bool OnlyInvisibleDriver() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return true;
+  const std::string name = driver;
+  return name == "offscreen" || name == "dummy";
+}
 
 class SdlDisplay : public DisplayDevice {
  public:
@@ -37,6 +68,7 @@ class SdlDisplay : public DisplayDevice {
     if (!videoUp_) {
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return DisplayResult::kFailed;
       videoUp_ = true;
+      if (OnlyInvisibleDriver()) return DisplayResult::kFailed;
     }
     if (!window_) {
       window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
@@ -102,16 +134,21 @@ class SdlDisplay : public DisplayDevice {
 SDL_Window* SdlMainWindow() { return g_window; }
 
 std::unique_ptr<DisplayDevice> CreateSdlDisplay() {
+  g_failure.clear();
   auto display = std::make_unique<SdlDisplay>();
-  if (display->Open() != DisplayResult::kOk) return nullptr;
-  return display;
+  if (display->Open() == DisplayResult::kOk) return display;
+  g_failure = DisplayNamed() ? std::string("cannot open a window: ") + SDL_GetError() : std::string(kNoDisplay);
+  return nullptr;
 }
 
 #else
 
 SDL_Window* SdlMainWindow() { return nullptr; }
 
-std::unique_ptr<DisplayDevice> CreateSdlDisplay() { return nullptr; }
+std::unique_ptr<DisplayDevice> CreateSdlDisplay() {
+  g_failure = DisplayNamed() ? "built without SDL: QUINTA_BACKEND=headless for a run without a window" : kNoDisplay;
+  return nullptr;
+}
 
 #endif
 

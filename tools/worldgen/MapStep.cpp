@@ -77,12 +77,14 @@ bool Fail(const std::string& what) {
 bool RunMapStep(Context& ctx) {
   StageTimer timer;
   const WorldPlan& plan = Plan();
-  const Coastlines coast = LoadCoastlines();
+  Coastlines coast;
+  std::string error;
+  if (!LoadCoastlines(ctx.builtinCoastlines, coast, error)) return Fail(error);
+  ctx.NoteSource("coastlines", coast.source);
   timer.Mark("coastlines");
   KindRaster fine = RasterizeWorld(coast, plan);
   timer.Mark("raster");
   Division division;
-  std::string error;
   if (!DivideWorld(fine, plan, division, error)) return Fail(error);
   timer.Mark("division");
   auto model = std::make_shared<WorldModel>();
