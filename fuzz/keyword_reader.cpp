@@ -16,6 +16,7 @@
 #include "../tests/support/GenericSaveSections.h"
 #include "../tests/support/SameTree.h"
 #include "FuzzTempDir.h"
+#include "core/CountryTags.h"
 #include "core/DataPath.h"
 #include "core/Diagnostics.h"
 #include "core/InterfaceSections.h"
@@ -26,6 +27,18 @@
 #include "core/ValueTreeReader.h"
 
 namespace {
+
+// The one loss the format allows: a country id the tag table lacks (or
+// country 0) is written as the tag "MIN", which reads back as a plain name.
+bool SameAfterRoundTrip(qz::CValueNode* first, qz::CValueNode* back) {
+  if (qz::test::SameLeaf(first, back)) return true;
+  const qz::CObjectId id = first->GetObjectId();
+  if (id.kind != qz::IdKind::kCountry) return false;
+  const char* tag = qz::LookupCountryTagText(id.id);
+  const bool tagReadsBack = id.id != 0 && qz::LookupCountryTag(tag) == id.id;
+  return !tagReadsBack && back->AsIdentifier() != nullptr && back->GetObjectId().IsNull() &&
+         std::string(back->GetName()) == tag;
+}
 
 // Shows both writes, so the difference can be seen.
 [[noreturn]] void Fail(const char* what, const std::string& first, const std::string& second) {
@@ -92,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string first = WriteTree(*tree, round);
     const qz::CNodeRef back(ReadTree(round));
     const std::string second = WriteTree(*back, round);
-    if (!qz::test::SameTree(tree.get(), back.get())) Fail("the tree read back differs from the tree written", first, second);
+    if (!qz::test::SameTree(tree.get(), back.get(), &SameAfterRoundTrip)) Fail("the tree read back differs from the tree written", first, second);
     if (second != first) Fail("a second write differs from the first", first, second);
   }
   {

@@ -14,24 +14,29 @@ namespace qz::test {
 inline bool SameReal(f32 x, f32 y) { return x == y || std::string(CToken(x).text) == CToken(y).text; }
 
 inline bool SameLeaf(CValueNode* a, CValueNode* b) {
-  return a->GetInt() == b->GetInt() && SameReal(a->GetFloat(), b->GetFloat()) && a->GetBool() == b->GetBool() &&
+  return a->Kind() == b->Kind() && a->GetInt() == b->GetInt() && SameReal(a->GetFloat(), b->GetFloat()) && a->GetBool() == b->GetBool() &&
          std::string(a->GetString()) == b->GetString() && a->GetKeywordId() == b->GetKeywordId() &&
          std::string(a->GetName()) == b->GetName() && a->GetObjectId() == b->GetObjectId();
 }
 
-inline bool SameTree(CValueNode* a, CValueNode* b) {
+// sameLeaf decides for every pair of values that are no lists.
+template <class SameLeafFn = decltype(&SameLeaf)>
+bool SameTree(CValueNode* a, CValueNode* b, SameLeafFn sameLeaf = &SameLeaf) {
   if (a == nullptr || b == nullptr) return a == b;
-  if (a->Kind() != b->Kind() || a->IsPair() != b->IsPair()) return false;
-  if (a->IsPair()) return SameTree(a->AsPair()->Key(), b->AsPair()->Key()) && SameTree(a->Deref(), b->Deref());
+  if (a->IsPair() != b->IsPair()) return false;
+  if (a->IsPair()) {
+    return SameTree(a->AsPair()->Key(), b->AsPair()->Key(), sameLeaf) &&
+           SameTree(a->Deref(), b->Deref(), sameLeaf);
+  }
   if (CListNode* list = a->AsList()) {
     CListNode* other = b->AsList();
     if (other == nullptr || list->Count() != other->Count()) return false;
     for (CListCell *x = list->First(), *y = other->First(); x; x = x->next, y = y->next) {
-      if (!SameTree(CListNode::ChildOf(x), CListNode::ChildOf(y))) return false;
+      if (!SameTree(CListNode::ChildOf(x), CListNode::ChildOf(y), sameLeaf)) return false;
     }
     return true;
   }
-  return SameLeaf(a, b);
+  return sameLeaf(a, b);
 }
 
 }  // namespace qz::test
