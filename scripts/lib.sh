@@ -1,6 +1,7 @@
 # Shared by the README's commands. Installs what is missing, once.
 QZ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-QZ_JOBS="$(nproc 2>/dev/null || echo 2)"
+# QZ_JOBS caps parallel builds, tests and fuzzers (default: one per core).
+QZ_JOBS="${QZ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian packages playing needs: the compiler and build tools, SDL2 for the
 # window, FreeType and the DejaVu fonts for the generator's fonts, the JSON
