@@ -54,7 +54,7 @@ void CEventHeap::ForEach(const std::function<void(CQZEvent&)>& function) const {
     const std::size_t node = pending.back();
     pending.pop_back();
     if (node > nodes_.size()) continue;  // the function emptied the heap
-    const CQZEvent* walked = nodes_[node - 1].event.get();
+    [[maybe_unused]] const CQZEvent* walked = nodes_[node - 1].event.get();
     function(*nodes_[node - 1].event);
     assert((node > nodes_.size() || nodes_[node - 1].event.get() != walked ||
             DateKey(walked->GetBody()->due) == nodes_[node - 1].key) &&
