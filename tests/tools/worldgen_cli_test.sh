@@ -27,13 +27,14 @@ if [ "$mode" = quick ]; then
   expect 2 "unknown option '--bogus'" --bogus world
   expect 2 "no data folder given"
   expect 2 "one data folder only" one two
-  [ -e world ] || [ -e --bogus ] && fail "an refused command line made a folder"
+  [ -e world ] || [ -e --bogus ] && fail "a refused command line made a folder"
 
   # Without the data set the generator stops and says how to get it.
-  mkdir empty
+  mkdir empty world
+  echo "coastlines: data set of an earlier run" >world/worldgen-sources.txt
   QZ_WORLD_ATLAS="$work/empty" expect 1 "Natural Earth coastlines: cannot open $work/empty/land-50m.json" world
   grep -qF "scripts/play and scripts/test install them" out || fail "the missing data set's message names no remedy"
-  [ -e world/worldgen-sources.txt ] && fail "a failed run wrote its record of sources"
+  [ -e world/worldgen-sources.txt ] && fail "a failed run left a record of sources"
 else
   # The outlines drawn by code still make a world that passes the map's checks.
   QZ_WORLD_ATLAS="$work/nowhere" expect 0 "worldgen: coastlines: built-in outlines" --builtin-coastlines world

@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     case worldgen::Parsed::kRun: break;
   }
   std::filesystem::create_directories(context.root);
+  // A record left by an earlier run must not vouch for this one.
+  std::error_code ignored;
+  std::filesystem::remove(context.root / worldgen::kSourcesFile, ignored);
 
   auto steps = worldgen::Steps();
   std::stable_sort(steps.begin(), steps.end(),
