@@ -84,7 +84,8 @@ bool RunMapStep(Context& ctx) {
   std::string error;
   if (!LoadCoastlines(ctx.builtinCoastlines, coast, error)) return Fail(error);
   ctx.NoteSource("coastlines", coast.source);
-  const Waters waters = LoadWaters();
+  // The coarse outlines cannot hold the real lakes: they keep their own.
+  const Waters waters = ctx.builtinCoastlines ? Waters{} : LoadWaters();
   timer.Mark("coastlines");
   KindRaster fine = RasterizeWorld(coast, waters, plan);
   std::vector<std::uint8_t> lakeWater(fine.kind.size());
