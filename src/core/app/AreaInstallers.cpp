@@ -3,12 +3,20 @@
 #include "core/app/ShellHooks.h"
 #include "country/CountryInstaller.h"
 #include "country/CountryTable.h"
+#include "country/DiplomaticMatrix.h"
+#include "events/EventFlagStore.h"
+#include "military/MilitaryInstaller.h"
+#include "military/RandomLeaderNames.h"
 
 namespace qz {
 
 void InstallAreas() {
   InstallCountryArea();
   GetStartupHooks().resetControllerTypes = [] { ResetControllerTypes(); };
+  InstallMilitaryArea();
+  GetStartupHooks().loadRandomLeaders = [] { LoadRandomLeaderNames(); };
+  GetStartupHooks().loadDiplomaticMatrix = [] { LoadDiplomaticMatrix(); };
+  GetStartupHooks().createEventFlagStore = [] { CreateEventFlagStore(); };
 }
 
 }  // namespace qz
