@@ -101,6 +101,18 @@ class CCountry : public CNamedObject {
   f32 GetLoanSize() const;
   void NormaliseBudgetShares();
 
+  // --- who stands with whom, groups (CountryPredicates.cpp) ------------------
+  // Pirates, natives and rebels (96..98) are at war with everybody else.
+  bool IsOnSameSide(u32 id) const;
+  bool IsAtWarWith(u32 id) const;
+  bool HasTreatyWith(u32 id) const;
+  bool IsAtWar() const;
+  bool IsMajor() const;
+  bool IsColonialNation() const;
+  bool IsNonEuropeanPower() const;
+  bool IsImperialState() const;
+  bool IsEmperor() const;
+
   // --- stability, losses, units ----------------------------------------------
   double GetStability() const;
   void SetStability(i32 level);
