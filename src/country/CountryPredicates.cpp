@@ -116,8 +116,10 @@ const char* GetFlagFileName(u32 countryId) {
 
 f64 ProvinceDistance(u32 a, u32 b) {
   if (a == b) return 0.0;
-  const CMapPoint pa = GetProvince(a).GetCentre();
-  const CMapPoint pb = GetProvince(b).GetCentre();
+  return MapDistance(GetProvince(a).GetCentre(), GetProvince(b).GetCentre());
+}
+
+f64 MapDistance(const CMapPoint& pa, const CMapPoint& pb) {
   f64 dx = std::abs(static_cast<f64>(pa.x) - pb.x);
   if (dx > kHalfWrap) dx = kMapWrap - dx;
   const f64 dy = static_cast<f64>(pa.y) - pb.y;

@@ -2,6 +2,7 @@
 // How a country is drawn (map colour, shield and flag files) and the map
 // distance between provinces.
 #include "core/Types.h"
+#include "world/MapRect.h"
 
 namespace qz {
 
@@ -16,6 +17,8 @@ const char* GetFlagFileName(u32 countryId);
 // The distance between the two provinces' map positions times 0.01, the
 // horizontal difference wrapping around the map.
 f64 ProvinceDistance(u32 a, u32 b);
+// The same between two map positions.
+f64 MapDistance(const CMapPoint& a, const CMapPoint& b);
 
 // True while the loaded game is a fantasy game.
 bool IsFantasyMode();

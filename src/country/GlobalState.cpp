@@ -179,23 +179,25 @@ bool CGlobalState::SideHoldsProvincesOf(const CWar& war, bool attackersHold) {
   return false;
 }
 
+std::vector<CObjectId> CGlobalState::WarsDueForWhitePeace() const {
+  // Routing a peace may end wars: the caller walks this copy, not the list.
+  std::vector<CObjectId> due;
+  const CGameDate today = CurrentGameDate();
+  EachInList<CWar>(DiplomacyLists().wars, [&](CWar& war) {
+    CGameDate end = war.start;
+    end.AddYears(3);
+    const bool emptySide =
+        !war.attackers || !war.defenders || war.attackers->members.empty() || war.defenders->members.empty();
+    if (!today.IsAfter(end) && !emptySide) return;
+    if (SideHoldsProvincesOf(war, true) || SideHoldsProvincesOf(war, false)) return;
+    due.push_back(war.GetId());
+  });
+  return due;
+}
+
 void CGlobalState::MonthlyRecount() {
   if (IsHost() && !IsTutorial()) {
-    // The war code may end wars while the peace is routed: walk a copy.
-    std::vector<CWar*> wars;
-    EachInList<CWar>(DiplomacyLists().wars, [&](CWar& war) { wars.push_back(&war); });
-    const CGameDate today = CurrentGameDate();
-    std::vector<CObjectId> ending;
-    for (CWar* war : wars) {
-      CGameDate due = war->start;
-      due.AddYears(3);
-      const bool emptySide = !war->attackers || !war->defenders || war->attackers->members.empty() ||
-                             war->defenders->members.empty();
-      if (!today.IsAfter(due) && !emptySide) continue;
-      if (SideHoldsProvincesOf(*war, true) || SideHoldsProvincesOf(*war, false)) continue;
-      ending.push_back(war->GetId());
-    }
-    for (const CObjectId& id : ending) {
+    for (const CObjectId& id : WarsDueForWhitePeace()) {
       auto peace = std::make_unique<CPayloadEvent<CWhitePeaceBody>>(
           CQZEVT_WHITE_PEACE, CObjectId(IdKind::kCountry, LocalPlayerCountryId()));
       peace->Body().war = id;

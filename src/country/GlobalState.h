@@ -12,8 +12,10 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameDate.h"
+#include "core/ObjectId.h"
 #include "core/Types.h"
 #include "country/RevoltCountry.h"
 #include "world/Discoveries.h"
@@ -70,6 +72,9 @@ class CGlobalState {
   CListNode* Write() const;
 
   void MonthlyRecount();
+  // The wars a white peace ends now: three years old or with an empty side,
+  // and neither side holding a province of the other.
+  std::vector<CObjectId> WarsDueForWhitePeace() const;
   void ElectEmperor();
   // Some country of side a owns a province that a country of side b controls.
   static bool SideHoldsProvincesOf(const CWar& war, bool attackersHold);

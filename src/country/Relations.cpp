@@ -204,16 +204,21 @@ bool CRelations::IsVassal() const {
   return found;
 }
 
-bool CRelations::IsInMilitaryAlliance() const { return !GetMilitaryAllianceId().IsNull(); }
+namespace {
 
-CObjectId CRelations::GetMilitaryAllianceId() const {
-  const u32 me = OwnerId();
-  CObjectId id;
+CAlliance* MilitaryAllianceOf(u32 countryId) {
+  CAlliance* found = nullptr;
   EachInList<CAlliance>(DiplomacyLists().alliances, [&](CAlliance& a) {
-    if (id.IsNull() && a.type == alliance_type::kMilitary && a.IsMember(me)) id = a.GetId();
+    if (!found && a.type == alliance_type::kMilitary && a.IsMember(countryId)) found = &a;
   });
-  return id;
+  return found;
 }
+
+}  // namespace
+
+bool CRelations::IsInMilitaryAlliance() const { return MilitaryAllianceOf(OwnerId()) != nullptr; }
+
+CObjectId CRelations::GetMilitaryAllianceId() const { return IdOf(MilitaryAllianceOf(OwnerId())); }
 
 CAlliance* CRelations::FindMilitaryAllianceWith(u32 id) const {
   return FindAllianceWith(alliance_type::kMilitary, OwnerId(), id);
