@@ -2,6 +2,7 @@
 // Countries with empty diplomatic lists, and makers of alliances and wars.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ namespace qz::test {
 class DiplomacyTest : public CountryTest {
  protected:
   void SetUp() override {
+    // The palettes the shared shields are drawn through.
+    for (const char* palette : {"crest_palette.bmp", "yellow_red_p.bmp", "shield palette.bmp"}) {
+      std::filesystem::create_directories(data_.Path() / "gfx" / "palette");
+      std::filesystem::copy_file(TestDataDir() / "gfx" / "palette" / palette, data_.Path() / "gfx" / "palette" / palette,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
     CountryTest::SetUp();
     ClearDiplomacyLists();
   }
