@@ -9,6 +9,7 @@
 #include "core/KeywordFormatTestSupport.h"
 #include "core/StatementReader.h"
 #include "core/ValueNode.h"
+#include "country/Country.h"
 #include "country/ModifierSet.h"
 #include "country/MonarchTable.h"
 
@@ -157,6 +158,22 @@ TEST_F(MonarchTest, ModifierBlocksReadAndWriteBack) {
   ASSERT_EQ(ReadInto(again, text.substr(text.find('{') + 1)), 0) << text;
   EXPECT_FLOAT_EQ(again.GetTotal(2), 0.25f);
   EXPECT_EQ(again.Entries()[0].monthsLeft, 6);
+}
+
+
+TEST_F(MonarchTest, RulerValuesAreCappedAtNineAndThreeWithoutARuler) {
+  CCountry country;
+  EXPECT_EQ(country.GetMonarchMil(), 3);
+  EXPECT_EQ(country.GetMonarchDip(), 3);
+  EXPECT_EQ(country.GetMonarchAdm(), 3);
+  auto ruler = std::make_unique<CGeneratedMonarch>();
+  ruler->mil = 12;
+  ruler->dip = 9;
+  ruler->adm = 4;
+  country.monarch = std::move(ruler);
+  EXPECT_EQ(country.GetMonarchMil(), 9);
+  EXPECT_EQ(country.GetMonarchDip(), 9);
+  EXPECT_EQ(country.GetMonarchAdm(), 4);
 }
 
 }  // namespace

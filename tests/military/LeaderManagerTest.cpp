@@ -292,11 +292,6 @@ TEST(RandomLeaderNames, ListsHoldAtMost256AndTheFileIsReadWhole) {
   FreeRandomLeaderNames();
 }
 
-}  // namespace
-}  // namespace qz
-
-namespace qz {
-namespace {
 
 TEST(RandomLeaderNames, TheSampleWorldNamesTheLeadersOfItsGroups) {
   test::CriticalBoxRecorder boxes;
