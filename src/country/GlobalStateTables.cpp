@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/CountryTags.h"
+#include "core/CsvFields.h"
 #include "core/CsvReader.h"
 #include "core/DataPath.h"
 #include "core/Diagnostics.h"
@@ -26,16 +27,6 @@ namespace {
 
 constexpr u32 kRevoltIndexLimit = 12;
 
-std::vector<std::string> SplitFields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t split = line.find(';', from);
-    fields.push_back(line.substr(from, split == std::string::npos ? std::string::npos : split - from));
-    if (split == std::string::npos) return fields;
-    from = split + 1;
-  }
-}
 
 // The table's file, or null (reported by the reader) when it is missing.
 std::unique_ptr<CCsvReader> OpenTable(const char* name) {
@@ -63,10 +54,10 @@ bool LoadFactorTable(const char* name, CFactorTable& table) {
   if (!reader) return false;
   std::string line;
   if (!reader->ReadLine(line) || !reader->ReadLine(line)) return true;
-  const std::vector<u32> columns = HeaderColumns(SplitFields(line), 1, 1, name);
+  const std::vector<u32> columns = HeaderColumns(SplitCsvLine(line), 1, 1, name);
   u32 row = 0;
   while (reader->ReadLine(line)) {
-    const std::vector<std::string> fields = SplitFields(line);
+    const std::vector<std::string> fields = SplitCsvLine(line);
     if (fields.size() < 2 && fields[0].empty()) continue;
     if (row == kTableRows) {
       DebugTrace("%s: more than %u rows, the rest ignored\n", name, kTableRows);
@@ -100,9 +91,9 @@ bool CGlobalState::LoadRevoltTable() {
   std::string line;
   if (!reader->ReadLine(line)) return true;
   // Two leading fields, then a tag and a spare field per column.
-  const std::vector<u32> columns = HeaderColumns(SplitFields(line), 2, 2, "db\\revolt.csv");
+  const std::vector<u32> columns = HeaderColumns(SplitCsvLine(line), 2, 2, "db\\revolt.csv");
   while (reader->ReadLine(line)) {
-    const std::vector<std::string> fields = SplitFields(line);
+    const std::vector<std::string> fields = SplitCsvLine(line);
     if (fields[0] == "END") break;
     if (fields.size() < 2) continue;
     const u32 band = RevoltBand(TextToInt(fields[0].c_str()));

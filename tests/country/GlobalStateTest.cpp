@@ -7,13 +7,16 @@
 #include <array>
 #include <string>
 
+#include "core/DataPath.h"
 #include "core/EventClasses.h"
 #include "core/EventTypes.h"
 #include "core/Scheduler.h"
 #include "country/Country.h"
 #include "country/CountryPredicates.h"
+#include "country/CountryShields.h"
 #include "country/CountryTable.h"
 #include "country/DiplomacyTestSupport.h"
+#include "platform/SurfaceImage.h"
 #include "world/Province.h"
 #include "world/ProvinceTable.h"
 
@@ -265,6 +268,29 @@ TEST_F(GlobalStateTest, GroupsOfCountries) {
   EXPECT_TRUE(CreateCountry(36)->IsImperialState());
   EXPECT_TRUE(CreateCountry(3)->IsEmperor());
   EXPECT_TRUE(CreateCountry(44)->IsNonEuropeanPower());
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(GlobalStateTest, TheSampleWorldsShieldsLoadWithTheirFrames) {
+  const std::filesystem::path root = DataRoot();
+  SetDataRoot(TestDataDir());
+  CCountry* england = CreateCountry(1);
+  england->major = 1;
+  england->shields->Load(1);
+  const CSurfaceImage* shield = england->shields->Get(shield_slot::kShield);
+  ASSERT_NE(shield, nullptr);
+  EXPECT_STREQ(shield->GetFileName(), "gfx\\map\\shields\\shield_ENG.bmp");
+  EXPECT_EQ(shield->GetWidth(), 24);  // one of four frames
+  EXPECT_EQ(england->shields->Get(shield_slot::kSmallShield)->GetWidth(), 12);
+  EXPECT_EQ(england->shields->Get(shield_slot::kWar)->GetWidth(), 24);  // one of eleven
+  EXPECT_EQ(england->shields->Get(9), nullptr);
+  SetDataRoot(root);
+  EXPECT_TRUE(boxes_.Messages().empty());
 }
 
 }  // namespace
