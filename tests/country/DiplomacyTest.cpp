@@ -8,6 +8,7 @@
 #include "core/GameClock.h"
 #include "core/Scheduler.h"
 #include "country/Country.h"
+#include "country/CountryHooks.h"
 #include "country/CountryTable.h"
 #include "country/DiplomacyTestSupport.h"
 #include "country/DiplomaticMatrix.h"
@@ -93,6 +94,36 @@ TEST_F(RelationFlags, SpecialCountriesAreAtWarWithEverybodyButThemselves) {
     EXPECT_TRUE(GetCountry(id)->IsOnSameSide(id)) << id;
   }
   EXPECT_FALSE(GetCountry(1)->IsAtWarWith(2));
+}
+
+TEST_F(RelationFlags, AnAnnexedCountryLeavesItsAlliancesWarsAndOffers) {
+  CAlliance* league = AddAlliance(alliance_type::kMilitary, {1, 2, 3});
+  CWar* war = AddWar({2, 4}, {3});
+  auto* offer = new CPeaceOffer;
+  offer->from = 2;
+  offer->to = 3;
+  DiplomacyLists().peace.AddTail(offer);
+  RecomputeRelationFlags();
+  ASSERT_NE(GetCountryHooks().leaveDiplomacy, nullptr);
+  GetCountryHooks().leaveDiplomacy(2);
+  EXPECT_EQ(league->members, (std::vector<u32>{1, 3}));
+  EXPECT_EQ(war->attackers->members, (std::vector<u32>{4}));
+  EXPECT_TRUE(DiplomacyLists().peace.IsEmpty());
+  EXPECT_FALSE(Rel(3, 2).atWar);  // its enemies are at peace with it
+  EXPECT_TRUE(Rel(3, 4).atWar);
+}
+
+TEST_F(RelationFlags, TheProvincesAskTheCountriesWhoFightsWhom) {
+  AddWar({1}, {2});
+  AddAlliance(alliance_type::kVassalization, {3, 4});
+  RecomputeRelationFlags();
+  const ProvinceServices& services = GetProvinceServices();
+  ASSERT_NE(services.isAtWarWith, nullptr);
+  EXPECT_TRUE(services.isAtWarWith(GetCountry(1), 2));
+  EXPECT_FALSE(services.isAtWarWith(GetCountry(1), 3));
+  EXPECT_FALSE(services.isAtWarWith(nullptr, 2));
+  EXPECT_TRUE(services.isOnSameSide(GetCountry(3), 4));
+  EXPECT_FALSE(services.isOnSameSide(GetCountry(1), 2));
 }
 
 // --- alliance upkeep -----------------------------------------------------------
