@@ -112,6 +112,15 @@ class CCountry : public CNamedObject {
   bool IsNonEuropeanPower() const;
   bool IsImperialState() const;
   bool IsEmperor() const;
+  // The current monarch's name (the country's without one) and record id
+  // (-1 without one).
+  const char* GetRulerName() const;
+  i32 GetMonarchId() const;
+  // The sprite set of the country's land units; ids of no group of their
+  // own show the common European set.
+  i32 GetUnitSpriteSet() const;
+  // The text-database name of the mission area, or the area's own name.
+  const char* GetKeyText() const;
 
   // --- stability, losses, units ----------------------------------------------
   double GetStability() const;

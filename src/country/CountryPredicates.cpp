@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
+#include "core/TextDB.h"
 #include "country/Country.h"
+#include "country/Leader.h"
+#include "country/Monarch.h"
 #include "country/CountryTable.h"
 #include "country/GlobalState.h"
 #include "country/Relations.h"
@@ -19,6 +23,8 @@ namespace {
 
 constexpr f64 kMapWrap = 18944.0;
 constexpr f64 kHalfWrap = 9472.0;
+
+constexpr i32 kCommonSpriteSet = 17;
 
 bool IsSpecialId(u32 id) { return id >= kPirateCountry && id <= kRebelCountry; }
 
@@ -70,6 +76,27 @@ bool CCountry::IsImperialState() const {
 }
 
 bool CCountry::IsEmperor() const { return GetCountryId() == GlobalState().emperor; }
+
+const char* CCountry::GetRulerName() const { return monarch ? monarch->Leader().GetName() : GetName(); }
+
+i32 CCountry::GetMonarchId() const { return monarch ? static_cast<i32>(monarch->Leader().GetId().id) : -1; }
+
+i32 CCountry::GetUnitSpriteSet() const {
+  const u32 id = GetCountryId();
+  if (id >= 1 && id <= 11) return static_cast<i32>(id) - 1;
+  if (OneOf(id, {33, 43, 64, 77})) return 13;
+  if (id == 44) return 15;
+  if (OneOf(id, {55, 76, 97})) return 16;
+  if (OneOf(id, {62, 63})) return 14;
+  if (OneOf(id, {65, 66})) return 12;
+  if (OneOf(id, {96, 98})) return 18;
+  return kCommonSpriteSet;  // the listed European minors and every id without a set
+}
+
+const char* CCountry::GetKeyText() const {
+  const char* text = TextDB().GetText(missionAreaName.data());
+  return text && std::strncmp(text, "UNK", 3) != 0 ? text : missionAreaName.data();
+}
 
 u32 GetCountryColor(u32 countryId) {
   struct Entry {

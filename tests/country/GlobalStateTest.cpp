@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "core/DataPath.h"
@@ -256,6 +257,21 @@ TEST_F(GlobalStateTest, ColoursAndDistances) {
   EXPECT_NEAR(MapDistance({100, 50}, {10100, 50}), 89.44, 1e-9);  // the short way round
   EXPECT_NEAR(MapDistance({0, 0}, {9000, 0}), 90.0, 1e-9);
   EXPECT_NEAR(MapDistance({0, 0}, {300, 400}), 5.0, 1e-9);
+}
+
+TEST_F(GlobalStateTest, SpriteSetsRulersAndKeyTexts) {
+  struct Case {
+    u32 id;
+    i32 set;
+  };
+  for (const Case c : {Case{1, 0}, Case{11, 10}, Case{14, 17}, Case{33, 13}, Case{44, 15}, Case{76, 16},
+                       Case{63, 14}, Case{65, 12}, Case{98, 18}, Case{20, 17}})
+    EXPECT_EQ(CreateCountry(c.id)->GetUnitSpriteSet(), c.set) << c.id;
+  CCountry* england = GetCountry(1);
+  EXPECT_STREQ(england->GetRulerName(), england->GetName());
+  EXPECT_EQ(england->GetMonarchId(), -1);
+  std::strcpy(england->missionAreaName.data(), "NOSUCHAREA");
+  EXPECT_STREQ(england->GetKeyText(), "NOSUCHAREA");
 }
 
 TEST_F(GlobalStateTest, GroupsOfCountries) {
