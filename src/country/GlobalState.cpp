@@ -16,6 +16,7 @@
 #include "country/CountryHooks.h"
 #include "country/CountryTable.h"
 #include "country/DiplomacyLists.h"
+#include "country/TechBase.h"
 #include "country/Relations.h"
 #include "country/TagTable.h"
 #include "country/War.h"
@@ -195,7 +196,18 @@ std::vector<CObjectId> CGlobalState::WarsDueForWhitePeace() const {
   return due;
 }
 
+void CGlobalState::RecountTechGroups() {
+  techGroupCounts.fill(0);
+  for (u32 id = 0; id < kCountrySlots; ++id) {
+    const CCountry* country = GetCountry(id);
+    if (!country || !country->technology) continue;
+    const u32 group = country->technology->GetTechGroup();
+    if (group < techGroupCounts.size()) ++techGroupCounts[group];
+  }
+}
+
 void CGlobalState::MonthlyRecount() {
+  RecountTechGroups();
   if (IsHost() && !IsTutorial()) {
     for (const CObjectId& id : WarsDueForWhitePeace()) {
       auto peace = std::make_unique<CPayloadEvent<CWhitePeaceBody>>(

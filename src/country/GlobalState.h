@@ -72,6 +72,7 @@ class CGlobalState {
   CListNode* Write() const;
 
   void MonthlyRecount();
+  void RecountTechGroups();
   // The wars a white peace ends now: three years old or with an empty side,
   // and neither side holding a province of the other.
   std::vector<CObjectId> WarsDueForWhitePeace() const;
@@ -101,6 +102,9 @@ class CGlobalState {
   std::unique_ptr<CDiscoveries> discoveries;
   std::unique_ptr<CEstablishments> establishments;
   std::array<std::unique_ptr<CRevoltCountry>, 99> revoltRecords;
+  // Existing countries per technology group (latin, orthodox, muslim,
+  // exotic), recounted every month.
+  std::array<i32, 4> techGroupCounts{};
 
  private:
   void OnMonth();

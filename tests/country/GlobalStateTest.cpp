@@ -274,6 +274,15 @@ TEST_F(GlobalStateTest, SpriteSetsRulersAndKeyTexts) {
   EXPECT_STREQ(england->GetKeyText(), "NOSUCHAREA");
 }
 
+TEST_F(GlobalStateTest, TheMonthRecountsTheTechGroups) {
+  for (u32 id : {1u, 2u, 13u}) CreateCountry(id);
+  GlobalState().emperor = 1;
+  GlobalState().MonthlyRecount();
+  std::array<i32, 4> expected{};
+  for (u32 id : {1u, 2u, 13u}) ++expected[TechGroupOfCountry(id)];  // as the factory gave them
+  EXPECT_EQ(GlobalState().techGroupCounts, expected);
+}
+
 TEST_F(GlobalStateTest, GroupsOfCountries) {
   CCountry* minor = CreateCountry(40);
   EXPECT_FALSE(minor->IsMajor());
