@@ -1,6 +1,8 @@
 // The "diplomacy" block of a country: its relation records and their casus
 // belli.
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <string>
 
 #include "core/Diagnostics.h"
@@ -56,7 +58,10 @@ int CRelation::Read(CStatementReader& reader) {
     switch (reader.KeyId()) {
       case kw::tag:
         if (reader.ValueId() == tok::kString) {
-          std::strncpy(tagText.data(), reader.Value().text, tagText.size() - 1);
+          const std::string_view text = reader.Value().text;
+          const std::size_t n = std::min(text.size(), tagText.size() - 1);
+          std::memcpy(tagText.data(), text.data(), n);
+          tagText[n] = '\0';
           otherId = TagToCountryId(tagText.data());
           Init(otherId);
         }
