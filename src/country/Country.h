@@ -24,6 +24,7 @@
 #include "core/PtrList.h"
 #include "core/Types.h"
 #include "country/CountryReligion.h"
+#include "country/Ledger.h"
 #include "country/Minister.h"
 #include "country/VictoryPoints.h"
 
@@ -31,7 +32,6 @@ namespace qz {
 
 class CAIPreferences;
 class CCountryShields;
-class CLedger;
 class CModifierSet;
 class CMonarch;
 class CRelations;
@@ -92,6 +92,8 @@ class CCountry : public CNamedObject {
   void SubtractMoney(u32 expenseCategory, f32 amount);
   double GetPriceFactor() const;
   f32 GetLoanSize() const;
+  // While fewer than five of the country's loans are the bank's.
+  bool CanTakeLoan() const;
   void NormaliseBudgetShares();
 
   // --- stability, losses, units ----------------------------------------------
@@ -375,7 +377,8 @@ class CCountry : public CNamedObject {
   // Units are CNamedObject here; military makes them.
   CTypedPtrList<CNamedObject> units;
   CTypedPtrList<CNamedObject> unitsUnderConstruction;
-  std::array<std::array<f32, kArmCount>, kLossCauseCount> losses{};
+  // Attrition, combat and disband losses.
+  std::array<CLossRecord, kLossCauseCount> losses{};
   f32 landMaintenance = 1.0f;
   f32 navalMaintenance = 1.0f;
   COwningPtrList cities;

@@ -6,7 +6,9 @@
 #include "core/StatementReader.h"
 #include "country/Country.h"
 #include "country/CountryList.h"
+#include "country/CountryHooks.h"
 #include "country/CountryTable.h"
+#include "country/Loan.h"
 #include "country/TagTable.h"
 #include "world/MapGeometry.h"
 #include "world/ProvinceServices.h"
@@ -46,6 +48,7 @@ void InstallCountryArea() {
   tags.countryIdToTag = &CountryIdToTag;
 
   GetIdSpaceHooks().country = &CountryHolder;
+  GetCountryHooks().loanLender = &LoanLenderCountry;
 
   RouterHooks& router = GetRouterHooks();
   router.countryList = &OfferToCountries;
