@@ -104,4 +104,14 @@ class CVariableBodyEvent : public CBodyEvent {
   u16 GetCount() const;
 };
 
+// A fixed body laid out by a payload struct: the class for events whose
+// poster fills a struct and whose receivers read it with BodyOf.
+template <class TBody>
+class CPayloadEvent final : public CFixedBodyEvent {
+ public:
+  CPayloadEvent(u32 type, const CObjectId& receiver) : CFixedBodyEvent(type, receiver, sizeof(TBody)) {}
+  TBody& Body() { return Payload<TBody>(); }
+  const TBody& Body() const { return Payload<TBody>(); }
+};
+
 }  // namespace qz

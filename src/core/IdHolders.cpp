@@ -18,7 +18,7 @@ bool CIdHolder::SetId(const CObjectId& id) {
 }
 
 bool CIdHolder::ClearId() {
-  if (id_.kind == IdKind::kLeader) ClearLeaderSlot(id_.id);
+  if (id_.kind == IdKind::kLeader) ClearLeaderSlot(id_.id, this);
   id_ = kNullId;
   return true;
 }
@@ -49,7 +49,7 @@ bool CReceiverIdHolder::AssignNewId() { return SetId(NewObjectId()); }
 bool CReceiverIdHolder::Unregister() {
   if (IsDead()) return false;
   if (!IsRegistryKind(id_.kind)) {
-    if (id_.kind == IdKind::kLeader) ClearLeaderSlot(id_.id);
+    if (id_.kind == IdKind::kLeader) ClearLeaderSlot(id_.id, this);
     id_.kind = IdKind::kDead;
     return true;
   }

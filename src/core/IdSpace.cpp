@@ -95,8 +95,8 @@ CIdHolder* FindIdHolder(const CObjectId& id) {
   }
 }
 
-void ClearLeaderSlot(u32 slot) {
-  if (const auto hook = GetIdSpaceHooks().clearLeaderSlot) hook(slot);
+void ClearLeaderSlot(u32 slot, const CIdHolderBase* holder) {
+  if (const auto hook = GetIdSpaceHooks().clearLeaderSlot) hook(slot, holder);
 }
 
 }  // namespace qz

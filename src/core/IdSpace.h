@@ -18,7 +18,8 @@ struct IdSpaceHooks {
   // Each lookup must return null for an id outside its table.
   CReceiverIdHolder* (*province)(u32 provinceId) = nullptr;
   CReceiverIdHolder* (*leader)(u32 slot) = nullptr;
-  void (*clearLeaderSlot)(u32 slot) = nullptr;
+  // Empties the slot when the holder is the one it holds.
+  void (*clearLeaderSlot)(u32 slot, const CIdHolderBase* holder) = nullptr;
   CIdHolder* (*hostDispatcher)() = nullptr;
   CIdHolder* (*country)(u32 countryId) = nullptr;
   int (*localPlayerIndex)() = nullptr;
@@ -41,7 +42,8 @@ CReceiverIdHolder* FindReceiver(const CObjectId& id);
 CObjectIdHolder* FindObjectById(const CObjectId& id);
 CIdHolder* FindIdHolder(const CObjectId& id);
 
-// Clears the leader manager's slot of a leader id, when the manager exists.
-void ClearLeaderSlot(u32 slot);
+// Clears the leader manager's slot of a leader id, when the manager exists
+// and the slot holds this holder's leader (a duplicate never clears it).
+void ClearLeaderSlot(u32 slot, const CIdHolderBase* holder);
 
 }  // namespace qz

@@ -31,6 +31,8 @@ bool Refused(const CPacketEvent& packet) {
   return true;
 }
 
+bool MadeOnlyByTheHost(u32 type) { return type == CQZEVT_TIMER_DATE || type == CQZEVT_UNNAMED_303; }
+
 // The class of the type, as its poster builds it.
 std::unique_ptr<CQZEvent> BuildEvent(const CPacketEvent& packet) {
   const u32 type = packet.GetType();
@@ -80,6 +82,12 @@ bool ReceiveMessage(std::span<const u8> message) {
     event = CreateEventFromPacket(*packet);
   }
   if (!event) return false;
+  if (IsHost() && MadeOnlyByTheHost(event->GetType())) {
+    // The host's clock and its end of the game are its own; a peer that
+    // sends them is lying.
+    DebugTrace("packet dropped: %s from a peer reached the host\n", EventName(event->GetType()));
+    return false;
+  }
   PostEventNow(std::move(event));
   return true;
 }

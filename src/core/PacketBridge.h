@@ -24,7 +24,8 @@ namespace qz {
 std::unique_ptr<CQZEvent> CreateEventFromPacket(const CPacketEvent& packet);
 
 // Turns one received message into an event and posts it as due now. A
-// message shorter than 4 bytes is skipped. Answers whether an event was posted.
+// message shorter than 4 bytes is skipped, and so are the date and
+// end-of-game events on the host, which alone makes them. Answers whether an event was posted.
 bool ReceiveMessage(std::span<const u8> message);
 
 }  // namespace qz

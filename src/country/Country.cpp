@@ -66,8 +66,8 @@ CCountry::~CCountry() {
   DeleteMissions();
   if (GetCountry(countryId_) == this) ClearCountrySlot(countryId_);
   RemoveFromCountryList(this);
-  monarchTable.DeleteAll();
-  leaderTable.DeleteAll();
+  monarchTable.Clear();
+  leaderTable.Clear();
   modifiers.reset();
   relations.reset();
   technology.reset();
@@ -154,7 +154,7 @@ void CCountry::SubtractMoney(u32 expenseCategory, f32 amount) {
   AddMoneyRaw(-fromTreasury, expenseCategory);
 }
 
-double CCountry::GetPriceFactor() const { return static_cast<double>(inflation) + modifiers->Total(2); }
+double CCountry::GetPriceFactor() const { return static_cast<double>(inflation) + modifiers->GetTotal(2); }
 
 f32 CCountry::GetLoanSize() const { return stock ? 1000.0f : bank ? 500.0f : 200.0f; }
 

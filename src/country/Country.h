@@ -25,8 +25,10 @@
 #include "core/PtrList.h"
 #include "core/Types.h"
 #include "country/CountryReligion.h"
+#include "country/LeaderTable.h"
 #include "country/Ledger.h"
 #include "country/Minister.h"
+#include "country/MonarchTable.h"
 #include "country/TechBase.h"
 #include "country/VictoryPoints.h"
 
@@ -95,6 +97,11 @@ class CCountry : public CNamedObject {
   void AddMoney(u32 incomeCategory, f32 amount);
   void SubtractMoney(u32 expenseCategory, f32 amount);
   double GetPriceFactor() const;
+  // The ruler's values as the economy reads them: at most 9; 3 without a
+  // ruler (CountryMonarch.cpp).
+  i32 GetMonarchMil() const;
+  i32 GetMonarchDip() const;
+  i32 GetMonarchAdm() const;
   f32 GetLoanSize() const;
   // While fewer than five of the country's loans are the bank's.
   bool CanTakeLoan() const;
@@ -493,8 +500,8 @@ class CCountry : public CNamedObject {
   u8 annexed = 0;
   CMinister minister;
   std::unique_ptr<CMonarch> monarch;
-  COwningPtrList monarchTable;
-  COwningPtrList leaderTable;
+  CMonarchTable monarchTable;
+  LeaderTable leaderTable;
   f32 victoryPoints = 0;
   f32 victoryPointTotal = 0;
   CVictoryPoints baseVictoryPoints{this};

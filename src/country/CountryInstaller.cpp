@@ -31,7 +31,7 @@ CNamedObject* LocalPlayerCountry() { return GetCountry(LocalPlayerCountryId()); 
 u32 IdOfCountry(const CCountry* country) { return country ? country->GetCountryId() : 0; }
 
 int StateReligionOf(const CCountry* country) {
-  return country ? static_cast<int>(country->religion.stateReligion) : kPagan;
+  return country ? static_cast<int>(country->religion.stateReligion) : static_cast<int>(kPagan);
 }
 
 void AddKnownProvince(CCountry* country, u32 provinceId) {

@@ -102,7 +102,7 @@ i32 CCountry::CountTradeRefusals() const {
 
 i32 CCountry::GetTechPoints(u32 track) const {
   const u32 t = TrackOf(track);
-  const i32 ruler = t <= kNavalTech ? MonarchMil(*this) : MonarchAdm(*this);
+  const i32 ruler = t <= kNavalTech ? GetMonarchMil() : GetMonarchAdm();
   const i32 delay = static_cast<i32>(static_cast<f32>(GetCatchUp(t)) * TechGroupFactor(technology->GetTechGroup()));
   const i32 points = ruler + 5 * manufactoryCounts[kTrackFacilities[t]] + delay;
   return t == kTradeTech ? points - CountTradeRefusals() : points;
@@ -112,7 +112,7 @@ std::string CCountry::GetTechPointsText(u32 track) const {
   const u32 t = TrackOf(track);
   const PointsTexts& keys = kPointsTexts[t];
   std::string text;
-  AppendFormatted(text, keys.ruler, t <= kNavalTech ? MonarchMil(*this) : MonarchAdm(*this));
+  AppendFormatted(text, keys.ruler, t <= kNavalTech ? GetMonarchMil() : GetMonarchAdm());
   const i32 manufactories = manufactoryCounts[kTrackFacilities[t]];
   if (manufactories > 0) AppendFormatted(text, keys.manufactories, 5 * manufactories);
   if (keys.refusals) AppendFormatted(text, keys.refusals, CountTradeRefusals());
@@ -130,12 +130,12 @@ i32 CCountry::GetStabilityPoints() const {
     case kShiite: faith = 5; break;
     default: break;
   }
-  return 3 * manufactoryCounts[1] + faith + 2 * MonarchAdm(*this);
+  return 3 * manufactoryCounts[1] + faith + 2 * GetMonarchAdm();
 }
 
 std::string CCountry::GetStabilityPointsText() const {
   std::string text;
-  AppendFormatted(text, "TWSTAB_ADM", 2 * MonarchAdm(*this));
+  AppendFormatted(text, "TWSTAB_ADM", 2 * GetMonarchAdm());
   if (manufactoryCounts[1] > 0) AppendFormatted(text, "TWSTAB_MAN", 5 * manufactoryCounts[1]);
   switch (static_cast<int>(religion.stateReligion)) {
     case kProtestant: text += TextDB().GetText("TWSTAB_PROT"); break;

@@ -1,7 +1,8 @@
 #pragma once
-// What the country's economy reads of records built beside it: the fantasy
-// flag of the global game state and the ruler's values. An unset entry
-// gives the answer written beside it.
+// What the country's economy asks of records built beside it or after it:
+// the fantasy flag of the global game state, game messages, the units'
+// refresh and the investment window. An unset entry gives the answer
+// written beside it.
 #include "core/Types.h"
 
 namespace qz {
@@ -12,9 +13,6 @@ class CNamedObject;
 struct EconomyHooks {
   // Unset: off.
   bool (*fantasy)() = nullptr;
-  // The current monarch's MIL, DIP and ADM, capped at 9. Unset: 3.
-  i32 (*monarchMil)(const CCountry& country) = nullptr;
-  i32 (*monarchAdm)(const CCountry& country) = nullptr;
   // A game message to the local player (type, category, country, two
   // texts). Unset: none.
   void (*postGameMessage)(u32 type, u32 category, u32 countryId, const char* first, const char* second) = nullptr;
@@ -28,7 +26,5 @@ struct EconomyHooks {
 EconomyHooks& GetEconomyHooks();
 
 bool IsFantasy();
-i32 MonarchMil(const CCountry& country);
-i32 MonarchAdm(const CCountry& country);
 
 }  // namespace qz

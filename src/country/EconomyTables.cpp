@@ -38,16 +38,6 @@ bool IsFantasy() {
   return fantasy && fantasy();
 }
 
-i32 MonarchMil(const CCountry& country) {
-  const auto mil = GetEconomyHooks().monarchMil;
-  return mil ? mil(country) : 3;
-}
-
-i32 MonarchAdm(const CCountry& country) {
-  const auto adm = GetEconomyHooks().monarchAdm;
-  return adm ? adm(country) : 3;
-}
-
 f32 StabilityTaxFactor(i32 level) {
   const i32 index = level - kLowestTaxLevel;
   if (index < 0 || index >= static_cast<i32>(g_taxFactors.size())) return 1.0f;

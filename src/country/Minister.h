@@ -11,6 +11,9 @@
 
 namespace qz {
 
+class CListNode;
+class CStatementReader;
+
 // The body of _CQZEVT_SET_MINISTER_ as it travels.
 struct CSetMinisterBody {
   CEventBody head;
@@ -18,11 +21,14 @@ struct CSetMinisterBody {
   u8 pad[3];
   CObjectId minister;
   char name[64];
-  i32 values[3];  // MIL, DIP, ADM
+  i32 adm;
+  i32 mil;
+  i32 dip;
 };
 static_assert(sizeof(CSetMinisterBody) == 108);
 static_assert(offsetof(CSetMinisterBody, minister) == 24 && offsetof(CSetMinisterBody, name) == 32 &&
-              offsetof(CSetMinisterBody, values) == 96);
+              offsetof(CSetMinisterBody, adm) == 96 && offsetof(CSetMinisterBody, mil) == 100 &&
+              offsetof(CSetMinisterBody, dip) == 104);
 
 class CMinister {
  public:
@@ -32,6 +38,12 @@ class CMinister {
   // the same minister and another one holds the post (then 3). Remove: the
   // id becomes null. 0 otherwise.
   int HandleEvent(CQZEvent& event);
+
+  // The country's "minister" block after its "{":
+  //   minister = { name = "Jean-Baptiste Colbert" id = { type = 4712 id = 9 } ADM = 9 DIP = 5 MIL = 3 }
+  // 0 at the closing brace; -2 after an unknown key or the end of the file.
+  int Read(CStatementReader& reader);
+  CListNode* Write() const;
 
   i32 mil = 0;
   i32 dip = 0;

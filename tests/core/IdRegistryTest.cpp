@@ -168,7 +168,7 @@ TEST_F(IdSpaceTest, WithoutHooksTableKindsResolveToNothing) {
 }
 
 TEST_F(IdSpaceTest, LeaderHoldersClearTheirSlot) {
-  GetIdSpaceHooks().clearLeaderSlot = [](u32 slot) { g_clearedLeader = static_cast<int>(slot); };
+  GetIdSpaceHooks().clearLeaderSlot = [](u32 slot, const CIdHolderBase*) { g_clearedLeader = static_cast<int>(slot); };
   {
     CIdHolder leader;
     leader.SetId({IdKind::kLeader, 14});

@@ -123,6 +123,7 @@ TEST_F(PacketBridgeTest, TwentyByteBodyTravelsAsTwentyFourBytesWithLengthTwentyT
 // unchanged but for the due date, which the sender stamps with its date.
 TEST_F(PacketBridgeTest, EveryNetworkedTypeRoundTripsThroughTheLoopbackPair) {
   test::CriticalBoxRecorder boxes;
+  GetRouterHooks().isHost = [] { return false; };  // a client takes every type
   today = CGameDate(9, 10, 1611);
   u32 travelled = 0;
   for (u32 type = 0; type < kEventTypeCount; ++type) {
@@ -185,6 +186,7 @@ TEST_F(PacketBridgeTest, ChatTextsOfEveryLengthModuloFourRoundTrip) {
 }
 
 TEST_F(PacketBridgeTest, ReceivedTimerDateIsLocalOnlyAndRoutingItSendsNothingBack) {
+  GetRouterHooks().isHost = [] { return false; };
   auto date = std::make_unique<CFixedBodyEvent>(CQZEVT_TIMER_DATE, IdAll);
   SendAcross(std::move(date));
   auto received = GetScheduler().PopDueEvent();
@@ -194,6 +196,14 @@ TEST_F(PacketBridgeTest, ReceivedTimerDateIsLocalOnlyAndRoutingItSendsNothingBac
   EXPECT_EQ(received->toNetwork, 0);
   RouteNow(std::move(received));
   EXPECT_TRUE(GetScheduler().OutgoingPackets().empty());
+  GetRouterHooks().isHost = nullptr;
+}
+
+TEST_F(PacketBridgeTest, TheHostDropsDateAndEndOfGameEventsFromPeers) {
+  for (u32 type : {CQZEVT_TIMER_DATE, CQZEVT_UNNAMED_303}) {
+    SendAcross(std::make_unique<CFixedBodyEvent>(type, kEventFlagStoreId));
+    EXPECT_TRUE(GetScheduler().QueueIsEmpty()) << type;
+  }
 }
 
 TEST_F(PacketBridgeTest, ReceivedEventIsPostedDueNowWhateverItsDate) {

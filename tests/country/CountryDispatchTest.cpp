@@ -289,9 +289,9 @@ class MinisterEvent : public CFixedBodyEvent {
     body.sameMinisterOnly = sameOnly ? 1 : 0;
     body.minister = minister;
     std::memcpy(body.name, name, sizeof body.name);
-    body.values[0] = 4;
-    body.values[1] = 5;
-    body.values[2] = 6;
+    body.mil = 4;
+    body.dip = 5;
+    body.adm = 6;
   }
 };
 

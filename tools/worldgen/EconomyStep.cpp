@@ -122,7 +122,7 @@ bool Run(Context& ctx) {
          WriteFile(ctx, "db\\buildingcosts.csv", BuildingCostTable());
 }
 
-const bool registered = RegisterStep({"economy tables", kOrderTables + 20, &Run});
+const bool registered = RegisterStep({"economy tables", kOrderTables + 25, &Run});
 
 }  // namespace
 }  // namespace worldgen

@@ -3,8 +3,12 @@
 #include "core/app/ShellHooks.h"
 #include "country/CountryInstaller.h"
 #include "country/CountryTable.h"
+#include "country/DiplomaticMatrix.h"
 #include "country/EconomyTables.h"
 #include "country/LevelTables.h"
+#include "events/EventFlagStore.h"
+#include "military/MilitaryInstaller.h"
+#include "military/RandomLeaderNames.h"
 
 namespace qz {
 
@@ -15,17 +19,12 @@ void InstallAreas() {
   ClearBuildingCostClasses();
   startup.loadTaxStabilityTable = [] { LoadTaxStabilityTable(); };
   startup.loadBuildingCosts = [] { LoadBuildingCosts(); };
-  // The level tables load with the global state, whoever builds the rest
-  // of it.
-  startup.initGlobalState = [previous = startup.initGlobalState] {
-    if (previous) previous();
-    LoadLevelTables();
-  };
-  ShutDownHooks& shutDown = GetShutDownHooks();
-  shutDown.freeGlobalStateTables = [previous = shutDown.freeGlobalStateTables] {
-    if (previous) previous();
-    FreeLevelTables();
-  };
+  startup.initGlobalState = [] { LoadLevelTables(); };
+  GetShutDownHooks().freeGlobalStateTables = [] { FreeLevelTables(); };
+  InstallMilitaryArea();
+  startup.loadRandomLeaders = [] { LoadRandomLeaderNames(); };
+  startup.loadDiplomaticMatrix = [] { LoadDiplomaticMatrix(); };
+  startup.createEventFlagStore = [] { CreateEventFlagStore(); };
 }
 
 }  // namespace qz

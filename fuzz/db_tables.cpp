@@ -1,0 +1,73 @@
+// Drives the loaders of the db\ tables over hostile files: the diplomatic
+// matrix, the random leader names, and a monarch table and a leader table
+// read from whole files as "db\monarchs\monarchs.TAG" and
+// "db\leaders\leaders.TAG" are, with the leader manager registering what
+// they read. Every loader gets the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "FuzzTempDir.h"
+#include "core/DataPath.h"
+#include "core/Diagnostics.h"
+#include "core/IdSpace.h"
+#include "core/Scheduler.h"
+#include "core/StatementReader.h"
+#include "core/ValueNode.h"
+#include "country/CountryInstaller.h"
+#include "country/DiplomaticMatrix.h"
+#include "country/LeaderTable.h"
+#include "country/MonarchTable.h"
+#include "military/LeaderManager.h"
+#include "military/MilitaryInstaller.h"
+#include "military/RandomLeaderNames.h"
+
+namespace {
+
+void WriteInput(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::filesystem::remove(path, ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static qz::fuzz::TempFolder folder("db-tables");
+  static const bool ready = [] {
+    qz::SetCriticalBox([](const std::string&) { return qz::CriticalAnswer::Ignore; });
+    qz::SetDataRoot(folder.Path());
+    qz::InitIdSpace(qz::kNullId);
+    qz::InstallCountryArea();
+    qz::InstallMilitaryArea();
+    qz::CreateLeaderManager();
+    return true;
+  }();
+  (void)ready;
+  const std::filesystem::path root = folder.Path();
+  WriteInput(root / "db" / "diplomaticmatrix.csv", data, size);
+  WriteInput(root / "db" / "leaders" / "randomleaders.csv", data, size);
+  WriteInput(root / "db" / "monarchs" / "monarchs.ENG", data, size);
+
+  qz::LoadDiplomaticMatrix();
+  qz::LoadRandomLeaderNames();
+  (void)qz::GetRandomLeaderName(1, 0);
+  {
+    qz::CStatementReader reader(root / "db" / "monarchs" / "monarchs.ENG", "r");
+    qz::CMonarchTable monarchs;
+    monarchs.ReadFile(reader);
+    qz::CNodeRef written(monarchs.Write());
+  }
+  {
+    qz::CStatementReader reader(root / "db" / "monarchs" / "monarchs.ENG", "r");
+    qz::LeaderTable leaders;
+    leaders.ReadFile(reader);
+    qz::CNodeRef written(leaders.Write());
+  }
+  qz::GetScheduler().Clear();
+  return 0;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Plugs the military into the areas built before it: the id space's leader
+// slots, the countries' leader registration, the provinces' leader ranks and
+// the start-up step that reads the random leader names. Called once before
+// start-up.
+namespace qz {
+
+void InstallMilitaryArea();
+
+}  // namespace qz

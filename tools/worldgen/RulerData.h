@@ -1,0 +1,54 @@
+#pragma once
+// The historical rulers and commanders of the sample world's major
+// countries, 1492 to 1793, and the surnames its generated leaders take.
+//
+// Sources: the reign dates of the public lists of monarchs, doges,
+// stadtholders and presidents (Wikipedia and Wikidata lists "List of
+// English monarchs", "List of French monarchs", "List of rulers of Austria",
+// "List of Portuguese monarchs", "List of rulers of Brandenburg and
+// Prussia", "List of Russian monarchs", "List of Spanish monarchs", "List
+// of Swedish monarchs", "List of sultans of the Ottoman Empire", "List of
+// doges of Venice", "List of Polish monarchs", "List of Danish monarchs",
+// "Stadtholder", "List of presidents of the United States") and the
+// careers of well-known commanders and explorers in the same sources. The
+// ratings (ADM, DIP, MIL for rulers; rank, manoeuvre, fire, shock, siege
+// for commanders) are this game's own, authored from reputation.
+#include <string_view>
+#include <vector>
+
+namespace worldgen {
+
+struct Day {
+  int year, month, day;  // month and day from 1, as calendars write them
+};
+
+struct HistoricRuler {
+  std::string_view name;
+  Day start, end;
+  int adm, dip, mil;
+};
+
+struct HistoricCommander {
+  std::string_view name;
+  std::string_view category;  // general, admiral, conquistador, explorer
+  Day start, end;
+  int rank, manoeuvre, fire, shock, siege;
+};
+
+struct CountryRulers {
+  std::string_view tag;
+  std::vector<HistoricRuler> rulers;
+  std::vector<HistoricCommander> commanders;
+};
+
+// In id order of the countries.
+const std::vector<CountryRulers>& HistoricRulers();
+
+// Surnames for generated leaders, by the tag whose list they fill.
+struct LeaderNames {
+  std::string_view tag;
+  std::vector<std::string_view> names;
+};
+const std::vector<LeaderNames>& RandomLeaderNameLists();
+
+}  // namespace worldgen
