@@ -2,9 +2,10 @@
 // matrix, the random leader names, and a monarch table and a leader table
 // read from whole files as "db\monarchs\monarchs.TAG" and
 // "db\leaders\leaders.TAG" are, with the leader manager registering what
-// they read; the stability tax table, the building-cost classes and the
-// four technology level tables; and the ledger, loan and technology blocks
-// of a country. Every loader gets the same bytes.
+// they read; the global state's revolt, colonist and trader tables; the
+// stability tax table, the building-cost classes and the four technology
+// level tables; and the ledger, loan and technology blocks of a country.
+// Every loader gets the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "country/CountryInstaller.h"
 #include "country/DiplomaticMatrix.h"
 #include "country/EconomyTables.h"
+#include "country/GlobalState.h"
 #include "country/Ledger.h"
 #include "country/LevelTables.h"
 #include "country/Loan.h"
@@ -59,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteInput(root / "db" / "diplomaticmatrix.csv", data, size);
   WriteInput(root / "db" / "leaders" / "randomleaders.csv", data, size);
   WriteInput(root / "db" / "monarchs" / "monarchs.ENG", data, size);
+  for (const char* table : {"revolt.txt", "revolt.csv", "colonists.csv", "traders.csv"})
+    WriteInput(root / "db" / table, data, size);
   for (const char* table : {"tax_stab.csv", "buildingcosts.csv", "land.csv", "naval.csv", "infra.csv", "trade.csv"}) {
     WriteInput(root / "db" / table, data, size);
   }
@@ -77,6 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qz::LeaderTable leaders;
     leaders.ReadFile(reader);
     qz::CNodeRef written(leaders.Write());
+  }
+  {
+    qz::CGlobalState state;
+    state.LoadRevoltTable();
+    state.LoadRevoltRecords();
+    state.LoadColonists();
+    state.LoadTraders();
   }
   qz::LoadTaxStabilityTable();
   qz::LoadBuildingCosts();

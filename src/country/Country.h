@@ -107,6 +107,18 @@ class CCountry : public CNamedObject {
   bool CanTakeLoan() const;
   void NormaliseBudgetShares();
 
+  // --- who stands with whom, groups (CountryPredicates.cpp) ------------------
+  // Pirates, natives and rebels (96..98) are at war with everybody else.
+  bool IsOnSameSide(u32 id) const;
+  bool IsAtWarWith(u32 id) const;
+  bool HasTreatyWith(u32 id) const;
+  bool IsAtWar() const;
+  bool IsMajor() const;
+  bool IsColonialNation() const;
+  bool IsNonEuropeanPower() const;
+  bool IsImperialState() const;
+  bool IsEmperor() const;
+
   // --- stability, losses, units ----------------------------------------------
   double GetStability() const;
   void SetStability(i32 level);
@@ -188,7 +200,6 @@ class CCountry : public CNamedObject {
 
   // --- unit prices and arms (CountryUnitPrices.cpp) ---------------------------
   i32 GetHandicap() const;
-  bool IsAtWar() const;
   i32 GetInfantryCost() const;
   i32 GetCavalryCost() const;
   i32 GetArtilleryCost() const;

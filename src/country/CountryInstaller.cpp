@@ -8,6 +8,7 @@
 #include "country/CountryList.h"
 #include "country/CountryHooks.h"
 #include "country/CountryTable.h"
+#include "country/GlobalState.h"
 #include "country/Loan.h"
 #include "country/TagTable.h"
 #include "world/MapGeometry.h"
@@ -62,6 +63,8 @@ void InstallCountryArea() {
   provinces.countryAt = &GetCountry;
   provinces.localPlayerId = &LocalPlayerCountryId;
   provinces.addKnownProvince = &AddKnownProvince;
+
+  InstallGlobalState();
 }
 
 }  // namespace qz

@@ -56,6 +56,11 @@ f32 Morale(f64 base, f32 maintenance) { return static_cast<f32>(base * (1.0 + ma
 
 }  // namespace
 
+EconomyHooks& GetEconomyHooks() {
+  static EconomyHooks hooks;
+  return hooks;
+}
+
 CTechnology& CCountry::GetLandTech() { return technology->Track(kLandTech); }
 CTechnology& CCountry::GetNavalTech() { return technology->Track(kNavalTech); }
 CTechnology& CCountry::GetInfraTech() { return technology->Track(kInfraTech); }
@@ -94,8 +99,7 @@ i32 CCountry::CountTradeRefusals() const {
   if (refusesTradeWithAll) return 0;
   i32 refusals = 0;
   for (u32 id = 0; id < kCountrySlots; ++id) {
-    const CRelation* relation = relations->At(id);
-    if (relation && relation->refusesTrade) ++refusals;
+    if (relations->RefusesTradeWith(id)) ++refusals;
   }
   return refusals;
 }

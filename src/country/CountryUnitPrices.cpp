@@ -11,9 +11,8 @@
 #include "core/SettingsFile.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/EconomyHooks.h"
+#include "country/CountryPredicates.h"
 #include "country/EconomyTables.h"
-#include "country/Relations.h"
 #include "country/TagTable.h"
 #include "country/TechBase.h"
 #include "world/WorldNames.h"
@@ -71,19 +70,11 @@ i32 CCountry::GetHandicap() const {
   return static_cast<i32>(settings->Word(kWordDifficulty)) - 2;
 }
 
-bool CCountry::IsAtWar() const {
-  for (u32 id = 0; id < kCountrySlots; ++id) {
-    const CRelation* relation = relations->At(id);
-    if (relation && relation->atWar) return true;
-  }
-  return false;
-}
-
 namespace {
 
 // sum = base + h × handicap weight + addition weight × addition.
 i32 UnitPrice(const CCountry& country, u32 slot, i32 handicapWeight, i32 additionWeight, i32 addition) {
-  const u32 costClass = IsFantasy() ? kFantasyClass : BuildingCostClass(country.GetCountryId(), slot);
+  const u32 costClass = IsFantasyMode() ? kFantasyClass : BuildingCostClass(country.GetCountryId(), slot);
   const i32 base = costClass < 5 ? kBasePrices[slot][costClass] : 0;
   const i32 sum = base + handicapWeight * country.GetHandicap() + additionWeight * addition;
   const f32 factor = static_cast<f32>(country.GetPriceFactor() + 1.0);
@@ -147,7 +138,7 @@ i32 CCountry::ScaledPrice(f64 amount) const { return static_cast<i32>(std::trunc
 
 namespace {
 bool HasClass(const CCountry& country, u32 slot) {
-  return IsFantasy() || BuildingCostClass(country.GetCountryId(), slot) != 0;
+  return IsFantasyMode() || BuildingCostClass(country.GetCountryId(), slot) != 0;
 }
 }  // namespace
 

@@ -1,7 +1,6 @@
 #pragma once
-// What the country's economy asks of records built beside it or after it:
-// the fantasy flag of the global game state, game messages, the units'
-// refresh and the investment window. An unset entry gives the answer
+// What the country's economy asks of the areas built after it: game
+// messages, the units' refresh and the investment window. An unset entry gives the answer
 // written beside it.
 #include "core/Types.h"
 
@@ -11,8 +10,6 @@ class CCountry;
 class CNamedObject;
 
 struct EconomyHooks {
-  // Unset: off.
-  bool (*fantasy)() = nullptr;
   // A game message to the local player (type, category, country, two
   // texts). Unset: none.
   void (*postGameMessage)(u32 type, u32 category, u32 countryId, const char* first, const char* second) = nullptr;
@@ -25,6 +22,5 @@ struct EconomyHooks {
 
 EconomyHooks& GetEconomyHooks();
 
-bool IsFantasy();
 
 }  // namespace qz

@@ -5,7 +5,6 @@
 
 #include "core/CsvReader.h"
 #include "core/DataPath.h"
-#include "country/EconomyHooks.h"
 #include "country/TagTable.h"
 
 namespace qz {
@@ -27,16 +26,6 @@ u32 ClassOfLetter(const std::string& letter) {
 }
 
 }  // namespace
-
-EconomyHooks& GetEconomyHooks() {
-  static EconomyHooks hooks;
-  return hooks;
-}
-
-bool IsFantasy() {
-  const auto fantasy = GetEconomyHooks().fantasy;
-  return fantasy && fantasy();
-}
 
 f32 StabilityTaxFactor(i32 level) {
   const i32 index = level - kLowestTaxLevel;

@@ -14,7 +14,7 @@
 #include "country/Country.h"
 #include "country/CountryHooks.h"
 #include "country/CountryTable.h"
-#include "country/EconomyHooks.h"
+#include "country/CountryPredicates.h"
 #include "country/EconomyTables.h"
 #include "country/LevelTables.h"
 #include "country/TagTable.h"
@@ -203,10 +203,10 @@ void CTechBase::SetLevel(u32 track, i32 level) {
   if (track < tracks_.size()) tracks_[track].SetLevel(level);
 }
 
-bool CTechBase::CanLandUnitsExplore() const { return IsFantasy() || HasLandLevel(11); }
+bool CTechBase::CanLandUnitsExplore() const { return IsFantasyMode() || HasLandLevel(11); }
 
 bool CTechBase::CanFleetsExplore() const {
-  return IsFantasy() || (country_ && country_->GetCountryId() == 5) || HasNavalLevel(21);
+  return IsFantasyMode() || (country_ && country_->GetCountryId() == 5) || HasNavalLevel(21);
 }
 
 int CTechBase::Read(CStatementReader& reader) {

@@ -10,6 +10,7 @@
 #include "core/ValueNode.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "country/Relations.h"
 #include "country/TagTable.h"
 #include "country/TechBase.h"
 #include "world/MapConstants.h"
@@ -32,6 +33,14 @@ std::array<i32, 7> Measures(const CCountry& country) {
           country.technology->GetLevel(kNavalTech),
           country.technology->GetLevel(kInfraTech),
           country.technology->GetLevel(kTradeTech)};
+}
+
+bool IsAtWar(CCountry& country) {
+  for (u32 id = 0; id < kCountrySlots; ++id) {
+    const CRelation* relation = country.relations->At(id);
+    if (relation && relation->atWar) return true;
+  }
+  return false;
 }
 
 i32 ProvincesHeldByRebels(const CCountry& country) {
@@ -72,7 +81,7 @@ void CVictoryPoints::MonthlyUpdate() {
   CCountry& country = *country_;
   Add(kVpEconomy, static_cast<f32>(country.GetStability() * 0.013888));
   Add(kVpEconomy, -0.1f * static_cast<f32>(ProvincesHeldByRebels(country)));
-  if (!country.IsAtWar()) Add(kVpDiplomacy, 0.09166667f);
+  if (!IsAtWar(country)) Add(kVpDiplomacy, 0.09166667f);
 
   std::array<i32, 7> best{};
   for (u32 id = 1; id < kCountrySlots; ++id) {

@@ -7,7 +7,7 @@
 #include "core/SettingsFile.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/EconomyHooks.h"
+#include "country/GlobalState.h"
 #include "country/LevelTables.h"
 #include "country/ModifierSet.h"
 #include "country/Relations.h"
@@ -18,8 +18,6 @@
 namespace qz::test {
 namespace {
 
-bool g_fantasy = false;
-
 class EconomyTables : public CountryTest {
  protected:
   void SetUp() override {
@@ -27,11 +25,10 @@ class EconomyTables : public CountryTest {
     ResetTaxStabilityTable();
     ClearBuildingCostClasses();
     FreeLevelTables();
-    g_fantasy = false;
-    GetEconomyHooks().fantasy = [] { return g_fantasy; };
+    GlobalState().fantasy = 0;
   }
   void TearDown() override {
-    GetEconomyHooks() = {};
+    GlobalState().fantasy = 0;
     ResetTaxStabilityTable();
     ClearBuildingCostClasses();
     FreeLevelTables();
@@ -122,7 +119,9 @@ TEST_F(EconomyTables, ArmyAndFleetTotalsAndUpkeep) {
   country->major = 0;
   EXPECT_NEAR(country->GetInfantryMaintenance(), major * 0.1, 1e-9);
   country->major = 1;
+  CreateCountry(2);
   country->relations->At(2)->atWar = 1;
+  country->relations->UpdateAtWarFlag();
   EXPECT_NEAR(country->GetInfantryMaintenance(), major * 1.5, 1e-6);
 }
 
@@ -157,7 +156,7 @@ TEST_F(EconomyTables, ArmsFollowTheClassesAndTechnology) {
   country->technology->SetLevel(kNavalTech, 1);
   EXPECT_TRUE(country->HasArtillery());
   EXPECT_TRUE(country->HasTransports());
-  g_fantasy = true;
+  GlobalState().fantasy = 1;
   EXPECT_TRUE(country->HasGalleys());
   EXPECT_TRUE(country->HasInfantry());
   EXPECT_EQ(country->GetGalleyCost(), 6);  // class C for everybody

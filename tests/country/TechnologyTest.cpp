@@ -13,6 +13,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/EconomyHooks.h"
+#include "country/GlobalState.h"
 #include "country/LevelTables.h"
 #include "country/CountryTestSupport.h"
 
@@ -224,8 +225,9 @@ TEST_F(Technology, ExplorationRules) {
   EXPECT_FALSE(england->technology->CanLandUnitsExplore());
   england->technology->SetLevel(kLandTech, 11);
   EXPECT_TRUE(england->technology->CanLandUnitsExplore());
-  GetEconomyHooks().fantasy = [] { return true; };
+  GlobalState().fantasy = 1;
   EXPECT_TRUE(england->technology->CanFleetsExplore());
+  GlobalState().fantasy = 0;
 }
 
 }  // namespace
