@@ -7,6 +7,7 @@
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
 #include "core/ValueNode.h"
+#include "country/FloatSlots.h"
 
 namespace qz {
 namespace {
@@ -21,26 +22,9 @@ constexpr std::array<const char*, kExpenseCategories> kExpenseKeys = {
 
 bool IsNumber(const CToken& token) { return token.id == tok::kNumber || token.id == tok::kFloat; }
 
-// A brace list of numbers into the slots from index 0; a shorter list
-// leaves the rest as they were. 0, or -1 when the input ends.
 template <std::size_t N>
 int ReadValues(CStatementReader& reader, std::array<f32, N>& values) {
-  CTokenizer& tokens = reader.Tokenizer();
-  std::size_t read = 0;
-  while (tokens.Next()) {
-    const CToken& token = tokens.Current();
-    if (token.id == tok::kClose) return 0;
-    if (token.id == tok::kComma) continue;
-    if (IsNumber(token) && read < N) {
-      values[read++] = TextToFloat(token.text);
-      continue;
-    }
-    reader.Error(IsNumber(token) ? "Too many values for ledger-table" : "ledger-table: Unexpected field");
-    // The list ends here: what is left of it goes unread.
-    if (token.id == tok::kOpen) reader.SkipBlock();
-    return reader.SkipBlock() == 0 ? 0 : -1;
-  }
-  return reader.EndOfInput();
+  return ReadFloatSlots(reader, values, "Too many values for ledger-table", "ledger-table: Unexpected field");
 }
 
 template <std::size_t N>

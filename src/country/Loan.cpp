@@ -145,6 +145,13 @@ CValueNode* CLoan::Write() const {
   return block;
 }
 
+CLoan* ReadLoan(CStatementReader& reader, const CObjectId& borrower) {
+  auto loan = std::make_unique<CLoan>(borrower);
+  // The reader reports a loan without a lender.
+  if (loan->Read(reader) != 0 || loan->lender == kNoneCountryId) return nullptr;
+  return loan.release();
+}
+
 u32 LoanLenderCountry(const CNamedObject* loan) {
   const auto* typed = dynamic_cast<const CLoan*>(loan);
   if (!typed || typed->IsBankLoan() || typed->lender.kind != IdKind::kCountry) return 0;

@@ -15,6 +15,7 @@
 namespace qz {
 
 class CCountry;
+class CStatementReader;
 class CValueNode;
 
 // No lender, and the bank, whose loans pay their interest to nobody.
@@ -80,6 +81,10 @@ class CLoan : public CNamedObject {
 
   CObjectIdHolder idHolder_{this};
 };
+
+// Reads a loan block of the borrower's list. A loan without a lender (none
+// given, or a tag that names no country) is reported and dropped: null.
+CLoan* ReadLoan(CStatementReader& reader, const CObjectId& borrower);
 
 // The lending country's id of a loan in a loan list (0 for the bank's
 // loans and for none).

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "core/EventTypes.h"
+#include "core/Scheduler.h"
 #include "core/SettingsFile.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -160,6 +164,41 @@ TEST_F(EconomyTables, ArmsFollowTheClassesAndTechnology) {
   EXPECT_TRUE(country->HasGalleys());
   EXPECT_TRUE(country->HasInfantry());
   EXPECT_EQ(country->GetGalleyCost(), 6);  // class C for everybody
+}
+
+TEST_F(EconomyTables, DestroyingATradingPostIsAskedOfTheHost) {
+  GetScheduler().Clear();
+  GetRouterHooks().isHost = [] { return true; };
+  RequestDestroyTradingPost(812);
+  int seen = 0;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    ++seen;
+    EXPECT_EQ(event.GetType(), CQZEVT_REQ_DESTROY_TPOST);
+    EXPECT_EQ(event.GetBody()->receiver, kNativesHostId);
+    EXPECT_EQ(event.GetSize(), 24u);
+    u32 province = 0;
+    std::memcpy(&province, event.GetBodyBytes() + 20, sizeof province);
+    EXPECT_EQ(province, 812u);
+  });
+  EXPECT_EQ(seen, 1);
+  GetScheduler().Clear();
+}
+
+TEST_F(EconomyTables, StabilityCostOfColoniesAndTradingPosts) {
+  CCountry country;
+  for (int i = 0; i < 4; ++i) country.tradingPosts.AddTail(new CNamedObject);
+  EXPECT_EQ(country.technology->Stability().ResearchCost(), 8);
+  country.inflation = 0.5f;
+  EXPECT_EQ(country.technology->Stability().ResearchCost(), 12);
+}
+
+TEST_F(EconomyTables, StabilityPointsByFaith) {
+  CCountry country;
+  country.manufactoryCounts[1] = 2;
+  country.religion.stateReligion = kReformed;
+  EXPECT_EQ(country.GetStabilityPoints(), 6 + 5 + 2 * 3);  // ruler ADM 3 without a ruler
+  country.religion.stateReligion = kProtestant;
+  EXPECT_EQ(country.GetStabilityPoints(), 6 - 3 + 6);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/EventClasses.h"
@@ -290,6 +291,18 @@ TEST_F(Loans, BlockReports) {
     ASSERT_EQ(boxes.Messages().size(), 1u) << c.text;
     EXPECT_NE(boxes.Messages()[0].find(c.report), std::string::npos) << c.text;
   }
+}
+
+TEST_F(Loans, LoanWithoutALenderIsDropped) {
+  TextFile file("tag = XXQ amount = 5 } tag = bank amount = 7 interest = 3 }");
+  CStatementReader reader(file.Path(), "r");
+  CriticalBoxRecorder boxes;
+  EXPECT_EQ(ReadLoan(reader, CountryId(1)), nullptr);
+  EXPECT_EQ(boxes.Messages().size(), 1u);
+  std::unique_ptr<CLoan> kept(ReadLoan(reader, CountryId(1)));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->amount, 7);
+  EXPECT_TRUE(kept->IsBankLoan());
 }
 
 }  // namespace
