@@ -16,6 +16,7 @@
 #include "country/GlobalState.h"
 #include "country/LevelTables.h"
 #include "country/CountryTestSupport.h"
+#include "world/WorldNames.h"
 
 namespace qz::test {
 namespace {
@@ -228,6 +229,44 @@ TEST_F(Technology, ExplorationRules) {
   GlobalState().fantasy = 1;
   EXPECT_TRUE(england->technology->CanFleetsExplore());
   GlobalState().fantasy = 0;
+}
+
+TEST_F(Technology, MoraleAndEfficiencies) {
+  CCountry* sweden = CreateCountry(9);
+  sweden->religion.stateReligion = kCatholic;
+  sweden->landMaintenance = 1.0f;
+  sweden->lastBankruptcy = CGameDate(0, 0, -10);  // long before today (no clock: year 0)
+  // Row 0's morale value 1.25 × (1 + 1) × 0.5.
+  EXPECT_FLOAT_EQ(sweden->GetLandMorale(), 1.25f);
+  sweden->technology->SetLevel(kLandTech, 15);  // 16.25, and Sweden above 14 gains 1
+  EXPECT_FLOAT_EQ(sweden->GetLandMorale(), 7.0f);
+  sweden->technology->SetLevel(kLandTech, 0);
+  sweden->landMaintenance = 0.0f;
+  sweden->lastBankruptcy = CGameDate{};  // bankrupt within five years
+  EXPECT_FLOAT_EQ(sweden->GetLandMorale(), 0.5f);
+  // Without naval and trade tables both rows are the zero row.
+  sweden->religion.stateReligion = kReformed;
+  sweden->manufactoryCounts[4] = 3;
+  EXPECT_DOUBLE_EQ(sweden->GetTradeEfficiency(), 0.0 + 0.03 + 0.05);
+}
+
+TEST_F(Technology, LevelGainedIsToldToTheLocalPlayer) {
+  static int messages = 0;
+  static u32 lastType = 0;
+  messages = 0;
+  GetEconomyHooks().postGameMessage = [](u32 type, u32, u32, const char*, const char*) {
+    ++messages;
+    lastType = type;
+  };
+  CCountry* england = CreateCountry(1);
+  england->lastMonthIncome = 100.0f;
+  EXPECT_TRUE(england->AddLandResearch(3000));
+  EXPECT_EQ(messages, 0);  // a computer country
+  SetControllerType(1, kControllerLocalHuman);
+  // Level 1 runs ahead of 1492: its 3,150 cost three times over.
+  EXPECT_TRUE(england->AddLandResearch(9000));
+  EXPECT_EQ(messages, 1);
+  EXPECT_EQ(lastType, 25u);
 }
 
 }  // namespace
