@@ -146,8 +146,8 @@ class CCountry : public CNamedObject {
   CTechnology& GetNavalTech();
   CTechnology& GetInfraTech();
   CTechnology& GetTradeTech();
-  // Add to a track; a level gained is told to the local player, and every
-  // unit of the country refreshes itself. True on a gain.
+  // Add to a track. On a level gained the local player is told, and every
+  // unit of the country takes the new level. True on a gain.
   bool AddLandResearch(i32 points) { return AddResearch(kLandTech, points); }
   bool AddNavalResearch(i32 points) { return AddResearch(kNavalTech, points); }
   bool AddInfraResearch(i32 points) { return AddResearch(kInfraTech, points); }

@@ -70,8 +70,8 @@ bool CCountry::IsLocalPlayer() const { return GetControllerType(countryId_) == k
 
 bool CCountry::AddResearch(u32 track, i32 points) {
   CTechnology& record = technology->Track(TrackOf(track));
-  const bool gained = record.AddPoints(points);
-  if (gained && IsLocalPlayer()) {
+  if (!record.AddPoints(points)) return false;
+  if (IsLocalPlayer()) {
     if (auto post = GetEconomyHooks().postGameMessage) {
       const u32 t = TrackOf(track);
       post(kLevelMessageTypes[t], kLevelMessageCategories[t], countryId_, record.CurrentLevelName(),
@@ -79,13 +79,13 @@ bool CCountry::AddResearch(u32 track, i32 points) {
     }
   }
   RefreshUnits();
-  return gained;
+  return true;
 }
 
 bool CCountry::AddStabilityResearch(i32 points) {
-  const bool gained = technology->Stability().AddPoints(points);
+  if (!technology->Stability().AddPoints(points)) return false;
   RefreshUnits();
-  return gained;
+  return true;
 }
 
 void CCountry::RefreshUnits() {
