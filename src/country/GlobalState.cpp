@@ -1,4 +1,6 @@
 #include "country/GlobalState.h"
+#include "country/LevelTables.h"
+#include "country/TechBase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +94,7 @@ void CGlobalState::Init() {
   LoadRevoltRecords();
   LoadColonists();
   LoadTraders();
+  LoadLevelTables();
 }
 
 void CGlobalState::Free() {
@@ -99,6 +102,7 @@ void CGlobalState::Free() {
   discoveries.reset();
   establishments.reset();
   for (auto& record : revoltRecords) record.reset();
+  FreeLevelTables();
 }
 
 f32 CGlobalState::ColonistFactor(u32 row, u32 countryId) const {
@@ -217,6 +221,7 @@ void CGlobalState::MonthlyRecount() {
     }
   }
   if (!GetCountry(emperor) && !fantasy) ElectEmperor();
+  CountCountriesByTechGroup();
 }
 
 void CGlobalState::ElectEmperor() {
