@@ -75,6 +75,78 @@ TEST_F(RelationFlags, ARebuildClearsTheDerivedFlagsButNeverAtWar) {
   EXPECT_TRUE(Rel(1, 3).atWar);  // peace is made by the peace handlers, not here
 }
 
+TEST_F(RelationFlags, BreakingDynasticTiesLeavesOtherTreatiesAndOtherCountries) {
+  AddAlliance(alliance_type::kDynastic, {1, 2});
+  AddAlliance(alliance_type::kDynastic, {2, 1, 4});
+  AddAlliance(alliance_type::kMilitary, {1, 2});
+  AddAlliance(alliance_type::kDynastic, {1, 3});
+  RecomputeRelationFlags();
+  GetCountry(1)->relations->BreakDynasticAlliancesWith(2);
+  EXPECT_EQ(DiplomacyLists().alliances.GetCount(), 2u);  // the military one and the one with 3
+  EXPECT_FALSE(Rel(1, 2).dynasticAlliance || Rel(2, 1).dynasticAlliance);
+  EXPECT_FALSE(Rel(2, 4).dynasticAlliance);  // its marriage went with 1's
+  EXPECT_TRUE(Rel(1, 2).militaryAlliance);
+  EXPECT_TRUE(Rel(1, 3).dynasticAlliance && Rel(3, 1).dynasticAlliance);
+}
+
+// Religion codes: 0 protestant, 1 reformed, 2 counter-reformed, 3 catholic,
+// 4 orthodox, 5 sunni, 6 shiite, 7 pagan.
+TEST_F(RelationFlags, PermanentCasusBelliByFaith) {
+  CreateCountry(8);
+  struct Case {
+    u32 owner, ownerFaith, other, otherFaith;
+    bool flag4, expected;
+  };
+  const Case cases[] = {
+      {1, 2, 2, 0, false, true},   // counter-reformed against protestant
+      {1, 2, 2, 1, false, true},   // and reformed
+      {1, 2, 2, 0, true, false},   // not once flag 4 is set
+      {1, 2, 2, 4, false, false},  // orthodox is no target of it
+      {1, 3, 2, 0, false, false},  // plain catholic has no quarrel
+      {8, 3, 2, 5, false, true},   // country 8 against sunni,
+      {8, 3, 2, 6, false, true},   // shiite
+      {8, 3, 2, 7, false, true},   // and pagan
+      {8, 3, 2, 4, false, false},
+      {1, 3, 2, 7, false, false},  // only country 8 holds that claim
+      {1, 5, 2, 6, false, true},   // sunni and shiite, both ways
+      {1, 6, 2, 5, false, true},
+      {1, 5, 2, 5, false, false},
+  };
+  ProvinceServices saved = GetProvinceServices();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.owner << "/" << c.ownerFaith << " against " << c.other << "/" << c.otherFaith
+                                    << (c.flag4 ? " flag 4" : ""));
+    GetCountry(c.owner)->religion.stateReligion = c.ownerFaith;
+    GetCountry(c.other)->religion.stateReligion = c.otherFaith;
+    GetProvinceServices().eventFlag = c.flag4 ? [](int f) { return f == 4; } : [](int) { return false; };
+    EXPECT_EQ(GetCountry(c.owner)->relations->HasPermanentCasusBelli(c.other), c.expected);
+  }
+  GetProvinceServices() = saved;
+}
+
+TEST_F(RelationFlags, PermanentCasusBelliForLandAndTrade) {
+  for (u32 id : {1u, 2u}) GetCountry(id)->religion.stateReligion = 3;
+  CRelations& mine = *GetCountry(1)->relations;
+  EXPECT_FALSE(mine.HasPermanentCasusBelli(2));
+
+  Rel(2, 1).refusesTrade = 1;  // 2 refuses trade with 1
+  EXPECT_TRUE(mine.HasPermanentCasusBelli(2));
+  GetCountry(2)->refusesTradeWithAll = 1;  // an embargo on everybody is no offence to 1
+  EXPECT_FALSE(mine.HasPermanentCasusBelli(2));
+  Rel(2, 1).refusesTrade = 0;
+  GetCountry(2)->refusesTradeWithAll = 0;
+  Rel(1, 2).refusesTrade = 1;  // 1's own refusal gives 1 nothing
+  EXPECT_FALSE(mine.HasPermanentCasusBelli(2));
+  Rel(1, 2).refusesTrade = 0;
+
+  GetCountry(1)->nationalProvinces.AddTail(IntToListValue(100));
+  GetCountry(2)->ownedProvinces.AddTail(IntToListValue(100));
+  EXPECT_TRUE(mine.HasPermanentCasusBelli(2));
+  EXPECT_TRUE(Rel(1, 2).holdsNationalProvince);
+  EXPECT_FALSE(GetCountry(2)->relations->HasPermanentCasusBelli(1));
+  EXPECT_FALSE(mine.HasPermanentCasusBelli(9));  // no such country
+}
+
 TEST_F(RelationFlags, AnInactiveAllianceCountsForNoQuery) {
   CAlliance* lonely = AddAlliance(alliance_type::kMilitary, {1});
   EXPECT_FALSE(lonely->IsActive());
