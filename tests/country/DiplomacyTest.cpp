@@ -147,6 +147,54 @@ TEST_F(RelationFlags, PermanentCasusBelliForLandAndTrade) {
   EXPECT_FALSE(mine.HasPermanentCasusBelli(9));  // no such country
 }
 
+TEST_F(RelationFlags, TreatiesAndWarsAnswerTheirIds) {
+  const CObjectId marriage{kDiplomacyIdKind, 1}, league{kDiplomacyIdKind, 2}, fief{kDiplomacyIdKind, 3},
+      feud{kDiplomacyIdKind, 4};
+  AddAlliance(alliance_type::kDynastic, {1, 2})->SetId(marriage);
+  CAlliance* military = AddAlliance(alliance_type::kMilitary, {1, 3, 4});
+  military->SetId(league);
+  AddAlliance(alliance_type::kVassalization, {1, 5})->SetId(fief);
+  AddWar({1}, {2})->SetId(feud);
+  RecomputeRelationFlags();
+
+  const CRelations& first = *GetCountry(1)->relations;
+  EXPECT_EQ(first.GetDynasticAllianceIdWith(2), marriage);
+  EXPECT_EQ(first.GetDynasticAllianceIdWith(3), CObjectId{});
+  EXPECT_EQ(first.GetVassalizationIdWith(5), fief);
+  EXPECT_EQ(GetCountry(5)->relations->GetVassalizationIdWith(1), fief);
+  EXPECT_EQ(GetCountry(4)->relations->GetMilitaryAllianceId(), league);
+  EXPECT_EQ(GetCountry(2)->relations->GetMilitaryAllianceId(), CObjectId{});
+  EXPECT_EQ(first.FindMilitaryAllianceWith(4), military);
+  EXPECT_EQ(first.FindMilitaryAllianceWith(2), nullptr);
+  EXPECT_EQ(first.GetWarIdWith(2), feud);
+  EXPECT_EQ(GetCountry(2)->relations->GetWarIdWith(1), feud);
+  EXPECT_EQ(first.GetWarIdWith(3), CObjectId{});
+
+  for (u32 other : {2u, 3u, 5u}) EXPECT_TRUE(first.IsAlliedWith(other)) << other;
+  EXPECT_TRUE(GetCountry(5)->relations->IsAlliedWith(1));  // the vassal to its overlord
+  EXPECT_FALSE(GetCountry(2)->relations->IsAlliedWith(3));
+}
+
+TEST_F(RelationFlags, TheStartAndEachMonthKeepTheRecords) {
+  AddWar({1}, {2});
+  RecomputeRelationFlags();
+  EXPECT_FALSE(GetCountry(1)->relations->IsAtWarWithAnybody());  // until the game starts
+  CFixedBodyEvent started(CQZEVT_GAME_STARTED, IdAll);
+  for (u32 id : {1u, 3u}) EXPECT_EQ(GetCountry(id)->relations->HandleEvent(started), 0);
+  EXPECT_TRUE(GetCountry(1)->relations->IsAtWarWithAnybody());
+  EXPECT_FALSE(GetCountry(3)->relations->IsAtWarWithAnybody());
+
+  GetSchedulerHooks().currentDate = [] { return CGameDate(0, 0, 1500); };
+  Rel(1, 3).casusBelli = {{1, 0, CGameDate(0, 0, 1500)}, {0, 0, CGameDate(0, 0, 1501)}, {1, 0, CGameDate(5, 2, 1500)}};
+  EXPECT_EQ(GetCountry(1)->relations->GetTemporaryCasusBelliExpiry(3), CGameDate(0, 0, 1500));
+  CFixedBodyEvent month(CQZEVT_TIMER_MONTH, IdAll);
+  GetCountry(1)->relations->HandleEvent(month);
+  GetSchedulerHooks().currentDate = nullptr;
+  ASSERT_EQ(Rel(1, 3).casusBelli.size(), 2u);  // the one due today is gone
+  EXPECT_EQ(GetCountry(1)->relations->GetTemporaryCasusBelliExpiry(3), CGameDate(5, 2, 1500));
+  EXPECT_EQ(GetCountry(1)->relations->GetTemporaryCasusBelliExpiry(4), CGameDate(0, 0, 9999));
+}
+
 TEST_F(RelationFlags, AnInactiveAllianceCountsForNoQuery) {
   CAlliance* lonely = AddAlliance(alliance_type::kMilitary, {1});
   EXPECT_FALSE(lonely->IsActive());
