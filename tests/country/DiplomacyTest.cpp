@@ -495,12 +495,13 @@ TEST_F(DiplomaticText, PeaceOfferTermsAndLookUps) {
 }
 
 TEST_F(DiplomaticText, MatrixCellsGiveTheStartingValues) {
-  WriteFile(data_.Path() / "db" / "diplomaticmatrix.csv", ";ENG;FRA;HAB;END\nENG;0;5;-3\nFRA;1;0;0\nEND\n");
+  WriteFile(data_.Path() / "db" / "diplomaticmatrix.csv", ";ENG;FRA;HAB;POR;END\nENG;0;5;-3;12\nFRA;1;0;0;0\nEND\n");
   ASSERT_TRUE(LoadDiplomaticMatrix());
   DeleteCountryList();
   CCountry* england = CreateCountry(1);
   EXPECT_FLOAT_EQ(england->relations->At(2)->GetValue(), 100.0f);
   EXPECT_FLOAT_EQ(england->relations->At(3)->GetValue(), -60.0f);
+  EXPECT_FLOAT_EQ(england->relations->At(5)->RawValue(), 200.0f);  // 240 held at the limit
   ClearDiplomaticMatrix();
 }
 
