@@ -371,6 +371,9 @@ TEST_F(WarScore, AveragesOverTheOpposingSide) {
   war->defenderScores.records[3].scores[1] = 4;
   EXPECT_EQ(war->GetDefenderScore(1, 3), 4);
   EXPECT_EQ(war->GetDefenderScore(0, 3), 4);  // 4 / 1 attacker
+  EXPECT_EQ(war->GetParticipantRecord(1), &war->attackerScores.records[1]);
+  EXPECT_EQ(war->GetParticipantRecord(4), &war->defenderScores.records[4]);
+  EXPECT_EQ(war->GetParticipantRecord(99), nullptr);
 }
 
 // --- the text blocks ---------------------------------------------------------------------
