@@ -224,12 +224,15 @@ void CGlobalState::MonthlyRecount() {
   CountCountriesByTechGroup();
 }
 
-void CGlobalState::ElectEmperor() {
+u32 CGlobalState::ChooseEmperor() {
   i64 best = 0;
-  u32 chosen = 0;
+  u32 chosen = kDefaultEmperor;
   for (u32 c = 0; c < kCountrySlots; ++c) {
     const CCountry* candidate = GetCountry(c);
     if (!candidate) continue;
+    // The rules name no further condition for standing: every catholic
+    // country, counter-reformed or not, is a candidate, and the electors'
+    // relations decide.
     const u32 faith = candidate->religion.stateReligion;
     if (faith != kCatholic && faith != kCounterReformed) continue;
     i64 score = SimRand().Next() % 10;
@@ -248,7 +251,11 @@ void CGlobalState::ElectEmperor() {
       chosen = c;
     }
   }
-  if (chosen == 0) chosen = kDefaultEmperor;
+  return chosen;
+}
+
+void CGlobalState::ElectEmperor() {
+  const u32 chosen = ChooseEmperor();
   if (!GetCountry(chosen)) return;
   auto event = std::make_unique<CPayloadEvent<CNewEmperorBody>>(CQZEVT_NEW_EMPEROR, CObjectId(IdKind::kCountry, chosen));
   event->Body().emperor = chosen;
