@@ -75,6 +75,9 @@ CObjectIdHolder::~CObjectIdHolder() {
 bool CObjectIdHolder::SetId(const CObjectId& id) {
   if (!id_.IsNull() && !IsDead()) Unregister();
   id_ = id;
+  // Nothing is found by the null id, and a holder left under it would
+  // outlive its object: the destructor only unregisters a real id.
+  if (id_.IsNull()) return true;
   if (CIdRegistry* registry = ObjectRegistry()) {
     registry->Insert(this);
   } else {

@@ -105,6 +105,17 @@ TEST_F(IdSpaceTest, ObjectHoldersOfOneIdNeverLeaveDanglingEntries) {
   EXPECT_EQ(FindObjectById({4714, 77}), nullptr);
 }
 
+// A file may set an object's id to the null one: the holder must not stay
+// registered under it after the object is gone.
+TEST_F(IdSpaceTest, AnObjectSetToTheNullIdLeavesNoEntry) {
+  auto loan = std::make_unique<CObjectIdHolder>(CObjectId(4714, 5));
+  loan->SetId(kNullId);
+  EXPECT_EQ(FindObjectById({4714, 5}), nullptr);
+  loan.reset();
+  EXPECT_EQ(ObjectRegistry()->GetCount(), 0u);
+  EXPECT_EQ(FindObjectById(kNullId), nullptr);
+}
+
 TEST_F(IdSpaceTest, NonRegistryKindsTouchNoRegistry) {
   CReceiverIdHolder province;
   province.SetId(ProvinceId(12));
