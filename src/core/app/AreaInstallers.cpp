@@ -1,5 +1,6 @@
 #include "core/app/AreaInstallers.h"
 
+#include "core/app/GameInstall.h"
 #include "core/app/ShellHooks.h"
 #include "country/CountryInstaller.h"
 #include "country/CountryTable.h"
@@ -17,6 +18,7 @@ void InstallAreas() {
   GetStartupHooks().loadRandomLeaders = [] { LoadRandomLeaderNames(); };
   GetStartupHooks().loadDiplomaticMatrix = [] { LoadDiplomaticMatrix(); };
   GetStartupHooks().createEventFlagStore = [] { CreateEventFlagStore(); };
+  InstallGameObject();
 }
 
 }  // namespace qz
