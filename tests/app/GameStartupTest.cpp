@@ -1,8 +1,22 @@
-// What start-up and the game start make of the game object's parts.
+// What start-up and the development start make of the game object's parts:
+// the data checksum, and the grand campaign started at once in place of the
+// front end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "ShellFixture.h"
+#include "core/Event.h"
+#include "core/EventTypes.h"
+#include "core/Scheduler.h"
+#include "country/Country.h"
+#include "country/CountryList.h"
+#include "country/CountryTable.h"
+#include "country/TagTable.h"
 #include "game/DataChecksum.h"
+#include "game/GameStart.h"
+#include "game/ScenarioInfo.h"
 
 namespace qz {
 namespace {
@@ -16,6 +30,48 @@ TEST_F(ShellTest, StartUpComputesTheDataChecksum) {
   EXPECT_NE(VersionRecord().dataChecksum, 0u);
   EXPECT_STREQ(VersionRecord().text, "QZ 1.10");
   EXPECT_EQ(run.Finish(), 0);
+}
+
+class DevelopmentStartTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    setenv("QZ_SCENARIO", "1492.qzg", 1);
+    setenv("QZ_COUNTRY", "ENG", 1);
+    setenv("QZ_SEED", "3", 1);
+  }
+  void TearDown() override {
+    unsetenv("QZ_SCENARIO");
+    unsetenv("QZ_COUNTRY");
+    unsetenv("QZ_SEED");
+    ShellTest::TearDown();
+  }
+};
+
+TEST_F(DevelopmentStartTest, TheGrandCampaignRunsHeadless) {
+  CHeadlessRun& run = Run();
+  ASSERT_TRUE(run.StartUp());
+  run.RunFrames(3, 1);
+  ASSERT_NE(GameObject(), nullptr);
+  EXPECT_EQ(GameObject()->seed, 3u);
+  EXPECT_TRUE(IsGameRunning());
+  EXPECT_EQ(GameObject()->gameStarted, 1);
+  EXPECT_EQ(GameObject()->clockHeld, 0);  // the start let time run
+  EXPECT_EQ(GetControllerType(TagToCountryId("ENG")), 1u);
+  ASSERT_NE(ScenarioInfo(), nullptr);
+  EXPECT_EQ(ScenarioInfo()->name, "The Grand Campaign 1492");
+  EXPECT_EQ(ScenarioInfo()->NationCount(), 8u);
+  EXPECT_NE(GetCountry(98), nullptr);
+  EXPECT_NE(GetCountry(96), nullptr);
+  EXPECT_NE(GetCountry(97), nullptr);
+  bool endPosted = false;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    if (event.GetType() == CQZEVT_GAME_END) endPosted = event.GetBody()->due.year == 1792;
+  });
+  EXPECT_TRUE(endPosted);
+  EXPECT_EQ(CriticalBoxCount(), 0) << LastCriticalMessage();
+  EXPECT_EQ(run.Finish(), 0);
+  EXPECT_EQ(GameObject(), nullptr);
 }
 
 }  // namespace
