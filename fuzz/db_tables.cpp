@@ -2,7 +2,8 @@
 // matrix, the random leader names, and a monarch table and a leader table
 // read from whole files as "db\monarchs\monarchs.TAG" and
 // "db\leaders\leaders.TAG" are, with the leader manager registering what
-// they read. Every loader gets the same bytes.
+// they read; the global state's revolt, colonist and trader tables. Every
+// loader gets the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "core/ValueNode.h"
 #include "country/CountryInstaller.h"
 #include "country/DiplomaticMatrix.h"
+#include "country/GlobalState.h"
 #include "country/LeaderTable.h"
 #include "country/MonarchTable.h"
 #include "military/LeaderManager.h"
@@ -52,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteInput(root / "db" / "diplomaticmatrix.csv", data, size);
   WriteInput(root / "db" / "leaders" / "randomleaders.csv", data, size);
   WriteInput(root / "db" / "monarchs" / "monarchs.ENG", data, size);
+  for (const char* table : {"revolt.txt", "revolt.csv", "colonists.csv", "traders.csv"})
+    WriteInput(root / "db" / table, data, size);
 
   qz::LoadDiplomaticMatrix();
   qz::LoadRandomLeaderNames();
@@ -67,6 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qz::LeaderTable leaders;
     leaders.ReadFile(reader);
     qz::CNodeRef written(leaders.Write());
+  }
+  {
+    qz::CGlobalState state;
+    state.LoadRevoltTable();
+    state.LoadRevoltRecords();
+    state.LoadColonists();
+    state.LoadTraders();
   }
   qz::GetScheduler().Clear();
   return 0;

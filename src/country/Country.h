@@ -101,6 +101,27 @@ class CCountry : public CNamedObject {
   f32 GetLoanSize() const;
   void NormaliseBudgetShares();
 
+  // --- who stands with whom, groups (CountryPredicates.cpp) ------------------
+  // Pirates, natives and rebels (96..98) are at war with everybody else.
+  bool IsOnSameSide(u32 id) const;
+  bool IsAtWarWith(u32 id) const;
+  bool HasTreatyWith(u32 id) const;
+  bool IsAtWar() const;
+  bool IsMajor() const;
+  bool IsColonialNation() const;
+  bool IsNonEuropeanPower() const;
+  bool IsImperialState() const;
+  bool IsEmperor() const;
+  // The current monarch's name (the country's without one) and record id
+  // (-1 without one).
+  const char* GetRulerName() const;
+  i32 GetMonarchId() const;
+  // The sprite set of the country's land units; ids of no group of their
+  // own show the common European set.
+  i32 GetUnitSpriteSet() const;
+  // The text-database name of the mission area, or the area's own name.
+  const char* GetKeyText() const;
+
   // --- stability, losses, units ----------------------------------------------
   double GetStability() const;
   void SetStability(i32 level);

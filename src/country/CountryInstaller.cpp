@@ -7,6 +7,7 @@
 #include "country/Country.h"
 #include "country/CountryList.h"
 #include "country/CountryTable.h"
+#include "country/GlobalState.h"
 #include "country/TagTable.h"
 #include "world/MapGeometry.h"
 #include "world/ProvinceServices.h"
@@ -59,6 +60,8 @@ void InstallCountryArea() {
   provinces.countryAt = &GetCountry;
   provinces.localPlayerId = &LocalPlayerCountryId;
   provinces.addKnownProvince = &AddKnownProvince;
+
+  InstallGlobalState();
 }
 
 }  // namespace qz

@@ -3,6 +3,7 @@
 // front end.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -13,6 +14,10 @@
 #include "country/Country.h"
 #include "country/CountryList.h"
 #include "country/CountryTable.h"
+#include "country/GlobalState.h"
+#include "core/GameClock.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
 #include "country/TagTable.h"
 #include "game/DataChecksum.h"
 #include "game/GameStart.h"
@@ -69,9 +74,32 @@ TEST_F(DevelopmentStartTest, TheGrandCampaignRunsHeadless) {
     if (event.GetType() == CQZEVT_GAME_END) endPosted = event.GetBody()->due.year == 1792;
   });
   EXPECT_TRUE(endPosted);
+  // The global data of 1492 set the game's dates.
+  EXPECT_EQ(GlobalState().startDate, CGameDate(0, 0, 1492));
+  EXPECT_EQ(GlobalState().endDate.year, 1792);
+  EXPECT_EQ(GameClock()->GetDate().year, 1492);
   EXPECT_EQ(CriticalBoxCount(), 0) << LastCriticalMessage();
   EXPECT_EQ(run.Finish(), 0);
   EXPECT_EQ(GameObject(), nullptr);
+}
+
+TEST_F(DevelopmentStartTest, AFantasySeedGivesTheSameNativesTwice) {
+  setenv("QZ_SCENARIO", "fantasy", 1);
+  std::vector<std::array<i32, 3>> natives[2];
+  for (auto& drawn : natives) {
+    CHeadlessRun& run = Run();
+    ASSERT_TRUE(run.StartUp());
+    run.RunFrames(2, 1);
+    ASSERT_NE(GameObject(), nullptr);
+    EXPECT_EQ(GlobalState().fantasy, 1);
+    for (u32 id = 1; id <= 1472; ++id) {
+      const CProvince& p = GetProvince(id);
+      drawn.push_back({p.tax, p.wilderness, p.natives});
+    }
+    EXPECT_EQ(run.Finish(), 0);
+  }
+  EXPECT_EQ(natives[0], natives[1]);
+  EXPECT_EQ(CriticalBoxCount(), 0) << LastCriticalMessage();
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "MapPicture.h"
 #include "SampleWorld.h"
 #include "support/FramePng.h"
@@ -24,6 +27,20 @@ TEST(MapPicture, WholeMapAtSmallestZoom) {
   ASSERT_TRUE(ReadPngRgb(path, &width, &height, &rgb));
   EXPECT_EQ(width, 1184);
   EXPECT_EQ(height, 456);
+
+  // What the pixels show: map provinces and border entries only, and nearly
+  // every one of the 1,472 provinces (the smallest may fall between pixels).
+  // Each pixel is drawn with its province id in place of a colour.
+  const MapPicture ids = RenderWholeMapColoured(kMaxZoomShift, [](u32 id, int) {
+    return static_cast<std::uint16_t>(std::min<u32>(id, 0xFFFF));
+  });
+  std::set<u32> shown(ids.pixels.begin(), ids.pixels.end());
+  std::size_t provinces = 0;
+  for (const u32 id : shown) {
+    EXPECT_TRUE(IsMapProvince(id) || id == kBorderProvinceVisible || id == kBorderProvinceHidden) << id;
+    if (IsMapProvince(id)) ++provinces;
+  }
+  EXPECT_GT(provinces, 1400u);
 }
 
 // Western Europe at full size, where the provinces are smallest.

@@ -5,6 +5,7 @@
 #include "country/CountryInstaller.h"
 #include "country/CountryTable.h"
 #include "country/DiplomaticMatrix.h"
+#include "country/GlobalState.h"
 #include "events/EventFlagStore.h"
 #include "military/MilitaryInstaller.h"
 #include "military/RandomLeaderNames.h"
@@ -18,6 +19,17 @@ void InstallAreas() {
   GetStartupHooks().loadRandomLeaders = [] { LoadRandomLeaderNames(); };
   GetStartupHooks().loadDiplomaticMatrix = [] { LoadDiplomaticMatrix(); };
   GetStartupHooks().createEventFlagStore = [] { CreateEventFlagStore(); };
+  GetStartupHooks().initGlobalState = [] { GlobalState().Init(); };
+  GetShutDownHooks().freeGlobalStateTables = [] { GlobalState().Free(); };
+  GlobalStateHooks& globals = GetGlobalStateHooks();
+  globals.rawFlag = [](u32 i) { return EventFlagStore() && EventFlagStore()->GetRawFlag(i); };
+  globals.setRawFlag = [](u32 i, bool set) {
+    if (EventFlagStore()) EventFlagStore()->SetRawFlag(i, set);
+  };
+  globals.progress = [](u32 i) { return EventFlagStore() ? EventFlagStore()->GetProgress(i) : 0.0f; };
+  globals.setProgress = [](u32 i, f32 value) {
+    if (EventFlagStore()) EventFlagStore()->SetProgress(i, value);
+  };
   InstallGameObject();
 }
 

@@ -6,6 +6,8 @@
 #include "core/Event.h"
 #include "core/app/ShellHooks.h"
 #include "country/CountryTable.h"
+#include "country/DiplomacyLists.h"
+#include "country/GlobalState.h"
 #include "country/TagTable.h"
 #include "events/EventFlagStore.h"
 #include "game/DataChecksum.h"
@@ -88,6 +90,10 @@ void InstallGameStartHooks() {
   hooks.deleteEventFlagStore = [] { DestroyEventFlagStore(); };
   hooks.createLeaderManager = [] { CreateLeaderManager(); };
   hooks.deleteLeaderManager = [] { DestroyLeaderManager(); };
+  hooks.endDate = [] { return GlobalState().endDate; };
+  hooks.isFantasy = [] { return GlobalState().fantasy != 0; };
+  hooks.recomputeRelationFlags = [] { RecomputeRelationFlags(); };
+  hooks.deleteDiplomacyLists = [] { ClearDiplomacyLists(); };
   hooks.isFrontEndShowing = [] { return AskHook(GetFrameHooks().isFrontEndShowing, true); };
 }
 
