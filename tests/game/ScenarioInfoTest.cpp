@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/IdHolders.h"
 #include "core/IdSpace.h"
@@ -116,14 +117,23 @@ TEST_F(ScenarioInfoTest, ASecondBlockForOneTagReplacesTheFirst) {
 }
 
 TEST_F(ScenarioInfoTest, UnexpectedFieldsStopTheBlock) {
+  // Only the readers' own reports count here (a nation's country parts may
+  // miss pictures of this bare data folder).
+  const auto reports = [this] {
+    std::vector<std::string> found;
+    for (const std::string& m : boxes_.Messages()) {
+      if (m.find("Unexpected field") != std::string::npos) found.push_back(m);
+    }
+    return found;
+  };
   EXPECT_EQ(ReadHeaderText("name = \"x\" bogus = 1 endyear = 1700"), -2);
   EXPECT_EQ(ScenarioInfo()->endYear, 0);
-  ASSERT_EQ(boxes_.Messages().size(), 1u);
-  EXPECT_NE(boxes_.Messages()[0].find("ScenarioInfo : Unexpected field"), std::string::npos);
+  ASSERT_EQ(reports().size(), 1u);
+  EXPECT_NE(reports()[0].find("ScenarioInfo : Unexpected field"), std::string::npos);
 
   EXPECT_EQ(ReadHeaderText("ENG = { desc = \"a\" bogus = 1 }"), 0);
-  ASSERT_EQ(boxes_.Messages().size(), 2u);
-  EXPECT_NE(boxes_.Messages()[1].find("Selectable Nation : Unexpected field"), std::string::npos);
+  ASSERT_EQ(reports().size(), 2u);
+  EXPECT_NE(reports()[1].find("Selectable Nation : Unexpected field"), std::string::npos);
   EXPECT_EQ(ScenarioInfo()->Nation(kEngland)->description, "a");
 }
 
