@@ -229,6 +229,26 @@ TEST_F(GameStartTest, OneSeedGivesTheSameNativesTwice) {
   EXPECT_TRUE(differs);
 }
 
+TEST_F(GameStartTest, AFantasyScenarioDrawsItsNativesButASaveKeepsThem) {
+  WriteScenario("fantasy.qzg", "header = { name = \"F\" }\n");
+  WriteScenario("saved.qzg", "header = { name = \"F\" saved = yes }\n");
+  const auto taxes = [] {
+    std::vector<i32> all;
+    for (u32 id = 1; id <= 1472; ++id) all.push_back(GetProvince(id).tax);
+    return all;
+  };
+  CreateGameObject("scenarios\\fantasy.qzg", 11);
+  const std::vector<i32> fromTable = taxes();
+  GetGameStartHooks().isFantasy = [] { return true; };
+  CreateGameObject("scenarios\\fantasy.qzg", 11);
+  const std::vector<i32> drawn = taxes();
+  EXPECT_NE(drawn, fromTable);
+  CreateGameObject("scenarios\\saved.qzg", 11);
+  EXPECT_EQ(taxes(), fromTable);
+  CreateGameObject("scenarios\\fantasy.qzg", 11);
+  EXPECT_EQ(taxes(), drawn);
+}
+
 TEST_F(GameStartTest, NativesOfSeasAndOfLand) {
   DrawRandomNatives(5);
   for (u32 id = 1; id <= 1472; ++id) {
