@@ -1,4 +1,6 @@
 #include "country/GlobalState.h"
+#include "country/LevelTables.h"
+#include "country/TechBase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +94,7 @@ void CGlobalState::Init() {
   LoadRevoltRecords();
   LoadColonists();
   LoadTraders();
+  LoadLevelTables();
 }
 
 void CGlobalState::Free() {
@@ -99,6 +102,7 @@ void CGlobalState::Free() {
   discoveries.reset();
   establishments.reset();
   for (auto& record : revoltRecords) record.reset();
+  FreeLevelTables();
 }
 
 f32 CGlobalState::ColonistFactor(u32 row, u32 countryId) const {
@@ -217,14 +221,18 @@ void CGlobalState::MonthlyRecount() {
     }
   }
   if (!GetCountry(emperor) && !fantasy) ElectEmperor();
+  CountCountriesByTechGroup();
 }
 
-void CGlobalState::ElectEmperor() {
+u32 CGlobalState::ChooseEmperor() {
   i64 best = 0;
-  u32 chosen = 0;
+  u32 chosen = kDefaultEmperor;
   for (u32 c = 0; c < kCountrySlots; ++c) {
     const CCountry* candidate = GetCountry(c);
     if (!candidate) continue;
+    // The rules name no further condition for standing: every catholic
+    // country, counter-reformed or not, is a candidate, and the electors'
+    // relations decide.
     const u32 faith = candidate->religion.stateReligion;
     if (faith != kCatholic && faith != kCounterReformed) continue;
     i64 score = SimRand().Next() % 10;
@@ -243,7 +251,11 @@ void CGlobalState::ElectEmperor() {
       chosen = c;
     }
   }
-  if (chosen == 0) chosen = kDefaultEmperor;
+  return chosen;
+}
+
+void CGlobalState::ElectEmperor() {
+  const u32 chosen = ChooseEmperor();
   if (!GetCountry(chosen)) return;
   auto event = std::make_unique<CPayloadEvent<CNewEmperorBody>>(CQZEVT_NEW_EMPEROR, CObjectId(IdKind::kCountry, chosen));
   event->Body().emperor = chosen;

@@ -76,7 +76,12 @@ class CGlobalState {
   // The wars a white peace ends now: three years old or with an empty side,
   // and neither side holding a province of the other.
   std::vector<CObjectId> WarsDueForWhitePeace() const;
+  // The imperial election: the winner of ChooseEmperor, when it exists, is
+  // told everywhere at once.
   void ElectEmperor();
+  // The country the electors would choose now: the best score above 0 among
+  // the candidates, else country 3. Draws one number per candidate.
+  static u32 ChooseEmperor();
   // Some country of side a owns a province that a country of side b controls.
   static bool SideHoldsProvincesOf(const CWar& war, bool attackersHold);
 

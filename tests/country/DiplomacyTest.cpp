@@ -75,6 +75,126 @@ TEST_F(RelationFlags, ARebuildClearsTheDerivedFlagsButNeverAtWar) {
   EXPECT_TRUE(Rel(1, 3).atWar);  // peace is made by the peace handlers, not here
 }
 
+TEST_F(RelationFlags, BreakingDynasticTiesLeavesOtherTreatiesAndOtherCountries) {
+  AddAlliance(alliance_type::kDynastic, {1, 2});
+  AddAlliance(alliance_type::kDynastic, {2, 1, 4});
+  AddAlliance(alliance_type::kMilitary, {1, 2});
+  AddAlliance(alliance_type::kDynastic, {1, 3});
+  RecomputeRelationFlags();
+  GetCountry(1)->relations->BreakDynasticAlliancesWith(2);
+  EXPECT_EQ(DiplomacyLists().alliances.GetCount(), 2u);  // the military one and the one with 3
+  EXPECT_FALSE(Rel(1, 2).dynasticAlliance || Rel(2, 1).dynasticAlliance);
+  EXPECT_FALSE(Rel(2, 4).dynasticAlliance);  // its marriage went with 1's
+  EXPECT_TRUE(Rel(1, 2).militaryAlliance);
+  EXPECT_TRUE(Rel(1, 3).dynasticAlliance && Rel(3, 1).dynasticAlliance);
+}
+
+// Religion codes: 0 protestant, 1 reformed, 2 counter-reformed, 3 catholic,
+// 4 orthodox, 5 sunni, 6 shiite, 7 pagan.
+TEST_F(RelationFlags, PermanentCasusBelliByFaith) {
+  CreateCountry(8);
+  struct Case {
+    u32 owner, ownerFaith, other, otherFaith;
+    bool flag4, expected;
+  };
+  const Case cases[] = {
+      {1, 2, 2, 0, false, true},   // counter-reformed against protestant
+      {1, 2, 2, 1, false, true},   // and reformed
+      {1, 2, 2, 0, true, false},   // not once flag 4 is set
+      {1, 2, 2, 4, false, false},  // orthodox is no target of it
+      {1, 3, 2, 0, false, false},  // plain catholic has no quarrel
+      {8, 3, 2, 5, false, true},   // country 8 against sunni,
+      {8, 3, 2, 6, false, true},   // shiite
+      {8, 3, 2, 7, false, true},   // and pagan
+      {8, 3, 2, 4, false, false},
+      {1, 3, 2, 7, false, false},  // only country 8 holds that claim
+      {1, 5, 2, 6, false, true},   // sunni and shiite, both ways
+      {1, 6, 2, 5, false, true},
+      {1, 5, 2, 5, false, false},
+  };
+  ProvinceServices saved = GetProvinceServices();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.owner << "/" << c.ownerFaith << " against " << c.other << "/" << c.otherFaith
+                                    << (c.flag4 ? " flag 4" : ""));
+    GetCountry(c.owner)->religion.stateReligion = c.ownerFaith;
+    GetCountry(c.other)->religion.stateReligion = c.otherFaith;
+    GetProvinceServices().eventFlag = c.flag4 ? [](int f) { return f == 4; } : [](int) { return false; };
+    EXPECT_EQ(GetCountry(c.owner)->relations->HasPermanentCasusBelli(c.other), c.expected);
+  }
+  GetProvinceServices() = saved;
+}
+
+TEST_F(RelationFlags, PermanentCasusBelliForLandAndTrade) {
+  for (u32 id : {1u, 2u}) GetCountry(id)->religion.stateReligion = 3;
+  CRelations& mine = *GetCountry(1)->relations;
+  EXPECT_FALSE(mine.HasPermanentCasusBelli(2));
+
+  Rel(2, 1).refusesTrade = 1;  // 2 refuses trade with 1
+  EXPECT_TRUE(mine.HasPermanentCasusBelli(2));
+  GetCountry(2)->refusesTradeWithAll = 1;  // an embargo on everybody is no offence to 1
+  EXPECT_FALSE(mine.HasPermanentCasusBelli(2));
+  Rel(2, 1).refusesTrade = 0;
+  GetCountry(2)->refusesTradeWithAll = 0;
+  Rel(1, 2).refusesTrade = 1;  // 1's own refusal gives 1 nothing
+  EXPECT_FALSE(mine.HasPermanentCasusBelli(2));
+  Rel(1, 2).refusesTrade = 0;
+
+  GetCountry(1)->nationalProvinces.AddTail(IntToListValue(100));
+  GetCountry(2)->ownedProvinces.AddTail(IntToListValue(100));
+  EXPECT_TRUE(mine.HasPermanentCasusBelli(2));
+  EXPECT_TRUE(Rel(1, 2).holdsNationalProvince);
+  EXPECT_FALSE(GetCountry(2)->relations->HasPermanentCasusBelli(1));
+  EXPECT_FALSE(mine.HasPermanentCasusBelli(9));  // no such country
+}
+
+TEST_F(RelationFlags, TreatiesAndWarsAnswerTheirIds) {
+  const CObjectId marriage{kDiplomacyIdKind, 1}, league{kDiplomacyIdKind, 2}, fief{kDiplomacyIdKind, 3},
+      feud{kDiplomacyIdKind, 4};
+  AddAlliance(alliance_type::kDynastic, {1, 2})->SetId(marriage);
+  CAlliance* military = AddAlliance(alliance_type::kMilitary, {1, 3, 4});
+  military->SetId(league);
+  AddAlliance(alliance_type::kVassalization, {1, 5})->SetId(fief);
+  AddWar({1}, {2})->SetId(feud);
+  RecomputeRelationFlags();
+
+  const CRelations& first = *GetCountry(1)->relations;
+  EXPECT_EQ(first.GetDynasticAllianceIdWith(2), marriage);
+  EXPECT_EQ(first.GetDynasticAllianceIdWith(3), CObjectId{});
+  EXPECT_EQ(first.GetVassalizationIdWith(5), fief);
+  EXPECT_EQ(GetCountry(5)->relations->GetVassalizationIdWith(1), fief);
+  EXPECT_EQ(GetCountry(4)->relations->GetMilitaryAllianceId(), league);
+  EXPECT_EQ(GetCountry(2)->relations->GetMilitaryAllianceId(), CObjectId{});
+  EXPECT_EQ(first.FindMilitaryAllianceWith(4), military);
+  EXPECT_EQ(first.FindMilitaryAllianceWith(2), nullptr);
+  EXPECT_EQ(first.GetWarIdWith(2), feud);
+  EXPECT_EQ(GetCountry(2)->relations->GetWarIdWith(1), feud);
+  EXPECT_EQ(first.GetWarIdWith(3), CObjectId{});
+
+  for (u32 other : {2u, 3u, 5u}) EXPECT_TRUE(first.IsAlliedWith(other)) << other;
+  EXPECT_TRUE(GetCountry(5)->relations->IsAlliedWith(1));  // the vassal to its overlord
+  EXPECT_FALSE(GetCountry(2)->relations->IsAlliedWith(3));
+}
+
+TEST_F(RelationFlags, TheStartAndEachMonthKeepTheRecords) {
+  AddWar({1}, {2});
+  RecomputeRelationFlags();
+  EXPECT_FALSE(GetCountry(1)->relations->IsAtWarWithAnybody());  // until the game starts
+  CFixedBodyEvent started(CQZEVT_GAME_STARTED, IdAll);
+  for (u32 id : {1u, 3u}) EXPECT_EQ(GetCountry(id)->relations->HandleEvent(started), 0);
+  EXPECT_TRUE(GetCountry(1)->relations->IsAtWarWithAnybody());
+  EXPECT_FALSE(GetCountry(3)->relations->IsAtWarWithAnybody());
+
+  GetSchedulerHooks().currentDate = [] { return CGameDate(0, 0, 1500); };
+  Rel(1, 3).casusBelli = {{1, 0, CGameDate(0, 0, 1500)}, {0, 0, CGameDate(0, 0, 1501)}, {1, 0, CGameDate(5, 2, 1500)}};
+  EXPECT_EQ(GetCountry(1)->relations->GetTemporaryCasusBelliExpiry(3), CGameDate(0, 0, 1500));
+  CFixedBodyEvent month(CQZEVT_TIMER_MONTH, IdAll);
+  GetCountry(1)->relations->HandleEvent(month);
+  GetSchedulerHooks().currentDate = nullptr;
+  ASSERT_EQ(Rel(1, 3).casusBelli.size(), 2u);  // the one due today is gone
+  EXPECT_EQ(GetCountry(1)->relations->GetTemporaryCasusBelliExpiry(3), CGameDate(5, 2, 1500));
+  EXPECT_EQ(GetCountry(1)->relations->GetTemporaryCasusBelliExpiry(4), CGameDate(0, 0, 9999));
+}
+
 TEST_F(RelationFlags, AnInactiveAllianceCountsForNoQuery) {
   CAlliance* lonely = AddAlliance(alliance_type::kMilitary, {1});
   EXPECT_FALSE(lonely->IsActive());
@@ -251,6 +371,9 @@ TEST_F(WarScore, AveragesOverTheOpposingSide) {
   war->defenderScores.records[3].scores[1] = 4;
   EXPECT_EQ(war->GetDefenderScore(1, 3), 4);
   EXPECT_EQ(war->GetDefenderScore(0, 3), 4);  // 4 / 1 attacker
+  EXPECT_EQ(war->GetParticipantRecord(1), &war->attackerScores.records[1]);
+  EXPECT_EQ(war->GetParticipantRecord(4), &war->defenderScores.records[4]);
+  EXPECT_EQ(war->GetParticipantRecord(99), nullptr);
 }
 
 // --- the text blocks ---------------------------------------------------------------------
@@ -375,12 +498,13 @@ TEST_F(DiplomaticText, PeaceOfferTermsAndLookUps) {
 }
 
 TEST_F(DiplomaticText, MatrixCellsGiveTheStartingValues) {
-  WriteFile(data_.Path() / "db" / "diplomaticmatrix.csv", ";ENG;FRA;HAB;END\nENG;0;5;-3\nFRA;1;0;0\nEND\n");
+  WriteFile(data_.Path() / "db" / "diplomaticmatrix.csv", ";ENG;FRA;HAB;POR;END\nENG;0;5;-3;12\nFRA;1;0;0;0\nEND\n");
   ASSERT_TRUE(LoadDiplomaticMatrix());
   DeleteCountryList();
   CCountry* england = CreateCountry(1);
   EXPECT_FLOAT_EQ(england->relations->At(2)->GetValue(), 100.0f);
   EXPECT_FLOAT_EQ(england->relations->At(3)->GetValue(), -60.0f);
+  EXPECT_FLOAT_EQ(england->relations->At(5)->RawValue(), 200.0f);  // 240 held at the limit
   ClearDiplomaticMatrix();
 }
 

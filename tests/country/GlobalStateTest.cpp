@@ -7,16 +7,19 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/DataPath.h"
 #include "core/EventClasses.h"
 #include "core/EventTypes.h"
+#include "core/GameRand.h"
 #include "core/Scheduler.h"
 #include "country/Country.h"
 #include "country/CountryPredicates.h"
 #include "country/CountryShields.h"
 #include "country/CountryTable.h"
 #include "country/DiplomacyTestSupport.h"
+#include "country/Relations.h"
 #include "platform/SurfaceImage.h"
 #include "world/Province.h"
 #include "world/ProvinceTable.h"
@@ -198,6 +201,52 @@ TEST_F(WhitePeace, OldWarsAndWarsWithAnEmptySideEndUnlessASideHoldsLand) {
   EXPECT_FALSE(CGlobalState::SideHoldsProvincesOf(*held, false));
 }
 
+// Scores worked by hand; every margin exceeds the 0..9 drawn per candidate.
+// Imperial electors among the ids used: 3, 6, 18, 19, 20 and 36.
+TEST_F(GlobalStateTest, TheElectorsChooseTheEmperor) {
+  struct Standing {
+    u32 id;
+    u32 religion;
+  };
+  struct Regard {
+    u32 from, to;
+    f32 value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Standing> countries;
+    std::vector<Regard> relations;
+    u32 expected;
+  };
+  constexpr u32 kProtestant = 0, kCounter = 2, kCath = 3, kOrthodox = 4;
+  const Case cases[] = {
+      // 19: 3, 6 and 19 vote, 100 each, 200 more for itself = 500.
+      {"only catholics stand", {{3, kProtestant}, {6, kOrthodox}, {19, kCounter}}, {}, 19},
+      // 6: 300 + 100 - 100 = 300; 18: 100 + 300 + 150 = 550.
+      {"relations sway the electors", {{6, kCath}, {18, kCath}, {20, kProtestant}}, {{6, 20, -200}, {18, 20, 50}}, 18},
+      // 6: (400 + 100) x 2 = 1,000; 36: (250 + 100) x 2 + 200 = 900. Undoubled,
+      // or with 36's own 200 before the doubling, 36 would lead.
+      {"doubling at 36 widens a lead", {{6, kCath}, {36, kCath}}, {{6, 6, 100}, {36, 6, 150}}, 6},
+      // 36: (250 + 100) x 2 + 200 = 900 against 800.
+      {"a warm 36 overtakes", {{6, kCath}, {36, kCath}}, {{36, 6, 150}}, 36},
+      // 8: 99 steps of 10 and 100 from 6 = 1,090; 6: 300.
+      {"8 gains in every step", {{6, kCath}, {8, kCath}}, {}, 8},
+      // 5: below 0 - 100 from 3's vote; no score above 0.
+      {"no score above 0 gives 3", {{3, kProtestant}, {5, kCath}}, {{5, 3, -200}}, 3},
+      {"nobody stands: 3", {{1, kProtestant}, {6, kOrthodox}}, {}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteCountryList();
+    for (const Standing& s : c.countries) CreateCountry(s.id)->religion.stateReligion = s.religion;
+    for (const Standing& from : c.countries)
+      for (const Standing& to : c.countries) GetCountry(from.id)->relations->At(to.id)->SetValue(0.0f);
+    for (const Regard& r : c.relations) GetCountry(r.from)->relations->At(r.to)->SetValue(r.value);
+    SimRand().Seed(5);
+    EXPECT_EQ(CGlobalState::ChooseEmperor(), c.expected);
+  }
+}
+
 TEST_F(GlobalStateTest, MonthsAndYearsMoveTheProgressValues) {
   GetSchedulerHooks().currentDate = [] { return CGameDate(0, 0, 1630); };
   flags_[2] = flags_[3] = true;
@@ -240,6 +289,7 @@ TEST_F(GlobalStateTest, ShieldAndFlagNames) {
   EXPECT_STREQ(GetShieldFileName(1), "gfx\\map\\shields\\shield_ENG.bmp");
   const std::string minor = GetShieldFileName(40);
   EXPECT_NE(minor.find("gfx\\map\\shields\\silver\\shieldsilver_"), std::string::npos) << minor;
+  EXPECT_STREQ(GetShieldFileName(50), "gfx\\map\\shields\\silver\\shieldsilver_SAC.bmp");  // no country object
   EXPECT_STREQ(GetSmallShieldFileName(1), "gfx\\map\\shields\\small\\smallshield_ENG.bmp");
   EXPECT_STREQ(GetFlagFileName(2), "gfx\\map\\flags\\flag_FRA.bmp");
   england->godMode = 1;

@@ -4,18 +4,20 @@
 #include <set>
 
 #include "MapPicture.h"
-#include "SampleWorld.h"
+#include "SampleProvinces.h"
 #include "support/FramePng.h"
 #include "world/MapConstants.h"
 
 namespace qz::test {
 namespace {
 
+// With the province table loaded, so that water is drawn as water.
+using MapPictures = SampleProvincesTest;
+
 // The whole map at the smallest zoom, provinces in colours of their own and
 // outlined, written to the frame folder ($QZ_FRAME_DIR or frames/ in the
 // build folder) for looking at.
-TEST(MapPicture, WholeMapAtSmallestZoom) {
-  ASSERT_TRUE(LoadSampleWorldMap());
+TEST_F(MapPictures, WholeMapAtSmallestZoom) {
   const MapPicture picture = RenderWholeMap(kMaxZoomShift, true);
   ASSERT_EQ(picture.width, 1184);
   ASSERT_EQ(picture.height, 456);
@@ -44,8 +46,7 @@ TEST(MapPicture, WholeMapAtSmallestZoom) {
 }
 
 // Western Europe at full size, where the provinces are smallest.
-TEST(MapPicture, EuropeAtFullSize) {
-  ASSERT_TRUE(LoadSampleWorldMap());
+TEST_F(MapPictures, EuropeAtFullSize) {
   const MapPicture picture = RenderMap(0, 8600, 1500, 1600, 1100, true);
   EXPECT_TRUE(WriteMapPicture(FrameDumpDir() / "world_map_europe_zoom0.png", picture));
 }

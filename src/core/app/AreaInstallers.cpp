@@ -5,6 +5,7 @@
 #include "country/CountryInstaller.h"
 #include "country/CountryTable.h"
 #include "country/DiplomaticMatrix.h"
+#include "country/EconomyTables.h"
 #include "country/GlobalState.h"
 #include "events/EventFlagStore.h"
 #include "military/MilitaryInstaller.h"
@@ -14,12 +15,16 @@ namespace qz {
 
 void InstallAreas() {
   InstallCountryArea();
-  GetStartupHooks().resetControllerTypes = [] { ResetControllerTypes(); };
+  StartupHooks& startup = GetStartupHooks();
+  startup.resetControllerTypes = [] { ResetControllerTypes(); };
+  ClearBuildingCostClasses();
+  startup.loadTaxStabilityTable = [] { LoadTaxStabilityTable(); };
+  startup.loadBuildingCosts = [] { LoadBuildingCosts(); };
   InstallMilitaryArea();
-  GetStartupHooks().loadRandomLeaders = [] { LoadRandomLeaderNames(); };
-  GetStartupHooks().loadDiplomaticMatrix = [] { LoadDiplomaticMatrix(); };
-  GetStartupHooks().createEventFlagStore = [] { CreateEventFlagStore(); };
-  GetStartupHooks().initGlobalState = [] { GlobalState().Init(); };
+  startup.loadRandomLeaders = [] { LoadRandomLeaderNames(); };
+  startup.loadDiplomaticMatrix = [] { LoadDiplomaticMatrix(); };
+  startup.createEventFlagStore = [] { CreateEventFlagStore(); };
+  startup.initGlobalState = [] { GlobalState().Init(); };
   GetShutDownHooks().freeGlobalStateTables = [] { GlobalState().Free(); };
   GlobalStateHooks& globals = GetGlobalStateHooks();
   globals.rawFlag = [](u32 i) { return EventFlagStore() && EventFlagStore()->GetRawFlag(i); };
