@@ -127,6 +127,13 @@ void CGameClock::Resume() {
   if (gameRunning && !Holds(hooks.isGameHeld) && !Holds(hooks.isPaused)) running_.store(1);
 }
 
+void CGameClock::StopAndClearGameTicks() {
+  running_.store(0);
+  gameTicks_.store(0);
+  gameTicksAtLastStep_ = 0;
+  dayFraction_ = 0;
+}
+
 int CGameClock::HandleEvent(CQZEvent&) { return kNotConsumed; }
 
 void CGameClock::Step() {

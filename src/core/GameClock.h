@@ -74,6 +74,8 @@ class CGameClock {
   void Resume();
   // Game time stands still (deactivation, saving, pause, dialogs).
   void StopGameTime() { running_.store(0); }
+  // The game is over: time stops and the game-tick counts start again.
+  void StopAndClearGameTicks();
 
   // The per-frame step (main thread).
   void Step();

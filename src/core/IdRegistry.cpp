@@ -51,4 +51,10 @@ void CIdRegistry::Clear() {
   count_ = 0;
 }
 
+void CIdRegistry::ForEach(const std::function<void(const CIdHolderBase&)>& visit) const {
+  for (const auto& bucket : buckets_) {
+    for (const CIdHolderBase* holder : bucket) visit(*holder);
+  }
+}
+
 }  // namespace qz

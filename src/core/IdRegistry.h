@@ -2,6 +2,7 @@
 // CIdRegistry: a hash table of 8,191 buckets from CObjectId to id holders.
 // A later insert of an equal id shadows the earlier one; look-ups return the
 // newest. Entries do not own the holders.
+#include <functional>
 #include <vector>
 
 #include "core/ObjectId.h"
@@ -26,6 +27,8 @@ class CIdRegistry {
   bool Remove(const CIdHolderBase* holder);
   CIdHolderBase* Find(u16 kind, u32 id) const;
   void Clear();
+  // Visits every entry, bucket by bucket.
+  void ForEach(const std::function<void(const CIdHolderBase&)>& visit) const;
 
   u32 GetCount() const { return count_; }
 

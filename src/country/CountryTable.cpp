@@ -73,6 +73,8 @@ void ClearCountrySlot(u32 countryId) {
   if (countryId < kCountrySlots) Table()[countryId] = nullptr;
 }
 
+void ClearCountryTable() { Table().fill(nullptr); }
+
 u32 GetControllerType(u32 countryId) { return countryId < kCountrySlots ? Controllers()[countryId] : 0; }
 
 void SetControllerType(u32 countryId, u32 type) {

@@ -22,6 +22,9 @@ enum ControllerType : u32 {
 CCountry* GetCountry(u32 countryId);
 // The factory and the destructor keep the entries; nothing stores entry 0.
 void ClearCountrySlot(u32 countryId);
+// Empties every entry; the countries themselves stay where they are owned
+// (the broadcast list).
+void ClearCountryTable();
 
 // 0 for an id outside the table.
 u32 GetControllerType(u32 countryId);

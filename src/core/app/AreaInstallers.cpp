@@ -1,5 +1,6 @@
 #include "core/app/AreaInstallers.h"
 
+#include "core/app/GameInstall.h"
 #include "core/app/ShellHooks.h"
 #include "country/CountryInstaller.h"
 #include "country/CountryTable.h"
@@ -34,6 +35,7 @@ void InstallAreas() {
   globals.setProgress = [](u32 i, f32 value) {
     if (EventFlagStore()) EventFlagStore()->SetProgress(i, value);
   };
+  InstallGameObject();
 }
 
 }  // namespace qz

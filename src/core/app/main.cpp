@@ -5,6 +5,8 @@
 // game writes to (the working folder by default). QZ_EXIT_AT_MAIN_LOOP ends
 // the program as soon as start-up is over, for the start-up benchmark: 0 when
 // the main loop was reached with the world map loaded, else non-zero.
+// QZ_DAYS=N on the headless backend runs N game days of the game that
+// QZ_SCENARIO names as fast as they go, reports the pace and ends.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,10 +14,12 @@
 
 #include "core/DataPath.h"
 #include "core/app/AreaInstallers.h"
+#include "core/app/HeadlessDays.h"
 #include "core/app/MediaHooks.h"
 #include "core/app/ShellHooks.h"
 #include "core/app/Startup.h"
 #include "core/app/WindowProc.h"
+#include "os/Backend.h"
 #include "world/WorldMap.h"
 
 namespace {
@@ -44,6 +48,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (i > 1) options.commandLine += ' ';
     options.commandLine += argv[i];
+  }
+  const char* days = std::getenv("QZ_DAYS");
+  if (days != nullptr && qz::os::HeadlessBackendChosen()) {
+    return qz::RunHeadlessDays(static_cast<qz::u32>(std::strtoul(days, nullptr, 10)), std::move(options.commandLine));
   }
   const int code = qz::WinMain(std::move(options));
   if (!exitAtMainLoop) return code;

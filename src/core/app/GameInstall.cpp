@@ -1,0 +1,111 @@
+#include "core/app/GameInstall.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/Event.h"
+#include "core/app/ShellHooks.h"
+#include "country/CountryTable.h"
+#include "country/DiplomacyLists.h"
+#include "country/GlobalState.h"
+#include "country/TagTable.h"
+#include "events/EventFlagStore.h"
+#include "game/DataChecksum.h"
+#include "game/GameStart.h"
+#include "game/GameStartHooks.h"
+#include "game/HostRequestDispatcher.h"
+#include "game/ScenarioInfo.h"
+#include "military/LeaderManager.h"
+
+namespace qz {
+namespace {
+
+int OfferToLeaderManager(CQZEvent& event) {
+  CLeaderManager* manager = LeaderManager();
+  return manager ? manager->HandleEvent(event) : 0;
+}
+
+// The development aid that stands in for the front end: QZ_SCENARIO names a
+// file under scenarios\ ("1492.qzg"), QZ_COUNTRY the local player's tag,
+// QZ_SEED the seed; the game starts at once.
+struct DevelopmentStart {
+  std::string scenario;  // the game path without ".qzg"
+  std::string country;
+  u32 seed = 0;
+};
+
+DevelopmentStart& Aid() {
+  static DevelopmentStart aid;
+  return aid;
+}
+
+std::string WithoutExtension(std::string name) {
+  constexpr std::string_view kExtension = ".qzg";
+  if (name.size() >= kExtension.size() && name.compare(name.size() - kExtension.size(), std::string::npos,
+                                                       kExtension.data()) == 0) {
+    name.resize(name.size() - kExtension.size());
+  }
+  return name;
+}
+
+void InstallDevelopmentStart() {
+  const char* scenario = std::getenv("QZ_SCENARIO");
+  if (scenario == nullptr || *scenario == '\0') return;
+  DevelopmentStart& aid = Aid();
+  aid.scenario = "scenarios\\" + WithoutExtension(scenario);
+  const char* country = std::getenv("QZ_COUNTRY");
+  aid.country = country ? country : "";
+  const char* seed = std::getenv("QZ_SEED");
+  aid.seed = seed ? static_cast<u32>(std::strtoul(seed, nullptr, 10)) : 0;
+  FrameHooks& frame = GetFrameHooks();
+  frame.isFrontEndShowing = [] { return false; };
+  frame.scenarioName = [] { return Aid().scenario; };
+  frame.gameSeed = [] { return Aid().seed; };
+}
+
+template <class Hook, class Fill>
+void FillUnset(Hook& hook, Fill fill) {
+  if (!hook) hook = fill;
+}
+
+// Where a test has put its own entry, it stays.
+void InstallFrameHooks() {
+  FrameHooks& frame = GetFrameHooks();
+  FillUnset(frame.createGameObject, [](const std::string& fileName, u32 seed) {
+    if (const u32 local = TagToCountryId(Aid().country); local != 0) SetControllerType(local, kControllerLocalHuman);
+    CreateGameObject(fileName, seed);
+  });
+  FillUnset(frame.deleteGameObject, [] { DeleteGameObject(); });
+  FillUnset(frame.hasGameObject, [] { return GameObject() != nullptr; });
+  FillUnset(frame.gameWinner, [] { return GameObject() ? GameObject()->gameResult : 0u; });
+  FillUnset(frame.localPlayerCountryId, [] { return LocalPlayerCountryId(); });
+  FillUnset(frame.runPendingSaveLoad, [] {
+    if (CGameStart* game = GameObject()) game->RunPendingSave();
+  });
+}
+
+void InstallGameStartHooks() {
+  GameStartHooks& hooks = GetGameStartHooks();
+  hooks.createEventFlagStore = [] { CreateEventFlagStore(); };
+  hooks.deleteEventFlagStore = [] { DestroyEventFlagStore(); };
+  hooks.createLeaderManager = [] { CreateLeaderManager(); };
+  hooks.deleteLeaderManager = [] { DestroyLeaderManager(); };
+  hooks.endDate = [] { return GlobalState().endDate; };
+  hooks.isFantasy = [] { return GlobalState().fantasy != 0; };
+  hooks.recomputeRelationFlags = [] { RecomputeRelationFlags(); };
+  hooks.deleteDiplomacyLists = [] { ClearDiplomacyLists(); };
+  hooks.isFrontEndShowing = [] { return AskHook(GetFrameHooks().isFrontEndShowing, true); };
+}
+
+}  // namespace
+
+void InstallGameObject() {
+  GetStartupHooks().computeDataChecksum = [] { ComputeDataChecksum(); };
+  GetHostManagerHooks().leaderManager = &OfferToLeaderManager;
+  InstallScenarioHeader();
+  InstallGameStartHooks();
+  InstallFrameHooks();
+  InstallDevelopmentStart();
+}
+
+}  // namespace qz

@@ -1,0 +1,60 @@
+#include "core/app/HeadlessDays.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "core/GameClock.h"
+#include "core/Router.h"
+#include "core/app/HeadlessRun.h"
+
+namespace qz {
+namespace {
+
+// Frames that may pass without a new day before the run gives up: the
+// start's own frames, or a game whose time never runs.
+constexpr int kPatienceFrames = 200;
+
+bool GameRuns() {
+  const auto running = GetRouterHooks().isGameRunning;
+  const CGameClock* clock = GameClock();
+  return running && running() && clock && clock->IsRunning();
+}
+
+}  // namespace
+
+int RunHeadlessDays(u32 days, std::string commandLine) {
+  CHeadlessRun run(std::move(commandLine));
+  if (!run.StartUp()) return run.ExitCode();
+  int idle = 0;
+  while (!GameRuns() && idle++ < kPatienceFrames) run.RunFrames(1, 1);
+  if (!GameRuns()) {
+    std::fprintf(stderr, "the game did not start\n");
+    run.Finish();
+    return 1;
+  }
+  // The first step settles the date (a game without a start date begins on
+  // the first day of the calendar), so the count begins after it.
+  run.RunFrames(1, GameClock()->TicksPerDay());
+  if (!GameClock()) return run.Finish(), 1;
+  const i32 first = GameClock()->GetDate().DayNumber();
+  i32 passed = 0;
+  idle = 0;
+  const auto began = std::chrono::steady_clock::now();
+  while (passed < static_cast<i32>(days) && idle < kPatienceFrames) {
+    const u32 step = std::min(kMaxDaysPerStep, days - static_cast<u32>(passed));
+    const u32 ticks = GameClock()->TicksPerDay() * step;
+    run.RunFrames(1, ticks);
+    if (!GameClock()) break;
+    const i32 now = GameClock()->GetDate().DayNumber() - first;
+    idle = now > passed ? 0 : idle + 1;
+    passed = now;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  std::printf("days %d, game days per second %.1f\n", passed, seconds > 0 ? passed / seconds : 0.0);
+  std::fflush(stdout);
+  run.Finish();
+  return passed >= static_cast<i32>(days) ? 0 : 1;
+}
+
+}  // namespace qz

@@ -1,0 +1,16 @@
+#pragma once
+// The headless measurement run: the game that the development start names
+// (QZ_SCENARIO, QZ_COUNTRY, QZ_SEED) runs a number of game days as fast as
+// the simulation goes, without frame pacing, and one line reports
+// "days N, game days per second X".
+#include <string>
+
+#include "core/Types.h"
+
+namespace qz {
+
+// Answers the program's exit code: 0 once the days have passed, 1 when the
+// game never started or its days stopped.
+int RunHeadlessDays(u32 days, std::string commandLine);
+
+}  // namespace qz

@@ -1,0 +1,386 @@
+#include "game/GameStart.h"
+
+#include <memory>
+
+#include "core/DataPath.h"
+#include "core/Event.h"
+#include "core/EventTypes.h"
+#include "core/GameClock.h"
+#include "core/IdSpace.h"
+#include "core/KeywordIds.h"
+#include "core/Diagnostics.h"
+#include "core/Router.h"
+#include "core/SaveGameWriter.h"
+#include "core/Scheduler.h"
+#include "core/SettingsFile.h"
+#include "core/SaveGameReader.h"
+#include "core/StatementReader.h"
+#include "core/TextDB.h"
+#include "country/CountryList.h"
+#include "country/CountryTable.h"
+#include "country/TagTable.h"
+#include "game/GameGlobals.h"
+#include "game/GameStartHooks.h"
+#include "game/HostRequestDispatcher.h"
+#include "game/ScenarioInfo.h"
+#include "os/OpenFile.h"
+#include "platform/LoadingBar.h"
+#include "platform/Palette.h"
+#include "platform/Screen.h"
+#include "platform/SurfaceImage.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
+
+namespace qz {
+namespace {
+
+constexpr i32 kLoadingBarPriority = 300;
+constexpr u32 kLastProvinceRecord = 1472;
+constexpr i16 kStandardEndYear = 1792;
+constexpr CGameDate kDefaultEndDate{0, 0, kStandardEndYear};
+// The special countries the start makes when the file did not, in this order.
+constexpr u32 kSpecialCountries[] = {kRebelCountry, kPirateCountry, kNativeCountry};
+
+CGameStart*& Current() {
+  static CGameStart* game = nullptr;
+  return game;
+}
+
+u8& GameRunningByte() {
+  static u8 running = 0;
+  return running;
+}
+
+GameStartHooks& Hooks() { return GetGameStartHooks(); }
+
+void Call(const std::function<void()>& hook) {
+  if (hook) hook();
+}
+
+void Step(int number) {
+  if (Hooks().onStep) Hooks().onStep(number);
+}
+
+bool MapViewExists() { return Hooks().mapViewExists && Hooks().mapViewExists(); }
+
+void ForgetDiscoveries() {
+  if (!MapViewExists()) return;
+  for (u32 id = 0; id <= kLastProvinceRecord; ++id) GetProvince(id).ClearDiscovery();
+}
+
+const char* GameTypeKey(u32 type) {
+  switch (type) {
+    case game_type::kVictory: return "VICTORYGAME";
+    case game_type::kDeathmatch: return "DEATHMATCH";
+    case game_type::kScenarioMissions: return "SCENARIOMISS";
+    default: return "STANDARDGAME";
+  }
+}
+
+// The router's and the clock's view of the game object.
+int OfferToGameObject(CQZEvent& event) {
+  CGameStart* game = Current();
+  return game ? game->HandleEvent(event) : 0;
+}
+bool GameHeld() { return Current() != nullptr && Current()->clockHeld != 0; }
+void ClearGameHold() {
+  if (Current()) Current()->clockHeld = 0;
+}
+
+void InstallRouting() {
+  RouterHooks& router = GetRouterHooks();
+  router.gameObject = &OfferToGameObject;
+  router.hasGameStarted = &HasGameStarted;
+  router.isGameRunning = &IsGameRunning;
+  router.clearGameHold = &ClearGameHold;
+  GetClockHooks().isGameHeld = &GameHeld;
+}
+
+void RemoveRouting() {
+  RouterHooks& router = GetRouterHooks();
+  router.gameObject = nullptr;
+  router.hasGameStarted = nullptr;
+  router.isGameRunning = nullptr;
+  router.clearGameHold = nullptr;
+  GetClockHooks().isGameHeld = nullptr;
+}
+
+void CreateHostManagers() {
+  const GameStartHooks& hooks = Hooks();
+  Call(hooks.createCombatServer);
+  Call(hooks.createUnitServer);
+  Call(hooks.createCountryRequestExecutor);
+  Call(hooks.createLeaderManager);
+  Call(hooks.createRandomEventManager);
+  Call(hooks.createNativesServer);
+  Call(hooks.createDiplomacyExecutor);
+  Call(hooks.createConsole);
+}
+
+}  // namespace
+
+CGameStart::CGameStart(std::string_view fileName, u32 gameSeed) : CNamedObject("game") {
+  seed = gameSeed;
+  loadPending = 0;
+  savePending = 0;
+  SetFileName(fileName);
+  Current() = this;
+  InstallRouting();
+  StartGame();
+}
+
+CGameStart::~CGameStart() {
+  EndGame();
+  if (Current() == this) {
+    Current() = nullptr;
+    RemoveRouting();
+  }
+}
+
+void CGameStart::SetFileName(std::string_view name) { SetGameFileName(name); }
+
+const std::string& CGameStart::FileName() const { return GameFileName(); }
+
+void CGameStart::ShowPhase(const char* key, i32 percent) {
+  if (!loadingBar_) return;
+  loadingBar_->percent = percent;
+  loadingBar_->SetText(TextDB().GetText(key));
+  loadingBar_->Draw(0);
+}
+
+bool CGameStart::StartGame() {
+  const GameStartHooks& hooks = Hooks();
+  clockHeld = 1;
+  Step(1);
+  InitIdSpace(kNullId);
+  Step(2);
+  if (GetScreen() != nullptr) {
+    loadingBar_ = std::make_unique<CLoadingBar>(kLoadingBarPriority);
+    loadingBar_->Load();
+  }
+  ShowPhase("INIT_PROVINCES", 22);
+  Step(3);
+  gameEnded = 0;
+  gameStarted = 0;
+  Step(4);
+  if (GetScreen() != nullptr) placeholder_.reset(CSurfaceImage::CreatePlaceholder());
+  Step(5);
+  SetDefaultPalette("palette.act");
+  Step(6);
+  Call(hooks.resetCentresOfTrade);
+  Step(7);
+  ClearCountryTable();
+  Step(8);
+  ForgetDiscoveries();
+  Step(9);
+  ClearCountryTable();
+  Step(10);
+  CreateHostRequestDispatcher();
+  Step(11);
+  Call(hooks.createEventFlagStore);
+  Step(12);
+  CreateHostManagers();
+  Step(13);
+  LoadProvinces();
+  Step(14);
+  ShowPhase("INIT_SCENARIO", 44);
+  Step(15);
+  LoadScenario(FileName());
+  Step(16);
+  Call(hooks.recomputeRelationFlags);
+  Step(17);
+  PostGameEnd();
+  Step(18);
+  if (hooks.assignProvinceToCentre) {
+    for (u32 id = 0; id <= kLastProvinceRecord; ++id) hooks.assignProvinceToCentre(id);
+  }
+  Step(19);
+  Call(hooks.addMapViewToDrawList);
+  Step(20);
+  Call(hooks.loadPathArrows);
+  Step(21);
+  for (const u32 id : kSpecialCountries) {
+    if (GetCountry(id) == nullptr) CreateCountry(id);
+  }
+  Step(22);
+  Call(hooks.setUpCountryMaps);
+  Step(23);
+  if (const u32 local = LocalPlayerCountryId(); local != 0 && hooks.showKnownProvinces) {
+    hooks.showKnownProvinces(local);
+  }
+  Step(24);
+  PostGameStarted();
+  Step(25);
+  if (hooks.isFantasy && hooks.isFantasy()) {
+    const CScenarioInfo* info = ScenarioInfo();
+    if (info == nullptr || info->saved == 0) DrawRandomNatives(seed);
+  }
+  Step(26);
+  ShowPhase("INIT_SCRIPT", 88);
+  loadingBar_.reset();
+  Step(27);
+  Call(hooks.resetHistoricalEvents);
+  Step(28);
+  if (hooks.openScenarioInfoScreen) {
+    hooks.openScenarioInfoScreen(LocalPlayerCountryId(), GameTypeKey(GameType()));
+  } else {
+    // Without the screen that would let time run, the start does.
+    PostEventNow(std::make_unique<CPlainEvent>(CQZEVT_START_GAME_TIMER, IdAll));
+  }
+  Step(29);
+  GameRunningByte() = 1;
+  Step(30);
+  return true;
+}
+
+void CGameStart::LoadScenario(std::string_view fileName) {
+  Call(Hooks().createMessageLog);
+  CreateCountryList();
+  CStatementReader reader(ResolveGameFile(fileName), "r");
+  ReadAllObjects(reader);
+  CheckScenarioOwnership();
+  reader.Close();
+}
+
+void CGameStart::PostGameEnd() {
+  if (!IsHost()) return;
+  CGameDate end = Hooks().endDate ? Hooks().endDate() : kDefaultEndDate;
+  if (GameType() == game_type::kStandard) end.year = kStandardEndYear;
+  PostEventAt(std::make_unique<CPlainEvent>(CQZEVT_GAME_END, IdAll), end);
+}
+
+void CGameStart::PostGameStarted() {
+  const GameStartHooks& hooks = Hooks();
+  const bool directPlay = hooks.hasDirectPlay && hooks.hasDirectPlay();
+  if (directPlay && IsNetworked()) {
+    Call(hooks.setStartHandshake);
+    return;
+  }
+  PostEventNow(std::make_unique<CPlainEvent>(CQZEVT_GAME_STARTED, IdAll));
+  if (directPlay) Call(hooks.clearGameStartPending);
+}
+
+void CGameStart::EndGame() {
+  const GameStartHooks& hooks = Hooks();
+  if (CGameClock* clock = GameClock()) clock->StopAndClearGameTicks();
+  GameRunningByte() = 0;
+  Call(hooks.deletePathArrows);
+  Call(hooks.clearAgentNotifications);
+  Call(hooks.releaseCountryMaps);
+  placeholder_.reset();
+  loadingBar_.reset();
+  if (ProvinceTable().HasRecords()) {
+    for (u32 id = 0; id <= kLastProvinceRecord; ++id) GetProvince(id).ClearContents();
+    FreeProvinceGoods();
+  }
+  Call(hooks.deleteRandomEventManager);
+  Call(hooks.deleteDiplomacyExecutor);
+  Call(hooks.deleteNativesServer);
+  Call(hooks.deleteCentresOfTrade);
+  GetScheduler().Clear();
+  Call(hooks.deleteUnitServer);
+  Call(hooks.deleteCountryRequestExecutor);
+  Call(hooks.deleteCombatServer);
+  DeleteScenarioInfo();
+  DeleteHostRequestDispatcher();
+  Call(hooks.deleteEventFlagStore);
+  Call(hooks.removeMapViewFromDrawList);
+  Call(hooks.deleteDiplomacyLists);
+  DeleteCountryList();
+  Call(hooks.deleteLeaderManager);
+  ReleaseIdSpace();
+}
+
+bool CGameStart::LoadCanStart() const {
+  const std::filesystem::path path = ResolveGameFile(FileName());
+  if (!os::IsRegularFile(path)) return false;
+  CStatementReader reader(path, "r");
+  const bool header = reader.ReadStatement() == 1 && reader.KeyId() == kw::header && reader.ValueIsBlock();
+  return header && reader.SkipBlock() == 0;
+}
+
+void CGameStart::RunPendingSave() {
+  if (savePending == 0 && loadPending == 0) return;
+  GetScheduler().RouteAllDue();
+  if (savePending != 0) {
+    savePending = 0;
+    SaveNow(FileName());
+  }
+  if (loadPending != 0) {
+    loadPending = 0;
+    // A file that is missing or does not begin with a readable header would
+    // leave no game at all: the running one stays.
+    if (!LoadCanStart()) {
+      ReportCritical("Cannot load %s", FileName().c_str());
+      return;
+    }
+    const GameStartHooks& hooks = Hooks();
+    Call(hooks.showLoadPicture);
+    EndGame();
+    StartGame();
+    Call(hooks.hideLoadPicture);
+  }
+}
+
+bool CGameStart::SaveNow(std::string_view fileName) {
+  SetFileName(fileName);
+  CGameClock* clock = GameClock();
+  if (clock) clock->StopGameTime();
+  const bool saved = WriteSaveGame(UserPath(FileName())) == 0;
+  // The settings go beside the save, under the name the header gave them.
+  const CScenarioInfo* info = ScenarioInfo();
+  CSettingsFile* settings = SettingsFile();
+  if (saved && info != nullptr && settings != nullptr && !settings->SaveAs(UserPath(info->optionFile))) {
+    ReportCritical("Cannot write %s", info->optionFile.c_str());
+  }
+  if (clock) clock->Resume();
+  return saved;
+}
+
+int CGameStart::HandleEvent(CQZEvent& event) {
+  const GameStartHooks& hooks = Hooks();
+  switch (event.GetType()) {
+    case CQZEVT_TIMER_YEAR: Call(hooks.centresYearly); break;
+    case CQZEVT_TIMER_MONTH:
+      Call(hooks.centresMonthlyFirst);
+      Call(hooks.centresMonthlySecond);
+      break;
+    case CQZEVT_GAME_END: gameEnded = 1; break;
+    case CQZEVT_GAME_STARTED:
+      gameStarted = 1;
+      Call(hooks.centresMonthlySecond);
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+CGameStart* GameObject() { return Current(); }
+
+void CreateGameObject(std::string_view fileName, u32 seed) {
+  DeleteGameObject();
+  new CGameStart(fileName, seed);
+  Current()->gameResult = 0;
+}
+
+void DeleteGameObject() { delete Current(); }
+
+void ResetWorldState() {
+  Call(Hooks().resetCentresOfTrade);
+  ClearCountryTable();
+  ForgetDiscoveries();
+}
+
+bool IsGameRunning() { return !IsFrontEndShowing() && GameRunningByte() == 1; }
+
+bool IsFrontEndShowing() { return Hooks().isFrontEndShowing && Hooks().isFrontEndShowing(); }
+
+bool HasGameStarted() { return Current() != nullptr && Current()->gameStarted != 0; }
+
+std::filesystem::path ResolveGameFile(std::string_view name) {
+  std::filesystem::path saved = UserPath(name);
+  if (!saved.empty() && os::IsRegularFile(saved)) return saved;
+  return DataPath(name);
+}
+
+}  // namespace qz

@@ -1,0 +1,106 @@
+// What start-up and the development start make of the game object's parts:
+// the data checksum, and the grand campaign started at once in place of the
+// front end.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "core/Event.h"
+#include "core/EventTypes.h"
+#include "core/Scheduler.h"
+#include "country/Country.h"
+#include "country/CountryList.h"
+#include "country/CountryTable.h"
+#include "country/GlobalState.h"
+#include "core/GameClock.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
+#include "country/TagTable.h"
+#include "game/DataChecksum.h"
+#include "game/GameStart.h"
+#include "game/ScenarioInfo.h"
+
+namespace qz {
+namespace {
+
+using test::ShellTest;
+
+TEST_F(ShellTest, StartUpComputesTheDataChecksum) {
+  CHeadlessRun& run = Run();
+  ASSERT_TRUE(run.StartUp());
+  EXPECT_EQ(VersionRecord().version, 125u);
+  EXPECT_NE(VersionRecord().dataChecksum, 0u);
+  EXPECT_STREQ(VersionRecord().text, "QZ 1.10");
+  EXPECT_EQ(run.Finish(), 0);
+}
+
+class DevelopmentStartTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    setenv("QZ_SCENARIO", "1492.qzg", 1);
+    setenv("QZ_COUNTRY", "ENG", 1);
+    setenv("QZ_SEED", "3", 1);
+  }
+  void TearDown() override {
+    unsetenv("QZ_SCENARIO");
+    unsetenv("QZ_COUNTRY");
+    unsetenv("QZ_SEED");
+    ShellTest::TearDown();
+  }
+};
+
+TEST_F(DevelopmentStartTest, TheGrandCampaignRunsHeadless) {
+  CHeadlessRun& run = Run();
+  ASSERT_TRUE(run.StartUp());
+  run.RunFrames(3, 1);
+  ASSERT_NE(GameObject(), nullptr);
+  EXPECT_EQ(GameObject()->seed, 3u);
+  EXPECT_TRUE(IsGameRunning());
+  EXPECT_EQ(GameObject()->gameStarted, 1);
+  EXPECT_EQ(GameObject()->clockHeld, 0);  // the start let time run
+  EXPECT_EQ(GetControllerType(TagToCountryId("ENG")), 1u);
+  ASSERT_NE(ScenarioInfo(), nullptr);
+  EXPECT_EQ(ScenarioInfo()->name, "The Grand Campaign 1492");
+  EXPECT_EQ(ScenarioInfo()->NationCount(), 8u);
+  EXPECT_NE(GetCountry(98), nullptr);
+  EXPECT_NE(GetCountry(96), nullptr);
+  EXPECT_NE(GetCountry(97), nullptr);
+  bool endPosted = false;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    if (event.GetType() == CQZEVT_GAME_END) endPosted = event.GetBody()->due.year == 1792;
+  });
+  EXPECT_TRUE(endPosted);
+  // The global data of 1492 set the game's dates.
+  EXPECT_EQ(GlobalState().startDate, CGameDate(0, 0, 1492));
+  EXPECT_EQ(GlobalState().endDate.year, 1792);
+  EXPECT_EQ(GameClock()->GetDate().year, 1492);
+  EXPECT_EQ(CriticalBoxCount(), 0) << LastCriticalMessage();
+  EXPECT_EQ(run.Finish(), 0);
+  EXPECT_EQ(GameObject(), nullptr);
+}
+
+TEST_F(DevelopmentStartTest, AFantasySeedGivesTheSameNativesTwice) {
+  setenv("QZ_SCENARIO", "fantasy", 1);
+  std::vector<std::array<i32, 3>> natives[2];
+  for (auto& drawn : natives) {
+    CHeadlessRun& run = Run();
+    ASSERT_TRUE(run.StartUp());
+    run.RunFrames(2, 1);
+    ASSERT_NE(GameObject(), nullptr);
+    EXPECT_EQ(GlobalState().fantasy, 1);
+    for (u32 id = 1; id <= 1472; ++id) {
+      const CProvince& p = GetProvince(id);
+      drawn.push_back({p.tax, p.wilderness, p.natives});
+    }
+    EXPECT_EQ(run.Finish(), 0);
+  }
+  EXPECT_EQ(natives[0], natives[1]);
+  EXPECT_EQ(CriticalBoxCount(), 0) << LastCriticalMessage();
+}
+
+}  // namespace
+}  // namespace qz

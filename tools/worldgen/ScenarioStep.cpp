@@ -1,0 +1,120 @@
+// The scenarios: "scenarios\1492.qzg", the grand campaign from 1 January
+// 1492 to 1792, and "scenarios\fantasy.qzg", a small fantasy game whose
+// natives the game draws from its seed.
+//
+// The grand campaign's header offers the great powers of 1492; its global
+// data holds the alliances and the war standing on 1 January 1492: the
+// Auld Alliance of France and Scotland (renewed 1491-1492), the treaty of
+// Medina del Campo (1489) that bound England and Spain with the marriage of
+// Arthur and Catherine, and the war of England against France over
+// Brittany (1489 until the peace of Etaples, November 1492). One country
+// section per state of 1492 in the catalogue names its religion, treasury
+// and manpower (both by the size of its 1492 lands).
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CountryCatalogue.h"
+#include "Generator.h"
+
+namespace worldgen {
+namespace {
+
+struct Selectable {
+  const char* tag;
+  int difficulty;  // 1 easy to 5 hard
+  int economy;
+  int military;
+  int diplomacy;
+  const char* description;
+};
+
+constexpr Selectable kGreatPowers[] = {
+    {"ENG", 2, 3, 2, 3, "An island kingdom under the first Tudor, its eyes on the sea."},
+    {"FRA", 1, 4, 4, 3, "The most populous kingdom of Christendom, free of England at last."},
+    {"SPA", 2, 3, 4, 3, "Castile and Aragon united; Granada falls, and a Genoese sails west."},
+    {"POR", 3, 3, 2, 3, "A small realm with the best navigators of the age."},
+    {"HAB", 2, 3, 3, 4, "The house of Habsburg, rich in crowns and in marriages."},
+    {"TUR", 1, 4, 5, 2, "The Sultan's empire astride Europe and Asia."},
+    {"VEN", 3, 5, 2, 4, "The Most Serene Republic, mistress of the Levant trade."},
+    {"RUS", 3, 2, 3, 2, "Muscovy, gatherer of the Russian lands."},
+};
+
+std::string Date(int year) { return "{ year = " + std::to_string(year) + " month = january day = 0 }"; }
+
+std::string Header() {
+  std::ostringstream out;
+  out << "header = {\n    name = \"The Grand Campaign 1492\"\n    startyear = 1492\n    endyear = 1792\n";
+  for (const Selectable& power : kGreatPowers) {
+    out << "    " << power.tag << " = { desc = \"" << power.description << "\" countrydifficulty = "
+        << power.difficulty << " countryeconomy = " << power.economy << " countrymilitary = " << power.military
+        << " countrydiplomacy = " << power.diplomacy << " missiontype = 1 }\n";
+  }
+  out << "}\n";
+  return out.str();
+}
+
+std::string Alliance(const char* type, const char* name, const char* first, const char* second, int since) {
+  std::ostringstream out;
+  out << "    alliance = { type = " << type << " name = \"" << name << "\" startdate = " << Date(since)
+      << " participant = { " << first << " " << second << " } }\n";
+  return out.str();
+}
+
+std::string GlobalData() {
+  std::ostringstream out;
+  out << "globaldata = {\n    startdate = " << Date(1492) << "\n    enddate = " << Date(1792) << "\n";
+  out << Alliance("militaryalliance", "The Auld Alliance", "FRA", "SCO", 1491);
+  out << Alliance("dynasticalliance", "Medina del Campo", "ENG", "SPA", 1489);
+  out << "    war = { date = " << Date(1489)
+      << " attackers = { type = war name = \"English\" participant = { ENG } }"
+         " defenders = { type = war name = \"French\" participant = { FRA } } }\n";
+  out << "}\n";
+  return out.str();
+}
+
+std::string Countries(const Context& ctx) {
+  std::vector<int> provinceCount(100, 0);
+  if (ctx.world) {
+    for (const int owner : ProvinceOwners1492(*ctx.world)) {
+      if (owner > 0 && owner < 100) ++provinceCount[static_cast<std::size_t>(owner)];
+    }
+  }
+  std::ostringstream out;
+  for (const CatalogueCountry& country : CountryCatalogue()) {
+    if (!country.in1492 || country.id >= 96) continue;
+    const int lands = provinceCount[static_cast<std::size_t>(country.id)];
+    out << "country = {\n    tag = " << country.tag << "\n    treasury = " << 50 + 10 * lands
+        << "\n    manpower = " << std::max(1, lands) << "\n    religion = { type = " << country.religion << " }\n}\n";
+  }
+  return out.str();
+}
+
+bool WriteText(const Context& ctx, const std::string& gameName, const std::string& text) {
+  std::ofstream file(ctx.Out(gameName), std::ios::binary);
+  file << text;
+  return static_cast<bool>(file);
+}
+
+bool Run(Context& ctx) {
+  ctx.AddText("INIT_PROVINCES", "Loading the provinces");
+  ctx.AddText("INIT_SCENARIO", "Loading the scenario");
+  ctx.AddText("INIT_SCRIPT", "Preparing the game");
+  ctx.AddText("STANDARDGAME", "Standard game");
+  ctx.AddText("VICTORYGAME", "Victory game");
+  ctx.AddText("DEATHMATCH", "Deathmatch");
+  ctx.AddText("SCENARIOMISS", "Scenario missions");
+  const std::string campaign = Header() + "\n" + GlobalData() + "\n" + Countries(ctx);
+  const std::string fantasy = "header = {\n    name = \"A World Unknown\"\n    startyear = 1492\n    endyear = 1600\n}\n\n"
+                              "globaldata = {\n    startdate = " + Date(1492) + "\n    enddate = " + Date(1600) +
+                              "\n    desc = fantasy\n}\n";
+  return WriteText(ctx, "scenarios\\1492.qzg", campaign) && WriteText(ctx, "scenarios\\fantasy.qzg", fantasy);
+}
+
+const bool kRegistered = RegisterStep({"scenarios", kOrderScenarios, &Run});
+
+}  // namespace
+}  // namespace worldgen
