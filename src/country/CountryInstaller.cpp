@@ -6,6 +6,7 @@
 #include "core/StatementReader.h"
 #include "country/Country.h"
 #include "country/CountryList.h"
+#include "country/CountrySettlements.h"
 #include "country/CountryTable.h"
 #include "country/TagTable.h"
 #include "world/MapGeometry.h"
@@ -59,6 +60,7 @@ void InstallCountryArea() {
   provinces.countryAt = &GetCountry;
   provinces.localPlayerId = &LocalPlayerCountryId;
   provinces.addKnownProvince = &AddKnownProvince;
+  InstallCountrySettlements();
 }
 
 }  // namespace qz

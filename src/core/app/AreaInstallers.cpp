@@ -7,10 +7,12 @@
 #include "events/EventFlagStore.h"
 #include "military/MilitaryInstaller.h"
 #include "military/RandomLeaderNames.h"
+#include "world/SettlementServices.h"
 
 namespace qz {
 
 void InstallAreas() {
+  InstallSettlementServices();
   InstallCountryArea();
   GetStartupHooks().resetControllerTypes = [] { ResetControllerTypes(); };
   InstallMilitaryArea();
