@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,7 +45,7 @@ class SettlementFixture : public EventCoreFixture {
 
   void SetUp() override {
     EventCoreFixture::SetUp();
-    saved_ = GetProvinceServices();
+    savedServices_ = GetProvinceServices();
     GetProvinceServices() = {};
     InstallSettlementServices();
     ProvinceServices& s = GetProvinceServices();
@@ -66,23 +67,28 @@ class SettlementFixture : public EventCoreFixture {
     }
   }
   void TearDown() override {
-    for (u32 id : used_) {
-      CProvince& p = GetProvince(id);
+    for (std::size_t i = used_.size(); i-- > 0;) {
+      CProvince& p = GetProvince(used_[i]);
       p.city = nullptr;
       p.tradingPost = nullptr;
       p.port = nullptr;
       p.ClearContents();
       p.InitProvinceState();
-      p.terrain = 0;
-      p.portSeaZone = 0;
-      ProvinceNeighbours(id).Clear();
+      p.terrain = saved_[i].terrain;
+      p.portSeaZone = saved_[i].portSeaZone;
+      p.religion = saved_[i].religion;
+      p.goods = saved_[i].goods;
+      p.SetName(saved_[i].name);
     }
-    GetProvinceServices() = saved_;
+    GetProvinceServices() = savedServices_;
     EventCoreFixture::TearDown();
   }
+  // A province the test changes; its record is put back afterwards.
   CProvince& Use(u32 id) {
+    CProvince& p = GetProvince(id);
     used_.push_back(id);
-    return GetProvince(id);
+    saved_.push_back({p.terrain, p.portSeaZone, p.religion, p.goods, p.GetName()});
+    return p;
   }
   // Reads the text (which starts after the block's "{") into the record.
   template <class Record>
@@ -98,9 +104,18 @@ class SettlementFixture : public EventCoreFixture {
     return events;
   }
 
+  struct SavedRecord {
+    i32 terrain;
+    u32 portSeaZone;
+    i32 religion;
+    CGoods* goods;
+    std::string name;
+  };
+
   CriticalBoxRecorder boxes;
-  ProvinceServices saved_;
+  ProvinceServices savedServices_;
   std::vector<u32> used_;
+  std::vector<SavedRecord> saved_;
 };
 
 }  // namespace qz::test
