@@ -87,6 +87,14 @@ void CCityPortSprite::Update(bool blockaded, bool hasShipyard) {
   if (hasShipyard && GetKeys().type != kTypeShipyard) SetType(kTypeShipyard);
 }
 
+int CCityPortSprite::Draw(u32 argument) {
+  if (IsMapProvince(provinceId)) {
+    const CProvince& province = GetProvince(provinceId);
+    Update(province.blockaded != 0, province.HasShipyard());
+  }
+  return visible ? CSpriteSet::Draw(argument) : 0;
+}
+
 void CCityPortSprite::AddShip(void* ship) {
   if (ships.IsEmpty()) SetLevel(1);
   ships.AddTail(ship);
@@ -107,11 +115,14 @@ CCity::CCity()
       barrackIcon(NewIcon(kTypeBarrack, kActionNone)),
       armyIcon(NewIcon(kTypeArmy, kActionSiegeTower)) {}
 
-CCity::~CCity() {
+CCity::~CCity() { Detach(); }
+
+void CCity::Detach() {
   CProvince* province = Province();
   if (!province) return;
   if (province->city == this) province->city = nullptr;
   if (port && province->port == port.get()) province->port = nullptr;
+  port.reset();
 }
 
 void CCity::SetPopulation(f32 p) {
@@ -137,6 +148,7 @@ i32 CCity::GetSpriteLevel() const {
 
 void CCity::SetLocation(u32 id) {
   if (!IsMapProvince(id)) return;
+  Detach();  // a city moved by a second location leaves no link behind
   SetProvinceId(id);
   CProvince& province = GetProvince(id);
   if (mapSprite) mapSprite->MoveToProvince(static_cast<i32>(id));

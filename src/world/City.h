@@ -42,6 +42,8 @@ class CCityPortSprite : public CSpriteSet {
 
   // Each frame: the blockade and the shipyard show in the keys.
   void Update(bool blockaded, bool hasShipyard);
+  // Updates from its province, then draws while visible.
+  int Draw(u32 argument) override;
   void AddShip(void* ship);
   void RemoveShip(void* ship);
   void EmptyShips();
@@ -135,6 +137,8 @@ class CCity : public CSettlement {
 
  private:
   void RekeyManufactoryIcon();
+  // Unlinks the city and its port from the province it stands in.
+  void Detach();
   void ApplyChange(const CCityChangeBody& body);
   void PostPendingWork(bool fortressRead, bool improvementRead, bool facilityRead) const;
   CCountry* Owner() const;

@@ -24,13 +24,16 @@ constexpr i32 kDirectionNone = 10;
 
 CTradingPost::CTradingPost() : CSettlement(kCultureNone, kTypeTradingPost, kActionNone, kDirectionNone, 1) {}
 
-CTradingPost::~CTradingPost() {
+CTradingPost::~CTradingPost() { Detach(); }
+
+void CTradingPost::Detach() {
   CProvince* province = Province();
   if (province && province->tradingPost == this) province->tradingPost = nullptr;
 }
 
 void CTradingPost::SetLocation(u32 id) {
   if (!IsMapProvince(id)) return;
+  Detach();
   SetProvinceId(id);
   if (mapSprite) mapSprite->MoveToProvince(static_cast<i32>(id));
   GetProvince(id).SetTradingPost(this);

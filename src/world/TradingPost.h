@@ -27,6 +27,9 @@ class CTradingPost : public CSettlement {
   CListNode* ToValueNode() const override;
 
   f32 level = 0.0f;
+
+ private:
+  void Detach();
 };
 
 }  // namespace qz

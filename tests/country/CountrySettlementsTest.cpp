@@ -9,7 +9,7 @@
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
-#include "country/CountryTestSupport.h"
+#include "country/SampleWorldCountryTest.h"
 #include "world/City.h"
 #include "world/Province.h"
 #include "world/ProvinceServices.h"
@@ -21,26 +21,19 @@
 namespace qz::test {
 namespace {
 
-class CountrySettlements : public CountryTest {
+class CountrySettlements : public SampleWorldCountryTest {
  protected:
   static inline std::array<bool, 6> flags{};
 
   void SetUp() override {
-    CountryTest::SetUp();
-    const std::filesystem::path root = DataRoot();
-    SetDataRoot(TestDataDir());
-    InstallProvinceTable();
-    loaded_ = LoadWorldMap() && TextDB().Load(0) && LoadProvinces();
-    SetDataRoot(root);
+    SampleWorldCountryTest::SetUp();
     InstallSettlementServices();
     flags.fill(false);
     GetProvinceServices().eventFlag = [](int n) { return n >= 0 && n < 6 && flags[static_cast<std::size_t>(n)]; };
   }
   void TearDown() override {
-    DeleteCountryList();
-    for (u32 id = 1; id <= 1472; ++id) GetProvince(id).owner = GetProvince(id).controller = nullptr;
     GetProvinceServices().eventFlag = nullptr;
-    CountryTest::TearDown();
+    SampleWorldCountryTest::TearDown();
   }
   // A city of the country in the province, which it owns.
   static CCity* Found(CCountry* country, u32 province, f32 population, f32 fort) {
@@ -53,7 +46,6 @@ class CountrySettlements : public CountryTest {
     country->cities.AddTail(city);
     return city;
   }
-  bool loaded_ = false;
 };
 
 TEST_F(CountrySettlements, CapitalIsTheMarkedCityElseTheStrongest) {

@@ -117,9 +117,34 @@ TEST_F(CityTest, LocationLinksTheProvinceAndTheDestructorUnlinksIt) {
     EXPECT_EQ(city.port->seaZone, 1300u);
     EXPECT_EQ(city.port->GetX(), 40);
     EXPECT_EQ(city.port->GetKeys().level, 2);
+    province.blockaded = 1;
+    city.SetBuilding(CityBuilding::kShipyard, true);
+    city.port->Draw(0);
+    EXPECT_EQ(city.port->GetKeys().action, 11);
+    EXPECT_EQ(city.port->GetKeys().type, 8);
+    int ship = 0;
+    city.port->AddShip(&ship);
+    EXPECT_EQ(city.port->GetKeys().level, 1);
+    city.port->RemoveShip(&ship);
+    EXPECT_EQ(city.port->GetKeys().level, 2);
   }
   EXPECT_EQ(province.city, nullptr);
   EXPECT_EQ(province.port, nullptr);
+}
+
+TEST_F(CityTest, ASecondLocationLeavesNoLinkInTheFirstProvince) {
+  CProvince& first = Use(312);
+  CProvince& second = Use(313);
+  first.portSeaZone = 1300;
+  {
+    CCity city;
+    city.SetLocation(312);
+    city.SetLocation(313);
+    EXPECT_EQ(first.city, nullptr);
+    EXPECT_EQ(first.port, nullptr);
+    EXPECT_EQ(second.city, &city);
+  }
+  EXPECT_EQ(second.city, nullptr);
 }
 
 TEST_F(CityTest, TradingPostLevelJoinsTheNewCitysPopulation) {
