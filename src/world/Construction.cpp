@@ -187,6 +187,8 @@ int CConstruction::Read(CStatementReader& reader) {
     reader.SkipValue();
   }
   SetPosition(x, y);
+  // A block without an id still gets one, so that its expiry can name it.
+  if (GetId().IsNull()) idHolder.AssignNewId();
   // Posted once the block is read, when the construction's id and its
   // province are both known.
   if (endRead && province != 0) {

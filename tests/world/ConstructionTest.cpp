@@ -124,6 +124,16 @@ TEST_F(ConstructionTest, BlockRoundTripsAndPostsItsExpiryAtTheEnd) {
   EXPECT_EQ(BodyOf<CExpireConstructionBody>(expiry)->province, 310u);
 }
 
+TEST_F(ConstructionTest, ABlockWithoutIdGetsANewOne) {
+  CConstruction work;
+  ASSERT_EQ(ReadInto(work, "province = 300 enddate = { year = 1500 month = may day = 0 } }"), 0);
+  EXPECT_FALSE(work.GetId().IsNull());
+  EXPECT_EQ(FindObjectById(work.GetId()), &work.idHolder);
+  const auto events = Queued();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(BodyOf<CExpireConstructionBody>(*events[0])->construction, work.GetId());
+}
+
 TEST_F(ConstructionTest, UnexpectedKeyAndBadProvinceAreReported) {
   CConstruction work;
   EXPECT_EQ(ReadInto(work, "province = 2000 action = 7 }"), 0);
