@@ -160,7 +160,8 @@ void BM_WriteTreesBack(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * written));
   state.counters["same_size"] = written == fixture.Size() ? 1 : 0;
 }
-BENCHMARK(BM_WriteTreesBack)->Unit(benchmark::kMillisecond);
+// Wall time: the writes wait on the file system.
+BENCHMARK(BM_WriteTreesBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole save: temporary file, flush to the disk, rename.
 void BM_WriteSaveGameToDisk(benchmark::State& state) {
@@ -171,7 +172,8 @@ void BM_WriteSaveGameToDisk(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(WriteSaveGame(out));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(out)));
 }
-BENCHMARK(BM_WriteSaveGameToDisk)->Unit(benchmark::kMillisecond);
+// Wall time: most of it is the wait for the disk's sync.
+BENCHMARK(BM_WriteSaveGameToDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace qz

@@ -1,7 +1,8 @@
 // The start-up of the whole game on the headless backend, from the first
 // step to the main loop, with a virtual clock; shut-down is outside the
 // timing. Counters give the mean milliseconds of the slowest steps. The
-// sample world comes from $QZ_TEST_DATA (or $QZ_DATA).
+// sample world comes from $QZ_TEST_DATA (or $QZ_DATA). The program fails
+// when start-up does not reach the main loop with the world map loaded.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,11 +16,14 @@
 #include "core/DataPath.h"
 #include "core/app/HeadlessRun.h"
 #include "core/app/ShellHooks.h"
+#include "world/WorldMap.h"
 
 namespace {
 
 using namespace qz;
 using Clock = std::chrono::steady_clock;
+
+bool g_failed = false;
 
 const char* SampleWorld() {
   if (const char* env = std::getenv("QZ_TEST_DATA")) return env;
@@ -30,6 +34,7 @@ void BM_StartUpToMainLoop(benchmark::State& state) {
   const char* world = SampleWorld();
   if (!world) {
     state.SkipWithError("set QZ_TEST_DATA to a generated sample world");
+    g_failed = true;
     return;
   }
   SetDataRoot(world);
@@ -53,8 +58,9 @@ void BM_StartUpToMainLoop(benchmark::State& state) {
 
   for (auto _ : state) {
     CHeadlessRun run;
-    if (!run.StartUp()) {
-      state.SkipWithError("start-up ended the program");
+    if (!run.StartUp() || !IsWorldMapLoaded()) {
+      state.SkipWithError(IsWorldMapLoaded() ? "start-up ended the program" : "start-up ended without the world map");
+      g_failed = true;
       break;
     }
     state.PauseTiming();
@@ -71,6 +77,17 @@ void BM_StartUpToMainLoop(benchmark::State& state) {
     state.counters[slowest[i].second + " ms"] = slowest[i].first * 1000.0 / runs;
   }
 }
-BENCHMARK(BM_StartUpToMainLoop)->Unit(benchmark::kMillisecond);
+// Wall time: start-up reads the data folder and creates files.
+BENCHMARK(BM_StartUpToMainLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// A start-up that does not reach the main loop with the world loaded fails
+// the program, not only its line of the report.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return g_failed ? 1 : 0;
+}

@@ -2,7 +2,10 @@
 // matrix, the random leader names, and a monarch table and a leader table
 // read from whole files as "db\monarchs\monarchs.TAG" and
 // "db\leaders\leaders.TAG" are, with the leader manager registering what
-// they read. Every loader gets the same bytes.
+// they read; the global state's revolt, colonist and trader tables; the
+// stability tax table, the building-cost classes and the four technology
+// level tables; and the ledger, loan and technology blocks of a country.
+// Every loader gets the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +21,12 @@
 #include "core/ValueNode.h"
 #include "country/CountryInstaller.h"
 #include "country/DiplomaticMatrix.h"
+#include "country/EconomyTables.h"
+#include "country/GlobalState.h"
+#include "country/Ledger.h"
+#include "country/LevelTables.h"
+#include "country/Loan.h"
+#include "country/TechBase.h"
 #include "country/LeaderTable.h"
 #include "country/MonarchTable.h"
 #include "military/LeaderManager.h"
@@ -52,6 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteInput(root / "db" / "diplomaticmatrix.csv", data, size);
   WriteInput(root / "db" / "leaders" / "randomleaders.csv", data, size);
   WriteInput(root / "db" / "monarchs" / "monarchs.ENG", data, size);
+  for (const char* table : {"revolt.txt", "revolt.csv", "colonists.csv", "traders.csv"})
+    WriteInput(root / "db" / table, data, size);
+  for (const char* table : {"tax_stab.csv", "buildingcosts.csv", "land.csv", "naval.csv", "infra.csv", "trade.csv"}) {
+    WriteInput(root / "db" / table, data, size);
+  }
 
   qz::LoadDiplomaticMatrix();
   qz::LoadRandomLeaderNames();
@@ -68,6 +82,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     leaders.ReadFile(reader);
     qz::CNodeRef written(leaders.Write());
   }
+  {
+    qz::CGlobalState state;
+    state.LoadRevoltTable();
+    state.LoadRevoltRecords();
+    state.LoadColonists();
+    state.LoadTraders();
+  }
+  qz::LoadTaxStabilityTable();
+  qz::LoadBuildingCosts();
+  qz::LoadLevelTables();
+  for (qz::u32 track = 0; track < 4; ++track) {
+    const qz::CLevelTable& table = qz::LevelTable(track);
+    (void)table.Row(table.Size());
+  }
+  {
+    qz::CStatementReader reader(root / "db" / "monarchs" / "monarchs.ENG", "r");
+    qz::CLedger ledger;
+    (void)ledger.Read(reader);
+    qz::CNodeRef written(ledger.Write());
+  }
+  {
+    qz::CStatementReader reader(root / "db" / "monarchs" / "monarchs.ENG", "r");
+    qz::CLoan loan(qz::CountryId(1));
+    (void)loan.Read(reader);
+    qz::CNodeRef written(loan.Write());
+  }
+  {
+    qz::CStatementReader reader(root / "db" / "monarchs" / "monarchs.ENG", "r");
+    qz::CTechBase technology(nullptr);
+    (void)technology.Read(reader);
+    (void)technology.Track(qz::kLandTech).ResearchCost();
+    qz::CNodeRef written(technology.Write());
+  }
+  qz::FreeLevelTables();
   qz::GetScheduler().Clear();
   return 0;
 }

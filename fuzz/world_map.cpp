@@ -3,7 +3,8 @@
 // record. When bit 0x40 of the first byte is set, the first byte also
 // chooses a table of a small valid map and how to damage it (overwrite or
 // cut at an offset given by the next four bytes), the map is loaded, and a
-// map that loads is asked for provinces at points the input gives.
+// map that loads is asked for provinces at points the input gives, each of
+// which must be below the province count.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -119,12 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table->insert(table->end(), saved.begin(), saved.end());
   }
   if (!loaded) return 0;
+  // Whatever the tables say, a looked-up province indexes the province
+  // records: a larger id would read past them.
   for (std::size_t i = 0; i + 4 <= body.size() && i < 64; i += 4) {
     const i32 x = static_cast<i16>(body[i] | (body[i + 1] << 8)) * 4;
     const i32 y = static_cast<i16>(body[i + 2] | (body[i + 3] << 8));
-    MapGrid().ProvinceAtPixel(x, y, static_cast<int>(i / 4) % 6);
+    if (MapGrid().ProvinceAtPixel(x, y, static_cast<int>(i / 4) % 6) >= kProvinceCount) std::abort();
     FogGrid().RefreshProvince(static_cast<u32>(body[i]) * 8);
   }
-  ProvinceAt(50, 50);
+  if (ProvinceAt(50, 50) >= kProvinceCount) std::abort();
   return 0;
 }

@@ -53,4 +53,15 @@ bool CCsvFields::NextInt(int* value) { return NextNumber(value, &TextToInt); }
 bool CCsvFields::NextFloat(float* value) { return NextNumber(value, &TextToFloat); }
 bool CCsvFields::NextDouble(double* value) { return NextNumber(value, &TextToDouble); }
 
+std::vector<std::string> SplitCsvLine(std::string_view line) {
+  std::vector<std::string> fields;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t split = line.find(';', from);
+    fields.emplace_back(line.substr(from, split == std::string_view::npos ? std::string_view::npos : split - from));
+    if (split == std::string_view::npos) return fields;
+    from = split + 1;
+  }
+}
+
 }  // namespace qz

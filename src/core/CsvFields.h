@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qz {
 
@@ -35,5 +36,8 @@ class CCsvFields {
   int consumed_ = 0;
   int missing_ = 0;
 };
+
+// Every field of a line, empty ones included (at least one).
+std::vector<std::string> SplitCsvLine(std::string_view line);
 
 }  // namespace qz

@@ -1,5 +1,7 @@
 #include "core/EventHeap.h"
 
+#include <cassert>
+
 #include <utility>
 
 namespace qz {
@@ -52,7 +54,11 @@ void CEventHeap::ForEach(const std::function<void(CQZEvent&)>& function) const {
     const std::size_t node = pending.back();
     pending.pop_back();
     if (node > nodes_.size()) continue;  // the function emptied the heap
+    [[maybe_unused]] const CQZEvent* walked = nodes_[node - 1].event.get();
     function(*nodes_[node - 1].event);
+    assert((node > nodes_.size() || nodes_[node - 1].event.get() != walked ||
+            DateKey(walked->GetBody()->due) == nodes_[node - 1].key) &&
+           "a walk over the queued events changed a due date");
     if (2 * node + 1 <= nodes_.size()) pending.push_back(2 * node + 1);
     if (2 * node <= nodes_.size()) pending.push_back(2 * node);
   }

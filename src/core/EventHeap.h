@@ -39,6 +39,8 @@ class CEventHeap {
   void Clear() { nodes_.clear(); }
 
   // Pre-order: a node, then its whole left subtree, then its right subtree.
+  // The function must not change an event's due date (checked in debug
+  // builds): the heap's order rests on the dates taken at Push.
   void ForEach(const std::function<void(CQZEvent&)>& function) const;
 
   // A number that orders due dates as year, then month, then day compare

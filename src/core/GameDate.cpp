@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/GameClock.h"
 #include "core/GameRand.h"
 
 namespace qz {
@@ -34,6 +35,15 @@ int RollOutcome(int percent) {
   if (r <= percent) return 2;
   if (r <= q + 90) return 1;
   return 0;
+}
+
+i32 CGameDate::GameTicksSinceStart() const {
+  const ClockHooks& hooks = GetClockHooks();
+  const CGameDate start = hooks.startDate ? hooks.startDate() : kFirstGameDate;
+  const CGameClock* clock = GameClock();
+  const i64 ticksPerDay = clock ? clock->TicksPerDay() : kInitialTicksPerDay;
+  // As the game's 32-bit tick counters: far dates wrap rather than overflow.
+  return static_cast<i32>(static_cast<i64>(DayNumber() - start.DayNumber()) * ticksPerDay);
 }
 
 }  // namespace qz

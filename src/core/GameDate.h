@@ -57,6 +57,11 @@ struct CGameDate {
   // Real length of the month × day / 30; the display adds 1.
   int CalendarDay() const;
 
+  // The game ticks from the game's start date to this date at the clock's
+  // current ticks per day (the initial 66 while there is no clock);
+  // negative before the start.
+  i32 GameTicksSinceStart() const;
+
   friend constexpr bool operator==(const CGameDate& a, const CGameDate& b) {
     return a.day == b.day && a.month == b.month && a.year == b.year;
   }

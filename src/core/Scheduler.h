@@ -83,7 +83,10 @@ class CScheduler {
   // sent or not.
   void SendOutgoingPackets();
 
-  // The due-now queue in order, then the heap in pre-order.
+  // The due-now queue in order, then the heap in pre-order. The function may
+  // change an event (its receiver, its body) but never its due date: the
+  // heap keeps each event's date as it was queued, and a changed one would
+  // leave the event out of order. Debug builds check it.
   void ForEachEvent(const std::function<void(CQZEvent&)>& function) const;
 
   // Sets the receiver of every queued event (queue and heap) of this type

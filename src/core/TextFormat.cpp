@@ -80,7 +80,10 @@ TextArg::Kind KindFor(char letter) {
 std::string NumberFormat(const Conversion& conv, const char* length) {
   std::string format = "%" + conv.flags;
   if (conv.width >= 0) format += std::to_string(conv.width);
-  if (conv.precision >= 0) format += "." + std::to_string(conv.precision);
+  if (conv.precision >= 0) {
+    format.push_back('.');
+    format += std::to_string(conv.precision);
+  }
   format += length;
   format.push_back(conv.letter);
   return format;

@@ -141,7 +141,7 @@ bool CTokenizer::ReadToken() {
       current_.text[1] = '\0';
       return true;
     }
-    return ReadWord(c);
+    if (ReadWord(c)) return true;
   }
 }
 
@@ -172,8 +172,11 @@ bool CTokenizer::ReadWord(int first) {
     if (length < CToken::kTextSize - 1) current_.text[length++] = static_cast<char>(c);
   }
   current_.text[length] = '\0';
-  // A NUL byte inside a word ends its text.
+  // A NUL byte inside a word ends its text. A word with no text left is no
+  // token: taken as an empty number or name it would be written as nothing,
+  // and what followed it would read back as part of another statement.
   length = std::strlen(current_.text);
+  if (length == 0) return false;
   // No keyword is made of number characters only, so such a word needs no
   // look-up.
   if (IsNumberWord(current_.text, length)) {
@@ -235,6 +238,14 @@ bool CTokenizer::Close() {
   if (std::fclose(file_) != 0) ok = false;
   file_ = nullptr;
   return ok;
+}
+
+bool IsPlainWord(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (c == '\0' || IsBlank(static_cast<unsigned char>(c)) || kClasses[static_cast<unsigned char>(c)] != 0) return false;
+  }
+  return IsNumberWord(text.data(), text.size()) || KeywordIndex().FindTag(text) < 0;
 }
 
 }  // namespace qz

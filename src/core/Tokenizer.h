@@ -5,7 +5,8 @@
 // punctuation "=", "{", "}", "(", ")", ",", keywords (case-insensitive),
 // numbers (words made only of digits, "." and "-"), quoted strings (no
 // escapes; line feeds inside are kept and not counted) and other words
-// (strings). ";", "#" and "!" start a comment to the end of the line.
+// (strings). ";", "#" and "!" start a comment to the end of the line. A NUL
+// byte ends a word's text; a word starting with one is skipped.
 //
 // Opened with "w" it is the output channel of the writer: WriteToken puts
 // one token's text, followed by a space unless the token is written bare
@@ -73,6 +74,7 @@ class CTokenizer {
   bool Refill();
   bool ReadToken();
   void ReadQuoted();
+  // False for a word that a NUL byte leaves without text (skipped).
   bool ReadWord(int first);
   void SetEnd();
 
@@ -90,5 +92,10 @@ class CTokenizer {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
 };
+
+// True when text, written bare, reads back as one word that is not a
+// keyword: not empty, no blank, punctuation, quote, comment character or
+// NUL byte, and no keyword's text.
+bool IsPlainWord(std::string_view text);
 
 }  // namespace qz

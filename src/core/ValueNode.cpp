@@ -6,6 +6,7 @@
 #include "core/CountryTags.h"
 #include "core/KeywordIds.h"
 #include "core/StatementReader.h"
+#include "core/Tokenizer.h"
 
 namespace qz {
 
@@ -76,7 +77,12 @@ int CStringNode::Write(CStatementReader& writer, int) const {
 
 int CIdentifierNode::Write(CStatementReader& writer, int) const {
   if (keywordId_ >= kw::kFirst && keywordId_ <= kw::kLast) return writer.Put(keywordId_);
-  const int result = writer.Put(tok::kString, name_);
+  // A name that bare would read back as other tokens or as a keyword (a
+  // quoted key such as "two words" = 1) is written quoted, as it was read.
+  const bool quoted = !IsPlainWord(name_);
+  int result = quoted ? writer.Put(tok::kQuote) : 0;
+  if (result == 0) result = writer.Put(tok::kString, name_);
+  if (result == 0 && quoted) result = writer.Put(tok::kQuote);
   return result != 0 ? result : writer.Put(tok::kSpace);
 }
 

@@ -16,6 +16,7 @@
 #include "country/CountryShields.h"
 #include "country/CountryTable.h"
 #include "country/Ledger.h"
+#include "country/Loan.h"
 #include "country/ModifierSet.h"
 #include "country/Monarch.h"
 #include "country/Relations.h"
@@ -132,7 +133,7 @@ void CCountry::LoadAIFile() {
 void CCountry::AddMoneyRaw(f32 amount, u32) { treasury += amount; }
 
 void CCountry::AddMoney(u32 incomeCategory, f32 amount) {
-  ledger->RecordIncome(incomeCategory, amount);
+  ledger->AddIncome(incomeCategory, amount);
   if (IsPeriodIncomeCategory(incomeCategory)) {
     income += amount;
     return;
@@ -141,7 +142,7 @@ void CCountry::AddMoney(u32 incomeCategory, f32 amount) {
 }
 
 void CCountry::SubtractMoney(u32 expenseCategory, f32 amount) {
-  ledger->RecordExpense(expenseCategory, amount);
+  ledger->AddExpense(expenseCategory, amount);
   f32 fromTreasury = amount;
   if (expenseCategory <= 1 && amount > treasury) {
     // With a treasury below zero the shortfall exceeds the amount; the
@@ -156,6 +157,15 @@ void CCountry::SubtractMoney(u32 expenseCategory, f32 amount) {
 double CCountry::GetPriceFactor() const { return static_cast<double>(inflation) + modifiers->GetTotal(2); }
 
 f32 CCountry::GetLoanSize() const { return stock ? 1000.0f : bank ? 500.0f : 200.0f; }
+
+bool CCountry::CanTakeLoan() const {
+  int bankLoans = 0;
+  for (const CListCell* cell = loans.GetFirst(); cell; cell = cell->next) {
+    const auto* loan = dynamic_cast<const CLoan*>(static_cast<CNamedObject*>(cell->value));
+    if (!cell->removed && loan && loan->IsBankLoan()) ++bankLoans;
+  }
+  return bankLoans < kMaxBankLoans;
+}
 
 void CCountry::NormaliseBudgetShares() {
   navalShare = std::clamp(navalShare, 0.0f, 1.0f);
@@ -180,11 +190,11 @@ void CCountry::DecreaseStability(i32 n) { SetStability(technology->GetStability(
 void CCountry::Lose(u32 arm, f32 amount, u32 cause) {
   const i32 lost = static_cast<i32>(std::trunc(amount));
   unitCounts[arm] = std::max(unitCounts[arm] - lost, 0);
-  if (cause < kLossCauseCount) losses[cause][arm] += amount;
+  if (cause < kLossCauseCount) *losses[cause].Arm(arm) += amount;
 }
 
 f32 CCountry::Losses(u32 cause, u32 arm) const {
-  return cause < kLossCauseCount && arm < kArmCount ? losses[cause][arm] : 0.0f;
+  return cause < kLossCauseCount && arm < kArmCount ? losses[cause].Get(arm) : 0.0f;
 }
 
 void CCountry::ApplyGodMode(bool on) { godMode = on ? 1 : 0; }

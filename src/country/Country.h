@@ -15,6 +15,7 @@
 // country/ that the work bringing their rules fills in.
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/GameDate.h"
@@ -25,20 +26,20 @@
 #include "core/Types.h"
 #include "country/CountryReligion.h"
 #include "country/LeaderTable.h"
+#include "country/Ledger.h"
 #include "country/Minister.h"
 #include "country/MonarchTable.h"
+#include "country/TechBase.h"
 #include "country/VictoryPoints.h"
 
 namespace qz {
 
 class CAIPreferences;
 class CCountryShields;
-class CLedger;
 class CModifierSet;
 class CMonarch;
 class CProvince;
 class CRelations;
-class CTechBase;
 class CValueNode;
 
 // Arms, in the order of the unit counts and the loss records.
@@ -54,6 +55,9 @@ struct CDatedId {
   CGameDate date;
   CObjectId id;
 };
+
+// Asks the host to destroy the trading post in a province.
+void RequestDestroyTradingPost(u32 provinceId);
 
 class CCountry : public CNamedObject {
  public:
@@ -100,7 +104,30 @@ class CCountry : public CNamedObject {
   i32 GetMonarchDip() const;
   i32 GetMonarchAdm() const;
   f32 GetLoanSize() const;
+  // While fewer than five of the country's loans are the bank's.
+  bool CanTakeLoan() const;
   void NormaliseBudgetShares();
+
+  // --- who stands with whom, groups (CountryPredicates.cpp) ------------------
+  // Pirates, natives and rebels (96..98) are at war with everybody else.
+  bool IsOnSameSide(u32 id) const;
+  bool IsAtWarWith(u32 id) const;
+  bool HasTreatyWith(u32 id) const;
+  bool IsAtWar() const;
+  bool IsMajor() const;
+  bool IsColonialNation() const;
+  bool IsNonEuropeanPower() const;
+  bool IsImperialState() const;
+  bool IsEmperor() const;
+  // The current monarch's name (the country's without one) and record id
+  // (-1 without one).
+  const char* GetRulerName() const;
+  i32 GetMonarchId() const;
+  // The sprite set of the country's land units; ids of no group of their
+  // own show the common European set.
+  i32 GetUnitSpriteSet() const;
+  // The text-database name of the mission area, or the area's own name.
+  const char* GetKeyText() const;
 
   // --- stability, losses, units ----------------------------------------------
   double GetStability() const;
@@ -123,6 +150,98 @@ class CCountry : public CNamedObject {
   f32 GetWarshipsUnderConstruction() const { return UnderConstruction(kWarships); }
   f32 GetGalleysUnderConstruction() const { return UnderConstruction(kGalleys); }
   f32 GetTransportsUnderConstruction() const { return UnderConstruction(kTransports); }
+
+  // --- technology (CountryTechnology.cpp) -----------------------------------
+  CTechnology& GetLandTech();
+  CTechnology& GetNavalTech();
+  CTechnology& GetInfraTech();
+  CTechnology& GetTradeTech();
+  // Add to a track. On a level gained the local player is told, and every
+  // unit of the country takes the new level. True on a gain.
+  bool AddLandResearch(i32 points) { return AddResearch(kLandTech, points); }
+  bool AddNavalResearch(i32 points) { return AddResearch(kNavalTech, points); }
+  bool AddInfraResearch(i32 points) { return AddResearch(kInfraTech, points); }
+  bool AddTradeResearch(i32 points) { return AddResearch(kTradeTech, points); }
+  bool AddStabilityResearch(i32 points);
+  bool AddResearch(u32 track, i32 points);
+  void RefreshUnits();
+  bool IsLocalPlayer() const;
+  // The monthly base points of a track and their breakdown text.
+  i32 GetTechPoints(u32 track) const;
+  i32 GetLandTechPoints() const { return GetTechPoints(kLandTech); }
+  i32 GetNavalTechPoints() const { return GetTechPoints(kNavalTech); }
+  i32 GetInfraTechPoints() const { return GetTechPoints(kInfraTech); }
+  i32 GetTradeTechPoints() const { return GetTechPoints(kTradeTech); }
+  std::string GetTechPointsText(u32 track) const;
+  i32 GetStabilityPoints() const;
+  std::string GetStabilityPointsText() const;
+  // Countries refusing trade with this one (none while it refuses all).
+  i32 CountTradeRefusals() const;
+  i32 GetCatchUp(u32 track) const;
+  f32 GetTechCostFactor() const;
+  // The budget shares of the running period's income go to research, the
+  // stability and the treasury; a track that cannot advance sends its
+  // share to the treasury and the share becomes 0.
+  void InvestMonthlyIncome();
+  virtual void ConsiderReligionChange() {}
+  f64 ApplyStabilityTaxFactor(f32 value) const;
+  f64 GetProductionEfficiency() const;
+  f64 GetTradeEfficiency() const;
+  f64 GetLandMoraleBase() const;
+  f64 GetNavalMoraleBase() const;
+  f32 GetLandMorale() const;
+  f32 GetNavalMorale() const;
+  // Columns of the current level rows.
+  f32 GetLandInfantryFactorA() const;
+  f32 GetLandCavalryFactorA() const;
+  f32 GetLandArtilleryFactorA() const;
+  f32 GetLandInfantryFactorB() const;
+  f32 GetLandCavalryFactorB() const;
+  f32 GetLandArtilleryFactorB() const;
+  i32 GetLandPriceAddition() const;
+  i32 GetLandUnitPicture() const;
+  f32 GetNavalWarshipFactorA() const;
+  f32 GetNavalGalleyFactorA() const;
+  f32 GetNavalWarshipFactorB() const;
+  f32 GetNavalGalleyFactorB() const;
+  f32 GetNavalValue36() const;
+  i32 GetNavalPriceAddition() const;
+  i32 GetNavalUnitPicture() const;
+
+  // --- unit prices and arms (CountryUnitPrices.cpp) ---------------------------
+  i32 GetHandicap() const;
+  i32 GetInfantryCost() const;
+  i32 GetCavalryCost() const;
+  i32 GetArtilleryCost() const;
+  i32 GetWarshipCost() const;
+  i32 GetGalleyCost() const;
+  i32 GetTransportCost() const;
+  f64 GetArmyPrice(i32 infantry, i32 cavalry, i32 artillery) const;
+  f64 GetFleetPrice(i32 warships, i32 galleys, i32 transports) const;
+  f64 GetInfantryMaintenance() const;
+  f64 GetCavalryMaintenance() const;
+  f64 GetArtilleryMaintenance() const;
+  f64 GetWarshipMaintenance() const;
+  f64 GetGalleyMaintenance() const;
+  f64 GetTransportMaintenance() const;
+  CGameDate GetInfantryBuildTime() const;
+  CGameDate GetCavalryBuildTime() const;
+  CGameDate GetArtilleryBuildTime() const;
+  CGameDate GetWarshipBuildTime() const;
+  CGameDate GetGalleyBuildTime() const;
+  CGameDate GetTransportBuildTime() const;
+  i32 GetPrice50() const { return ScaledPrice(50.0); }
+  i32 GetPrice100() const { return ScaledPrice(100.0); }
+  i32 GetPrice250() const { return ScaledPrice(250.0); }
+  i32 GetPrice1000() const { return ScaledPrice(1000.0); }
+  // Which arms the country may field at all: its cost class for the type
+  // (or fantasy mode), and for artillery and transports a technology level.
+  virtual bool HasInfantry() const;
+  virtual bool HasCavalry() const;
+  virtual bool HasArtillery() const;
+  virtual bool HasWarships() const;
+  virtual bool HasGalleys() const;
+  virtual bool HasTransports() const;
 
   // --- provinces, capital, victory mission (CountryProvinces.cpp) ----------
   // Province 399 until a city carries the capital mark; then that city's
@@ -386,7 +505,8 @@ class CCountry : public CNamedObject {
   // Units are CNamedObject here; military makes them.
   CTypedPtrList<CNamedObject> units;
   CTypedPtrList<CNamedObject> unitsUnderConstruction;
-  std::array<std::array<f32, kArmCount>, kLossCauseCount> losses{};
+  // Attrition, combat and disband losses.
+  std::array<CLossRecord, kLossCauseCount> losses{};
   f32 landMaintenance = 1.0f;
   f32 navalMaintenance = 1.0f;
   COwningPtrList cities;
@@ -422,6 +542,8 @@ class CCountry : public CNamedObject {
 
  private:
   void Lose(u32 arm, f32 amount, u32 cause);
+  i32 ScaledPrice(f64 amount) const;
+  f64 Maintenance(i32 price, u32 arm, f64 scale) const;
   void DeleteMissions();
   void DeleteUnits(CTypedPtrList<CNamedObject>& list);
 

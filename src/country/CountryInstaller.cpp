@@ -6,8 +6,11 @@
 #include "core/StatementReader.h"
 #include "country/Country.h"
 #include "country/CountryList.h"
+#include "country/CountryHooks.h"
 #include "country/CountrySettlements.h"
 #include "country/CountryTable.h"
+#include "country/GlobalState.h"
+#include "country/Loan.h"
 #include "country/TagTable.h"
 #include "world/MapGeometry.h"
 #include "world/ProvinceServices.h"
@@ -47,6 +50,7 @@ void InstallCountryArea() {
   tags.countryIdToTag = &CountryIdToTag;
 
   GetIdSpaceHooks().country = &CountryHolder;
+  GetCountryHooks().loanLender = &LoanLenderCountry;
 
   RouterHooks& router = GetRouterHooks();
   router.countryList = &OfferToCountries;
@@ -60,6 +64,8 @@ void InstallCountryArea() {
   provinces.countryAt = &GetCountry;
   provinces.localPlayerId = &LocalPlayerCountryId;
   provinces.addKnownProvince = &AddKnownProvince;
+
+  InstallGlobalState();
   InstallCountrySettlements();
 }
 

@@ -7,6 +7,7 @@
 #include "core/GameDate.h"
 #include "core/StatementReader.h"
 #include "country/Country.h"
+#include "country/CountryPredicates.h"
 #include "country/CountryHooks.h"
 #include "country/CountryTable.h"
 #include "country/ModifierSet.h"
@@ -53,15 +54,6 @@ bool IsOtherFaith(int religionId, u32 stateReligion) {
 
 f32 Measure(f32 (*hook)(u32), u32 provinceId) { return hook ? hook(provinceId) : 0.0f; }
 
-// The map distance between two provinces' centres, wrapping east-west.
-f32 ProvinceDistance(u32 a, u32 b) {
-  const CMapPoint pa = GetProvince(a).GetCentre();
-  const CMapPoint pb = GetProvince(b).GetCentre();
-  const double dx0 = std::abs(static_cast<double>(pa.x) - pb.x);
-  const double dx = std::min(dx0, kMapWidth - dx0);
-  const double dy = static_cast<double>(pa.y) - pb.y;
-  return static_cast<f32>(std::sqrt(dx * dx + dy * dy));
-}
 
 }  // namespace
 
@@ -184,7 +176,7 @@ void CCountry::UpdateCapitalDistances() {
     if (!other || !hasCapital || !IsMapProvince(other->capital)) continue;
     capitalDistances[id] = other->capital == capital
                                ? 0.0f
-                               : ProvinceDistance(static_cast<u32>(capital), static_cast<u32>(other->capital)) * 0.01f;
+                               : static_cast<f32>(ProvinceDistance(static_cast<u32>(capital), static_cast<u32>(other->capital)));
   }
 }
 

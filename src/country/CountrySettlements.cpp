@@ -57,6 +57,8 @@ void InstallCountrySettlements() {
     return country->IsTreatyZoneBarred(province);
   };
   s.deleteTradingPost = &DeleteTradingPost;
+  s.hasTreatyWith = [](const CCountry* country, u32 otherId) { return country->HasTreatyWith(otherId); };
+  s.productionEfficiency = [](const CCountry* country) { return country->GetProductionEfficiency(); };
 
   CountryHooks& hooks = GetCountryHooks();
   hooks.cityProvince = [](const CNamedObject* settlement) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CountryTags.h"
+#include "core/CsvFields.h"
 #include "core/CsvReader.h"
 #include "core/DataPath.h"
 #include "core/Diagnostics.h"
@@ -31,16 +32,6 @@ constexpr i32 kRelationLimit = 200;
 
 bool IsEnd(const std::string& field) { return field == "END"; }
 
-std::vector<std::string> SplitFields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t split = line.find(';', from);
-    fields.push_back(line.substr(from, split == std::string::npos ? std::string::npos : split - from));
-    if (split == std::string::npos) return fields;
-    from = split + 1;
-  }
-}
 
 }  // namespace
 
@@ -59,7 +50,7 @@ bool LoadDiplomaticMatrix() {
   if (!reader.ReadLine(line)) return true;
   // The header: an ignored field, then column tags up to "END"; no more
   // columns than countries are taken.
-  const std::vector<std::string> header = SplitFields(line);
+  const std::vector<std::string> header = SplitCsvLine(line);
   std::vector<u32> columns;
   for (std::size_t i = 1; i < header.size() && !IsEnd(header[i]); ++i) {
     if (columns.size() == kMatrixSize) {
@@ -69,7 +60,7 @@ bool LoadDiplomaticMatrix() {
     columns.push_back(LookupCountryTag(header[i]));
   }
   while (reader.ReadLine(line)) {
-    const std::vector<std::string> fields = SplitFields(line);
+    const std::vector<std::string> fields = SplitCsvLine(line);
     if (fields.empty() || IsEnd(fields[0])) break;
     const u32 row = LookupCountryTag(fields[0]);
     for (std::size_t k = 0; k < columns.size() && k + 1 < fields.size(); ++k) {

@@ -4,12 +4,12 @@
 #include <array>
 
 #include "core/SettingsFile.h"
-#include "core/NumberText.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
 #include "core/ValueNode.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "country/FloatSlots.h"
 #include "country/Relations.h"
 #include "country/TagTable.h"
 #include "country/TechBase.h"
@@ -97,22 +97,7 @@ void CVictoryPoints::MonthlyUpdate() {
 }
 
 int CVictoryPoints::Read(CStatementReader& reader) {
-  CTokenizer& tokens = reader.Tokenizer();
-  std::size_t read = 0;
-  while (tokens.Next()) {
-    const CToken& token = tokens.Current();
-    if (token.id == tok::kClose) return 0;
-    if (token.id == tok::kComma) continue;
-    const bool number = token.id == tok::kNumber || token.id == tok::kFloat;
-    if (number && read < totals_.size()) {
-      totals_[read++] = TextToFloat(token.text);
-      continue;
-    }
-    reader.Error(number ? "Too many values for basevp" : "basevp: Unexpected field");
-    if (token.id == tok::kOpen) reader.SkipBlock();
-    return reader.SkipBlock() == 0 ? 0 : -1;
-  }
-  return reader.EndOfInput();
+  return ReadFloatSlots(reader, totals_, "Too many values for basevp", "basevp: Unexpected field");
 }
 
 CValueNode* CVictoryPoints::Write() const {

@@ -11,6 +11,7 @@
 // is: `headless` keeps the presented frame for tests, `sdl` shows it in the
 // window "Quinta Zenithorium".
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Types.h"
@@ -154,5 +155,8 @@ std::unique_ptr<DisplayDevice> CreateDisplayDevice();
 std::unique_ptr<DisplayDevice> CreateHeadlessDisplay();
 // Null when the program was built without SDL or no display is reachable.
 std::unique_ptr<DisplayDevice> CreateSdlDisplay();
+// Why the last CreateSdlDisplay gave null, in one line for the player ("no
+// display: set DISPLAY, …"); empty after one that succeeded.
+const std::string& SdlDisplayFailure();
 
 }  // namespace qz::os

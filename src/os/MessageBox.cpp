@@ -14,7 +14,7 @@ namespace qz::os {
 namespace {
 
 void ToStderr(const char* caption, const std::string& text) {
-  std::fprintf(stderr, "%s%s\n", caption, text.c_str());
+  std::fprintf(stderr, "%s: %s\n", caption, text.c_str());
 }
 
 }  // namespace

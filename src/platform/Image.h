@@ -149,7 +149,8 @@ class CSharedImage : public CImage {
   CSharedImage(i32 width, i32 height, i32 bitsPerPixel);
   ~CSharedImage() override;
 
-  std::array<char, 256> cacheName{};
+  static constexpr std::size_t kMaxCacheNameLength = 255;
+  std::array<char, kMaxCacheNameLength + 1> cacheName{};
   i32 refCount = 1;
 };
 

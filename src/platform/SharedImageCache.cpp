@@ -31,6 +31,13 @@ bool SameName(std::string_view a, const char* b) {
   return b[i] == '\0';
 }
 
+// The name as an entry keeps it (cut at a NUL and at the entry's length),
+// so that finding and releasing an entry hash and compare the same text.
+std::string_view StoredName(std::string_view fileName) {
+  fileName = fileName.substr(0, fileName.find('\0'));
+  return fileName.substr(0, CSharedImage::kMaxCacheNameLength);
+}
+
 }  // namespace
 
 u32 SharedImageBucket(std::string_view fileName) {
@@ -41,6 +48,7 @@ u32 SharedImageBucket(std::string_view fileName) {
 }
 
 CSharedImage* GetSharedImage(std::string_view fileName) {
+  fileName = StoredName(fileName);
   ImageCache& cache = Cache();
   auto& chain = cache.buckets[SharedImageBucket(fileName)];
   for (CSharedImage* image : chain) {

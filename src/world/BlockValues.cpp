@@ -7,7 +7,7 @@
 
 namespace qz {
 
-int ReadDateValue(CStatementReader& reader, CGameDate& date, const char* noBlockMessage) {
+int ReadBlockDate(CStatementReader& reader, CGameDate& date, const char* noBlockMessage) {
   if (!reader.ValueIsBlock()) {
     reader.Error(noBlockMessage);
     return 1;

@@ -44,6 +44,11 @@ class CIncGrid {
   // 0..255 for one record at map point (x, y), by the seen marks.
   u8 CellShade(const CIncGridRecord& record, i32 x, i32 y) const;
 
+  // The map load calls it once the records are in, before the minimap is
+  // made on the block table. The grid needs nothing at that moment: the
+  // shading is computed province by province as the local player sees them
+  // (RefreshProvince). Kept as the map load's one point where the fog grid
+  // could prepare itself.
   void Start() {}
 
   const CIncGridRecord& Record(u32 index) const { return records_[index < records_.size() ? index : 0]; }

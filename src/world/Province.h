@@ -245,6 +245,7 @@ class CProvince : public CNamedObject, public CDrawableLink {
   CCountry* owner = nullptr;
   CCountry* controller = nullptr;
   u8 looted = 0;
+  u32 revoltCountry = 0;  // the country that may rise here (db\revolt.txt "minimum")
   CGameDate unlootDate;
   CGameDate fourthDate;
   u32 portSeaZone = 0;

@@ -18,6 +18,7 @@
 #include "platform/SoundPattern.h"
 #include "platform/VideoPlayer.h"
 #include "platform/WaveReader.h"
+#include "ui/UiHooks.h"
 
 namespace qz {
 namespace {
@@ -34,6 +35,7 @@ class MediaTest : public test::ShellTest {
     ShellTest::TearDown();
     GetSoundHooks() = {};
     GetMusicSelectorHooks() = {};
+    GetUiHooks().playEffect = nullptr;
   }
 
   int boxes_ = 0;
@@ -60,6 +62,21 @@ TEST_F(MediaTest, EffectsLoadAndAClickMixesFourTimesItsLength) {
   sound->Device()->Locked([&](os::AudioMixer& mixer) { return mixer.GetState(sound->VoiceOf(0, 63), state); });
   EXPECT_EQ(state.volume, 5019 - 10000);
   EXPECT_EQ(run.Audio()->FramesRendered(), 66150u);
+}
+
+// A widget's click goes the same way as the game's own effects.
+TEST_F(MediaTest, AWidgetsClickReachesTheMixer) {
+  CHeadlessRun& run = Run();
+  ASSERT_TRUE(run.StartUp());
+  CDirectSound* sound = MediaSoundManager();
+  ASSERT_NE(sound, nullptr);
+  os::PcmSound click;
+  ASSERT_TRUE(ReadWaveFile(test::TestDataDir() / "sfx" / "wave" / "if_click.wav", click));
+  PlayUiEffect(0);
+  run.RunFrames(10, 10);
+  os::AudioMixer::VoiceState state;
+  sound->Device()->Locked([&](os::AudioMixer& mixer) { return mixer.GetState(sound->VoiceOf(0, 0), state); });
+  EXPECT_EQ(state.framesMixed, 4u * click.Frames());
 }
 
 TEST_F(MediaTest, TrackTwoStartsAndItsEndPlaysTheNext) {

@@ -145,7 +145,7 @@ TEST_F(ShellTest, NoWindowEndsStartUpWithoutShutDown) {
   AppOptions options;
   options.systemBoxes = false;
   options.makeDisplay = [] { return std::unique_ptr<os::DisplayDevice>(); };
-  EXPECT_EQ(WinMain(std::move(options)), 0);
+  EXPECT_EQ(WinMain(std::move(options)), 1);
   EXPECT_EQ(startupSteps_.back(), "window");
   EXPECT_EQ(CountOf(startupSteps_, "settings"), 1);
   EXPECT_TRUE(shutDownSteps_.empty());

@@ -4,8 +4,10 @@
 # the loading bar, and the picture must show the phase text in its colour
 # (255, 189, 0) and the green of the progress. Skipped (exit 77) when Xvfb or the capture tools are
 # missing.
+# A fourth argument "full" runs the game full screen on a 1280 x 720
+# display (the picture scaled to fit, aspect kept).
 set -uo pipefail
-quinta="$1"; data="$2"; out="$3"
+quinta="$1"; data="$2"; out="$3"; mode="${4:-window}"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 for tool in Xvfb xwd convert; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool missing"; exit 77; }
@@ -20,6 +22,7 @@ mkdir -p "$shown"
 for entry in "$data"/*; do
   [ "$(basename "$entry")" = avi ] || ln -s "$entry" "$shown/"
 done
+[ "$mode" = full ] && export QZ_SCREEN=1280x720x24 QZ_SCREENSHOT_FULL_SCREEN=1
 ASAN_OPTIONS=detect_leaks=0 QZ_DATA="$shown" QZ_USER="$user" "$root/scripts/screenshot" "$out" 30 -- "$quinta" || exit 1
 
 # The share of the picture's pixels near a colour.

@@ -15,19 +15,17 @@ for tool in Xvfb xwininfo sox; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool missing"; exit 77; }
 done
 work="$(mktemp -d)"
-display=120
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
-Xvfb ":${display}" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 game_pid=""
+xvfb_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do xwininfo -root -display ":${display}" >/dev/null 2>&1 && break; sleep 0.1; done
+qz_start_xvfb 1024x768x24 || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":${display}" QUINTA_WINDOWED=1 QZ_DATA="$data" QZ_USER="$work" ASAN_OPTIONS=detect_leaks=0
 title="$(awk -F';' '$1 == "CRITER" { print $2; exit }' "$data/config/text.csv")"
 text="$(awk -F';' '$1 == "SFXERROR" { print $2; exit }' "$data/config/text.csv")"

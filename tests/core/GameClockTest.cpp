@@ -316,6 +316,26 @@ TEST_F(GameClockTest, SetDateCountsGameTicksFromTheStartDate) {
   EXPECT_EQ(clock->GameTicksAtLastStep(), 180u);
 }
 
+TEST_F(GameClockTest, GameTicksSinceStartUseTheClocksTicksPerDay) {
+  Settle();  // ticks per day 6, the start 1 January 1500
+  EXPECT_EQ((CGameDate{0, 1, 1500}).GameTicksSinceStart(), 180);  // 30 days
+  EXPECT_EQ((CGameDate{0, 0, 1500}).GameTicksSinceStart(), 0);
+  EXPECT_EQ((CGameDate{29, 11, 1499}).GameTicksSinceStart(), -6);
+  EXPECT_EQ((CGameDate{3, 0, 1501}).GameTicksSinceStart(), (360 + 3) * 6);
+  // What SetDate stores is the same count.
+  clock->SetDate({7, 2, 1500});
+  EXPECT_EQ(static_cast<i32>(clock->GameTicks()), (CGameDate{7, 2, 1500}).GameTicksSinceStart());
+}
+
+TEST(GameTicksSinceStart, WithoutAClockTheInitialTicksPerDayFromThe1492Start) {
+  ASSERT_EQ(GameClock(), nullptr);
+  const ClockHooks saved = GetClockHooks();
+  GetClockHooks() = {};
+  EXPECT_EQ((CGameDate{0, 1, 1492}).GameTicksSinceStart(), 30 * 66);
+  EXPECT_EQ((CGameDate{1, 0, 1492}).GameTicksSinceStart(), 66);
+  GetClockHooks() = saved;
+}
+
 TEST_F(GameClockTest, AnEarlierDateGivesNoElapsedGameTime) {
   Settle();
   clock->SetDate({0, 0, 1501});

@@ -81,6 +81,23 @@ TEST(EventHeap, ForEachWalksInPreOrder) {
   EXPECT_EQ(seen, (std::vector<u32>{1, 2, 4, 5, 3, 6}));
 }
 
+// The heap keeps the dates it took at Push; a walk that moves one would
+// break its order, so debug builds stop there.
+TEST(EventHeapDeathTest, AWalkThatChangesADueDateStopsADebugBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "checked in debug builds only";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  CEventHeap heap;
+  heap.Push(Dated(0, Tag(1), CGameDate(1, 0, 1500)));
+  heap.Push(Dated(0, Tag(2), CGameDate(2, 0, 1500)));
+  // Changing the receiver is allowed.
+  heap.ForEach([](CQZEvent& event) { event.GetBody()->receiver = Tag(9); });
+  EXPECT_DEATH(heap.ForEach([](CQZEvent& event) { event.GetBody()->due = CGameDate(0, 0, 1400); }),
+               "changed a due date");
+#endif
+}
+
 class SchedulerTest : public test::EventCoreFixture {
  protected:
   CScheduler& scheduler = GetScheduler();

@@ -211,12 +211,32 @@ TEST(DictionaryNode, LaterNodeOfTheSameNameReplacesAndReleases) {
   EXPECT_EQ(unnamed->RefCount(), 1);
 }
 
-TEST(DictionaryNode, DeletingThroughEitherBaseDeletesTheNode) {
-  CNameTree* tree = new CDictionaryNode;
-  delete tree;
-  CValueNode* node = new CDictionaryNode;
+// A named node that counts the nodes of its class alive.
+class CountedVariable : public CVariableNode {
+ public:
+  CountedVariable(int& alive, const char* name) : CVariableNode(name), alive_(alive) { ++alive_; }
+  ~CountedVariable() override { --alive_; }
+
+ private:
+  int& alive_;
+};
+
+TEST(DictionaryNode, DeletingThroughEitherBaseReleasesWhatItHolds) {
+  int alive = 0;
+  auto* asTree = new CDictionaryNode;
+  asTree->Add(new CountedVariable(alive, "a"));
+  asTree->Add(new CountedVariable(alive, "b"));
+  ASSERT_EQ(alive, 2);
+  delete static_cast<CNameTree*>(asTree);
+  EXPECT_EQ(alive, 0);
+
+  auto* asValue = new CDictionaryNode;
+  asValue->Add(new CountedVariable(alive, "c"));
+  CValueNode* node = asValue;
   node->AddRef();
+  ASSERT_EQ(alive, 1);
   node->Release();
+  EXPECT_EQ(alive, 0);
 }
 
 }  // namespace

@@ -47,6 +47,9 @@ TEST(Tokenizer, CaseTable) {
       {"a string cut by the end of the file", "\"open", {{469, "open"}}},
       {"a prefix of a keyword is a string", "cou", {{469, "cou"}}},
       {"empty quoted string", "\"\"", {{469, ""}}},
+      {"a NUL byte ends a word's text", std::string("ab\0cd e", 7), {{469, "ab"}, {469, "e"}}},
+      {"a word starting with a NUL byte is no token", std::string("a \0\0x\xcd= b", 9),
+       {{469, "a"}, {1, "="}, {469, "b"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadAll(c.input), c.expected) << c.what;
 }

@@ -11,6 +11,7 @@
 #include "core/Point.h"
 #include "core/ValueTreeReader.h"
 #include "support/GenericSaveSections.h"
+#include "support/SameTree.h"
 
 namespace qz {
 namespace {
@@ -24,23 +25,7 @@ CListNode* ListOfPairs(int count) {
   return list;
 }
 
-// Equal trees: the same classes holding the same values.
-bool SameTree(CValueNode* a, CValueNode* b) {
-  if (a == nullptr || b == nullptr) return a == b;
-  if (a->Kind() != b->Kind() || a->IsPair() != b->IsPair()) return false;
-  if (a->IsPair()) return SameTree(a->AsPair()->Key(), b->AsPair()->Key()) && SameTree(a->Deref(), b->Deref());
-  if (CListNode* list = a->AsList()) {
-    CListNode* other = b->AsList();
-    if (other == nullptr || list->Count() != other->Count()) return false;
-    for (CListCell *x = list->First(), *y = other->First(); x; x = x->next, y = y->next) {
-      if (!SameTree(CListNode::ChildOf(x), CListNode::ChildOf(y))) return false;
-    }
-    return true;
-  }
-  return a->GetInt() == b->GetInt() && a->GetFloat() == b->GetFloat() && a->GetBool() == b->GetBool() &&
-         std::string(a->GetString()) == b->GetString() && a->GetKeywordId() == b->GetKeywordId() &&
-         std::string(a->GetName()) == b->GetName() && a->GetObjectId() == b->GetObjectId();
-}
+using test::SameTree;
 
 TEST(ValueTree, LayoutOfLists) {
   struct Case {
@@ -203,6 +188,25 @@ TEST(ValueTree, WrittenTreeReadsBackAsTheSameTreeAndBytes) {
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(SameTree(tree.get(), back.get()));
   EXPECT_EQ(test::WrittenNode(*back), first);
+}
+
+// Keys a file may quote: words with blanks and punctuation, a keyword's
+// text. They are written quoted again, so the tree reads back the same.
+TEST(ValueTree, QuotedKeysReadBackAsTheSameKeys) {
+  test::GenericSaveSections tags;
+  test::TextFile file("\"two words\" = 1 \"a=b\" = 2 \"tag\" = 3 plain = 4 \"\" = 5");
+  CStatementReader reader(file.Path(), "r");
+  int result = -9;
+  const CNodeRef tree(ReadValueFile(reader, result));
+  ASSERT_EQ(tree->AsList()->Count(), 5u);
+  const std::string written = test::WrittenText([&](CStatementReader& writer) {
+    tree->AsList()->EachChild([&](CValueNode* child) { child->Write(writer, 0); });
+  });
+  EXPECT_EQ(written, "\"two words\" = 1 \"a=b\" = 2 \"tag\" = 3 plain = 4 \"\" = 5 ");
+  test::TextFile again(written);
+  CStatementReader second(again.Path(), "r");
+  const CNodeRef back(ReadValueFile(second, result));
+  EXPECT_TRUE(SameTree(tree.get(), back.get()));
 }
 
 TEST(ValueTree, StringWithADoubleQuoteReadsBackAsOneString) {

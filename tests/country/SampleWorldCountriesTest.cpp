@@ -46,6 +46,13 @@ TEST_F(SampleWorldCountries, EveryTagHasADisplayName) {
   EXPECT_STREQ(CountryDisplayName(99), CountryDisplayName(12));
 }
 
+// The diplomatic records, the global state and the country presentation read
+// no text key beyond the country names above and the loading phase of the
+// world tables; a mission area's name without a key shows as itself.
+TEST_F(SampleWorldCountries, TheGlobalTablesPhaseHasItsText) {
+  EXPECT_STREQ(TextDB().GetText("INIT_GLOBALS"), "Loading the world tables");
+}
+
 TEST_F(SampleWorldCountries, VictoryCategoriesHaveTexts) {
   for (u32 category = 0; category <= kVictoryCategoryCount; ++category) {
     EXPECT_STRNE(CategoryName(category), CTextDB::kUnknownText) << category;

@@ -166,6 +166,44 @@ TEST_F(BlitTest, RunLengthKinds) {
   }
 }
 
+// A few pixels of each run-length effect worked by hand. Every pixel below
+// starts as 0xA50A: 5-bit components r 20, g 20 (6-bit 40), b 10. Palette
+// index 3 is pure blue (0, 0, 31); 128 is (128, 127, 64) = (16, 15, 8) and
+// 192 is (192, 63, 96) = (24, 7, 12). Lighten and darken take the level from
+// the index's top five bits (128 -> 16, 192 -> 24, 3 -> 0).
+TEST_F(BlitTest, RunLengthEffectsByHand) {
+  constexpr u16 kBelow = 0xA50A;
+  const u8 indices[] = {0, 1, 128, 192, 3, 0};
+  struct EffectCase {
+    int kind;
+    u16 expected[6];
+  };
+  const EffectCase cases[] = {
+      // Translucent, fade 16: each component moves half the way (rounded
+      // down) toward the colour: toward blue r 20 -> 10, g 20 -> 10, b 10 ->
+      // 20; the shadow moves toward the halved pixel (10, 10, 5): 15, 15, 8.
+      {kStorageTranslucent, {kBelow, 0x7BC8, 0x9489, 0xB38B, 0x5294, kBelow}},
+      // Lighten: c + level x (32 - c) / 32; level 16: 26, 26, 21; level 24:
+      // 29, 29, 26; level 0 and the shadow leave the pixel.
+      {kStorageLighten, {kBelow, kBelow, 0xD695, 0xEF5A, kBelow, kBelow}},
+      // Darken: c x level / 32; level 16: 10, 10, 5; level 24: 15, 15, 7;
+      // level 0 and the shadow give black.
+      {kStorageDarken, {kBelow, 0x0000, 0x5285, 0x7BC7, 0x0000, kBelow}},
+  };
+  for (const EffectCase& c : cases) {
+    CImage target(6, 1, 16, kStorageMemory);
+    target.Fill(kBelow);
+    CImage sprite(6, 1, 8, kStorageMemory);
+    sprite.SetPalette(palette_.get());
+    std::memcpy(sprite.Row(0), indices, sizeof indices);
+    ASSERT_TRUE(sprite.BuildRunLengthStrips(1));
+    sprite.storageKind = c.kind;
+    sprite.fadeLevel = 16;
+    ASSERT_TRUE(sprite.Blit(0, 0, 0, 0, 6, 1, nullptr, &target, nullptr));
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(test::PixelAt(target, x, 0), c.expected[x]) << c.kind << " at " << x;
+  }
+}
+
 TEST_F(BlitTest, RunLengthPlainMatchesThePaletteCopy) {
   auto viaCopy = GradientTarget(64, 48);
   auto viaRuns = GradientTarget(64, 48);
@@ -343,8 +381,9 @@ TEST_F(PrimitiveTest, RectangleEffectsClampToTheTarget) {
   const CRect everything{-50, -50, 500, 500};
   image.Fill(RgbTo16(200, 200, 200));
   image.DarkenRect(everything);
-  EXPECT_EQ(test::PixelAt(image, 0, 0), HalvePixel(RgbTo16(200, 200, 200)));
-  EXPECT_EQ(test::PixelAt(image, 9, 5), HalvePixel(RgbTo16(200, 200, 200)));
+  // 200,200,200 is 25,50,25 (0xCE59); halved 12,25,12.
+  EXPECT_EQ(test::PixelAt(image, 0, 0), 0x632C);
+  EXPECT_EQ(test::PixelAt(image, 9, 5), 0x632C);
   image.Fill(RgbTo16(64, 64, 64));
   image.LightenRect(everything, 0);
   EXPECT_EQ(test::PixelAt(image, 4, 4), RgbTo16(64, 64, 64));

@@ -32,6 +32,42 @@ TEST(ColourTest, RgbTo16Cases) {
   SetPixelFormat(kFormat565);
 }
 
+// Halving shifts each component right by one; the masks keep a component's
+// lowest bit from falling into its neighbour's top bit.
+TEST(ColourTest, HalvingMasksByHand) {
+  struct HalfCase {
+    int format;
+    u16 pixel, half;
+    u32 pair, halfPair;
+  };
+  const HalfCase cases[] = {
+      // white: 31,63,31 -> 15,31,15 | 31,31,31 -> 15,15,15
+      {kFormat565, 0xFFFF, 0x7BEF, 0xFFFFFFFFu, 0x7BEF7BEFu},
+      {kFormat555, 0x7FFF, 0x3DEF, 0x7FFF7FFFu, 0x3DEF3DEFu},
+      // the lowest bit of every component alone: nothing is left
+      {kFormat565, 0x0821, 0x0000, 0x08210821u, 0x00000000u},
+      {kFormat555, 0x0421, 0x0000, 0x04210421u, 0x00000000u},
+      // 200,200,200 = 25,50,25 -> 12,25,12; beside it 2,4,2 -> 1,2,1
+      {kFormat565, 0xCE59, 0x632C, 0x1082CE59u, 0x0841632Cu},
+      // 5-5-5 with 10,20,30 -> 5,10,15
+      {kFormat555, 0x2A9E, 0x154F, 0x2A9E2A9Eu, 0x154F154Fu},
+  };
+  for (const HalfCase& c : cases) {
+    SetPixelFormat(c.format);
+    EXPECT_EQ(HalvePixel(c.pixel), c.half) << std::hex << c.pixel;
+    EXPECT_EQ(HalvePair(c.pair), c.halfPair) << std::hex << c.pair;
+  }
+  SetPixelFormat(kFormat565);
+  EXPECT_EQ(HalfMask16(), 0x7BEF);
+  EXPECT_EQ(HalfMask32(), 0x7BEF7BEFu);
+  EXPECT_EQ(PreHalfMask32(), 0xF7DEF7DEu);
+  SetPixelFormat(kFormat555);
+  EXPECT_EQ(HalfMask16(), 0x3DEF);
+  EXPECT_EQ(HalfMask32(), 0x3DEF3DEFu);
+  EXPECT_EQ(PreHalfMask32(), 0x7BDE7BDEu);
+  SetPixelFormat(kFormat565);
+}
+
 class PaletteTest : public test::GraphicsTest {
  protected:
   void TearDown() override {

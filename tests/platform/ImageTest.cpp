@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "BmpBuilder.h"
 #include "GraphicsTestSupport.h"
 #include "platform/Image.h"
@@ -103,6 +105,25 @@ TEST_F(ImageTest, SharedImagesAreOneImagePerNameIgnoringCase) {
   ReleaseSharedImage(b);
   EXPECT_EQ(SharedImageCount(), before + 1);
   ReleaseSharedImage(a);
+  EXPECT_EQ(SharedImageCount(), before);
+}
+
+// A name the entry cannot keep whole (too long, or with a NUL inside) must
+// still be found and released as one entry, never left behind freed.
+TEST_F(ImageTest, SharedImagesOfNamesCutShortReleaseCleanly) {
+  const u32 before = SharedImageCount();
+  const std::string names[] = {std::string(300, 'x') + ".bmp", std::string("gfx\\a.bmp\0tail", 14)};
+  for (const std::string& name : names) {
+    CSharedImage* a = GetSharedImage(name);
+    CSharedImage* b = GetSharedImage(name);
+    EXPECT_EQ(a, b);
+    ReleaseSharedImage(a);
+    ReleaseSharedImage(b);
+    EXPECT_EQ(SharedImageCount(), before);
+    CSharedImage* again = GetSharedImage(name);
+    EXPECT_EQ(again->refCount, 1);
+    ReleaseSharedImage(again);
+  }
   EXPECT_EQ(SharedImageCount(), before);
 }
 

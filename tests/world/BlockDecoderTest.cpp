@@ -135,6 +135,33 @@ class BorderEntries : public ::testing::Test {
   CBlockDecoder decoder;
 };
 
+// The bit layout of a border entry, as the map tables store it: bits 9 to
+// 14 hold the base's list position plus 4, bits 5 to 8 the colour's
+// neighbour index, bits 1 to 4 the neighbour across; bits 0 and 15 are not
+// part of it.
+TEST(BorderEntryLayout, LiteralWords) {
+  struct LayoutCase {
+    u16 word;
+    int base, across, colour;
+  };
+  const LayoutCase cases[] = {
+      {0x09E0, 0, 0, 15},   // 4 << 9 | 15 << 5
+      {0x0C26, 2, 3, 1},    // 6 << 9 | 1 << 5 | 3 << 1
+      {0x0000, -4, 0, 0},   // the lowest base there is
+      {0x7FFE, 59, 15, 15}, // every field full
+      {0x0A42, 1, 1, 2},    // 5 << 9 | 2 << 5 | 1 << 1
+  };
+  for (const LayoutCase& c : cases) {
+    EXPECT_EQ(EncodeBorderEntry(c.base, c.across, c.colour), c.word) << std::hex << c.word;
+    for (const u16 extra : {0x0000, 0x0001, 0x8000, 0x8001}) {
+      const CBorderEntry entry = DecodeBorderEntry(static_cast<u16>(c.word | extra));
+      EXPECT_EQ(entry.base, c.base) << std::hex << (c.word | extra);
+      EXPECT_EQ(entry.across, c.across) << std::hex << (c.word | extra);
+      EXPECT_EQ(entry.colour, c.colour) << std::hex << (c.word | extra);
+    }
+  }
+}
+
 TEST_F(BorderEntries, TakeTheBaseColourWithoutBorders) {
   EXPECT_EQ(Resolve(EncodeBorderEntry(0, 0, 15), {}), 20u);
   EXPECT_EQ(Resolve(EncodeBorderEntry(0, 0, 1), {}), 22u);

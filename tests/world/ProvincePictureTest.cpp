@@ -6,13 +6,16 @@
 // coast_<place>_zoom0.png.
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "MapPicture.h"
 #include "SampleProvinces.h"
 #include "support/FramePng.h"
+#include "world/Areas.h"
 #include "world/MapConstants.h"
 #include "world/ProvinceTable.h"
 
@@ -55,21 +58,58 @@ std::uint16_t ByTerrain(u32 id, int light) {
   return Rgb565(c[0], c[1], c[2], light);
 }
 
-void Render(const char* file, const ProvinceColourFn& colour) {
-  const MapPicture picture = RenderWholeMapColoured(kMaxZoomShift, colour);
-  ASSERT_EQ(picture.width, 1184);
-  ASSERT_EQ(picture.height, 456);
+// Renders the picture and answers every province a pixel of it shows.
+std::set<u32> Render(const char* file, const ProvinceColourFn& colour) {
+  std::set<u32> shown;
+  const MapPicture picture = RenderWholeMapColoured(kMaxZoomShift, [&](u32 id, int light) {
+    shown.insert(id);
+    return colour(id, light);
+  });
+  EXPECT_EQ(picture.width, 1184);
+  EXPECT_EQ(picture.height, 456);
   const auto path = FrameDumpDir() / file;
-  ASSERT_TRUE(WriteMapPicture(path, picture));
+  EXPECT_TRUE(WriteMapPicture(path, picture));
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgb;
-  ASSERT_TRUE(ReadPngRgb(path, &width, &height, &rgb));
+  EXPECT_TRUE(ReadPngRgb(path, &width, &height, &rgb));
   EXPECT_EQ(width, 1184);
+  return shown;
 }
 
-TEST_F(ProvincePictures, WholeMapByArea) { Render("provinces_by_area_zoom4.png", &ByArea); }
+std::vector<const CProvince*> LandShown(const std::set<u32>& shown) {
+  std::vector<const CProvince*> land;
+  for (const u32 id : shown) {
+    if (IsMapProvince(id) && GetProvince(id).IsLand()) land.push_back(&GetProvince(id));
+  }
+  return land;
+}
 
-TEST_F(ProvincePictures, WholeMapByTerrain) { Render("provinces_by_terrain_zoom4.png", &ByTerrain); }
+// Every land pixel shows a land province that its area's member list holds.
+TEST_F(ProvincePictures, WholeMapByArea) {
+  const std::set<u32> shown = Render("provinces_by_area_zoom4.png", &ByArea);
+  const std::vector<const CProvince*> land = LandShown(shown);
+  EXPECT_GT(land.size(), 500u);
+  std::set<int> areas;
+  for (const CProvince* p : land) {
+    EXPECT_GT(p->area, 0) << p->GetId().id;
+    EXPECT_TRUE(AreaProvinces(p->area).Contains(p)) << p->GetId().id << " not in area " << p->area;
+    areas.insert(p->area);
+  }
+  EXPECT_GT(areas.size(), 50u);
+}
+
+// Every land pixel shows a land province of one of the five land terrains,
+// and each of them is on the map.
+TEST_F(ProvincePictures, WholeMapByTerrain) {
+  const std::set<u32> shown = Render("provinces_by_terrain_zoom4.png", &ByTerrain);
+  std::set<int> terrains;
+  for (const CProvince* p : LandShown(shown)) {
+    EXPECT_GE(p->terrain, 0) << p->GetId().id;
+    EXPECT_LE(p->terrain, 4) << p->GetId().id;
+    terrains.insert(p->terrain);
+  }
+  EXPECT_EQ(terrains, (std::set<int>{0, 1, 2, 3, 4}));
+}
 
 // Full-size views, every land province outlined and water in blues.
 TEST_F(ProvincePictures, PlacesAtFullSize) {

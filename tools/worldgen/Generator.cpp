@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 namespace worldgen {
@@ -14,6 +15,11 @@ std::filesystem::path Context::Out(const std::string& gameName) const {
   return path;
 }
 
+void Context::NoteSource(const std::string& ingredient, const std::string& source) {
+  std::printf("worldgen: %s: %s\n", ingredient.c_str(), source.c_str());
+  sources[ingredient] = source;
+}
+
 std::vector<Step>& Steps() {
   static std::vector<Step> steps;
   return steps;
@@ -24,16 +30,73 @@ bool RegisterStep(Step step) {
   return true;
 }
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: worldgen [--builtin-coastlines] DATA_DIR\n"
+    "\n"
+    "Writes the complete sample world (map, tables, texts, pictures, fonts)\n"
+    "into DATA_DIR, creating it when needed.\n"
+    "\n"
+    "  --builtin-coastlines  draw the land from the generator's coarse built-in\n"
+    "                        outlines instead of the Natural Earth data set\n"
+    "                        (for tests of the generator itself)\n"
+    "  -h, --help            print this text and exit\n"
+    "\n"
+    "Environment: QZ_WORLD_ATLAS names another folder holding the data set's\n"
+    "file; QZ_WORLDGEN_TIMES prints the map stages' times.\n";
+
+enum class Parsed { kRun, kHelp, kError };
+
+Parsed ParseArguments(int argc, char** argv, Context& context) {
+  bool haveFolder = false;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+      return Parsed::kHelp;
+    } else if (!optionsEnded && arg == "--builtin-coastlines") {
+      context.builtinCoastlines = true;
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      std::fprintf(stderr, "worldgen: unknown option '%s'\n", arg.c_str());
+      return Parsed::kError;
+    } else if (haveFolder) {
+      std::fprintf(stderr, "worldgen: one data folder only ('%s' is a second)\n", arg.c_str());
+      return Parsed::kError;
+    } else {
+      context.root = arg;
+      haveFolder = true;
+    }
+  }
+  if (!haveFolder) std::fprintf(stderr, "worldgen: no data folder given\n");
+  return haveFolder ? Parsed::kRun : Parsed::kError;
+}
+
+bool WriteSources(const Context& context) {
+  std::ofstream out(context.root / kSourcesFile, std::ios::binary);
+  for (const auto& [ingredient, source] : context.sources) out << ingredient << ": " << source << '\n';
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
 }  // namespace worldgen
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: worldgen DATA_DIR\n");
-    return 2;
-  }
   worldgen::Context context;
-  context.root = argv[1];
+  switch (worldgen::ParseArguments(argc, argv, context)) {
+    case worldgen::Parsed::kHelp: std::fputs(worldgen::kUsage, stdout); return 0;
+    case worldgen::Parsed::kError:
+      std::fputs("usage: worldgen [--builtin-coastlines] DATA_DIR (worldgen --help tells more)\n", stderr);
+      return 2;
+    case worldgen::Parsed::kRun: break;
+  }
   std::filesystem::create_directories(context.root);
+  // A record left by an earlier run must not vouch for this one.
+  std::error_code ignored;
+  std::filesystem::remove(context.root / worldgen::kSourcesFile, ignored);
 
   auto steps = worldgen::Steps();
   // Registration order follows static initialisation, which the linker decides: break ties by name.
@@ -45,6 +108,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "worldgen: step '%s' failed\n", step.name.c_str());
       return 1;
     }
+  }
+  if (!worldgen::WriteSources(context)) {
+    std::fprintf(stderr, "worldgen: cannot write %s\n", worldgen::kSourcesFile);
+    return 1;
   }
   return 0;
 }

@@ -20,12 +20,23 @@ struct Context {
   std::filesystem::path root;  // the data folder being written
   TextTable text;
   std::shared_ptr<WorldModel> world;  // set by the map step
+  // --builtin-coastlines: draw the land from the coarse outlines of
+  // MapOutlines.cpp instead of the data set (for the generator's own tests).
+  bool builtinCoastlines = false;
+  // What each real-world ingredient came from ("coastlines" -> "data set
+  // PATH"); printed as it is noted and written to kSourcesFile at the end.
+  std::map<std::string, std::string> sources;
 
   // The file for a game name ("db\province.csv"), with its folders created.
   std::filesystem::path Out(const std::string& gameName) const;
   // Adds a key; the first text given for a key stays.
   void AddText(const std::string& key, const std::string& english) { text.emplace(key, english); }
+  void NoteSource(const std::string& ingredient, const std::string& source);
 };
+
+// The record of sources in the data folder, one "ingredient: source" a line;
+// the game never reads it, scripts/test checks it.
+inline constexpr const char* kSourcesFile = "worldgen-sources.txt";
 
 struct Step {
   std::string name;

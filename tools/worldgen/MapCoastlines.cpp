@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "TopoJson.h"
@@ -12,16 +11,13 @@
 namespace worldgen {
 namespace {
 
-std::filesystem::path AtlasFile() {
-  const char* env = std::getenv("QZ_WORLD_ATLAS");
-  std::filesystem::path dir = env && *env ? std::filesystem::path(env) : std::filesystem::path(QZ_WORLD_ATLAS_DIR);
-  return dir / "land-10m.json";
-}
-
 #if defined(QZ_HAVE_NLOHMANN_JSON)
-bool ReadAtlas(const std::filesystem::path& file, std::vector<Polygon>& land) {
+bool ReadAtlas(const std::filesystem::path& file, std::vector<Polygon>& land, std::string& error) {
   std::ifstream in(file);
-  if (!in) return false;
+  if (!in) {
+    error = "cannot open " + file.string();
+    return false;
+  }
   try {
     const nlohmann::json topology = nlohmann::json::parse(in);
     const std::vector<Outline> arcs = topojson::DecodeArcs(topology);
@@ -29,31 +25,46 @@ bool ReadAtlas(const std::filesystem::path& file, std::vector<Polygon>& land) {
       topojson::AddPolygons(geometry, arcs, land);
     }
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "worldgen: %s is unreadable (%s)\n", file.string().c_str(), e.what());
+    error = file.string() + " is unreadable (" + e.what() + ")";
     land.clear();
     return false;
   }
+  if (land.empty()) error = file.string() + " holds no land";
   return !land.empty();
 }
 #endif
 
 }  // namespace
 
-Coastlines LoadCoastlines() {
-  Coastlines result;
-  const std::filesystem::path file = AtlasFile();
-#if defined(QZ_HAVE_NLOHMANN_JSON)
-  if (ReadAtlas(file, result.land)) {
-    result.fromDataSet = true;
-    return result;
+std::filesystem::path CoastlineFile() {
+  const std::filesystem::path installed = QZ_DATA_SET_COASTLINES;
+  const char* env = std::getenv("QZ_WORLD_ATLAS");
+  return env && *env ? std::filesystem::path(env) / installed.filename() : installed;
+}
+
+bool LoadCoastlines(bool builtin, Coastlines& out, std::string& error) {
+  out = {};
+  if (builtin) {
+    for (const Outline& outline : BuiltinLand()) out.land.push_back({outline});
+    out.source = "built-in outlines (--builtin-coastlines)";
+    return true;
   }
+  const std::filesystem::path file = CoastlineFile();
+#if defined(QZ_HAVE_NLOHMANN_JSON)
+  if (!ReadAtlas(file, out.land, error)) {
+    error = "Natural Earth coastlines: " + error +
+            "; scripts/play and scripts/test install them (npm package world-atlas), QZ_WORLD_ATLAS names "
+            "another folder, --builtin-coastlines draws coarse outlines instead";
+    return false;
+  }
+  out.fromDataSet = true;
+  out.source = "data set " + file.string();
+  return true;
+#else
+  error = "this worldgen was built without nlohmann-json and cannot read " + file.string() +
+          "; install nlohmann-json3-dev and rebuild, or give --builtin-coastlines";
+  return false;
 #endif
-  std::fprintf(stderr,
-               "worldgen: Natural Earth coastlines not found at %s; drawing the world from the built-in coarse "
-               "outlines\n",
-               file.string().c_str());
-  for (const Outline& outline : BuiltinLand()) result.land.push_back({outline});
-  return result;
 }
 
 }  // namespace worldgen

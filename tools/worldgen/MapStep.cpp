@@ -80,15 +80,18 @@ bool Fail(const std::string& what) {
 bool RunMapStep(Context& ctx) {
   StageTimer timer;
   const WorldPlan& plan = Plan();
-  const Coastlines coast = LoadCoastlines();
-  const Waters waters = LoadWaters();
+  Coastlines coast;
+  std::string error;
+  if (!LoadCoastlines(ctx.builtinCoastlines, coast, error)) return Fail(error);
+  ctx.NoteSource("coastlines", coast.source);
+  // The coarse outlines cannot hold the real lakes: they keep their own.
+  const Waters waters = ctx.builtinCoastlines ? Waters{} : LoadWaters();
   timer.Mark("coastlines");
   KindRaster fine = RasterizeWorld(coast, waters, plan);
   std::vector<std::uint8_t> lakeWater(fine.kind.size());
   for (std::size_t i = 0; i < lakeWater.size(); ++i) lakeWater[i] = fine.kind[i] == kLakeCell;
   timer.Mark("raster");
   Division division;
-  std::string error;
   if (!DivideWorld(fine, plan, MajorRiverCells(waters.rivers, fine.width, fine.height), division, error)) return Fail(error);
   timer.Mark("division");
   std::vector<std::string> failures = CheckBorders(division, plan);

@@ -4,6 +4,8 @@
 #include "country/CountryInstaller.h"
 #include "country/CountryTable.h"
 #include "country/DiplomaticMatrix.h"
+#include "country/EconomyTables.h"
+#include "country/GlobalState.h"
 #include "events/EventFlagStore.h"
 #include "military/MilitaryInstaller.h"
 #include "military/RandomLeaderNames.h"
@@ -14,11 +16,26 @@ namespace qz {
 void InstallAreas() {
   InstallSettlementServices();
   InstallCountryArea();
-  GetStartupHooks().resetControllerTypes = [] { ResetControllerTypes(); };
+  StartupHooks& startup = GetStartupHooks();
+  startup.resetControllerTypes = [] { ResetControllerTypes(); };
+  ClearBuildingCostClasses();
+  startup.loadTaxStabilityTable = [] { LoadTaxStabilityTable(); };
+  startup.loadBuildingCosts = [] { LoadBuildingCosts(); };
   InstallMilitaryArea();
-  GetStartupHooks().loadRandomLeaders = [] { LoadRandomLeaderNames(); };
-  GetStartupHooks().loadDiplomaticMatrix = [] { LoadDiplomaticMatrix(); };
-  GetStartupHooks().createEventFlagStore = [] { CreateEventFlagStore(); };
+  startup.loadRandomLeaders = [] { LoadRandomLeaderNames(); };
+  startup.loadDiplomaticMatrix = [] { LoadDiplomaticMatrix(); };
+  startup.createEventFlagStore = [] { CreateEventFlagStore(); };
+  startup.initGlobalState = [] { GlobalState().Init(); };
+  GetShutDownHooks().freeGlobalStateTables = [] { GlobalState().Free(); };
+  GlobalStateHooks& globals = GetGlobalStateHooks();
+  globals.rawFlag = [](u32 i) { return EventFlagStore() && EventFlagStore()->GetRawFlag(i); };
+  globals.setRawFlag = [](u32 i, bool set) {
+    if (EventFlagStore()) EventFlagStore()->SetRawFlag(i, set);
+  };
+  globals.progress = [](u32 i) { return EventFlagStore() ? EventFlagStore()->GetProgress(i) : 0.0f; };
+  globals.setProgress = [](u32 i, f32 value) {
+    if (EventFlagStore()) EventFlagStore()->SetProgress(i, value);
+  };
 }
 
 }  // namespace qz

@@ -14,6 +14,7 @@
 #include "platform/DirectSound.h"
 #include "platform/SoundPattern.h"
 #include "platform/VideoPlayer.h"
+#include "ui/UiHooks.h"
 #include "platform/SoundFormat.h"
 #include "world/MapGeometry.h"
 
@@ -58,6 +59,7 @@ void InstallSoundHooks() {
   StartupHooks& start = GetStartupHooks();
   ShutDownHooks& stop = GetShutDownHooks();
   GetSoundHooks().showBox = &ShowSoundBox;
+  GetUiHooks().playEffect = &PlayEffect;
   start.createVersionProbe = [] { M().format = std::make_unique<CSoundFormat>(); };
   stop.deleteVersionProbe = [] { M().format.reset(); };
   start.createSoundManager = &CreateSoundManager;

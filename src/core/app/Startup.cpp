@@ -88,7 +88,7 @@ void LoadTexts() { TextDB().Load(0); }
 
 // --- window and display ----------------------------------------------------------
 
-StepResult OpenWindow() { return CreateMainWindow() ? GoOn() : StepResult::kEndProgram; }
+StepResult OpenWindow() { return CreateMainWindow() ? GoOn() : StepResult::kFailed; }
 
 StepResult CreateDisplay() {
   App().screen = std::make_unique<CScreen>(std::move(App().pendingDisplay));
@@ -322,6 +322,10 @@ bool CreateMainWindow() {
     } else {
       std::fprintf(stderr, "%s: Error Creating Window!\n", kWindowTitle);
     }
+    // The box alone may never be seen: without a display it has nowhere to go.
+    if (!make && !display && !os::SdlDisplayFailure().empty()) {
+      std::fprintf(stderr, "%s\n", os::SdlDisplayFailure().c_str());
+    }
     return false;
   }
   App().pendingDisplay = std::move(display);
@@ -373,6 +377,10 @@ bool StartUp(AppOptions options, int& exitCode) {
       case StepResult::kEndProgram:
         DisconnectWindow();
         exitCode = 0;
+        return false;
+      case StepResult::kFailed:
+        DisconnectWindow();
+        exitCode = 1;
         return false;
     }
   }

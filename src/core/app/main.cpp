@@ -3,7 +3,9 @@
 //
 // QZ_DATA names the data folder ("data" by default), QZ_USER the folder the
 // game writes to (the working folder by default). QZ_EXIT_AT_MAIN_LOOP ends
-// the program as soon as start-up is over, for the start-up benchmark.
+// the program as soon as start-up is over, for the start-up benchmark: 0 when
+// the main loop was reached with the world map loaded, else non-zero.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,12 +16,26 @@
 #include "core/app/ShellHooks.h"
 #include "core/app/Startup.h"
 #include "core/app/WindowProc.h"
+#include "world/WorldMap.h"
+
+namespace {
+
+constexpr int kNoWorldAtMainLoop = 3;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const char* data = std::getenv("QZ_DATA");
   qz::SetDataRoot(data ? std::filesystem::path(data) : std::filesystem::path("data"));
   if (const char* user = std::getenv("QZ_USER")) qz::SetUserRoot(user);
-  if (std::getenv("QZ_EXIT_AT_MAIN_LOOP")) qz::GetStartupHooks().onEnterMainLoop = [] { qz::RequestQuit(0); };
+  const bool exitAtMainLoop = std::getenv("QZ_EXIT_AT_MAIN_LOOP") != nullptr;
+  static bool reachedMainLoop = false;
+  if (exitAtMainLoop) {
+    qz::GetStartupHooks().onEnterMainLoop = [] {
+      reachedMainLoop = true;
+      qz::RequestQuit(qz::IsWorldMapLoaded() ? 0 : kNoWorldAtMainLoop);
+    };
+  }
 
   qz::InstallAreas();
   qz::InstallMediaHooks();
@@ -29,5 +45,13 @@ int main(int argc, char** argv) {
     if (i > 1) options.commandLine += ' ';
     options.commandLine += argv[i];
   }
-  return qz::WinMain(std::move(options));
+  const int code = qz::WinMain(std::move(options));
+  if (!exitAtMainLoop) return code;
+  // A start-up that fell short must not pass for a fast one.
+  if (!reachedMainLoop) {
+    std::fprintf(stderr, "start-up ended before the main loop\n");
+    return code != 0 ? code : kNoWorldAtMainLoop;
+  }
+  if (code == kNoWorldAtMainLoop) std::fprintf(stderr, "the main loop began without the world map\n");
+  return code;
 }

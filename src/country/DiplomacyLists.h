@@ -1,0 +1,36 @@
+#pragma once
+// The world's three diplomatic lists (alliances, wars, peace offers), which
+// the global game state owns, reads and writes, and the derived relation
+// flags that every country's records keep from them.
+#include "core/PtrList.h"
+
+namespace qz {
+
+class CAlliance;
+class CPeaceOffer;
+class CWar;
+
+struct CDiplomacyLists {
+  COwningPtrList alliances;  // CAlliance
+  COwningPtrList wars;       // CWar
+  COwningPtrList peace;      // CPeaceOffer
+};
+
+CDiplomacyLists& DiplomacyLists();
+// Deletes every alliance, war and offer.
+void ClearDiplomacyLists();
+
+template <class T, class F>
+void EachInList(const COwningPtrList& list, F&& f) {
+  for (CListCell* cell = list.GetFirst(); cell;) {
+    CListCell* next = cell->next;
+    if (!cell->removed) f(*static_cast<T*>(cell->value));
+    cell = next;
+  }
+}
+
+// Clears and sets again the alliance, war-side, at-war and peace flags of
+// every existing country's records. At-war is only ever set here.
+void RecomputeRelationFlags();
+
+}  // namespace qz

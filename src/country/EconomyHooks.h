@@ -1,0 +1,26 @@
+#pragma once
+// What the country's economy asks of the areas built after it: game
+// messages, the units' refresh and the investment window. An unset entry gives the answer
+// written beside it.
+#include "core/Types.h"
+
+namespace qz {
+
+class CCountry;
+class CNamedObject;
+
+struct EconomyHooks {
+  // A game message to the local player (type, category, country, two
+  // texts). Unset: none.
+  void (*postGameMessage)(u32 type, u32 category, u32 countryId, const char* first, const char* second) = nullptr;
+  // A unit of the country takes its new technology. Unset: nothing.
+  void (*refreshUnit)(CNamedObject* unit) = nullptr;
+  // The investment window moves its stability slider to the treasury once
+  // stability is at its best. Unset: nothing.
+  void (*stabilitySliderToTreasury)() = nullptr;
+};
+
+EconomyHooks& GetEconomyHooks();
+
+
+}  // namespace qz

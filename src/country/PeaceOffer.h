@@ -1,0 +1,55 @@
+#pragma once
+// CPeaceOffer: the terms one country offers another to end (its part of) a
+// war, and the look-ups of the global peace list. Peace offers are not
+// saved: the global block carries alliances and wars only.
+#include <array>
+#include <vector>
+
+#include "core/IdHolders.h"
+#include "core/NamedObject.h"
+
+namespace qz {
+
+inline constexpr u32 kMaxPeaceProvinces = 3;
+
+class CPeaceOffer : public CNamedObject {
+ public:
+  CPeaceOffer();
+  ~CPeaceOffer() override;
+
+  int Read(CStatementReader& reader) override;
+  // The computer player's test of the terms.
+  bool IsAcceptable() const;
+  bool Names(u32 id) const { return from == id || to == id; }
+  bool IsItem(u32 provinceId) const;
+
+  const CObjectId& GetId() const { return idHolder_.GetId(); }
+
+  CObjectId war;
+  u32 from = 0;
+  u32 to = 0;
+  i32 value = 0;
+  u32 provinceCount = 0;
+  i32 colonies = 0;
+  std::array<u32, kMaxPeaceProvinces> provinces{};
+  std::array<u32, kMaxPeaceProvinces> newOwners{};
+  f32 cash = 0;
+  u8 demanding = 0;
+  u8 separateFrom = 0;
+  u8 separateTo = 0;
+  u8 isBetter = 0;
+  u8 annexation = 0;
+  u8 religion = 0;
+
+ private:
+  int ReadProvinces(CStatementReader& reader);
+  int ReadNewOwners(CStatementReader& reader);
+  CObjectIdHolder idHolder_{this};
+};
+
+// Look-ups in the global peace list for one war; null when none.
+CPeaceOffer* FindPeaceBetweenLeaders(const CObjectId& war, u32 leaderA, u32 leaderB);
+CPeaceOffer* FindSeparatePeace(const CObjectId& war, const std::vector<u32>& members, u32 leaderB);
+CPeaceOffer* FindMutualSeparatePeace(const CObjectId& war, const std::vector<u32>& a, const std::vector<u32>& b);
+
+}  // namespace qz

@@ -1,0 +1,372 @@
+// The global state: its tables, its block, the white peace, the emperor,
+// the drains, and the country predicates that read it.
+#include "country/GlobalState.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/DataPath.h"
+#include "core/EventClasses.h"
+#include "core/EventTypes.h"
+#include "core/GameRand.h"
+#include "core/Scheduler.h"
+#include "country/Country.h"
+#include "country/CountryPredicates.h"
+#include "country/CountryShields.h"
+#include "country/CountryTable.h"
+#include "country/DiplomacyTestSupport.h"
+#include "country/Relations.h"
+#include "platform/SurfaceImage.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
+
+namespace qz::test {
+namespace {
+
+class GlobalStateTest : public DiplomacyTest {
+ protected:
+  void SetUp() override {
+    DiplomacyTest::SetUp();
+    hooks_ = GetGlobalStateHooks();
+    flags_ = {};
+    progress_ = {};
+    GlobalStateHooks& hooks = GetGlobalStateHooks();
+    hooks.rawFlag = [](u32 i) { return i < 6 && flags_[i]; };
+    hooks.setRawFlag = [](u32 i, bool set) {
+      if (i < 6) flags_[i] = set;
+    };
+    hooks.progress = [](u32 i) { return i < 6 ? progress_[i] : 0.0f; };
+    hooks.setProgress = [](u32 i, f32 v) {
+      if (i < 6) progress_[i] = v;
+    };
+  }
+  void TearDown() override {
+    GetGlobalStateHooks() = hooks_;
+    GlobalState().fantasy = 0;
+    GlobalState().dutch = 0;
+    GlobalState().emperor = kDefaultEmperor;
+    GetSchedulerHooks().currentDate = nullptr;
+    DiplomacyTest::TearDown();
+  }
+  void Write(const char* name, std::string_view text) { WriteFile(data_.Path() / "db" / name, text); }
+
+  static inline std::array<bool, 6> flags_{};
+  static inline std::array<f32, 6> progress_{};
+  GlobalStateHooks hooks_;
+};
+
+TEST_F(GlobalStateTest, AMinColumnSetsEveryCountryThenACountryItsOwn) {
+  Write("colonists.csv", "Colonists\nYEAR;MIN;ENG;END\n1492;50;120\n1600;60;130\n");
+  CGlobalState state;
+  ASSERT_TRUE(state.LoadColonists());
+  EXPECT_EQ(state.colonists[0].key, 1492);
+  EXPECT_FLOAT_EQ(state.ColonistFactor(0, 1), 1.2f);
+  EXPECT_FLOAT_EQ(state.ColonistFactor(0, 2), 0.5f);
+  EXPECT_FLOAT_EQ(state.ColonistFactor(0, 98), 0.5f);
+  EXPECT_FLOAT_EQ(state.ColonistFactor(1, 1), 1.3f);
+  EXPECT_FLOAT_EQ(state.ColonistFactor(1, 50), 0.6f);
+  EXPECT_FLOAT_EQ(state.ColonistFactor(10, 1), 0.0f);  // beyond the table
+}
+
+TEST_F(GlobalStateTest, RowsBeyondTenAreIgnored) {
+  std::string text = "Traders\nYEAR;ENG;END\n";
+  for (int row = 0; row < 12; ++row) text += std::to_string(1500 + row) + ";" + std::to_string(row) + "\n";
+  Write("traders.csv", text);
+  CGlobalState state;
+  ASSERT_TRUE(state.LoadTraders());
+  EXPECT_EQ(state.traders[9].key, 1509);
+  EXPECT_FLOAT_EQ(state.TraderFactor(9, 1), 0.09f);
+}
+
+TEST_F(GlobalStateTest, RevoltRowsLandInTheBandOfTheirYear) {
+  EXPECT_EQ(RevoltBand(1492), 0u);
+  EXPECT_EQ(RevoltBand(1519), 0u);
+  EXPECT_EQ(RevoltBand(1520), 1u);
+  EXPECT_EQ(RevoltBand(1699), 4u);
+  EXPECT_EQ(RevoltBand(1700), 5u);
+  EXPECT_EQ(RevoltBand(1760), 6u);
+  Write("revolt.csv", ";;ENG;;FRA;;END\n1700;0;;4;;5;\n1760;2;;6;;7;\n1600;13;;9;;9;\nEND\n1492;0;;1;;1;\n");
+  CGlobalState state;
+  ASSERT_TRUE(state.LoadRevoltTable());
+  EXPECT_EQ(state.RevoltValue(1, 5, 1), 4);
+  EXPECT_EQ(state.RevoltValue(2, 5, 1), 5);
+  EXPECT_EQ(state.RevoltValue(1, 6, 3), 6);
+  EXPECT_EQ(state.RevoltValue(2, 6, 3), 7);
+  EXPECT_EQ(state.RevoltValue(1, 2, 14), 0);  // index 13 has no room
+  EXPECT_EQ(state.RevoltValue(1, 0, 1), 0);   // after END
+}
+
+TEST_F(GlobalStateTest, RevoltRecordsMarkTheirMinimumProvinces) {
+  InstallProvinceTable();
+  Write("revolt.txt", "HOL = { date = { year = 1568 month = january day = 0 } capital = 337 group = latin\n"
+                      "        minimum = { 337 338 } extra = { 340 } }\n");
+  CGlobalState state;
+  ASSERT_TRUE(state.LoadRevoltRecords());
+  ASSERT_NE(state.RevoltRecord(4), nullptr);
+  EXPECT_EQ(state.RevoltRecord(4)->capital, 337);
+  EXPECT_EQ(GetProvince(338).revoltCountry, 4u);
+  EXPECT_EQ(GetProvince(340).revoltCountry, 0u);
+  GetProvince(337).revoltCountry = GetProvince(338).revoltCountry = 0;
+}
+
+TEST_F(GlobalStateTest, TheGlobalsBlockRoundTrips) {
+  CreateCountry(1);
+  CreateCountry(2);
+  CGlobalState state;
+  state.discoveries = std::make_unique<CDiscoveries>();
+  state.establishments = std::make_unique<CEstablishments>();
+  ASSERT_EQ(ReadInto(state, R"(name = "The Age" startdate = { year = 1492 month = january day = 0 }
+      enddate = { year = 1793 month = december day = 29 } desc = fantasy emperor = "FRA"
+      discoveries = { america = yes asia = no } establishments = { tpjapan = yes }
+      alliance = { type = dynasticalliance participant = { "ENG" "FRA" } }
+      war = { attackers = { participant = { "ENG" } } defenders = { participant = { "FRA" } } }
+      war = { attackers = { participant = { "ENG" } } }
+      flags = { 1 3 } progress = { 0 12.5 101 150 0 7 8 } protestant = 40 dutch = yes })"),
+            0);
+  EXPECT_EQ(state.name, "The Age");
+  EXPECT_EQ(state.endDate, CGameDate(29, 11, 1793));
+  EXPECT_EQ(state.fantasy, 1);
+  EXPECT_EQ(state.emperor, 2u);
+  EXPECT_EQ(state.discoveries->made[1], 1);
+  EXPECT_EQ(state.establishments->made[7], 1);
+  EXPECT_EQ(DiplomacyLists().alliances.GetCount(), 1u);
+  EXPECT_EQ(DiplomacyLists().wars.GetCount(), 1u);  // the one-sided war is dropped
+  EXPECT_TRUE(flags_[1] && flags_[3] && !flags_[2]);
+  EXPECT_FLOAT_EQ(progress_[1], 40.0f);
+  EXPECT_FLOAT_EQ(progress_[3], 101.0f);  // capped
+  EXPECT_FLOAT_EQ(progress_[5], 7.0f);    // the seventh value has no room
+  EXPECT_EQ(state.dutch, 1);
+
+  const std::string text = Written(state.Write());
+  for (const char* part : {"desc = fantasy", "dutch = yes", "america = yes", "tpjapan = yes", "dynasticalliance"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  EXPECT_LT(text.find("startdate"), text.find("emperor")) << text;
+  EXPECT_LT(text.find("alliance"), text.find("war")) << text;
+
+  ClearDiplomacyLists();
+  flags_ = {};
+  progress_ = {};
+  CGlobalState back;
+  ASSERT_EQ(ReadInto(back, text.substr(text.find('{') + 1)), 0) << text;
+  EXPECT_EQ(back.emperor, 2u);  // written as an id, read back
+  EXPECT_EQ(back.fantasy, 1);
+  EXPECT_EQ(back.name, "The Age");
+  EXPECT_EQ(DiplomacyLists().wars.GetCount(), 1u);
+  EXPECT_TRUE(flags_[1] && flags_[3]);
+  EXPECT_FLOAT_EQ(progress_[1], 40.0f);
+
+  ASSERT_EQ(ReadInto(back, R"(name = "Again" dutch = no })"), 0);
+  EXPECT_EQ(back.fantasy, 0);  // no "desc": no fantasy
+  EXPECT_EQ(back.dutch, 1);  // only a country event clears it
+  EXPECT_EQ(ReadInto(back, R"(nonsense = 1 })"), -2);
+}
+
+class WhitePeace : public GlobalStateTest {
+ protected:
+  void SetUp() override {
+    GlobalStateTest::SetUp();
+    InstallProvinceTable();
+    for (u32 id : {1u, 2u, 3u}) CreateCountry(id);
+    GetSchedulerHooks().currentDate = [] { return CGameDate(0, 0, 1500); };
+  }
+  void TearDown() override {
+    CProvince& p = GetProvince(100);
+    p.owner = p.controller = nullptr;
+    GlobalStateTest::TearDown();
+  }
+  CWar* WarSince(int year, std::vector<u32> attackers, std::vector<u32> defenders) {
+    CWar* war = AddWar(std::move(attackers), std::move(defenders));
+    war->start = CGameDate(0, 0, year);
+    war->SetId({kDiplomacyIdKind, static_cast<u32>(year)});
+    return war;
+  }
+};
+
+TEST_F(WhitePeace, OldWarsAndWarsWithAnEmptySideEndUnlessASideHoldsLand) {
+  WarSince(1496, {1}, {2});      // four years: ends
+  WarSince(1499, {1}, {2});      // one year, both sides: goes on
+  WarSince(1498, {1}, {});       // an empty side: ends
+  CWar* held = WarSince(1495, {1}, {3});
+  CProvince& p = GetProvince(100);
+  p.owner = GetCountry(3);
+  p.controller = GetCountry(1);
+  GetCountry(3)->ownedProvinces.AddTail(IntToListValue(100));
+  const std::vector<CObjectId> due = GlobalState().WarsDueForWhitePeace();
+  EXPECT_EQ(due, (std::vector<CObjectId>{{kDiplomacyIdKind, 1496}, {kDiplomacyIdKind, 1498}}));
+  EXPECT_TRUE(CGlobalState::SideHoldsProvincesOf(*held, true));
+  EXPECT_FALSE(CGlobalState::SideHoldsProvincesOf(*held, false));
+}
+
+// Scores worked by hand; every margin exceeds the 0..9 drawn per candidate.
+// Imperial electors among the ids used: 3, 6, 18, 19, 20 and 36.
+TEST_F(GlobalStateTest, TheElectorsChooseTheEmperor) {
+  struct Standing {
+    u32 id;
+    u32 religion;
+  };
+  struct Regard {
+    u32 from, to;
+    f32 value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Standing> countries;
+    std::vector<Regard> relations;
+    u32 expected;
+  };
+  constexpr u32 kProtestant = 0, kCounter = 2, kCath = 3, kOrthodox = 4;
+  const Case cases[] = {
+      // 19: 3, 6 and 19 vote, 100 each, 200 more for itself = 500.
+      {"only catholics stand", {{3, kProtestant}, {6, kOrthodox}, {19, kCounter}}, {}, 19},
+      // 6: 300 + 100 - 100 = 300; 18: 100 + 300 + 150 = 550.
+      {"relations sway the electors", {{6, kCath}, {18, kCath}, {20, kProtestant}}, {{6, 20, -200}, {18, 20, 50}}, 18},
+      // 6: (400 + 100) x 2 = 1,000; 36: (250 + 100) x 2 + 200 = 900. Undoubled,
+      // or with 36's own 200 before the doubling, 36 would lead.
+      {"doubling at 36 widens a lead", {{6, kCath}, {36, kCath}}, {{6, 6, 100}, {36, 6, 150}}, 6},
+      // 36: (250 + 100) x 2 + 200 = 900 against 800.
+      {"a warm 36 overtakes", {{6, kCath}, {36, kCath}}, {{36, 6, 150}}, 36},
+      // 8: 99 steps of 10 and 100 from 6 = 1,090; 6: 300.
+      {"8 gains in every step", {{6, kCath}, {8, kCath}}, {}, 8},
+      // 5: below 0 - 100 from 3's vote; no score above 0.
+      {"no score above 0 gives 3", {{3, kProtestant}, {5, kCath}}, {{5, 3, -200}}, 3},
+      {"nobody stands: 3", {{1, kProtestant}, {6, kOrthodox}}, {}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteCountryList();
+    for (const Standing& s : c.countries) CreateCountry(s.id)->religion.stateReligion = s.religion;
+    for (const Standing& from : c.countries)
+      for (const Standing& to : c.countries) GetCountry(from.id)->relations->At(to.id)->SetValue(0.0f);
+    for (const Regard& r : c.relations) GetCountry(r.from)->relations->At(r.to)->SetValue(r.value);
+    SimRand().Seed(5);
+    EXPECT_EQ(CGlobalState::ChooseEmperor(), c.expected);
+  }
+}
+
+TEST_F(GlobalStateTest, MonthsAndYearsMoveTheProgressValues) {
+  GetSchedulerHooks().currentDate = [] { return CGameDate(0, 0, 1630); };
+  flags_[2] = flags_[3] = true;
+  CreateCountry(1)->religion.stateReligion = kProtestant;
+  AddWar({1}, {});
+  CFixedBodyEvent month(CQZEVT_TIMER_MONTH, IdAll);
+  GlobalState().emperor = 1;  // no election
+  GlobalState().HandleEvent(month);
+  EXPECT_FLOAT_EQ(progress_[4], 0.25f);
+  EXPECT_FLOAT_EQ(progress_[1], 0.25f);
+  EXPECT_FLOAT_EQ(progress_[3], 0.02f);
+  EXPECT_FLOAT_EQ(progress_[5], 3.0f * (1.0f / 12.0f));
+  progress_[1] = 100.0f;
+  CFixedBodyEvent year(CQZEVT_TIMER_YEAR, IdAll);
+  GlobalState().HandleEvent(year);
+  EXPECT_FLOAT_EQ(progress_[1], 101.0f);
+  EXPECT_FLOAT_EQ(progress_[3], 4.02f);
+}
+
+TEST(Drains, InOrderAndEvenly) {
+  std::array<f32, 3> values{2.0f, 3.0f, 4.0f};
+  EXPECT_FLOAT_EQ(DrainInOrder(values.data(), 3, 4.0f), 0.0f);
+  EXPECT_EQ(values, (std::array<f32, 3>{0.0f, 1.0f, 4.0f}));
+  EXPECT_FLOAT_EQ(DrainInOrder(values.data(), 3, 7.0f), 2.0f);
+
+  std::array<f32, 3> even{1.0f, 5.0f, 5.0f};
+  EXPECT_FLOAT_EQ(DrainEvenly(even.data(), 3, 6.0f), 0.0f);
+  EXPECT_FLOAT_EQ(even[0], 0.0f);
+  EXPECT_FLOAT_EQ(even[1], 2.5f);
+  EXPECT_FLOAT_EQ(even[2], 2.5f);
+  EXPECT_FLOAT_EQ(DrainEvenly(even.data(), 3, 9.0f), 4.0f);
+}
+
+// --- presentation ---------------------------------------------------------------
+
+TEST_F(GlobalStateTest, ShieldAndFlagNames) {
+  CCountry* england = CreateCountry(1);
+  england->major = 1;
+  CreateCountry(40)->major = 0;
+  EXPECT_STREQ(GetShieldFileName(1), "gfx\\map\\shields\\shield_ENG.bmp");
+  const std::string minor = GetShieldFileName(40);
+  EXPECT_NE(minor.find("gfx\\map\\shields\\silver\\shieldsilver_"), std::string::npos) << minor;
+  EXPECT_STREQ(GetShieldFileName(50), "gfx\\map\\shields\\silver\\shieldsilver_SAC.bmp");  // no country object
+  EXPECT_STREQ(GetSmallShieldFileName(1), "gfx\\map\\shields\\small\\smallshield_ENG.bmp");
+  EXPECT_STREQ(GetFlagFileName(2), "gfx\\map\\flags\\flag_FRA.bmp");
+  england->godMode = 1;
+  EXPECT_STREQ(GetShieldFileName(1), "gfx\\map\\shields\\shield_BAF.bmp");
+  EXPECT_STREQ(GetFlagFileName(1), "gfx\\map\\flags\\flag_ENG.bmp");
+}
+
+TEST_F(GlobalStateTest, ColoursAndDistances) {
+  EXPECT_EQ(GetCountryColor(1), 0x0000FFu);
+  EXPECT_EQ(GetCountryColor(9), 0xFFC060u);   // 96, 192, 255
+  EXPECT_EQ(GetCountryColor(62), 0x60C0FFu);  // 255, 192, 96: every other id
+  GlobalState().fantasy = 1;
+  EXPECT_EQ(GetCountryColor(62), 0xFF0000u);
+  GlobalState().fantasy = 0;
+  EXPECT_NEAR(MapDistance({100, 50}, {10100, 50}), 89.44, 1e-9);  // the short way round
+  EXPECT_NEAR(MapDistance({0, 0}, {9000, 0}), 90.0, 1e-9);
+  EXPECT_NEAR(MapDistance({0, 0}, {300, 400}), 5.0, 1e-9);
+}
+
+TEST_F(GlobalStateTest, SpriteSetsRulersAndKeyTexts) {
+  struct Case {
+    u32 id;
+    i32 set;
+  };
+  for (const Case c : {Case{1, 0}, Case{11, 10}, Case{14, 17}, Case{33, 13}, Case{44, 15}, Case{76, 16},
+                       Case{63, 14}, Case{65, 12}, Case{98, 18}, Case{20, 17}})
+    EXPECT_EQ(CreateCountry(c.id)->GetUnitSpriteSet(), c.set) << c.id;
+  CCountry* england = GetCountry(1);
+  EXPECT_STREQ(england->GetRulerName(), england->GetName());
+  EXPECT_EQ(england->GetMonarchId(), -1);
+  std::strcpy(england->missionAreaName.data(), "NOSUCHAREA");
+  EXPECT_STREQ(england->GetKeyText(), "NOSUCHAREA");
+}
+
+TEST_F(GlobalStateTest, TheMonthRecountsTheTechGroups) {
+  for (u32 id : {1u, 2u, 13u}) CreateCountry(id);
+  GlobalState().emperor = 1;
+  GlobalState().MonthlyRecount();
+  std::array<i32, 4> expected{};
+  for (u32 id : {1u, 2u, 13u}) ++expected[TechGroupOfCountry(id)];  // as the factory gave them
+  EXPECT_EQ(GlobalState().techGroupCounts, expected);
+}
+
+TEST_F(GlobalStateTest, GroupsOfCountries) {
+  CCountry* minor = CreateCountry(40);
+  EXPECT_FALSE(minor->IsMajor());
+  GlobalState().fantasy = 1;
+  EXPECT_TRUE(minor->IsMajor());
+  GlobalState().fantasy = 0;
+  EXPECT_TRUE(CreateCountry(13)->IsMajor());
+  EXPECT_TRUE(CreateCountry(36)->IsImperialState());
+  EXPECT_TRUE(CreateCountry(3)->IsEmperor());
+  EXPECT_TRUE(CreateCountry(44)->IsNonEuropeanPower());
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(GlobalStateTest, TheSampleWorldsShieldsLoadWithTheirFrames) {
+  const std::filesystem::path root = DataRoot();
+  SetDataRoot(TestDataDir());
+  CCountry* england = CreateCountry(1);
+  england->major = 1;
+  england->shields->Load(1);
+  const CSurfaceImage* shield = england->shields->Get(shield_slot::kShield);
+  ASSERT_NE(shield, nullptr);
+  EXPECT_STREQ(shield->GetFileName(), "gfx\\map\\shields\\shield_ENG.bmp");
+  EXPECT_EQ(shield->GetWidth(), 24);  // one of four frames
+  EXPECT_EQ(england->shields->Get(shield_slot::kSmallShield)->GetWidth(), 12);
+  EXPECT_EQ(england->shields->Get(shield_slot::kWar)->GetWidth(), 24);  // one of eleven
+  EXPECT_EQ(england->shields->Get(9), nullptr);
+  SetDataRoot(root);
+  EXPECT_TRUE(boxes_.Messages().empty());
+}
+
+}  // namespace
+}  // namespace qz::test
