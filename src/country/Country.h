@@ -38,6 +38,7 @@ class CAIPreferences;
 class CCountryShields;
 class CModifierSet;
 class CMonarch;
+class CProvince;
 class CRelations;
 class CValueNode;
 
@@ -259,6 +260,9 @@ class CCountry : public CNamedObject {
   // this country itself.
   void TransferProvinces(u32 annexedId);
   bool OwnsProvince(u32 provinceId) const;
+  // The treaty of the zones (event flag 0 on, 4 off) bars Spain from zone A
+  // and Portugal from zone B (CountrySettlements.cpp).
+  bool IsTreatyZoneBarred(const CProvince& province) const;
 
   // God mode: shields under "BAF", double arrivals.
   virtual void ApplyGodMode(bool on);

@@ -7,6 +7,7 @@
 #include "country/Country.h"
 #include "country/CountryList.h"
 #include "country/CountryHooks.h"
+#include "country/CountrySettlements.h"
 #include "country/CountryTable.h"
 #include "country/GlobalState.h"
 #include "country/Loan.h"
@@ -65,6 +66,7 @@ void InstallCountryArea() {
   provinces.addKnownProvince = &AddKnownProvince;
 
   InstallGlobalState();
+  InstallCountrySettlements();
 }
 
 }  // namespace qz

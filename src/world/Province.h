@@ -25,6 +25,7 @@
 #include "core/Types.h"
 #include "platform/Drawable.h"
 #include "platform/SpriteSet.h"
+#include "world/Construction.h"
 #include "world/MapRect.h"
 #include "world/ProvinceServices.h"
 
@@ -154,12 +155,37 @@ class CProvince : public CNamedObject, public CDrawableLink {
   void Discover(u32 countryId);
   bool IsKnownBy(u32 countryId) const { return countryId < knownBy.size() && knownBy[countryId] != 0; }
 
+  // --- settlement, neighbour and treaty-zone queries --------------------
+  float GetCityPopulation() const;
+  int GetManufactory() const;
+  bool IsNationalProvinceOf(const CCountry* country) const;
+  bool HasCentreOfTrade() const { return cot != nullptr; }
+  // The provinces whose defence the combat server rates higher.
+  bool IsKeyProvince() const;
+  float GetTradingPostLevel() const;
+  bool IsBesieged() const;
+  CCountry* GetBesieger() const;
+  // A land-reachable neighbour is owned and controlled by the country.
+  bool IsAdjacentToOwnedBy(const CCountry* country) const;
+  // A land-reachable neighbour with an owner is owned or controlled by it.
+  bool IsAdjacentTo(const CCountry* country) const;
+  // In the treaty zone, or coastal with a land-reachable neighbour in it.
+  bool IsInZoneSPA() const;
+  bool IsInZonePOR() const;
+  // What the province adds to its owner's army and navy building.
+  int GetArmyBuildValue() const;
+  int GetNavyBuildValue() const;
+  bool HasNoColonialSettlement() const;
+  // The country's troops occupy the province: control passes to it or to
+  // the owner it fights for, by an event to every machine.
+  void TakeControl(CCountry* country);
+
   // --- the record ------------------------------------------------------
   CReceiverIdHolder idHolder{this};
 
   std::vector<std::unique_ptr<CSurfaceImage>> landscapeSprites;  // made by the graphics service
   std::vector<CLandscapeDecoration> landscapeDecorations;        // the counted triples of the file
-  COwningPtrList constructions;                                  // queued constructions
+  CConstructionList constructions;                               // queued constructions
   std::array<char, kTextSize> label{};  // shown at a province hosting its centre of trade
   i32 shade = kDefaultShade;            // 0..31
   u32 colourColumn = 0;                 // map colour code; bit 32 marks the dark form

@@ -17,6 +17,7 @@ class CCity;
 class CCityPortSprite;
 class CCountry;
 class CLeader;
+class CNamedObject;
 class CProvince;
 class CQZEvent;
 class CStatementReader;
@@ -56,6 +57,28 @@ struct ProvinceServices {
   void (*updateGoodsProduction)(CCountry* country) = nullptr;
   double (*goodsProduction)(const CCountry* country, int goodsIndex) = nullptr;
   void (*addEconomicVictoryPoints)(CCountry* country, double points) = nullptr;
+
+  // What settlements and control changes ask of countries. Unset: the
+  // production efficiency 1.0, no national provinces, no treaties, no
+  // treaty zone barred; setting a capital and recomputing statistics do
+  // nothing.
+  double (*productionEfficiency)(const CCountry* country) = nullptr;
+  void (*setCapitalProvince)(CCountry* country, u32 provinceId) = nullptr;
+  void (*recomputeProvinceStatistics)(CCountry* country) = nullptr;
+  bool (*isNationalProvince)(const CCountry* country, u32 provinceId) = nullptr;
+  bool (*hasTreatyWith)(const CCountry* country, u32 otherId) = nullptr;
+  bool (*isTreatyZoneBarred)(const CCountry* country, const CProvince& province) = nullptr;
+  // The province economy's yearly tax income. Unset: 0.
+  double (*yearlyTaxIncome)(const CProvince& province) = nullptr;
+
+  // Sieges (a combat object of the registry). Unset: no siege is of any
+  // province, and a linked siege has no besieger, count, mode or progress.
+  u32 (*siegeProvince)(const CNamedObject* siege) = nullptr;
+  bool (*siegeHasBesieger)(const CNamedObject* siege) = nullptr;
+  CCountry* (*siegeBesieger)(const CNamedObject* siege) = nullptr;
+  int (*siegeCount)(const CNamedObject* siege) = nullptr;
+  int (*siegeMode)(const CNamedObject* siege) = nullptr;
+  int (*siegeProgress)(const CNamedObject* siege) = nullptr;
 
   // Event flags 0 to 5. Unset: every flag clear.
   bool (*eventFlag)(int flag) = nullptr;

@@ -8,7 +8,7 @@
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
-#include "country/CountryTestSupport.h"
+#include "country/SampleWorldCountryTest.h"
 #include "world/Province.h"
 #include "world/ProvinceTable.h"
 #include "world/WorldMap.h"
@@ -16,27 +16,14 @@
 namespace qz::test {
 namespace {
 
-class ProvinceStatistics : public CountryTest {
+class ProvinceStatistics : public SampleWorldCountryTest {
  protected:
-  void SetUp() override {
-    CountryTest::SetUp();
-    const std::filesystem::path root = DataRoot();
-    SetDataRoot(TestDataDir());
-    InstallProvinceTable();
-    loaded_ = LoadWorldMap() && TextDB().Load(0) && LoadProvinces();
-    SetDataRoot(root);
-  }
-  void TearDown() override {
-    for (u32 id = 1; id <= 1472; ++id) GetProvince(id).owner = GetProvince(id).controller = nullptr;
-    CountryTest::TearDown();
-  }
   static void Own(CCountry* country, u32 first, u32 last) {
     for (u32 id = first; id <= last; ++id) {
       GetProvince(id).owner = country;
       country->ownedProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
     }
   }
-  bool loaded_ = false;
 };
 
 TEST_F(ProvinceStatistics, EnglandBordersScotlandAndHasCoasts) {

@@ -10,10 +10,12 @@
 #include "events/EventFlagStore.h"
 #include "military/MilitaryInstaller.h"
 #include "military/RandomLeaderNames.h"
+#include "world/SettlementServices.h"
 
 namespace qz {
 
 void InstallAreas() {
+  InstallSettlementServices();
   InstallCountryArea();
   StartupHooks& startup = GetStartupHooks();
   startup.resetControllerTypes = [] { ResetControllerTypes(); };

@@ -1,0 +1,77 @@
+// Drives the city, fortress, trading-post and construction block readers
+// over hostile text: the first byte picks the block, the rest is the block's
+// body after its "{". What was read is written and read back into a fresh
+// record, and every record is deleted, so a bad location, level or id
+// leaves no dangling link behind.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzTempDir.h"
+#include "core/Diagnostics.h"
+#include "core/Scheduler.h"
+#include "core/StatementReader.h"
+#include "core/ValueNode.h"
+#include "world/City.h"
+#include "world/Construction.h"
+#include "world/Fortress.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
+#include "world/SettlementServices.h"
+#include "world/TradingPost.h"
+
+namespace {
+
+template <class Record>
+void ReadWriteRead(const std::filesystem::path& input, const std::filesystem::path& output) {
+  Record record;
+  {
+    qz::CStatementReader reader(input, "r");
+    record.Read(reader);
+  }
+  qz::CNodeRef tree(record.Write());
+  {
+    qz::CStatementReader writer(output, "w");
+    tree->Write(writer, 0);
+    writer.Close();
+  }
+  Record again;
+  qz::CStatementReader reader(output, "r");
+  if (reader.Tokenizer().Next()) again.Read(reader);  // past the written "{"
+}
+
+// The settlements write through ToValueNode.
+struct CityRecord : qz::CCity {
+  qz::CListNode* Write() const { return ToValueNode(); }
+};
+struct PostRecord : qz::CTradingPost {
+  qz::CListNode* Write() const { return ToValueNode(); }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static qz::fuzz::TempFolder folder("settlements");
+  static const bool ready = [] {
+    qz::SetCriticalBox([](const std::string&) { return qz::CriticalAnswer::Ignore; });
+    qz::InstallSettlementServices();
+    return true;
+  }();
+  (void)ready;
+  if (size == 0) return 0;
+  const std::filesystem::path input = folder.Path() / "block.qzg";
+  const std::filesystem::path output = folder.Path() / "out.qzg";
+  qz::fuzz::WriteFileBytes(input, data + 1, size - 1);
+  switch (data[0] % 4) {
+    case 0: ReadWriteRead<CityRecord>(input, output); break;
+    case 1: ReadWriteRead<qz::CFortress>(input, output); break;
+    case 2: ReadWriteRead<PostRecord>(input, output); break;
+    default: ReadWriteRead<qz::CConstruction>(input, output); break;
+  }
+  qz::GetScheduler().Clear();
+  for (qz::u32 id = 1; id <= 1472; ++id) {
+    qz::CProvince& province = qz::GetProvince(id);
+    if (province.city || province.tradingPost || province.port) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,32 @@
+#include "world/BlockValues.h"
+
+#include "core/GameDateText.h"
+#include "core/KeywordIds.h"
+#include "core/NumberText.h"
+#include "core/StatementReader.h"
+
+namespace qz {
+
+int ReadBlockDate(CStatementReader& reader, CGameDate& date, const char* noBlockMessage) {
+  if (!reader.ValueIsBlock()) {
+    reader.Error(noBlockMessage);
+    return 1;
+  }
+  return ReadGameDate(reader, date);
+}
+
+bool ValueIsYes(const CStatementReader& reader) { return reader.ValueId() == kw::yes; }
+
+bool ReadNumberValue(const CStatementReader& reader, i32& value) {
+  if (reader.ValueId() != tok::kNumber) return false;
+  value = TextToInt(reader.Value().text);
+  return true;
+}
+
+bool ReadFloatValue(const CStatementReader& reader, f32& value) {
+  if (reader.ValueId() != tok::kNumber) return false;
+  value = TextToFloat(reader.Value().text);
+  return true;
+}
+
+}  // namespace qz

@@ -1,0 +1,33 @@
+#pragma once
+// A clean country table over the sample world's map and provinces, loaded
+// for each test; no province has an owner or controller afterwards.
+#include <filesystem>
+
+#include "core/DataPath.h"
+#include "core/TextDB.h"
+#include "country/CountryTestSupport.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
+#include "world/WorldMap.h"
+
+namespace qz::test {
+
+class SampleWorldCountryTest : public CountryTest {
+ protected:
+  void SetUp() override {
+    CountryTest::SetUp();
+    const std::filesystem::path root = DataRoot();
+    SetDataRoot(TestDataDir());
+    InstallProvinceTable();
+    loaded_ = LoadWorldMap() && TextDB().Load(0) && LoadProvinces();
+    SetDataRoot(root);
+  }
+  void TearDown() override {
+    DeleteCountryList();
+    for (u32 id = 1; id <= 1472; ++id) GetProvince(id).owner = GetProvince(id).controller = nullptr;
+    CountryTest::TearDown();
+  }
+  bool loaded_ = false;
+};
+
+}  // namespace qz::test
