@@ -35,7 +35,7 @@ class CSprite : public CSurfaceImage {
 
   // Reads a definition block; 0, -1 when the file ended early, -2 when it
   // does not start with the sprite block.
-  int Read(CStatementReader& reader);
+  int Read(CStatementReader& reader) override;
   int Draw(u32 argument) override;
   void SetPosition(i32 newX, i32 newY) override {
     mapX = newX;

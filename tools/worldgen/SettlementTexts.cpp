@@ -24,7 +24,7 @@ bool Run(Context& ctx) {
   return true;
 }
 
-const bool registered = RegisterStep({"settlement texts", kOrderTables, &Run});
+const bool registered = RegisterStep({"settlement texts", kOrderTables + 5, &Run});
 
 }  // namespace
 }  // namespace worldgen
