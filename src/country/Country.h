@@ -6,7 +6,7 @@
 // missions and victory points, and takes every event of the game through
 // HandleEvent (CountryDispatch.cpp), which calls one overridable handler
 // per event type. The computer player, the local player's interface and the
-// three special countries derive from it.
+// three fixed-rule countries derive from it.
 //
 // What the country owns and a later area builds (units, missions) it holds
 // as CNamedObject pointers and reaches through CountryHooks; the records of

@@ -10,7 +10,7 @@
 #include "country/CountryShields.h"
 #include "country/Monarch.h"
 #include "country/Relations.h"
-#include "country/SpecialCountries.h"
+#include "country/FixedRuleCountries.h"
 #include "country/TagTable.h"
 #include "country/TechBase.h"
 

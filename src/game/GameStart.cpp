@@ -38,8 +38,8 @@ constexpr i32 kLoadingBarPriority = 300;
 constexpr u32 kLastProvinceRecord = 1472;
 constexpr i16 kStandardEndYear = 1792;
 constexpr CGameDate kDefaultEndDate{0, 0, kStandardEndYear};
-// The special countries the start makes when the file did not, in this order.
-constexpr u32 kSpecialCountries[] = {kRebelCountry, kPirateCountry, kNativeCountry};
+// The fixed-rule countries the start makes when the file did not, in this order.
+constexpr u32 kFixedRuleCountries[] = {kRebelCountry, kPirateCountry, kNativeCountry};
 
 CGameStart*& Current() {
   static CGameStart* game = nullptr;
@@ -199,7 +199,7 @@ bool CGameStart::StartGame() {
   Step(20);
   Call(hooks.loadPathArrows);
   Step(21);
-  for (const u32 id : kSpecialCountries) {
+  for (const u32 id : kFixedRuleCountries) {
     if (GetCountry(id) == nullptr) CreateCountry(id);
   }
   Step(22);

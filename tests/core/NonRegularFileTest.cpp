@@ -8,7 +8,7 @@
 #include "core/BinaryFile.h"
 #include "core/CsvReader.h"
 #include "core/Tokenizer.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/TestSupport.h"
 
 namespace qz {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/DataPath.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/TestSupport.h"
 
 namespace qz {

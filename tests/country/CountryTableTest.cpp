@@ -16,7 +16,7 @@
 #include "country/Country.h"
 #include "country/CountryHooks.h"
 #include "country/CountryList.h"
-#include "country/SpecialCountries.h"
+#include "country/FixedRuleCountries.h"
 #include "country/TechBase.h"
 #include "country/CountryTestSupport.h"
 

@@ -204,7 +204,7 @@ TEST_F(RelationFlags, AnInactiveAllianceCountsForNoQuery) {
   EXPECT_TRUE(GetCountry(1)->relations->IsInMilitaryAlliance());
 }
 
-TEST_F(RelationFlags, SpecialCountriesAreAtWarWithEverybodyButThemselves) {
+TEST_F(RelationFlags, FixedRuleCountriesAreAtWarWithEverybodyButThemselves) {
   for (u32 id : {96u, 97u, 98u}) CreateCountry(id);
   EXPECT_TRUE(GetCountry(96)->IsAtWarWith(97));
   EXPECT_TRUE(GetCountry(1)->IsAtWarWith(98));

@@ -100,7 +100,7 @@ TEST_F(GameStartTest, RunsItsThirtyStepsAndMakesTheGame) {
   EXPECT_TRUE(boxes_.Messages().empty());
 }
 
-TEST_F(GameStartTest, MakesTheSpecialCountriesInOrder) {
+TEST_F(GameStartTest, MakesTheFixedRuleCountriesInOrder) {
   WriteScenario("plain.qzg", kPlainScenario);
   CreateGameObject("scenarios\\plain.qzg", 7);
   // Each new country goes to the head of the broadcast list.

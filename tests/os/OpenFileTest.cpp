@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/TestSupport.h"
 
 namespace qz {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DataPath.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/TestSupport.h"
 
 namespace qz {

@@ -1,7 +1,7 @@
 #pragma once
-// The three special countries, played by fixed rules: rebels (98), natives
+// The three countries played by fixed rules: rebels (98), natives
 // (97) and pirates (96). They are at war with everybody. The computer
-// players own their rules and plug them in through SpecialCountryHooks;
+// players own their rules and plug them in through FixedRuleCountryHooks;
 // until then each replaced operation does what the plain country does.
 #include "core/GameDate.h"
 #include "country/Country.h"
@@ -15,7 +15,7 @@ class CPirateCountry;
 // Each entry replaces the operation whole; it may run the plain country's
 // operation itself (country.CCountry::OnTimerMonth(event)). Unset: the plain
 // country's operation.
-struct SpecialCountryHooks {
+struct FixedRuleCountryHooks {
   int (*rebelTimerMonth)(CRebelCountry& rebels, CQZEvent& event) = nullptr;
   int (*rebelChangeControl)(CRebelCountry& rebels, CQZEvent& event) = nullptr;
   int (*nativeGameStarted)(CNativeCountry& natives, CQZEvent& event) = nullptr;
@@ -26,7 +26,7 @@ struct SpecialCountryHooks {
   int (*pirateTimerMonth)(CPirateCountry& pirates, CQZEvent& event) = nullptr;
 };
 
-SpecialCountryHooks& GetSpecialCountryHooks();
+FixedRuleCountryHooks& GetFixedRuleCountryHooks();
 
 class CRebelCountry : public CCountry {
  public:

@@ -1,49 +1,49 @@
-#include "country/SpecialCountries.h"
+#include "country/FixedRuleCountries.h"
 
 namespace qz {
 
-SpecialCountryHooks& GetSpecialCountryHooks() {
-  static SpecialCountryHooks hooks;
+FixedRuleCountryHooks& GetFixedRuleCountryHooks() {
+  static FixedRuleCountryHooks hooks;
   return hooks;
 }
 
 int CRebelCountry::OnProvinceChangeControl(CQZEvent& event) {
-  auto hook = GetSpecialCountryHooks().rebelChangeControl;
+  auto hook = GetFixedRuleCountryHooks().rebelChangeControl;
   return hook ? hook(*this, event) : CCountry::OnProvinceChangeControl(event);
 }
 
 int CRebelCountry::OnTimerMonth(CQZEvent& event) {
-  auto hook = GetSpecialCountryHooks().rebelTimerMonth;
+  auto hook = GetFixedRuleCountryHooks().rebelTimerMonth;
   return hook ? hook(*this, event) : CCountry::OnTimerMonth(event);
 }
 
 int CNativeCountry::OnGameStarted(CQZEvent& event) {
-  auto hook = GetSpecialCountryHooks().nativeGameStarted;
+  auto hook = GetFixedRuleCountryHooks().nativeGameStarted;
   return hook ? hook(*this, event) : CCountry::OnGameStarted(event);
 }
 
 int CNativeCountry::OnProvinceChangeControl(CQZEvent& event) {
-  auto hook = GetSpecialCountryHooks().nativeChangeControl;
+  auto hook = GetFixedRuleCountryHooks().nativeChangeControl;
   return hook ? hook(*this, event) : CCountry::OnProvinceChangeControl(event);
 }
 
 int CNativeCountry::OnTimerMonth(CQZEvent& event) {
-  auto hook = GetSpecialCountryHooks().nativeTimerMonth;
+  auto hook = GetFixedRuleCountryHooks().nativeTimerMonth;
   return hook ? hook(*this, event) : CCountry::OnTimerMonth(event);
 }
 
 i32 CPirateCountry::InitCountrySpecifics() {
-  auto hook = GetSpecialCountryHooks().pirateInit;
+  auto hook = GetFixedRuleCountryHooks().pirateInit;
   return hook ? hook(*this) : 0;
 }
 
 int CPirateCountry::OnTickLoop(CQZEvent& event) {
-  auto hook = GetSpecialCountryHooks().pirateTickLoop;
+  auto hook = GetFixedRuleCountryHooks().pirateTickLoop;
   return hook ? hook(*this, event) : CCountry::OnTickLoop(event);
 }
 
 int CPirateCountry::OnTimerMonth(CQZEvent& event) {
-  auto hook = GetSpecialCountryHooks().pirateTimerMonth;
+  auto hook = GetFixedRuleCountryHooks().pirateTimerMonth;
   return hook ? hook(*this, event) : CCountry::OnTimerMonth(event);
 }
 
