@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/GameClock.h"
 #include "core/GameDateText.h"
@@ -99,6 +100,9 @@ i32 CTechnology::ResearchCost() const {
     const i32 year = CurrentYear();
     if (yearBefore > year + 5) cost = (static_cast<f32>(yearBefore - year) * 0.25f + 1.0f) * cost;
   }
+  // A hostile level table can ask more than an i32 holds: such a level is out of reach.
+  const f32 kMaxCost = 2147483520.0f;  // the largest f32 below 2^31
+  if (!(cost < kMaxCost)) return std::numeric_limits<i32>::max();
   return static_cast<i32>(std::trunc(cost));
 }
 

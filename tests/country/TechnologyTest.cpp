@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 
 #include "core/KeywordFormatTestSupport.h"
@@ -84,6 +86,14 @@ TEST_F(Technology, CostFactorByFullCities) {
   country.lastMonthIncome = 8.0f;  // 96 a year
   country.fullCities = 20;
   EXPECT_FLOAT_EQ(country.GetTechCostFactor(), 1.0f);
+}
+
+// A cost beyond what an i32 holds makes the level unreachable, never wraps.
+TEST_F(Technology, AResearchCostTooLargeToHoldIsTheLargestCost) {
+  CCountry country;
+  country.lastMonthIncome = 100.0f;
+  country.inflation = 1.0e9f;
+  EXPECT_EQ(country.GetLandTech().ResearchCost(), std::numeric_limits<i32>::max());
 }
 
 TEST_F(Technology, ResearchCostByGroupAndInflation) {
