@@ -74,16 +74,27 @@ qz_install_test_deps() {
   qz_install_packages testing "${QZ_TEST_PACKAGES[@]}"
 }
 
+# Configures a build folder; run again on an existing one, it applies
+# options that changed since.
 qz_configure() {
   local dir="$1"; shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$QZ_ROOT" -B "$dir" -G Ninja "$@"
-  fi
+  cmake -S "$QZ_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+# The sanitizer builds optimise lightly and keep only line tables: that halves
+# their compile time, and a report still names file and line.
+QZ_CHECKED_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+
+# The test configuration: the compiler of the machine with the sanitizers.
+qz_configure_checked() {
+  qz_configure "$1" "${QZ_CHECKED_FLAGS[@]}" -DQZ_SANITIZE=ON
 }
 
 # The fuzz configuration: clang with libFuzzer and the sanitizers.
 qz_configure_fuzz() {
-  qz_configure "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  qz_configure "$1" "${QZ_CHECKED_FLAGS[@]}" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DQZ_FUZZ=ON -DQZ_SANITIZE=ON -DQZ_TESTS=OFF -DQZ_BENCH=OFF -DQZ_WITH_SDL=OFF
 }
 

@@ -47,6 +47,14 @@ int ReadGameDate(CStatementReader& reader, CGameDate& date) {
   }
 }
 
+int ReadGameDateValue(CStatementReader& reader, CGameDate& date, const char* noBlockMessage) {
+  if (!reader.ValueIsBlock()) {
+    if (noBlockMessage != nullptr) reader.Error(noBlockMessage);
+    return 1;
+  }
+  return ReadGameDate(reader, date);
+}
+
 CListNode* WriteGameDate(const CGameDate& date) {
   const int month = (date.month >= 0 && date.month < kMonthsPerYear) ? date.month : 0;
   CListNode* block = new CListNode;

@@ -19,6 +19,11 @@ class CListNode;
 // "Date : Unexpected field"; -1 when the file ends inside the block.
 int ReadGameDate(CStatementReader& reader, CGameDate& date);
 
+// Reads the date a statement's value holds. A value that is no block is
+// reported with noBlockMessage (unless null) and left; the result is 1.
+// Otherwise as ReadGameDate.
+int ReadGameDateValue(CStatementReader& reader, CGameDate& date, const char* noBlockMessage);
+
 // The date's block; a month outside 0 to 11 writes as january.
 CListNode* WriteGameDate(const CGameDate& date);
 

@@ -110,7 +110,7 @@ int CAlliance::Read(CStatementReader& reader) {
         break;
       case kw::expirydate:
       case kw::startdate:
-        if (ReadDateValue(reader, reader.KeyId() == kw::startdate ? start : expiry, "No Left Curly") != 0) return -2;
+        if (ReadGameDateValue(reader, reader.KeyId() == kw::startdate ? start : expiry, "No Left Curly") < 0) return -2;
         break;
       case kw::type: {
         const int read = TypeOfKeyword(reader.ValueId());

@@ -1,6 +1,5 @@
 #include "country/DiplomacyText.h"
 
-#include "core/GameDateText.h"
 #include "core/KeywordIds.h"
 #include "core/NumberText.h"
 
@@ -31,14 +30,6 @@ int ReadWordList(CStatementReader& reader, const std::function<bool(const std::s
       return -2;
     }
   }
-}
-
-int ReadDateValue(CStatementReader& reader, CGameDate& date, const char* noCurly) {
-  if (!reader.ValueIsBlock()) {
-    reader.Error(noCurly);
-    return 0;
-  }
-  return ReadGameDate(reader, date) == 0 ? 0 : -2;
 }
 
 void ReadYesNo(CStatementReader& reader, u8& flag, const char* illegal) {

@@ -13,10 +13,6 @@ namespace qz {
 // when the file ends inside the list.
 int ReadWordList(CStatementReader& reader, const std::function<bool(const std::string& word)>& take);
 
-// The date block of the statement in the window, or the report when the
-// value is no block (reading goes on). -2 when the date block fails.
-int ReadDateValue(CStatementReader& reader, CGameDate& date, const char* noCurly);
-
 // "yes" sets the flag, "no" leaves it, anything else is reported.
 void ReadYesNo(CStatementReader& reader, u8& flag, const char* illegal);
 

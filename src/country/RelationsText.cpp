@@ -35,7 +35,7 @@ int CCasusBelli::Read(CStatementReader& reader) {
         }
         break;
       case kw::expirydate:
-        if (ReadDateValue(reader, expiry, "no left curly") != 0) return -2;
+        if (ReadGameDateValue(reader, expiry, "no left curly") < 0) return -2;
         break;
       default:
         reader.SkipValue();

@@ -35,10 +35,6 @@ int ReadProvinceList(CStatementReader& reader, CPtrList& list) {
   return result;
 }
 
-int ReadDateValue(CStatementReader& reader, CGameDate& date) {
-  return reader.ValueIsBlock() ? ReadGameDate(reader, date) : 0;
-}
-
 }  // namespace
 
 int CRevoltCountry::Read(CStatementReader& reader) {
@@ -47,8 +43,8 @@ int CRevoltCountry::Read(CStatementReader& reader) {
     if (result != 1) return result;
     int step = 0;
     switch (reader.KeyId()) {
-      case kw::date: step = ReadDateValue(reader, date); break;
-      case kw::expirydate: step = ReadDateValue(reader, expiryDate); break;
+      case kw::date: step = ReadGameDateValue(reader, date, nullptr); break;
+      case kw::expirydate: step = ReadGameDateValue(reader, expiryDate, nullptr); break;
       case kw::capital: capital = TextToInt(reader.Value().text); break;
       case kw::minimum: step = ReadProvinceList(reader, minimum); break;
       case kw::extra: step = ReadProvinceList(reader, extra); break;

@@ -1,19 +1,10 @@
 #include "world/BlockValues.h"
 
-#include "core/GameDateText.h"
 #include "core/KeywordIds.h"
 #include "core/NumberText.h"
 #include "core/StatementReader.h"
 
 namespace qz {
-
-int ReadBlockDate(CStatementReader& reader, CGameDate& date, const char* noBlockMessage) {
-  if (!reader.ValueIsBlock()) {
-    reader.Error(noBlockMessage);
-    return 1;
-  }
-  return ReadGameDate(reader, date);
-}
 
 bool ValueIsYes(const CStatementReader& reader) { return reader.ValueId() == kw::yes; }
 

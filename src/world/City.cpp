@@ -113,7 +113,8 @@ CCity::CCity()
       manufactoryIcon(NewIcon(kTypeManufactory, kActionNone)),
       stabilityIcon(NewIcon(kTypeStability, kActionNone)),
       barrackIcon(NewIcon(kTypeBarrack, kActionNone)),
-      armyIcon(NewIcon(kTypeArmy, kActionSiegeTower)) {}
+      armyIcon(NewIcon(kTypeArmy, kActionSiegeTower)),
+      statusBar(std::make_unique<CStatusBar>()) {}
 
 CCity::~CCity() { Detach(); }
 
@@ -155,6 +156,7 @@ void CCity::SetLocation(u32 id) {
   fireIcon->SetPosition(province.cityPos.x, province.cityPos.y);
   stabilityIcon->SetPosition(province.cityPos.x, province.cityPos.y);
   armyIcon->SetPosition(province.manufactoryPos.x + 16, province.manufactoryPos.y - 16);
+  statusBar->SetPosition(province.cityPos.x + 4, province.cityPos.y + 8);
   province.SetCity(this);
   if (province.portSeaZone != 0) {
     port = std::make_unique<CCityPortSprite>();
@@ -251,6 +253,7 @@ void CCity::Update() {
   const int n = std::clamp(services.siegeProgress ? services.siegeProgress(siege) : 0, 0, 12);
   siegeBarColour = n >= 8 ? 4 : n >= 5 ? 3 : n >= 2 ? 2 : 0;
   siegeBarPercent = (12 - n) * 100 / 12;
+  statusBar->SetLevel(siegeBarPercent, siegeBarColour);
   if (fireIcon->GetKeys().level != flags) fireIcon->SetLevel(flags);
 }
 

@@ -14,6 +14,7 @@
 #include "core/PtrList.h"
 #include "core/Types.h"
 #include "platform/SpriteSet.h"
+#include "platform/StatusBar.h"
 #include "world/Fortress.h"
 #include "world/ProvinceServices.h"
 #include "world/Settlement.h"
@@ -124,7 +125,8 @@ class CCity : public CSettlement {
   std::unique_ptr<CSpriteSet> stabilityIcon;
   std::unique_ptr<CSpriteSet> barrackIcon;
   std::unique_ptr<CSpriteSet> armyIcon;
-  // The siege strength bar: the percent and colour it shows.
+  // The siege strength bar, and the percent and level colour it shows.
+  std::unique_ptr<CStatusBar> statusBar;
   i32 siegeBarPercent = 100;
   i32 siegeBarColour = 0;
   u32 improvementUnderConstruction = 0;

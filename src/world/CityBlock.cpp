@@ -140,7 +140,7 @@ int CCity::Read(CStatementReader& reader) {
       case kw::dateCompleted:
       case kw::date: {
         const bool improvement = reader.KeyId() == kw::dateCompleted;
-        const int read = ReadBlockDate(reader, improvement ? improvementDate : facilityDate, "no left curly");
+        const int read = ReadGameDateValue(reader, improvement ? improvementDate : facilityDate, "no left curly");
         if (read == 1) break;
         if (read != 0) return -2;
         (improvement ? improvementRead : facilityRead) = true;

@@ -146,7 +146,7 @@ int CConstruction::Read(CStatementReader& reader) {
       case kw::startdate:
       case kw::enddate: {
         const bool end = reader.KeyId() == kw::enddate;
-        const int read = ReadBlockDate(reader, end ? endDate : startDate, "No left curly");
+        const int read = ReadGameDateValue(reader, end ? endDate : startDate, "No left curly");
         if (read == 1) break;
         if (read != 0) return -2;
         endRead = endRead || end;

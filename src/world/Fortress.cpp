@@ -20,7 +20,7 @@ int CFortress::Read(CStatementReader& reader) {
         break;
       }
       case kw::date: {
-        const int read = ReadBlockDate(reader, date, "No left curly");
+        const int read = ReadGameDateValue(reader, date, "No left curly");
         if (read == 0 || read == 1) continue;
         return -2;
       }

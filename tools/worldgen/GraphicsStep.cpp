@@ -61,9 +61,26 @@ Palette256 DefaultPalette() {
 Palette256 ArrowPalette() {
   return BuildPalette({{{20, 0, 0}, {255, 60, 40}, 64}, {{60, 40, 0}, {255, 240, 100}, 64}, {{0, 0, 0}, {255, 255, 255}, 64}});
 }
+// Index 255 is the empty part of every status bar: a dark slate.
+constexpr std::uint8_t kStatusEmpty = 255;
+constexpr std::uint8_t kStatusFrame = 2;  // the darkest grey
+
 Palette256 StatusPalette() {
-  return BuildPalette({{{8, 8, 8}, {255, 255, 255}, 48}, {{40, 22, 10}, {220, 170, 110}, 48}, {{0, 60, 0}, {120, 255, 120}, 32},
-                       {{80, 0, 0}, {255, 90, 60}, 32}, {{10, 20, 80}, {120, 170, 255}, 32}});
+  Palette256 p = BuildPalette({{{8, 8, 8}, {255, 255, 255}, 48}, {{40, 22, 10}, {220, 170, 110}, 48},
+                               {{0, 60, 0}, {120, 255, 120}, 32}, {{80, 0, 0}, {255, 90, 60}, 32},
+                               {{10, 20, 80}, {120, 170, 255}, 32}});
+  p[kStatusEmpty] = {44, 48, 56};
+  return p;
+}
+
+// The status bar: a dark frame two pixels deep around three rows the game
+// fills from the left.
+IndexCanvas StatusBarPicture() {
+  IndexCanvas bar(28, 7, kStatusFrame);
+  for (int y = 2; y < 5; ++y) {
+    for (int x = 2; x < 26; ++x) bar.Set(x, y, kStatusEmpty);
+  }
+  return bar;
 }
 Palette256 DialoguePalette() {
   return BuildPalette({{{30, 20, 10}, {250, 240, 210}, 96}, {{40, 20, 5}, {200, 140, 70}, 64}, {{80, 55, 10}, {255, 225, 120}, 64}});
@@ -324,6 +341,7 @@ bool Run(Context& ctx) {
   ok &= WriteAct(ctx.Out("gfx\\palette\\palette.act"), standard);
   ok &= WriteAct(ctx.Out("gfx\\palette\\arrows.act"), ArrowPalette());
   ok &= WriteAct(ctx.Out("gfx\\palette\\statusbar.act"), StatusPalette());
+  ok &= WriteBmp8(ctx.Out("gfx\\interface\\statusbar.bmp"), StatusBarPicture(), StatusPalette());
   ok &= WriteAct(ctx.Out("gfx\\palette\\dialogue.act"), DialoguePalette());
   ok &= WriteAct(ctx.Out("gfx\\palette\\topblob.act"), BlobPalette());
   ok &= WritePaletteBitmap(ctx.Out("gfx\\palette\\blob.bmp"), BlobPalette());

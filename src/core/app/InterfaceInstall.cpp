@@ -1,14 +1,40 @@
 #include "core/app/InterfaceInstall.h"
 
+#include <array>
+
 #include "core/app/ShellHooks.h"
+#include "country/CountryPredicates.h"
+#include "platform/SharedPalettes.h"
+#include "platform/StatusBar.h"
 #include "ui/Button.h"
 #include "ui/WindowFrame.h"
 
 namespace qz {
+namespace {
+
+// The status bars' level colours and the countries' map colours, as
+// indexes of the status palette that start-up has just loaded.
+void PickStatusColours() {
+  const CPalette* palette = GetSharedPalettes().statusBar;
+  if (!palette) return;
+  std::array<Rgb8, kStatusCountryColours> colours{};
+  for (u32 id = 0; id < colours.size(); ++id) {
+    const u32 rgb = GetCountryColor(id);
+    colours[id] = {static_cast<u8>(rgb), static_cast<u8>(rgb >> 8), static_cast<u8>(rgb >> 16)};
+  }
+  PrepareStatusColours(*palette, colours.data(), static_cast<int>(colours.size()));
+}
+
+void LoadButtonBarsAndStatusColours() {
+  LoadButtonStyles();
+  PickStatusColours();
+}
+
+}  // namespace
 
 void InstallInterfaceToolkit() {
   StartupHooks& start = GetStartupHooks();
-  if (!start.loadButtonBarImages) start.loadButtonBarImages = &LoadButtonStyles;
+  if (!start.loadButtonBarImages) start.loadButtonBarImages = &LoadButtonBarsAndStatusColours;
   if (!start.buildFrameLineTable) start.buildFrameLineTable = &BuildFrameLineTable;
   if (!start.createWindowFrames) start.createWindowFrames = &CreateWindowFrames;
   ShutDownHooks& end = GetShutDownHooks();
