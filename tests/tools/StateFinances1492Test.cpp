@@ -52,11 +52,12 @@ TEST(StateFinances1492, MissingEstimatesFallBackToLandsOneFigureAtATime) {
   EXPECT_EQ(StartingManpower1492("RUS", 14), 10);
 }
 
-TEST(StateFinances1492, ManpowerStaysBetweenOneAndSixty) {
+TEST(StateFinances1492, ManpowerStaysBetweenOneAndThirty) {
   EXPECT_EQ(ManpowerFromPopulation(100'000), 1);
-  EXPECT_EQ(ManpowerFromPopulation(36'000'000), 60);
-  EXPECT_EQ(ManpowerFromPopulation(60'000'000), 60);  // Ming China's lower bound
-  EXPECT_EQ(StartingManpower1492("CHI", 22), 60);
+  EXPECT_EQ(ManpowerFromPopulation(17'400'000), 29);
+  EXPECT_EQ(ManpowerFromPopulation(18'600'000), 30);  // 31 before the cap
+  EXPECT_EQ(ManpowerFromPopulation(60'000'000), 30);  // Ming China's lower bound
+  EXPECT_EQ(StartingManpower1492("CHI", 22), 30);
 }
 
 TEST(StateFinances1492, TheGrandCampaignWritesFrancesFigures) {

@@ -53,7 +53,7 @@ constexpr double kReaisPortugal = 60'000'000;
 constexpr int kTreasuryBase = 50;
 constexpr double kDucatsPerTreasuryPoint = 10'000;
 constexpr double kPeoplePerManpowerPoint = 600'000;
-constexpr int kManpowerCap = 60;
+constexpr int kManpowerCap = 30;
 
 }  // namespace
 

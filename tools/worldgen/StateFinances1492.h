@@ -14,8 +14,8 @@
 //   did by its province count.
 // - Manpower is in thousands of men: one thousand men for every 600,000
 //   people (a sixth of a percent under arms at once), rounded, at least 1
-//   and at most 60. The cap keeps the vast Asian populations, which never
-//   marched at once, from deciding the start of a game.
+//   and at most 30, just above France's 27: the vast Asian populations,
+//   which never marched at once, do not decide the start of a game.
 // - A state without a revenue estimate starts with 50 + 10 per province of
 //   its 1492 lands; one without a population estimate with manpower equal
 //   to its province count (at least 1).
