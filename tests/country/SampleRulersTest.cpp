@@ -32,8 +32,8 @@ class SampleRulers : public ::testing::Test {
   test::CriticalBoxRecorder boxes_;
 };
 
-constexpr const char* kMajors[] = {"ENG", "FRA", "HAB", "HOL", "POR", "PRU", "RUS",
-                                   "SPA", "SWE", "TUR", "VEN", "POL", "DAN", "USA"};
+constexpr const char* kMajors[] = {"ENG", "FRA", "HAB", "HOL", "POR", "PRU", "RUS", "SPA",
+                                   "SWE", "TUR", "VEN", "POL", "DAN", "GEN", "OMA", "USA"};
 
 TEST_F(SampleRulers, EveryMajorHasRulersInOrderWithDistinctSlots) {
   std::set<u32> slots;
@@ -62,6 +62,38 @@ TEST_F(SampleRulers, EveryMajorHasRulersInOrderWithDistinctSlots) {
       EXPECT_TRUE(table.At(table.GetCount() - 1)->Leader().endDate.IsAtOrAfter(CGameDate(0, 0, 1793))) << tag;
     }
   }
+  EXPECT_TRUE(boxes_.Messages().empty());
+}
+
+// Who reigns on a given day, read back from the monarch file.
+std::string ReigningOn(const char* tag, const CGameDate& day) {
+  CStatementReader reader(DataPath(std::string("db\\monarchs\\monarchs.") + tag), "r");
+  CMonarchTable table;
+  if (table.ReadFile(reader) != 0) return "unreadable";
+  std::string name = "nobody";
+  for (u32 i = 0; i < table.GetCount(); ++i) {
+    const CLeader& leader = table.At(i)->Leader();
+    if (!leader.startDate.IsAfter(day) && leader.endDate.IsAfter(day)) name = leader.GetName();
+  }
+  return name;
+}
+
+TEST_F(SampleRulers, GenoeseDogesAndOmaniImamsOnTheirDays) {
+  // Agostino Adorno governed Genoa for the Duke of Milan from 13 September
+  // 1488; Michelangelo Cambiaso was doge from 3 September 1791 to 3
+  // September 1793; in the French years between, no historical head.
+  EXPECT_EQ(ReigningOn("GEN", CGameDate(0, 0, 1492)), "Agostino Adorno");
+  EXPECT_EQ(ReigningOn("GEN", CGameDate(1, 8, 1791)), "nobody");
+  EXPECT_EQ(ReigningOn("GEN", CGameDate(2, 8, 1791)), "Michelangelo Cambiaso");
+  EXPECT_EQ(ReigningOn("GEN", CGameDate(1, 8, 1793)), "Michelangelo Cambiaso");
+  EXPECT_EQ(ReigningOn("GEN", CGameDate(0, 3, 1505)), "nobody");
+  // Oman: the Nabhani Omar al-Sharif from 1490, the Ya'rubi Saif bin
+  // Sultan "Qayd al-Ard" until 15 October 1711, Sultan bin Ahmad from 13
+  // March 1792.
+  EXPECT_EQ(ReigningOn("OMA", CGameDate(0, 0, 1492)), "Omar al-Sharif");
+  EXPECT_EQ(ReigningOn("OMA", CGameDate(13, 9, 1711)), "Saif bin Sultan");
+  EXPECT_EQ(ReigningOn("OMA", CGameDate(14, 9, 1711)), "Sultan bin Saif II");
+  EXPECT_EQ(ReigningOn("OMA", CGameDate(12, 2, 1792)), "Sultan bin Ahmad");
   EXPECT_TRUE(boxes_.Messages().empty());
 }
 

@@ -13,6 +13,18 @@
 // careers of well-known commanders and explorers in the same sources. The
 // ratings (ADM, DIP, MIL for rulers; rank, manoeuvre, fire, shock, siege
 // for commanders) are this game's own, authored from reputation.
+//
+// Genoa: the heads of the state whose dates the sources give exactly, from
+// the list "Dogi della Repubblica di Genova", the lives of the doges in the
+// same encyclopedia and the Dizionario Biografico degli Italiani ("Adorno,
+// Agostino": governor for the Duke of Milan from 13 September 1488 until
+// the French took the city in 1499); a biennial doge (from 1528) ends two
+// years after his election. Between them the game crowns doges of its own.
+// Oman: "Sovrani dell'Oman" (Nabhani and Ya'rubi imams), "Yaruba dynasty"
+// and "Sultan of Oman" (the Al Bu Said). Where a list gives only a year, the
+// reign starts or ends on 1 January of it. The Hanseatic League had no
+// head: Lubeck chaired its diets, but Lubeck itself was ruled by a council
+// with several burgomasters at once, so the league has no monarch file.
 #include <string_view>
 #include <vector>
 

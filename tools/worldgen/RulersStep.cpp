@@ -47,6 +47,7 @@ bool WriteMonarchs(const Context& ctx, const CountryRulers& country, int& nextId
 }
 
 bool WriteCommanders(const Context& ctx, const CountryRulers& country, int& nextId) {
+  if (country.commanders.empty()) return true;
   std::ofstream out(ctx.Out("db\\leaders\\leaders." + std::string(country.tag)), std::ios::binary);
   out << "# Commanders and explorers of " << country.tag << ".\n";
   for (const HistoricCommander& leader : country.commanders) {

@@ -9,7 +9,7 @@
 // Arthur and Catherine, and the war of England against France over
 // Brittany (1489 until the peace of Etaples, November 1492). One country
 // section per state of 1492 in the catalogue names its religion, treasury
-// and manpower (both by the size of its 1492 lands).
+// and manpower (from its revenue and population, StateFinances1492.h).
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +19,7 @@
 
 #include "CountryCatalogue.h"
 #include "Generator.h"
+#include "StateFinances1492.h"
 
 namespace worldgen {
 namespace {
@@ -87,8 +88,8 @@ std::string Countries(const Context& ctx) {
   for (const CatalogueCountry& country : CountryCatalogue()) {
     if (!country.in1492 || country.id >= 96) continue;
     const int lands = provinceCount[static_cast<std::size_t>(country.id)];
-    out << "country = {\n    tag = " << country.tag << "\n    treasury = " << 50 + 10 * lands
-        << "\n    manpower = " << std::max(1, lands) << "\n    religion = { type = " << country.religion << " }\n}\n";
+    out << "country = {\n    tag = " << country.tag << "\n    treasury = " << StartingTreasury1492(country.tag, lands)
+        << "\n    manpower = " << StartingManpower1492(country.tag, lands) << "\n    religion = { type = " << country.religion << " }\n}\n";
   }
   return out.str();
 }
