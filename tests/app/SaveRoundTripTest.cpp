@@ -49,12 +49,13 @@ class SaveRoundTrip : public test::ShellTest {
   }
   static bool TimeRuns() { return GameObject() != nullptr && GameClock() != nullptr && GameClock()->IsRunning(); }
 
-  // Writes the game as "scenarios\save games\NAME.qzg" of the user folder.
+  // Saves the game as the player does, as "scenarios\save games\NAME.qzg"
+  // of the user folder; the file's bytes.
   std::string Save(const std::string& name) {
-    const std::filesystem::path path = UserPath("scenarios\\save games\\" + name + ".qzg");
-    std::filesystem::create_directories(path.parent_path());
-    EXPECT_EQ(WriteSaveGame(path), 0);
-    return test::ReadFile(path);
+    const std::string game = "scenarios\\save games\\" + name + ".qzg";
+    std::filesystem::create_directories(UserPath(game).parent_path());
+    EXPECT_TRUE(GameObject()->SaveNow(game));
+    return test::ReadFile(UserPath(game));
   }
   // Loads that save in place of the running game, as the player's load does.
   bool Load(const std::string& name) {
@@ -85,7 +86,7 @@ TEST_F(SaveRoundTrip, TheGrandCampaignSavesLoadsAndSavesTheSameBytes) {
   ASSERT_FALSE(first.empty());
   ASSERT_TRUE(Load("first"));
   EXPECT_EQ(ScenarioInfo()->saved, 1);
-  EXPECT_EQ(Save("second"), first);
+  EXPECT_EQ(Save("first"), first);
   EXPECT_EQ(run_->Finish(), 0);
 }
 
@@ -95,7 +96,7 @@ TEST_F(SaveRoundTrip, EveryFixtureSavesLoadsAndSavesTheSameBytes) {
     ASSERT_TRUE(Start(scenario));
     const std::string first = Save("first");
     ASSERT_TRUE(Load("first"));
-    EXPECT_EQ(Save("second"), first);
+    EXPECT_EQ(Save("first"), first);
     run_->Finish();
   }
 }

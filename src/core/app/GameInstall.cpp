@@ -54,14 +54,11 @@ std::string WithoutExtension(std::string name) {
   return name;
 }
 
-// QZ_LOAD names a save game on the disk; the game reads it from the user
-// folder, where a copy goes under this name.
-constexpr const char* kLoadedGame = "scenarios\\save games\\qz_load";
 
 // The game path of the save game QZ_LOAD names, or empty when it cannot be
 // read.
 std::string CopyLoadedGame(const char* file) {
-  const std::filesystem::path target = UserPath(std::string(kLoadedGame) + ".qzg");
+  const std::filesystem::path target = UserPath(kDevelopmentSaveGame);
   std::error_code error;
   if (target.empty()) return {};
   std::filesystem::create_directories(target.parent_path(), error);
@@ -69,7 +66,7 @@ std::string CopyLoadedGame(const char* file) {
     std::fprintf(stderr, "cannot load %s: %s\n", file, error.message().c_str());
     return {};
   }
-  return kLoadedGame;
+  return WithoutExtension(kDevelopmentSaveGame);
 }
 
 void InstallDevelopmentStart() {

@@ -9,8 +9,10 @@
 #include "core/GameClock.h"
 #include "core/Router.h"
 #include "core/SaveGameWriter.h"
+#include "core/app/GameInstall.h"
 #include "core/app/HeadlessRun.h"
 #include "core/app/StateHash.h"
+#include "game/GameStart.h"
 
 namespace qz {
 namespace {
@@ -59,6 +61,7 @@ int RunHeadlessDays(u32 days, std::string commandLine) {
   std::printf("days %d, game days per second %.1f\n", passed, seconds > 0 ? passed / seconds : 0.0);
   bool saved = true;
   if (const char* save = std::getenv("QZ_SAVE"); save != nullptr && *save != '\0') {
+    if (CGameStart* game = GameObject()) game->SetFileName(kDevelopmentSaveGame);
     saved = WriteSaveGame(save) == 0;
     if (!saved) std::fprintf(stderr, "the game could not be saved to %s\n", save);
   }
