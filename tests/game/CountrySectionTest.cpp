@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SectionText.h"
 #include "core/EventClasses.h"
 #include "core/EventTypes.h"
 #include "core/IdHolders.h"
@@ -91,22 +92,9 @@ class CountrySection : public CountryTest {
   }
   // The country's block as the writer prints it.
   std::string Written(const CCountry& country) {
-    const std::filesystem::path file = data_.Path() / "out.txt";
-    {
-      CStatementReader writer(file, "w");
-      CNodeRef tree(country.Write());
-      const CValuePair pair(kw::country, tree.get());
-      pair.Write(writer, 0);
-      writer.Close();
-    }
-    return ReadFile(file);
+    return SectionText((data_.Path()) / "out.txt", kw::country, country.Write());
   }
-  bool Reported(std::string_view text) const {
-    for (const std::string& message : boxes_.Messages()) {
-      if (message.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
+  bool Reported(const std::string& text) const { return boxes_.Contains(text); }
 
   CSettingsFile settings_;
 };
@@ -265,11 +253,25 @@ TEST_F(CountrySection, AFourthMissionBlockIsReportedAndDropped) {
   EXPECT_TRUE(Reported("country.activemissions"));
 }
 
-TEST_F(CountrySection, WithoutMissionsAMissionBlockIsSkippedAndTraced) {
+TEST_F(CountrySection, WithoutMissionsOrUnitsTheirBlocksAreSkipped) {
   TraceCapture trace;
-  Read("country = { tag = " + Tag(18) + " mission = { type = 1 target = { 1 2 } } badboy = 2 }");
+  Read("country = { tag = " + Tag(18) +
+       " mission = { type = 1 target = { 1 2 } } landunit = { name = \"A\" location = { 1 } } badboy = 2 }");
   EXPECT_EQ(GetCountry(18)->badboy, 2);
   EXPECT_EQ(GetCountry(18)->activeMissionCount, 0u);
+  EXPECT_TRUE(trace.Contains("mission block"));
+}
+
+TEST_F(CountrySection, UnitBlocksGoToTheUnitsReader) {
+  static std::vector<bool> naval;
+  naval.clear();
+  GetCountryHooks().readUnit = [](CCountry&, bool isNaval, CStatementReader& reader) {
+    naval.push_back(isNaval);
+    return reader.SkipBlock();
+  };
+  Read("country = { tag = " + Tag(23) + " navalunit = { a = 1 } landunit = { b = { 2 } } badboy = 1 }");
+  EXPECT_EQ(naval, (std::vector<bool>{true, false}));
+  EXPECT_EQ(GetCountry(23)->badboy, 1);
 }
 
 TEST_F(CountrySection, TheScenarioMissionBlock) {
@@ -332,15 +334,8 @@ TEST_F(CountrySection, AlliancesKeepTheirOpenOffersAndCallsToArms) {
   alliance.members = {1, 2};
   alliance.openOffers = 2;
   alliance.calledToArms = {3};
-  CNodeRef tree(alliance.Write());
   const std::filesystem::path file = data_.Path() / "alliance.txt";
-  {
-    CStatementReader writer(file, "w");
-    const CValuePair pair(kw::alliance, tree.get());
-    pair.Write(writer, 0);
-    writer.Close();
-  }
-  const std::string text = ReadFile(file);
+  const std::string text = SectionText(file, kw::alliance, alliance.Write());
   EXPECT_NE(text.find("openoffers = 2"), std::string::npos) << text;
   CStatementReader reader(file, "r");
   ASSERT_EQ(reader.ReadStatement(), 1);

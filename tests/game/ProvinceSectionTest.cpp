@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "SectionText.h"
 #include "core/DataPath.h"
 #include "core/EventTypes.h"
 #include "core/KeywordIds.h"
@@ -16,7 +17,6 @@
 #include "country/GlobalState.h"
 #include "game/ProvinceSection.h"
 #include "game/SaveSections.h"
-#include "support/TestSupport.h"
 #include "world/Province.h"
 #include "world/ProvinceServices.h"
 #include "world/ProvinceTable.h"
@@ -63,22 +63,9 @@ class ProvinceSection : public ::testing::Test {
     ReadAllObjects(reader);
   }
   std::string Written(const CProvince& province) {
-    const std::filesystem::path file = dir_.Path() / "out.txt";
-    {
-      CStatementReader writer(file, "w");
-      CNodeRef tree(WriteProvince(province));
-      const CValuePair pair(kw::province, tree.get());
-      pair.Write(writer, 0);
-      writer.Close();
-    }
-    return ReadFile(file);
+    return SectionText((dir_.Path()) / "out.txt", kw::province, WriteProvince(province));
   }
-  bool Reported(std::string_view text) const {
-    for (const std::string& message : boxes_.Messages()) {
-      if (message.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
+  bool Reported(const std::string& text) const { return boxes_.Contains(text); }
 
   TempDir dir_;
   CriticalBoxRecorder boxes_;
