@@ -35,7 +35,11 @@ void ReadFile(const std::filesystem::path& file) {
 void ResetGame() {
   qz::DeleteCountryList();
   qz::ResetControllerTypes();
-  for (qz::u32 id = 0; id < qz::kProvinceRecordCount; ++id) qz::GetProvince(id).InitProvinceState();
+  for (qz::u32 id = 0; id < qz::kProvinceRecordCount; ++id) {
+    qz::CProvince& province = qz::GetProvince(id);
+    province.ClearContents();
+    province.InitProvinceState();
+  }
   qz::ClearDiplomacyLists();
   qz::DeleteScenarioInfo();
   qz::GetScheduler().Clear();
