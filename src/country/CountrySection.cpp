@@ -7,7 +7,7 @@
 // the reader goes on at the next section. Province ids are checked before
 // they enter any list.
 #include <algorithm>
-#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/DataPath.h"
@@ -109,8 +109,8 @@ void TakeControl(CCountry& country, CProvince& province) {
   }
 }
 
-// Whether the file names another file for a table: its tokenizer reads
-// the whole file in place of the block.
+// A table given by a file name: that file is read whole in place of a
+// block; a file that does not open gives nothing.
 template <class TTable>
 int ReadTableFile(CCountry& country, TTable& table, const char* fileName) {
   const std::filesystem::path path = DataPath(fileName);
