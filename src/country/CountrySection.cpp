@@ -120,6 +120,17 @@ int ReadTableFile(CCountry& country, TTable& table, const char* fileName) {
   return table.ReadFile(file);
 }
 
+// The db\ table of the country's tag ("db\monarchs\monarchs.ENG"), read
+// whole; a missing file changes nothing and is not reported.
+template <class TTable>
+int LoadDefaultTable(CCountry& country, const CStatementReader& reader, const char* prefix, TTable& table) {
+  const std::filesystem::path path = DataPath(std::string(prefix) + country.GetTag());
+  if (path.empty() || !os::IsRegularFile(path)) return 0;
+  CStatementReader file(path, "r");
+  file.SetCurrentObject(reader.CurrentObject() ? reader.CurrentObject() : &country);
+  return table.ReadFile(file);
+}
+
 // An id list block whose "{" was taken: the ids up to "}". False when the
 // file ended inside it.
 bool ReadIds(CStatementReader& reader, CPtrList& ids) { return reader.ReadIntList(ids) == 0; }
@@ -448,19 +459,11 @@ int CCountry::Read(CStatementReader& reader) {
 }
 
 int CCountry::LoadDefaultMonarchs(CStatementReader& reader) {
-  const std::filesystem::path path = DataPath(std::string("db\\monarchs\\monarchs.") + GetTag());
-  if (path.empty() || !os::IsRegularFile(path)) return 0;
-  CStatementReader file(path, "r");
-  file.SetCurrentObject(reader.CurrentObject() ? reader.CurrentObject() : this);
-  return monarchTable.ReadFile(file);
+  return LoadDefaultTable(*this, reader, "db\\monarchs\\monarchs.", monarchTable);
 }
 
 int CCountry::LoadDefaultLeaders(CStatementReader& reader) {
-  const std::filesystem::path path = DataPath(std::string("db\\leaders\\leaders.") + GetTag());
-  if (path.empty() || !os::IsRegularFile(path)) return 0;
-  CStatementReader file(path, "r");
-  file.SetCurrentObject(reader.CurrentObject() ? reader.CurrentObject() : this);
-  return leaderTable.ReadFile(file);
+  return LoadDefaultTable(*this, reader, "db\\leaders\\leaders.", leaderTable);
 }
 
 int CCountry::ReadScenarioMission(CStatementReader& reader) {
