@@ -428,10 +428,13 @@ class CCountrySectionReader {
     }
   }
 
+  // A negative stock stops the section and is kept as none: a country
+  // never goes on with fewer than no colonists, diplomats or merchants.
   Step NotNegative(f32& field, const char* message) {
     ValueAsFloat(reader_, field);
     if (field >= 0.0f) return Step::kGoOn;
     reader_.Error(message);
+    field = 0.0f;
     return Step::kStop;
   }
 

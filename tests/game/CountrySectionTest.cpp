@@ -182,6 +182,7 @@ TEST_F(CountrySection, NegativeColonistsStopWithTheirMessage) {
   Read("country = { tag = " + Tag(7) + " colonists = -1 dynamism = 5 }\ncountry = { tag = " +
        Tag(8) + " colonists = many }");
   EXPECT_TRUE(Reported("Can't have negative colonists"));
+  EXPECT_FLOAT_EQ(GetCountry(7)->colonists, 0.0f);  // the stock is kept as none
   EXPECT_EQ(GetCountry(7)->dynamism, 0);
   EXPECT_FLOAT_EQ(GetCountry(8)->colonists, 0.0f);  // a word leaves the field, which is not negative
 }
@@ -233,6 +234,27 @@ TEST_F(CountrySection, DatesEventsAndTheRunningKeysRoundTrip) {
   Read(first);
   ASSERT_NE(GetCountry(14), nullptr);
   EXPECT_EQ(Written(*GetCountry(14)), first);
+}
+
+TEST_F(CountrySection, TheWriterFollowsTheTableOrder) {
+  Read("country = { tag = " + Tag(24) +
+       " minister = { name = \"M\" id = { type = 4712 id = 3 } ADM = 1 DIP = 1 MIL = 1 }"
+       " monarch = { name = \"R\" ADM = 5 DIP = 5 MIL = 5 } loan = { amount = 5 interest = 5 tag = bank }"
+       " archivedgameevents = { { year = 1492 month = may day = 0 } 3 } }");
+  const CNodeRef tree(GetCountry(24)->Write());
+  std::vector<u32> keys;
+  tree->AsList()->EachChild([&](CValueNode* pair) { keys.push_back(pair->GetKeywordId()); });
+  using namespace kw;
+  const std::vector<u32> expected{
+      tag, ai, badboy, colonialattempts, colonialnation, major, bank, stock, ledger, basevp, vp, vp, modifiers,
+      lastbankruptcy, war, lastpeace, combatlosses, attritionlosses, disbandlosses, cancelledloans, extendedloans,
+      treasury, income, inflation, beuraucracy, revolt, manpower, landmaintenance, navalmaintenance,
+      navalpercentage, landpercentage, tepercentage, pepercentage, stabilitypercentage, treasurypercentage,
+      religion, minister, monarch, diplomacy, changedreligion, missionpercentage, missiontype, missionareaname,
+      missionname, missionarea, knownprovinces, ownedprovinces, controlledprovinces, nationalprovinces, loan,
+      monarchtable, leadertable, technology, archivedgameevents, diplomaticdates, wardates, colonists, diplomats,
+      merchants, dynamism};
+  EXPECT_EQ(keys, expected);
 }
 
 TEST_F(CountrySection, TheMinisterIsWrittenWheneverItIsSet) {
