@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 #include "core/EventClasses.h"
 #include "core/EventTypes.h"
@@ -44,6 +45,15 @@ int TypeOfKeyword(u32 word) {
 }
 
 bool Contains(const std::vector<u32>& ids, u32 id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// What a running alliance holds beyond its treaty: written only when set,
+// so older saves read as before.
+constexpr std::string_view kOpenOffersKey = "openoffers";
+constexpr std::string_view kCalledToArmsKey = "calledtoarms";
+
+bool IsKey(const CStatementReader& reader, std::string_view key) {
+  return reader.KeyId() == tok::kString && std::string_view(reader.Key().text) == key;
+}
 
 }  // namespace
 
@@ -144,6 +154,18 @@ int CAlliance::Read(CStatementReader& reader) {
         break;
       }
       default:
+        if (IsKey(reader, kOpenOffersKey)) {
+          ValueAsInt(reader, openOffers);
+          break;
+        }
+        if (IsKey(reader, kCalledToArmsKey) && reader.ValueIsBlock()) {
+          const int read = ReadWordList(reader, [&](const std::string& tag) {
+            if (const u32 id = TagToCountryId(tag); id != 0 && !Contains(calledToArms, id)) calledToArms.push_back(id);
+            return true;
+          });
+          if (read != 0) return -2;
+          break;
+        }
         reader.Error("Illegal thingie");
         reader.SkipValue();
         return -2;
@@ -163,6 +185,12 @@ CListNode* CAlliance::Write() const {
   auto* tags = new CListNode;
   for (u32 id : members) tags->Add(new CStringNode(CountryIdToTag(id)));
   list->Add(new CValuePair(kw::participant, tags));
+  if (openOffers != 0) list->Add(new CValuePair(new CIdentifierNode(kOpenOffersKey), new CIntegerNode(openOffers)));
+  if (!calledToArms.empty()) {
+    auto* called = new CListNode;
+    for (u32 id : calledToArms) called->Add(new CStringNode(CountryIdToTag(id)));
+    list->Add(new CValuePair(new CIdentifierNode(kCalledToArmsKey), called));
+  }
   return list;
 }
 

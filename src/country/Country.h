@@ -39,7 +39,9 @@ class CCountryShields;
 class CModifierSet;
 class CMonarch;
 class CProvince;
+class CListNode;
 class CRelations;
+class CStatementReader;
 class CValueNode;
 
 // Arms, in the order of the unit counts and the loss records.
@@ -83,6 +85,34 @@ class CCountry : public CNamedObject {
   // forwarded to the country's parts and answers 0.
   int HandleEvent(CQZEvent& event) override;
   void ForwardEventToParts(CQZEvent& event);
+
+  // --- the country block of scenarios and save games (CountrySection.cpp,
+  // CountryWrite.cpp) --------------------------------------------------------
+  // After "country = { tag = XXX": up to and including the closing brace,
+  // then the closing steps (default tables, capital, budget shares, AI
+  // file). 0; -2 after an error (the rest of the block skipped, the closing
+  // steps run); -1 when the file ended inside the block.
+  int Read(CStatementReader& reader) override;
+  // A new list of the block's pairs in save order; the caller owns it.
+  CListNode* Write() const;
+  // The rest of a scenario's top-level "mission" block for this country.
+  virtual int ReadScenarioMission(CStatementReader& reader);
+  // "db\monarchs\monarchs.TAG" and "db\leaders\leaders.TAG": 0 without
+  // the file, else the table's result.
+  int LoadDefaultMonarchs(CStatementReader& reader);
+  int LoadDefaultLeaders(CStatementReader& reader);
+
+  // --- missions and game-event requests (CountryMissions.cpp) ---------------
+  // Into the first free active slot, leaving the mission list; false with
+  // every slot taken (nothing changes).
+  bool AddActiveMission(const CObjectId& mission);
+  // Nothing when the id is not active.
+  void RemoveActiveMission(const CObjectId& mission);
+  bool HasMissionOfKind(u32 kind) const;
+  void RequestNewMission(u32 kind);
+  // Each posts only when the id resolves.
+  void ActivateMission(const CObjectId& mission);
+  void ExecuteGameEvent(const CObjectId& event);
 
   // --- set-up hooks ----------------------------------------------------------
   virtual i32 InitCountrySpecifics();

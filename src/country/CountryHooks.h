@@ -11,7 +11,11 @@ namespace qz {
 
 class CCity;
 class CCountry;
+class CCountryMission;
+class CListNode;
 class CNamedObject;
+class CProvince;
+class CStatementReader;
 
 struct CountryHooks {
   // The computer player's country (controller type 0 on the host), the main
@@ -70,6 +74,23 @@ struct CountryHooks {
   // The game type (0 standard, 1 victory, 2 deathmatch, 3 scenario
   // missions). Unset: 0.
   u32 (*gameType)() = nullptr;
+
+  // The country section of scenarios and save games.
+  //   Whether the file being read is a save game. Unset: a scenario.
+  bool (*isSaveGame)() = nullptr;
+  //   The province's owner and controller change with their bookkeeping.
+  //   Unset: only the province's own field changes.
+  void (*changeProvinceOwner)(CProvince& province, CCountry* owner) = nullptr;
+  void (*assignProvinceController)(CProvince& province, CCountry* controller) = nullptr;
+  //   A "landunit" or "navalunit" block after its "{": the unit is made for
+  //   the country, reads it and joins the country's lists. Unset: the block
+  //   is skipped (0).
+  int (*readUnit)(CCountry& country, bool naval, CStatementReader& reader) = nullptr;
+  //   Appends the country's unit pairs, in save order. Unset: none.
+  void (*writeUnits)(const CCountry& country, CListNode& list) = nullptr;
+  //   A "mission" block after its "{": the new mission, or null when none
+  //   was made. Unset: the block is skipped and traced.
+  CCountryMission* (*readMission)(CStatementReader& reader) = nullptr;
 };
 
 CountryHooks& GetCountryHooks();

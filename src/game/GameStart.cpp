@@ -16,6 +16,7 @@
 #include "core/SaveGameReader.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
+#include "country/Country.h"
 #include "country/CountryList.h"
 #include "country/CountryTable.h"
 #include "country/TagTable.h"
@@ -200,7 +201,13 @@ bool CGameStart::StartGame() {
   Call(hooks.loadPathArrows);
   Step(21);
   for (const u32 id : kFixedRuleCountries) {
-    if (GetCountry(id) == nullptr) CreateCountry(id);
+    if (GetCountry(id) != nullptr) continue;
+    // As if read from a section of its own, so that the same country read
+    // back from a save is the same: its capital and budget shares settled.
+    if (CCountry* country = CreateCountry(id)) {
+      country->UpdateCapital();
+      country->NormaliseBudgetShares();
+    }
   }
   Step(22);
   Call(hooks.setUpCountryMaps);

@@ -61,4 +61,11 @@ CriticalBoxRecorder::CriticalBoxRecorder() {
 
 CriticalBoxRecorder::~CriticalBoxRecorder() { SetCriticalBox({}); }
 
+bool CriticalBoxRecorder::Contains(const std::string& text) const {
+  for (const std::string& message : messages_) {
+    if (message.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace qz::test

@@ -48,6 +48,8 @@ class CriticalBoxRecorder {
   CriticalBoxRecorder();
   ~CriticalBoxRecorder();
   const std::vector<std::string>& Messages() const { return messages_; }
+  // Whether a recorded message holds the text.
+  bool Contains(const std::string& text) const;
 
  private:
   std::vector<std::string> messages_;

@@ -1,8 +1,12 @@
 #include "core/app/GameInstall.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
+#include "core/DataPath.h"
 #include "core/Event.h"
 #include "core/app/ShellHooks.h"
 #include "country/CountryTable.h"
@@ -14,6 +18,7 @@
 #include "game/GameStart.h"
 #include "game/GameStartHooks.h"
 #include "game/HostRequestDispatcher.h"
+#include "game/SaveSections.h"
 #include "game/ScenarioInfo.h"
 #include "military/LeaderManager.h"
 
@@ -26,8 +31,9 @@ int OfferToLeaderManager(CQZEvent& event) {
 }
 
 // The development aid that stands in for the front end: QZ_SCENARIO names a
-// file under scenarios\ ("1492.qzg"), QZ_COUNTRY the local player's tag,
-// QZ_SEED the seed; the game starts at once.
+// file under scenarios\ ("1492.qzg") or QZ_LOAD a save game on the disk (it
+// wins), QZ_COUNTRY the local player's tag, QZ_SEED the seed; the game
+// starts at once.
 struct DevelopmentStart {
   std::string scenario;  // the game path without ".qzg"
   std::string country;
@@ -48,11 +54,29 @@ std::string WithoutExtension(std::string name) {
   return name;
 }
 
+
+// The game path of the save game QZ_LOAD names, or empty when it cannot be
+// read.
+std::string CopyLoadedGame(const char* file) {
+  const std::filesystem::path target = UserPath(kDevelopmentSaveGame);
+  std::error_code error;
+  if (target.empty()) return {};
+  std::filesystem::create_directories(target.parent_path(), error);
+  if (!std::filesystem::copy_file(file, target, std::filesystem::copy_options::overwrite_existing, error)) {
+    std::fprintf(stderr, "cannot load %s: %s\n", file, error.message().c_str());
+    return {};
+  }
+  return WithoutExtension(kDevelopmentSaveGame);
+}
+
 void InstallDevelopmentStart() {
   const char* scenario = std::getenv("QZ_SCENARIO");
-  if (scenario == nullptr || *scenario == '\0') return;
+  const char* load = std::getenv("QZ_LOAD");
+  const bool loading = load != nullptr && *load != '\0';
+  if (!loading && (scenario == nullptr || *scenario == '\0')) return;
   DevelopmentStart& aid = Aid();
-  aid.scenario = "scenarios\\" + WithoutExtension(scenario);
+  aid.scenario = loading ? CopyLoadedGame(load) : "scenarios\\" + WithoutExtension(scenario);
+  if (aid.scenario.empty()) return;
   const char* country = std::getenv("QZ_COUNTRY");
   aid.country = country ? country : "";
   const char* seed = std::getenv("QZ_SEED");
@@ -103,6 +127,7 @@ void InstallGameObject() {
   GetStartupHooks().computeDataChecksum = [] { ComputeDataChecksum(); };
   GetHostManagerHooks().leaderManager = &OfferToLeaderManager;
   InstallScenarioHeader();
+  InstallSaveSections();
   InstallGameStartHooks();
   InstallFrameHooks();
   InstallDevelopmentStart();

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/GameClock.h"
 #include "core/Router.h"
+#include "core/SaveGameWriter.h"
+#include "core/app/GameInstall.h"
 #include "core/app/HeadlessRun.h"
+#include "core/app/StateHash.h"
+#include "game/GameStart.h"
 
 namespace qz {
 namespace {
@@ -34,8 +40,9 @@ int RunHeadlessDays(u32 days, std::string commandLine) {
     return 1;
   }
   // The first step settles the date (a game without a start date begins on
-  // the first day of the calendar), so the count begins after it.
-  run.RunFrames(1, GameClock()->TicksPerDay());
+  // the first day of the calendar), so the count begins after it. A run of
+  // no days takes no step: a loaded game is saved again as it was read.
+  if (days > 0) run.RunFrames(1, GameClock()->TicksPerDay());
   if (!GameClock()) return run.Finish(), 1;
   const i32 first = GameClock()->GetDate().DayNumber();
   i32 passed = 0;
@@ -52,9 +59,16 @@ int RunHeadlessDays(u32 days, std::string commandLine) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf("days %d, game days per second %.1f\n", passed, seconds > 0 ? passed / seconds : 0.0);
+  bool saved = true;
+  if (const char* save = std::getenv("QZ_SAVE"); save != nullptr && *save != '\0') {
+    if (CGameStart* game = GameObject()) game->SetFileName(kDevelopmentSaveGame);
+    saved = WriteSaveGame(save) == 0;
+    if (!saved) std::fprintf(stderr, "the game could not be saved to %s\n", save);
+  }
+  std::printf("state %016" PRIx64 "\n", ComputeStateHash());
   std::fflush(stdout);
   run.Finish();
-  return passed >= static_cast<i32>(days) ? 0 : 1;
+  return passed >= static_cast<i32>(days) && saved ? 0 : 1;
 }
 
 }  // namespace qz

@@ -6,7 +6,9 @@
 // the program as soon as start-up is over, for the start-up benchmark: 0 when
 // the main loop was reached with the world map loaded, else non-zero.
 // QZ_DAYS=N on the headless backend runs N game days of the game that
-// QZ_SCENARIO names as fast as they go, reports the pace and ends.
+// QZ_SCENARIO (or the save game QZ_LOAD) names as fast as they go, reports
+// the pace, writes the save game QZ_SAVE when set, prints "state <hash>" and
+// ends.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -1,0 +1,76 @@
+// Drives the whole scenario and save-game reader over hostile files, with
+// every section reader installed: countries (their provinces, cities,
+// loans, tables, dates), provinces, the header, the global data and the
+// scenario's mission blocks. What was read is written as a save game and
+// the save read again; then the countries go and every province is reset,
+// so no run leaves a link to a deleted country or settlement behind.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzTempDir.h"
+#include "core/DataPath.h"
+#include "core/Diagnostics.h"
+#include "core/IdSpace.h"
+#include "core/SaveGameReader.h"
+#include "core/SaveGameWriter.h"
+#include "core/Scheduler.h"
+#include "core/StatementReader.h"
+#include "core/app/AreaInstallers.h"
+#include "country/CountryList.h"
+#include "country/CountryTable.h"
+#include "country/DiplomacyLists.h"
+#include "game/ScenarioInfo.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
+
+namespace {
+
+void ReadFile(const std::filesystem::path& file) {
+  qz::CStatementReader reader(file, "r");
+  qz::ReadAllObjects(reader);
+}
+
+void ResetGame() {
+  qz::DeleteCountryList();
+  qz::ResetControllerTypes();
+  for (qz::u32 id = 0; id < qz::kProvinceRecordCount; ++id) {
+    qz::CProvince& province = qz::GetProvince(id);
+    province.ClearContents();
+    province.InitProvinceState();
+  }
+  qz::ClearDiplomacyLists();
+  qz::DeleteScenarioInfo();
+  qz::GetScheduler().Clear();
+  qz::ReleaseIdSpace();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static qz::fuzz::TempFolder folder("scenario");
+  static const bool ready = [] {
+    qz::SetCriticalBox([](const std::string&) { return qz::CriticalAnswer::Ignore; });
+    // The AI files and default tables of the sample world, when there is one.
+    if (const char* world = std::getenv("QZ_TEST_DATA")) qz::SetDataRoot(world);
+    qz::InstallAreas();
+    qz::InstallProvinceTable();
+    return true;
+  }();
+  (void)ready;
+  const std::filesystem::path input = folder.Path() / "game.qzg";
+  const std::filesystem::path output = folder.Path() / "save.qzg";
+  qz::fuzz::WriteFileBytes(input, data, size);
+  qz::InitIdSpace(qz::kNullId);
+  qz::ResetScenarioInfo();
+  ReadFile(input);
+  if (qz::WriteSaveGame(output) == 0) {
+    ResetGame();
+    qz::InitIdSpace(qz::kNullId);
+    qz::ResetScenarioInfo();
+    ReadFile(output);
+  }
+  ResetGame();
+  return 0;
+}

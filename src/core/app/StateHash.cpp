@@ -1,0 +1,152 @@
+#include "core/app/StateHash.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/Event.h"
+#include "core/IdSpace.h"
+#include "core/Scheduler.h"
+#include "core/ValueNode.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/GlobalState.h"
+#include "game/ProvinceSection.h"
+#include "world/MapConstants.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
+
+namespace qz {
+namespace {
+
+constexpr u64 kPrime = 1099511628211ull;
+
+// Releases a tree made for hashing.
+class CTreeRef {
+ public:
+  explicit CTreeRef(CValueNode* node) : node_(node) {
+    if (node_) node_->AddRef();
+  }
+  ~CTreeRef() {
+    if (node_) node_->Release();
+  }
+  CTreeRef(const CTreeRef&) = delete;
+  CTreeRef& operator=(const CTreeRef&) = delete;
+  const CValueNode* get() const { return node_; }
+
+ private:
+  CValueNode* node_;
+};
+
+void AddWritten(CStateHash& hash, CValueNode* tree) {
+  const CTreeRef ref(tree);
+  hash.AddTree(ref.get());
+}
+
+u32 CountryIdOf(const CCountry* country) { return country ? country->GetCountryId() : 0; }
+
+void HashCountries(CStateHash& hash) {
+  for (u32 id = 0; id < kCountrySlotCount; ++id) {
+    const CCountry* country = GetCountry(id);
+    if (country == nullptr) continue;
+    hash.AddU32(id);
+    AddWritten(hash, country->Write());
+    // Running values the save does not carry but every machine derives.
+    for (const f32 rating : country->ratings) hash.AddF32(rating);
+    hash.AddF32(country->lastMonthIncome);
+    hash.AddF32(country->manpowerIncome);
+    hash.AddI32(country->capital);
+    for (const i32 count : country->unitCounts) hash.AddI32(count);
+  }
+}
+
+void HashProvinces(CStateHash& hash) {
+  for (u32 id = 1; id <= kLastMapProvince; ++id) {
+    const CProvince& province = GetProvince(id);
+    AddWritten(hash, WriteProvince(province));
+    hash.AddU32(CountryIdOf(province.GetOwner()));
+    hash.AddU32(CountryIdOf(province.GetController()));
+    hash.AddBytes(province.knownBy.data(), province.knownBy.size());
+    hash.AddU32(province.blockaded);
+  }
+}
+
+// Each queued event by its type, date, receiver and body; their order in
+// the queue does not count.
+void HashQueue(CStateHash& hash) {
+  std::vector<u64> events;
+  GetScheduler().ForEachEvent([&events](CQZEvent& event) {
+    CStateHash one;
+    std::vector<u8> bytes(event.GetBodyBytes(), event.GetBodyBytes() + event.GetSize());
+    constexpr std::size_t kReserved = offsetof(CEventBody, reserved);
+    if (bytes.size() >= kReserved + sizeof(u32)) std::memset(bytes.data() + kReserved, 0, sizeof(u32));
+    one.AddBytes(bytes.data(), bytes.size());
+    events.push_back(one.Value());
+  });
+  std::sort(events.begin(), events.end());
+  hash.AddU32(static_cast<u32>(events.size()));
+  for (const u64 event : events) hash.AddU64(event);
+}
+
+}  // namespace
+
+void CStateHash::AddBytes(const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const u8*>(data);
+  for (std::size_t i = 0; i < size; ++i) value_ = (value_ ^ bytes[i]) * kPrime;
+}
+
+void CStateHash::AddText(std::string_view text) {
+  AddU32(static_cast<u32>(text.size()));
+  AddBytes(text.data(), text.size());
+}
+
+void CStateHash::AddTree(const CValueNode* node) {
+  if (node == nullptr) {
+    AddU32(0xFFFFFFFFu);
+    return;
+  }
+  auto* mutableNode = const_cast<CValueNode*>(node);
+  AddU32(node->Kind());
+  if (CListNode* list = mutableNode->AsList()) {
+    AddU32(list->Count());
+    list->EachChild([this](const CValueNode* child) { AddTree(child); });
+    return;
+  }
+  if (CValuePair* pair = mutableNode->AsPair()) {
+    AddTree(pair->Key());
+    AddTree(pair->Value());
+    return;
+  }
+  switch (node->Kind()) {
+    case node_kind::kInteger: AddI32(node->GetInt()); return;
+    case node_kind::kFloat: AddF32(node->GetFloat()); return;
+    case node_kind::kBool: AddU32(node->GetBool() ? 1 : 0); return;
+    case node_kind::kString: AddText(node->GetString()); return;
+    default:
+      AddU32(node->GetKeywordId());
+      AddText(node->GetName());
+      AddU32(node->GetObjectId().kind);
+      AddU32(node->GetObjectId().id);
+      return;
+  }
+}
+
+StateHashHooks& GetStateHashHooks() {
+  static StateHashHooks hooks;
+  return hooks;
+}
+
+u64 ComputeStateHash() {
+  CStateHash hash;
+  hash.AddI32(CurrentGameDate().DayNumber());
+  HashCountries(hash);
+  HashProvinces(hash);
+  AddWritten(hash, GlobalState().Write());
+  HashQueue(hash);
+  const StateHashHooks& hooks = GetStateHashHooks();
+  if (hooks.hashUnits) hooks.hashUnits(hash);
+  if (hooks.hashCentresOfTrade) hooks.hashCentresOfTrade(hash);
+  return hash.Value();
+}
+
+}  // namespace qz

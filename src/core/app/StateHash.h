@@ -1,0 +1,46 @@
+#pragma once
+// One number for the whole state of a running game: countries, provinces,
+// the global game state, the scheduler's queue, and what the units and the
+// centres of trade add through StateHashHooks. Two games that hold the same
+// state give the same number, whatever order their events were queued in;
+// floats count by their exact bits. The headless run prints it last
+// ("state <hash>"); tests compare a game with its own saved and reloaded
+// copy.
+#include <cstddef>
+#include <string_view>
+
+#include "core/Types.h"
+
+namespace qz {
+
+class CValueNode;
+
+class CStateHash {
+ public:
+  void AddBytes(const void* data, std::size_t size);
+  void AddU32(u32 value) { AddBytes(&value, sizeof value); }
+  void AddI32(i32 value) { AddBytes(&value, sizeof value); }
+  void AddF32(f32 value) { AddBytes(&value, sizeof value); }
+  void AddU64(u64 value) { AddBytes(&value, sizeof value); }
+  void AddText(std::string_view text);
+  // A value tree: its shape, keys and values.
+  void AddTree(const CValueNode* node);
+  u64 Value() const { return value_; }
+
+ private:
+  u64 value_ = 14695981039346656037ull;
+};
+
+// What the areas built after the hash add: units and centres of trade.
+// Unset: nothing.
+struct StateHashHooks {
+  void (*hashUnits)(CStateHash& hash) = nullptr;
+  void (*hashCentresOfTrade)(CStateHash& hash) = nullptr;
+};
+
+StateHashHooks& GetStateHashHooks();
+
+// The hash of the game now; 0 parts when no game runs.
+u64 ComputeStateHash();
+
+}  // namespace qz

@@ -1,0 +1,141 @@
+// The whole save round trip on the headless game: a game saved, loaded and
+// saved again gives the same bytes, for the grand campaign and for every
+// fixture scenario; a game saved, reloaded and run for a year ends in the
+// same state as the same game never saved.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ShellFixture.h"
+#include "core/DataPath.h"
+#include "core/GameClock.h"
+#include "core/SaveGameWriter.h"
+#include "core/app/StateHash.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/TagTable.h"
+#include "game/GameStart.h"
+#include "game/ScenarioInfo.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
+
+namespace qz {
+namespace {
+
+constexpr int kPatienceFrames = 200;
+
+class SaveRoundTrip : public test::ShellTest {
+ protected:
+  void TearDown() override {
+    unsetenv("QZ_SCENARIO");
+    unsetenv("QZ_COUNTRY");
+    unsetenv("QZ_SEED");
+    ShellTest::TearDown();
+  }
+
+  // Starts the scenario and runs frames until the game's time runs.
+  bool Start(const char* scenario) {
+    setenv("QZ_SCENARIO", scenario, 1);
+    setenv("QZ_COUNTRY", "ENG", 1);
+    setenv("QZ_SEED", "3", 1);
+    CHeadlessRun& run = Run();
+    if (!run.StartUp()) return false;
+    return WaitForTime();
+  }
+  bool WaitForTime() {
+    for (int i = 0; i < kPatienceFrames && !TimeRuns(); ++i) run_->RunFrames(1, 1);
+    return TimeRuns();
+  }
+  static bool TimeRuns() { return GameObject() != nullptr && GameClock() != nullptr && GameClock()->IsRunning(); }
+
+  // Saves the game as the player does, as "scenarios\save games\NAME.qzg"
+  // of the user folder; the file's bytes.
+  std::string Save(const std::string& name) {
+    const std::string game = "scenarios\\save games\\" + name + ".qzg";
+    std::filesystem::create_directories(UserPath(game).parent_path());
+    EXPECT_TRUE(GameObject()->SaveNow(game));
+    return test::ReadFile(UserPath(game));
+  }
+  // Loads that save in place of the running game, as the player's load does.
+  bool Load(const std::string& name) {
+    GameObject()->SetFileName("scenarios\\save games\\" + name + ".qzg");
+    GameObject()->loadPending = 1;
+    run_->RunFrames(1, 0);
+    return WaitForTime();
+  }
+  // Runs whole days until the date is that many days after now.
+  void RunDays(int days) {
+    const i32 target = GameClock()->GetDate().DayNumber() + days;
+    for (int guard = 0; guard < days * 4 && GameClock()->GetDate().DayNumber() < target; ++guard) {
+      run_->RunFrames(1, GameClock()->TicksPerDay());
+    }
+    ASSERT_EQ(GameClock()->GetDate().DayNumber(), target);
+  }
+};
+
+TEST_F(SaveRoundTrip, TheGrandCampaignSavesLoadsAndSavesTheSameBytes) {
+  ASSERT_TRUE(Start("1492.qzg"));
+  // The campaign's countries hold their 1492 lands.
+  const CCountry* spain = GetCountry(TagToCountryId("SPA"));
+  ASSERT_NE(spain, nullptr);
+  EXPECT_GT(spain->ownedProvinces.GetCount(), 0u);
+  EXPECT_NE(spain->capital, static_cast<i32>(CCountry::kDefaultCapital));
+  RunDays(30);
+  const std::string first = Save("first");
+  ASSERT_FALSE(first.empty());
+  ASSERT_TRUE(Load("first"));
+  EXPECT_EQ(ScenarioInfo()->saved, 1);
+  EXPECT_EQ(Save("first"), first);
+  EXPECT_EQ(run_->Finish(), 0);
+}
+
+TEST_F(SaveRoundTrip, EveryFixtureSavesLoadsAndSavesTheSameBytes) {
+  for (const char* scenario : {"fantasy.qzg", "sections.qzg"}) {
+    SCOPED_TRACE(scenario);
+    ASSERT_TRUE(Start(scenario));
+    const std::string first = Save("first");
+    ASSERT_TRUE(Load("first"));
+    EXPECT_EQ(Save("first"), first);
+    run_->Finish();
+  }
+}
+
+TEST_F(SaveRoundTrip, TheSectionsFixtureKeepsWhatItCarries) {
+  ASSERT_TRUE(Start("sections.qzg"));
+  const CCountry* england = GetCountry(TagToCountryId("ENG"));
+  ASSERT_NE(england, nullptr);
+  EXPECT_FLOAT_EQ(england->treasury, 120.5f);  // a save game: no difficulty factor
+  EXPECT_EQ(england->loans.GetCount(), 1u);
+  EXPECT_EQ(england->archivedGameEvents.size(), 2u);
+  EXPECT_EQ(GetProvince(12).GetOwner(), england);
+  EXPECT_EQ(GetProvince(12).looted, 1);
+  EXPECT_FLOAT_EQ(GetProvince(12).ferocity, 2.7f);
+  EXPECT_EQ(GetProvince(12).tax, 5);
+  const std::string text = Save("kept");
+  EXPECT_NE(text.find("ferocity = 2.700000"), std::string::npos);
+  EXPECT_NE(text.find("Reginald Bray"), std::string::npos);
+  run_->Finish();
+}
+
+TEST_F(SaveRoundTrip, AReloadedGameEndsItsYearInTheSameState) {
+  ASSERT_TRUE(Start("1492.qzg"));
+  Save("start");
+  ASSERT_TRUE(Load("start"));
+  RunDays(360);
+  const u64 reloaded = ComputeStateHash();
+  run_->Finish();
+
+  ASSERT_TRUE(Start("1492.qzg"));
+  RunDays(360);
+  const u64 never = ComputeStateHash();
+  // A different game ends elsewhere, so the hash tells games apart.
+  RunDays(1);
+  const u64 later = ComputeStateHash();
+  run_->Finish();
+  EXPECT_EQ(reloaded, never);
+  EXPECT_NE(later, never);
+}
+
+}  // namespace
+}  // namespace qz

@@ -1,0 +1,375 @@
+// The country block of scenarios and save games as the top-level reader
+// hands it on: the keys and their rules, the closing steps, the mended
+// faults, the writer's order and keys; the scenario's "mission" block; the
+// three active-mission slots and the mission and game-event requests.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SectionText.h"
+#include "core/EventClasses.h"
+#include "core/EventTypes.h"
+#include "core/IdHolders.h"
+#include "core/IdSpace.h"
+#include "core/KeywordIds.h"
+#include "core/Router.h"
+#include "core/SaveGameHooks.h"
+#include "core/SaveGameReader.h"
+#include "core/Scheduler.h"
+#include "core/SettingsFile.h"
+#include "core/StatementReader.h"
+#include "core/ValueNode.h"
+#include "country/Alliance.h"
+#include "country/Country.h"
+#include "country/CountryHooks.h"
+#include "country/CountryMission.h"
+#include "country/CountryTestSupport.h"
+#include "country/MonarchTable.h"
+#include "country/TagTable.h"
+#include "game/SaveSections.h"
+#include "game/ScenarioInfo.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
+
+namespace qz::test {
+namespace {
+
+// A mission of the events area, as far as the country sees one.
+class FakeMission : public CCountryMission {
+ public:
+  FakeMission(u32 kind, u32 number) : kind_(kind), holder_({7, number}, this) {}
+  u32 GetKind() const override { return kind_; }
+  CValueNode* Write() const override {
+    auto* list = new CListNode;
+    list->Add(new CValuePair(kw::type, new CIntegerNode(static_cast<i32>(kind_))));
+    return list;
+  }
+  const CObjectId& GetId() const override { return holder_.GetId(); }
+
+ private:
+  u32 kind_;
+  CObjectIdHolder holder_;
+};
+
+u32 g_missionsMade = 0;
+
+std::string Tag(u32 id) { return CountryIdToTag(id); }
+
+class CountrySection : public CountryTest {
+ protected:
+  void SetUp() override {
+    CountryTest::SetUp();
+    InstallScenarioHeader();
+    InstallSaveSections();
+    ResetScenarioInfo();
+    SetSettingsFile(&settings_);
+    GetScheduler().Clear();
+    InitIdSpace(kNullId);
+  }
+  void TearDown() override {
+    for (u32 id = 1; id <= 1472; ++id) {
+      CProvince& province = GetProvince(id);
+      province.owner = province.controller = nullptr;
+    }
+    SetSettingsFile(nullptr);
+    GetCountryHooks() = {};
+    GetSaveGameHooks() = {};
+    DeleteScenarioInfo();
+    GetScheduler().Clear();
+    DeleteCountryList();  // the countries delete their missions by id
+    ReleaseIdSpace();
+    g_missionsMade = 0;
+    CountryTest::TearDown();
+  }
+
+  void Read(std::string_view text) {
+    const std::filesystem::path file = data_.Path() / "scenarios" / "test.qzg";
+    WriteFile(file, text);
+    CStatementReader reader(file, "r");
+    ReadAllObjects(reader);
+  }
+  // The country's block as the writer prints it.
+  std::string Written(const CCountry& country) {
+    return SectionText((data_.Path()) / "out.txt", kw::country, country.Write());
+  }
+  bool Reported(const std::string& text) const { return boxes_.Contains(text); }
+
+  CSettingsFile settings_;
+};
+
+TEST_F(CountrySection, TreasuryOfAHumanScenarioCountryFollowsTheDifficulty) {
+  struct Case {
+    u32 controller;
+    u32 difficulty;
+    bool saved;
+    f32 expected;
+  };
+  const Case cases[] = {
+      {kControllerLocalHuman, 0, false, 300.0f},  {kControllerLocalHuman, 4, false, 50.0f},
+      {kControllerRemoteHuman, 3, false, 75.0f},  {kControllerLocalHuman, 2, false, 100.0f},
+      {kControllerLocalHuman, 0, true, 100.0f},   {kControllerComputer, 0, false, 100.0f},
+  };
+  for (const Case& c : cases) {
+    DeleteCountryList();
+    ResetControllerTypes();
+    SetControllerType(1, c.controller);
+    settings_.SetWord(kWordDifficulty, c.difficulty);
+    ResetScenarioInfo().saved = c.saved ? 1 : 0;
+    Read("country = { tag = " + Tag(1) + " treasury = 100 }");
+    ASSERT_NE(GetCountry(1), nullptr);
+    EXPECT_FLOAT_EQ(GetCountry(1)->treasury, c.expected) << c.controller << " " << c.difficulty << " " << c.saved;
+  }
+}
+
+TEST_F(CountrySection, SharesVictoryPointsAndYesNo) {
+  const std::string tag = Tag(2);
+  Read("country = { tag = " + tag +
+       " navalpercentage = 1.5 major = yes major = no vp = 7 missiontype = 3 }\n"
+       "country = { tag = " + Tag(3) + " navalpercentage = -0.2 vp = 7 vp = 4 }");
+  const CCountry* a = GetCountry(2);
+  const CCountry* b = GetCountry(3);
+  ASSERT_TRUE(a && b);
+  EXPECT_FLOAT_EQ(a->navalShare, 1.0f);
+  EXPECT_FLOAT_EQ(b->navalShare, 0.0f);
+  EXPECT_EQ(a->major, 1);
+  EXPECT_FLOAT_EQ(a->victoryPoints, 7.0f);
+  EXPECT_FLOAT_EQ(a->victoryPointTotal, 7.0f);
+  EXPECT_FLOAT_EQ(b->victoryPoints, 4.0f);
+  EXPECT_FLOAT_EQ(b->victoryPointTotal, 7.0f);
+  EXPECT_EQ(a->missionType, 2);
+  const std::string text = Written(*a);
+  EXPECT_NE(text.find("missiontype = 3"), std::string::npos);
+  // The total first, then the points, so both come back.
+  EXPECT_NE(text.find("vp = 7.000000"), std::string::npos);
+}
+
+TEST_F(CountrySection, BudgetSharesAreNormalisedAfterTheBlock) {
+  Read("country = { tag = " + Tag(4) +
+       " navalpercentage = 0.5 landpercentage = 0.6 stabilitypercentage = 0.2 tepercentage = 0.1"
+       " pepercentage = 0 treasurypercentage = 0.3 }");
+  const CCountry* c = GetCountry(4);
+  ASSERT_NE(c, nullptr);
+  EXPECT_FLOAT_EQ(c->navalShare, 0.5f);
+  EXPECT_FLOAT_EQ(c->landShare, 0.5f);
+  EXPECT_FLOAT_EQ(c->stabilityShare, 0.0f);
+  EXPECT_FLOAT_EQ(c->tradeShare, 0.0f);
+  EXPECT_FLOAT_EQ(c->productionShare, 0.0f);
+  EXPECT_FLOAT_EQ(c->treasuryShare, 0.0f);
+}
+
+TEST_F(CountrySection, ProvinceIdsAreCheckedBeforeTheyAreKept) {
+  Read("country = { tag = " + Tag(5) + " ownedprovinces = { 12 0 } treasury = 9 }");
+  const CCountry* c = GetCountry(5);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->ownedProvinces.GetCount(), 1u);
+  EXPECT_EQ(ListValueToInt(c->ownedProvinces.GetFirst()->value), 12);
+  EXPECT_EQ(GetProvince(12).GetOwner(), c);
+  EXPECT_TRUE(Reported("Illegal province ID  0"));
+  // The rest of the section is skipped, and the closing steps still ran.
+  EXPECT_FLOAT_EQ(c->treasury, 0.0f);
+  EXPECT_FLOAT_EQ(c->treasuryShare + c->navalShare + c->landShare + c->tradeShare + c->productionShare +
+                      c->stabilityShare,
+                  1.0f);
+
+  Read("country = { tag = " + Tag(6) + " controlledprovinces = { 1473 } knownprovinces = { 7 -1 } }");
+  EXPECT_EQ(GetCountry(6)->controlledProvinces.GetCount(), 0u);
+  EXPECT_TRUE(Reported("Illegal province ID  1473"));
+}
+
+TEST_F(CountrySection, NegativeColonistsStopWithTheirMessage) {
+  Read("country = { tag = " + Tag(7) + " colonists = -1 dynamism = 5 }\ncountry = { tag = " +
+       Tag(8) + " colonists = many }");
+  EXPECT_TRUE(Reported("Can't have negative colonists"));
+  EXPECT_FLOAT_EQ(GetCountry(7)->colonists, 0.0f);  // the stock is kept as none
+  EXPECT_EQ(GetCountry(7)->dynamism, 0);
+  EXPECT_FLOAT_EQ(GetCountry(8)->colonists, 0.0f);  // a word leaves the field, which is not negative
+}
+
+TEST_F(CountrySection, AnUnexpectedKeySkipsToTheBraceAndTheNextSectionIsRead) {
+  Read("country = { tag = " + Tag(9) + " nonsense = { 1 2 } badboy = 3 }\ncountry = { tag = " +
+       Tag(10) + " badboy = 4 }");
+  EXPECT_TRUE(Reported("Country : Unexpected field"));
+  EXPECT_EQ(GetCountry(9)->badboy, 0);
+  EXPECT_EQ(GetCountry(10)->badboy, 4);
+}
+
+TEST_F(CountrySection, AFileEndingInsideASectionStopsTheRead) {
+  Read("country = { tag = " + Tag(11) + " badboy = 3 ledger = { ");
+  ASSERT_NE(GetCountry(11), nullptr);
+  EXPECT_EQ(GetCountry(11)->badboy, 3);
+}
+
+TEST_F(CountrySection, DefaultMonarchsAreReadForAScenarioOnly) {
+  const std::string tag = Tag(12);
+  WriteFile(data_.Path() / "db" / "monarchs" / ("monarchs." + tag),
+            "historicalmonarch = { id = { type = 6 id = 4001 } name = \"Ruler\" startdate = { year = 1480 month = "
+            "january day = 0 } deathdate = { year = 1520 month = january day = 0 } ADM = 5 DIP = 5 MIL = 5 }\n");
+  Read("country = { tag = " + tag + " }");
+  EXPECT_EQ(GetCountry(12)->monarchTable.GetCount(), 1u);
+  Read("country = { tag = " + Tag(13) + " monarchtable = { } }");
+  EXPECT_EQ(GetCountry(13)->monarchTable.GetCount(), 0u);
+  // A saved country always carries the key, so the file is never read.
+  const std::string text = Written(*GetCountry(13));
+  EXPECT_NE(text.find("monarchtable"), std::string::npos);
+}
+
+TEST_F(CountrySection, DatesEventsAndTheRunningKeysRoundTrip) {
+  const std::string tag = Tag(14);
+  const std::string other = Tag(15);
+  Read("country = { tag = " + tag + " diplomaticdates = { " + other +
+       " = { year = 1500 month = march day = 3 } } wardates = { " + other +
+       " = { year = 1501 month = may day = 1 } } archivedgameevents = { { year = 1499 month = june day = 2 } 44 }"
+       " treasury = 12.5 income = 2.7 }");
+  const CCountry* c = GetCountry(14);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->diplomaticDates[15].year, 1500);
+  EXPECT_EQ(c->warDates[15].month, 4);
+  ASSERT_EQ(c->archivedGameEvents.size(), 1u);
+  EXPECT_EQ(c->archivedGameEvents[0].id, CObjectId(7, 44));
+  const std::string first = Written(*c);
+  // Read back into another country: the same block.
+  DeleteCountryList();
+  Read(first);
+  ASSERT_NE(GetCountry(14), nullptr);
+  EXPECT_EQ(Written(*GetCountry(14)), first);
+}
+
+TEST_F(CountrySection, TheWriterFollowsTheTableOrder) {
+  Read("country = { tag = " + Tag(24) +
+       " minister = { name = \"M\" id = { type = 4712 id = 3 } ADM = 1 DIP = 1 MIL = 1 }"
+       " monarch = { name = \"R\" ADM = 5 DIP = 5 MIL = 5 } loan = { amount = 5 interest = 5 tag = bank }"
+       " archivedgameevents = { { year = 1492 month = may day = 0 } 3 } }");
+  const CNodeRef tree(GetCountry(24)->Write());
+  std::vector<u32> keys;
+  tree->AsList()->EachChild([&](CValueNode* pair) { keys.push_back(pair->GetKeywordId()); });
+  using namespace kw;
+  const std::vector<u32> expected{
+      tag, ai, badboy, colonialattempts, colonialnation, major, bank, stock, ledger, basevp, vp, vp, modifiers,
+      lastbankruptcy, war, lastpeace, combatlosses, attritionlosses, disbandlosses, cancelledloans, extendedloans,
+      treasury, income, inflation, beuraucracy, revolt, manpower, landmaintenance, navalmaintenance,
+      navalpercentage, landpercentage, tepercentage, pepercentage, stabilitypercentage, treasurypercentage,
+      religion, minister, monarch, diplomacy, changedreligion, missionpercentage, missiontype, missionareaname,
+      missionname, missionarea, knownprovinces, ownedprovinces, controlledprovinces, nationalprovinces, loan,
+      monarchtable, leadertable, technology, archivedgameevents, diplomaticdates, wardates, colonists, diplomats,
+      merchants, dynamism};
+  EXPECT_EQ(keys, expected);
+}
+
+TEST_F(CountrySection, TheMinisterIsWrittenWheneverItIsSet) {
+  Read("country = { tag = " + Tag(16) +
+       " minister = { name = \"Colbert\" id = { type = 4712 id = 9 } ADM = 9 DIP = 5 MIL = 3 } }");
+  EXPECT_NE(Written(*GetCountry(16)).find("Colbert"), std::string::npos);
+}
+
+TEST_F(CountrySection, AFourthMissionBlockIsReportedAndDropped) {
+  GetCountryHooks().readMission = [](CStatementReader& reader) -> CCountryMission* {
+    reader.SkipBlock();
+    return new FakeMission(2, 100 + g_missionsMade++);
+  };
+  Read("country = { tag = " + Tag(17) +
+       " mission = { type = 1 } mission = { type = 1 } mission = { type = 1 } mission = { type = 1 } }");
+  const CCountry* c = GetCountry(17);
+  EXPECT_EQ(c->activeMissionCount, 3u);
+  EXPECT_TRUE(Reported("country.activemissions"));
+}
+
+TEST_F(CountrySection, WithoutMissionsOrUnitsTheirBlocksAreSkipped) {
+  TraceCapture trace;
+  Read("country = { tag = " + Tag(18) +
+       " mission = { type = 1 target = { 1 2 } } landunit = { name = \"A\" location = { 1 } } badboy = 2 }");
+  EXPECT_EQ(GetCountry(18)->badboy, 2);
+  EXPECT_EQ(GetCountry(18)->activeMissionCount, 0u);
+  EXPECT_TRUE(trace.Contains("mission block"));
+}
+
+TEST_F(CountrySection, UnitBlocksGoToTheUnitsReader) {
+  static std::vector<bool> naval;
+  naval.clear();
+  GetCountryHooks().readUnit = [](CCountry&, bool isNaval, CStatementReader& reader) {
+    naval.push_back(isNaval);
+    return reader.SkipBlock();
+  };
+  Read("country = { tag = " + Tag(23) + " navalunit = { a = 1 } landunit = { b = { 2 } } badboy = 1 }");
+  EXPECT_EQ(naval, (std::vector<bool>{true, false}));
+  EXPECT_EQ(GetCountry(23)->badboy, 1);
+}
+
+TEST_F(CountrySection, TheScenarioMissionBlock) {
+  Read("country = { tag = " + Tag(19) + " }\nmission = { tag = " + Tag(19) +
+       " missiontype = 2 missionarea = { 3 4 } missionalliance = { " + Tag(20) +
+       " } missionname = \"Conquest\" missionpercentage = 40 }");
+  const CCountry* c = GetCountry(19);
+  EXPECT_EQ(c->major, 1);
+  EXPECT_EQ(c->missionType, 1);
+  EXPECT_EQ(c->missionArea.GetCount(), 3u);
+  EXPECT_STREQ(c->missionName.data(), "Conquest");
+  EXPECT_FLOAT_EQ(c->missionPercentage, 40.0f);
+}
+
+class CountryMissions : public CountrySection {};
+
+TEST_F(CountryMissions, SlotsTakeThreeAndRemoveOnlyWhatIsActive) {
+  CCountry* c = CreateCountry(21);
+  FakeMission a(1, 1), b(2, 2), d(3, 3), e(4, 4);
+  c->missions = {d.GetId(), e.GetId()};
+  EXPECT_TRUE(c->AddActiveMission(a.GetId()));
+  EXPECT_TRUE(c->AddActiveMission(b.GetId()));
+  EXPECT_TRUE(c->AddActiveMission(d.GetId()));
+  EXPECT_EQ(c->missions.size(), 1u);  // d left the list
+  EXPECT_FALSE(c->AddActiveMission(e.GetId()));
+  EXPECT_EQ(c->activeMissionCount, 3u);
+  EXPECT_EQ(c->missions.size(), 1u);
+  EXPECT_TRUE(c->HasMissionOfKind(4));  // e, still in the list
+  EXPECT_TRUE(c->HasMissionOfKind(2));
+  EXPECT_FALSE(c->HasMissionOfKind(9));
+  c->RemoveActiveMission(e.GetId());
+  EXPECT_EQ(c->activeMissionCount, 3u);
+  c->RemoveActiveMission(b.GetId());
+  EXPECT_EQ(c->activeMissionCount, 2u);
+  EXPECT_TRUE(c->AddActiveMission(e.GetId()));
+  EXPECT_EQ(c->activeMissions[1], e.GetId());
+  c->activeMissions = {};  // the missions are this test's, not the country's
+  c->missions.clear();
+}
+
+TEST_F(CountryMissions, RequestsWithUnknownIdsPostNothing) {
+  CCountry* c = CreateCountry(22);
+  GetRouterHooks().isHost = [] { return true; };
+  c->ActivateMission({7, 999});
+  c->ExecuteGameEvent({7, 999});
+  EXPECT_EQ(GetScheduler().Count(), 0u);
+  c->RequestNewMission(5);
+  ASSERT_EQ(GetScheduler().Count(), 1u);
+  auto event = GetScheduler().PopDueEvent();
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(event->GetType(), CQZEVT_REQUEST_NEW_MISSION);
+  const auto* body = BodyOf<CRequestMissionBody>(*event);
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->kind, 5u);
+  EXPECT_EQ(body->head.receiver, CObjectId(IdKind::kCountry, 22));
+}
+
+TEST_F(CountrySection, AlliancesKeepTheirOpenOffersAndCallsToArms) {
+  CAlliance alliance;
+  alliance.members = {1, 2};
+  alliance.openOffers = 2;
+  alliance.calledToArms = {3};
+  const std::filesystem::path file = data_.Path() / "alliance.txt";
+  const std::string text = SectionText(file, kw::alliance, alliance.Write());
+  EXPECT_NE(text.find("openoffers = 2"), std::string::npos) << text;
+  CStatementReader reader(file, "r");
+  ASSERT_EQ(reader.ReadStatement(), 1);
+  CAlliance back;
+  EXPECT_EQ(back.Read(reader), 0);
+  EXPECT_EQ(back.openOffers, 2);
+  EXPECT_EQ(back.calledToArms, std::vector<u32>{3});
+  // The keys stay out of an alliance that holds neither.
+  CAlliance plain;
+  CNodeRef plainTree(plain.Write());
+  EXPECT_EQ(plainTree->AsList()->Count(), 6u);
+}
+
+}  // namespace
+}  // namespace qz::test
