@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/GameDateText.h"
 #include "core/DataPath.h"
 #include "core/Diagnostics.h"
 #include "core/KeywordIds.h"
@@ -250,7 +251,8 @@ class CCountrySectionReader {
     }
   }
 
-  Step Date(CGameDate& date) { return Nested(ReadDateValue(reader_, date, "No Left curly")); }
+  // A value that is no block is reported and reading goes on.
+  Step Date(CGameDate& date) { return Nested(std::min(ReadGameDateValue(reader_, date, "No Left curly"), 0)); }
 
   Step Losses(u32 cause) { return NeedsBlock() ? Nested(country_.losses[cause].Read(reader_)) : Step::kGoOn; }
 
@@ -422,9 +424,9 @@ class CCountrySectionReader {
       const u32 id = TagToCountryId(reader_.Key().text);
       CGameDate scratch;
       CGameDate& date = id < dates.size() ? dates[id] : scratch;
-      const int result = ReadDateValue(reader_, date, "No Left curly");
+      const int result = ReadGameDateValue(reader_, date, "No Left curly");
       if (result == -1) return Step::kEnd;
-      if (result != 0) return Step::kStop;
+      if (result < 0) return Step::kStop;
     }
   }
 

@@ -1,5 +1,6 @@
 #include "game/ProvinceSection.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -42,11 +43,16 @@ void ScheduleUnloot(const CProvince& province) {
                         province.unlootDate);
 }
 
+// A date value: one that is no block is reported and reading goes on.
+int ReadDate(CStatementReader& reader, CGameDate& date) {
+  return std::min(ReadGameDateValue(reader, date, "No Left curly"), 0);
+}
+
 // One statement of the block: 0 go on, -1 end of file, -2 stop.
 int ReadKey(CProvince& p, CStatementReader& reader) {
   switch (reader.KeyId()) {
-    case kw::date: return ReadDateValue(reader, p.unlootDate, "No Left curly");
-    case kw::nationalism: return ReadDateValue(reader, p.nationalismDate, "No Left curly");
+    case kw::date: return ReadDate(reader, p.unlootDate);
+    case kw::nationalism: return ReadDate(reader, p.nationalismDate);
     case kw::looted: {
       const u8 was = p.looted;
       ReadYesNo(reader, p.looted, "Illegal Argument");
