@@ -2,10 +2,18 @@
 // province it owns and controls, as after a change of control), and the path
 // search's queue: 1,000 provinces pushed with scattered estimates and popped
 // again. The sample world comes from $QZ_TEST_DATA (or $QZ_DATA).
+//
+// Where the scenario gives no country a province, the country at slot 1
+// gets a realm of kRealmSize land provinces around its capital, reached
+// through the land neighbours, with a city in every third: about the extent
+// of the largest states of 1492 on this map.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "core/DataPath.h"
 #include "core/Diagnostics.h"
@@ -16,7 +24,10 @@
 #include "country/CountryTable.h"
 #include "country/TagTable.h"
 #include "game/GameStart.h"
+#include "core/StatementReader.h"
+#include "world/City.h"
 #include "world/MapConstants.h"
+#include "world/Neighbours.h"
 #include "world/PathQueue.h"
 #include "world/Province.h"
 #include "world/ProvinceTable.h"
@@ -38,6 +49,41 @@ CCountry* Largest() {
     if (c && (!largest || c->ownedProvinces.GetCount() > largest->ownedProvinces.GetCount())) largest = c;
   }
   return largest;
+}
+
+constexpr std::size_t kRealmSize = 120;
+
+// Gives the country the land around its capital; the cities it founds are
+// returned to be deleted.
+std::vector<std::unique_ptr<CCity>> GrantRealm(CCountry& country) {
+  std::vector<std::unique_ptr<CCity>> cities;
+  std::vector<bool> seen(kProvinceCount, false);
+  std::deque<u32> open{country.capital >= 1 && country.capital <= static_cast<i32>(kLastMapProvince)
+                           ? static_cast<u32>(country.capital)
+                           : 399u};
+  std::size_t granted = 0;
+  while (!open.empty() && granted < kRealmSize) {
+    const u32 id = open.front();
+    open.pop_front();
+    if (seen[id]) continue;
+    seen[id] = true;
+    CProvince& p = GetProvince(id);
+    if (!p.IsLand()) continue;
+    p.owner = p.controller = &country;
+    country.ownedProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
+    country.controlledProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
+    if (granted++ % 3 == 0 && !p.city) {
+      cities.push_back(std::make_unique<CCity>());
+      cities.back()->SetPopulation(1000.0f);
+      cities.back()->SetLocation(id);
+    }
+    const CProvinceNeighbours& list = p.Neighbours();
+    for (int i = 0; i < list.GetLandCount(); ++i) {
+      const u32 next = list.At(i).provinceId;
+      if (next >= 1 && next <= kLastMapProvince && !seen[next]) open.push_back(next);
+    }
+  }
+  return cities;
 }
 
 void BM_RecomputeControlledProvinces(benchmark::State& state) {
@@ -64,8 +110,14 @@ void BM_RecomputeControlledProvinces(benchmark::State& state) {
     state.SkipWithError("the grand campaign did not start");
     return;
   }
+  std::vector<std::unique_ptr<CCity>> cities;
+  if (country->ownedProvinces.GetCount() == 0) {
+    country = GetCountry(1) ? GetCountry(1) : country;
+    cities = GrantRealm(*country);
+  }
   for (auto _ : state) CCountry::RecomputeControlledProvinces(country);
   state.counters["provinces"] = static_cast<double>(country->ownedProvinces.GetCount());
+  cities.clear();
   DeleteGameObject();
 }
 BENCHMARK(BM_RecomputeControlledProvinces)->Unit(benchmark::kMicrosecond);
