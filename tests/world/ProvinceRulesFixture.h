@@ -9,8 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/DataPath.h"
 #include "core/GameClock.h"
+#include "core/TextDB.h"
 #include "os/VirtualTickSource.h"
+#include "world/City.h"
 #include "world/ProvinceRuleServices.h"
 #include "world/SettlementFixture.h"
 
@@ -33,6 +36,18 @@ struct FakeRules {
 };
 
 class ProvinceRulesFixture : public SettlementFixture {
+ public:
+  // A city of 1,000 people (no colony) in the province, deleted after the
+  // test.
+  CCity& CityIn(u32 id) {
+    cities.emplace_back(std::make_unique<CCity>());
+    CCity& city = *cities.back();
+    city.SetPopulation(1000.0f);
+    city.SetLocation(id);
+    return city;
+  }
+  std::vector<std::unique_ptr<CCity>> cities;
+
  protected:
   static inline std::array<FakeRules, 99> rules;
   static inline std::array<bool, 6> flags{};
@@ -72,6 +87,7 @@ class ProvinceRulesFixture : public SettlementFixture {
   }
 
   void TearDown() override {
+    cities.clear();
     for (u32 id : linked_) ProvinceNeighbours(id).Clear();
     for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
       const Kept& k = *it;
@@ -92,6 +108,14 @@ class ProvinceRulesFixture : public SettlementFixture {
   }
 
   static void SetToday(const CGameDate& date) { GameClock()->SetDate(date); }
+
+  // The sample world's texts, for the lines the rules write.
+  static void LoadTexts() {
+    const std::filesystem::path root = DataRoot();
+    SetDataRoot(TestDataDir());
+    ASSERT_TRUE(TextDB().Load(0));
+    SetDataRoot(root);
+  }
 
   // Gives the province these land-reachable neighbours (and no others).
   void Link(u32 id, std::initializer_list<u32> neighbours) {

@@ -1,9 +1,7 @@
 // Seasons, the supply limit and network, and attrition, over fake countries.
 #include <gtest/gtest.h>
 
-#include "core/DataPath.h"
 #include "core/GameRand.h"
-#include "core/TextDB.h"
 #include "world/City.h"
 #include "world/FakeMapProvinces.h"
 #include "world/ProvinceRulesFixture.h"
@@ -35,26 +33,10 @@ class ProvinceSupplyTest : public ProvinceRulesFixture {
   }
   void TearDown() override {
     for (u32 id : linked_) ProvinceNeighbours(id).ClearFlags();
-    cities.clear();
     ProvinceRulesFixture::TearDown();
-  }
-  // A city of 1,000 people (no colony) in the province.
-  CCity& CityIn(u32 id) {
-    cities.emplace_back(std::make_unique<CCity>());
-    CCity& city = *cities.back();
-    city.SetPopulation(1000.0f);
-    city.SetLocation(id);
-    return city;
-  }
-  static void LoadTexts() {
-    const std::filesystem::path root = DataRoot();
-    SetDataRoot(TestDataDir());
-    ASSERT_TRUE(TextDB().Load(0));
-    SetDataRoot(root);
   }
 
   FakeMapProvinces map;
-  std::vector<std::unique_ptr<CCity>> cities;
 };
 
 // --- seasons -----------------------------------------------------------------

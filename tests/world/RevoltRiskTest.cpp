@@ -4,8 +4,6 @@
 #include <functional>
 #include <string>
 
-#include "core/DataPath.h"
-#include "core/TextDB.h"
 #include "world/City.h"
 #include "world/ProvinceRulesFixture.h"
 #include "world/RevoltRisk.h"
@@ -24,7 +22,6 @@ class RevoltRiskTest : public ProvinceRulesFixture {
   // What the table's set-up steps reach.
   using ProvinceRulesFixture::Land;
   using ProvinceRulesFixture::Link;
-  std::vector<std::unique_ptr<CCity>> cities;
 
  protected:
   void SetUp() override {
@@ -37,13 +34,6 @@ class RevoltRiskTest : public ProvinceRulesFixture {
     p.religion = kCatholic;
     nations[kOwner].religion = kCatholic;
     return p;
-  }
-  // The sample world's texts, for the breakdown's lines.
-  static void LoadTexts() {
-    const std::filesystem::path root = DataRoot();
-    SetDataRoot(TestDataDir());
-    ASSERT_TRUE(TextDB().Load(0));
-    SetDataRoot(root);
   }
 };
 
@@ -67,11 +57,7 @@ TEST_F(RevoltRiskTest, Cases) {
       {"tolerance 3: -2 not doubled, bailiff +3",
        [](RevoltRiskTest& t, CProvince& p) {
          rules[kOwner].tolerance[kCatholic] = 3.0f;
-         t.cities.emplace_back(std::make_unique<CCity>());
-         CCity& city = *t.cities.back();
-         city.SetPopulation(1000.0f);
-         city.SetLocation(p.provinceId);
-         city.SetBuilding(CityBuilding::kBailiff, true);
+         t.CityIn(p.provinceId).SetBuilding(CityBuilding::kBailiff, true);
        },
        1},
       {"other faith is not doubled",
