@@ -8,6 +8,7 @@
 // province of a region carries the number of sources in it (supplyCount),
 // as last computed for the country that last asked.
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -91,7 +92,10 @@ bool CarriesSupply(const CProvince& p, const CCountry* country) {
   return (OnSide(country, p.owner) || AtWar(country, p.owner)) && p.IsSupplyHeldFor(country);
 }
 
-int FortressTerm(const CProvince& p) { return 10 * p.GetFortLevel(); }
+// Sums of file values and city levels stay within an i32 whatever those hold.
+i32 Clamped(i64 value) { return static_cast<i32>(std::clamp<i64>(value, INT32_MIN, INT32_MAX)); }
+
+i32 FortressTerm(const CProvince& p) { return Clamped(i64{10} * p.GetFortLevel()); }
 
 bool HasFriendlyPortNeighbour(const CProvince& p, const CCountry* country) {
   bool found = false;
@@ -136,9 +140,9 @@ bool CProvince::IsSupplyHeldFor(const CCountry* country) const {
 
 i32 CProvince::GetSupplyLimit(const CCountry* country, bool /*flag*/) const {
   if (IsLand()) {
-    const i32 s = tax * LandMultiplier(*this, country);
-    if (!owner || owner != country) return s;
-    return s + FortressTerm(*this) + (HasBarrack() ? 10 : 0);
+    const i64 s = i64{tax} * LandMultiplier(*this, country);
+    if (!owner || owner != country) return Clamped(s);
+    return Clamped(s + FortressTerm(*this) + (HasBarrack() ? 10 : 0));
   }
   i32 h = 0;
   if (StormCase(*this, country)) h += 10;
@@ -153,7 +157,7 @@ i32 CProvince::GetSupplyLimit(const CCountry* country, bool /*flag*/) const {
 std::string CProvince::GetSupplyText(const CCountry* country) const {
   std::string text;
   if (IsLand()) {
-    Append(text, "PROV_SUPPLY_1", {tax * LandMultiplier(*this, country)});
+    Append(text, "PROV_SUPPLY_1", {Clamped(i64{tax} * LandMultiplier(*this, country))});
     if (owner && owner == country) {
       Append(text, "PROV_SUPPLY_2", {FortressTerm(*this)});
       if (HasBarrack()) Append(text, "PROV_SUPPLY_3");

@@ -25,10 +25,11 @@ constexpr std::array<u32, 8> kRevoltGroup = {337, 338, 339, 340, 377, 378, 379, 
 const ProvinceServices& Services() { return GetProvinceServices(); }
 const ProvinceRuleServices& Rules() { return GetProvinceRuleServices(); }
 
-// Truncates towards 0 into an int; what is not a number counts 0.
+// Truncates towards 0 into an int; what is not a number counts 0. Values
+// from a hostile file are held to a range whose sums no int overflows.
 int Truncate(double value) {
   if (!std::isfinite(value)) return 0;
-  return static_cast<int>(std::clamp(value, -1e9, 1e9));
+  return static_cast<int>(std::clamp(value, -1e6, 1e6));
 }
 
 bool Flag(int n) { return Services().eventFlag && Services().eventFlag(n); }
@@ -67,7 +68,7 @@ bool IsColonyOrPost(const CProvince& p) {
 int ReligionTerm(const CProvince& p) {
   const int e = p.GetReligion();
   int r = Truncate(1.0 - static_cast<double>(Tolerance(p.owner, e)));
-  if (r > 0 && SameFaith(e, StateReligion(p.controller))) r *= 2;
+  if (r > 0 && p.controller && SameFaith(e, StateReligion(p.controller))) r *= 2;
   return r;
 }
 
