@@ -129,7 +129,7 @@ class CCountry : public CNamedObject {
   // The text-database name of the mission area, or the area's own name.
   const char* GetKeyText() const;
 
-  // --- supply (ProvinceRulesInstaller.cpp) -----------------------------------
+  // --- supply (CountrySupply.cpp) ---------------------------------------------
   // Clears the supply counts of the provinces the country controls, then
   // rebuilds the regions of its own provinces it controls.
   static void RecomputeControlledProvinces(CCountry* country);

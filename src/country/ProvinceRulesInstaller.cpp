@@ -1,6 +1,5 @@
 // The country's answers to the province's revolt, supply and attrition
-// rules, and the supply recompute over a country's provinces.
-#include "core/StatementReader.h"
+// rules.
 #include "country/Country.h"
 #include "country/CountryInstaller.h"
 #include "country/CountryPredicates.h"
@@ -8,9 +7,7 @@
 #include "country/ModifierSet.h"
 #include "country/Relations.h"
 #include "country/TechBase.h"
-#include "world/MapConstants.h"
 #include "world/ProvinceRuleServices.h"
-#include "world/ProvinceTable.h"
 
 namespace qz {
 namespace {
@@ -35,23 +32,7 @@ i32 LandTech(const CCountry* c) { return c->technology ? c->technology->GetLevel
 i32 NavalTech(const CCountry* c) { return c->technology ? c->technology->GetLevel(kNavalTech) : 0; }
 bool Dutch() { return GlobalState().dutch != 0; }
 
-template <class F>
-void ForEachProvince(const CPtrList& list, F&& f) {
-  for (CListCell* cell = list.GetFirst(); cell; cell = cell->next) {
-    const i32 id = ListValueToInt(cell->value);
-    if (!cell->removed && id >= 1 && id <= static_cast<i32>(kLastMapProvince)) f(GetProvince(static_cast<u32>(id)));
-  }
-}
-
 }  // namespace
-
-void CCountry::RecomputeControlledProvinces(CCountry* country) {
-  if (!country) return;
-  ForEachProvince(country->controlledProvinces, [](CProvince& p) { p.supplyCount = 0; });
-  ForEachProvince(country->ownedProvinces, [country](CProvince& p) {
-    if (p.controller == country && p.supplyCount == 0) p.RecomputeSupply(country);
-  });
-}
 
 void InstallProvinceRules() {
   ProvinceRuleServices& rules = GetProvinceRuleServices();

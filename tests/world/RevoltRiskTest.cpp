@@ -22,6 +22,7 @@ class RevoltRiskTest : public ProvinceRulesFixture {
   // What the table's set-up steps reach.
   using ProvinceRulesFixture::Land;
   using ProvinceRulesFixture::Link;
+  std::vector<std::unique_ptr<CTradingPost>> posts;
 
  protected:
   void SetUp() override {
@@ -37,29 +38,39 @@ class RevoltRiskTest : public ProvinceRulesFixture {
   }
 };
 
-TEST_F(RevoltRiskTest, UnownedProvinceHasNoRiskAndNoText) {
-  CProvince& p = Prov(kId);
-  EXPECT_EQ(p.GetRevoltRisk(), 0);
-  EXPECT_EQ(ComputeRevoltRisk(p), "");
-}
-
 TEST_F(RevoltRiskTest, Cases) {
   struct Case {
     const char* name;
     std::function<void(RevoltRiskTest&, CProvince&)> setUp;
     int risk;
+    const char* text = nullptr;  // the whole breakdown, where the case shows it
   };
+  constexpr const char* kNoRevolt = "Colonies and trading posts do not revolt.";
   // Each case starts from stability -2, which cancels the stability term's
   // +2, and tolerance 0, so religion alone gives 1, doubled to 2 for the
   // controller's faith.
   const Case cases[] = {
+      {"unowned", [](auto&, CProvince& p) { p.owner = p.controller = nullptr; }, 0, ""},
+      {"colony",
+       [](RevoltRiskTest& t, CProvince& p) {
+         rules[kOwner].tolerance[kCatholic] = -5.0f;
+         t.CityIn(p.provinceId).SetPopulation(400.0f);
+       },
+       0, kNoRevolt},
+      {"trading post",
+       [](RevoltRiskTest& t, CProvince& p) {
+         rules[kOwner].tolerance[kCatholic] = -5.0f;
+         t.posts.push_back(std::make_unique<CTradingPost>());
+         t.posts.back()->SetLocation(p.provinceId);
+       },
+       0, kNoRevolt},
       {"same faith, tolerance -1: 2 doubled", [](auto&, CProvince&) { rules[kOwner].tolerance[kCatholic] = -1.0f; }, 4},
       {"tolerance 3: -2 not doubled, bailiff +3",
        [](RevoltRiskTest& t, CProvince& p) {
          rules[kOwner].tolerance[kCatholic] = 3.0f;
          t.CityIn(p.provinceId).SetBuilding(CityBuilding::kBailiff, true);
        },
-       1},
+       1, "Religious contentment: -2\nStability: +0\nBailiff: +3"},
       {"other faith is not doubled",
        [](auto&, CProvince& p) {
          p.religion = kSunni;
@@ -124,6 +135,7 @@ TEST_F(RevoltRiskTest, Cases) {
        },
        2 + 10},
   };
+  LoadTexts();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     rules.fill(FakeRules{});
@@ -134,29 +146,14 @@ TEST_F(RevoltRiskTest, Cases) {
     rules[kOwner].stability = -2;
     c.setUp(*this, p);
     EXPECT_EQ(p.GetRevoltRisk(), c.risk);
+    if (c.text) {
+      EXPECT_EQ(ComputeRevoltRisk(p), c.text);
+    }
     cities.clear();
+    posts.clear();
     p.InitProvinceState();
     ProvinceNeighbours(kId).Clear();
   }
-}
-
-TEST_F(RevoltRiskTest, ColonyAndTradingPostHaveNoRiskAndOneLine) {
-  LoadTexts();
-  CProvince& p = Owned();
-  rules[kOwner].tolerance[kCatholic] = -5.0f;
-  {
-    CCity colony;
-    colony.SetPopulation(400.0f);
-    colony.SetLocation(kId);
-    EXPECT_EQ(p.GetRevoltRisk(), 0);
-    EXPECT_EQ(ComputeRevoltRisk(p), "Colonies and trading posts do not revolt.");
-    p.city = nullptr;
-  }
-  CTradingPost post;
-  post.SetLocation(kId);
-  EXPECT_EQ(p.GetRevoltRisk(), 0);
-  EXPECT_EQ(ComputeRevoltRisk(p), "Colonies and trading posts do not revolt.");
-  p.tradingPost = nullptr;
 }
 
 TEST_F(RevoltRiskTest, BreakdownTakesTheOwnersStabilityAndListsEveryTerm) {
