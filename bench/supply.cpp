@@ -9,38 +9,26 @@
 // of the largest states of 1492 on this map.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "core/DataPath.h"
-#include "core/Diagnostics.h"
-#include "core/TextDB.h"
-#include "core/app/AreaInstallers.h"
-#include "core/app/ShellHooks.h"
+#include "SampleGame.h"
+#include "core/StatementReader.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/TagTable.h"
 #include "game/GameStart.h"
-#include "core/StatementReader.h"
 #include "world/City.h"
 #include "world/MapConstants.h"
 #include "world/Neighbours.h"
 #include "world/PathQueue.h"
 #include "world/Province.h"
 #include "world/ProvinceTable.h"
-#include "world/WorldMap.h"
 
 namespace {
 
 using namespace qz;
-
-const char* SampleWorld() {
-  if (const char* env = std::getenv("QZ_TEST_DATA")) return env;
-  return std::getenv("QZ_DATA");
-}
 
 CCountry* Largest() {
   CCountry* largest = nullptr;
@@ -87,23 +75,7 @@ std::vector<std::unique_ptr<CCity>> GrantRealm(CCountry& country) {
 }
 
 void BM_RecomputeControlledProvinces(benchmark::State& state) {
-  const char* world = SampleWorld();
-  if (!world) {
-    state.SkipWithError("set QZ_TEST_DATA to a generated sample world");
-    return;
-  }
-  SetDataRoot(world);
-  const std::filesystem::path user = std::filesystem::temp_directory_path() / "qz-bench-supply";
-  std::filesystem::create_directories(user);
-  SetUserRoot(user);
-  SetCriticalBox([](const std::string&) { return CriticalAnswer::Ignore; });
-  InstallAreas();
-  GetFrameHooks().isFrontEndShowing = [] { return false; };
-  InstallProvinceTable();
-  if (!LoadWorldMap() || !TextDB().Load(0)) {
-    state.SkipWithError("the sample world's map did not load");
-    return;
-  }
+  if (!bench::LoadSampleWorld(state, "qz-bench-supply")) return;
   CreateGameObject("scenarios\\1492.qzg", 1);
   CCountry* country = IsGameRunning() ? Largest() : nullptr;
   if (!country) {
