@@ -53,9 +53,10 @@ i32 WrappedDx(i32 from, i32 to) {
   return dx;
 }
 
+// The compass direction of a leg on the map (y grows southwards).
 int DirectionFrame(i32 dx, i32 dy) {
   if (dx == 0 && dy == 0) return 0;
-  const double angle = std::atan2(-static_cast<double>(dy), static_cast<double>(dx));
+  const double angle = std::atan2(static_cast<double>(dx), -static_cast<double>(dy));
   const int sector = static_cast<int>(std::lround(angle / (std::numbers::pi / 4)));
   return (sector % CMecenat::kDirections + CMecenat::kDirections) % CMecenat::kDirections;
 }
@@ -64,11 +65,12 @@ bool IsUsableCountry(u32 id) { return id >= 1 && id <= kLastCountryId; }
 
 }  // namespace
 
-CMecenat::CMecenat() : CNamedObject("Drawable") {}
+CMecenat::CMecenat() : CNamedObject("Drawable") { sprite.SetType(kSpriteType); }
 
 CMecenat::CMecenat(u32 ownerId, u32 from, u32 to, const CGameDate& journey, bool succeeds, bool trader)
     : CNamedObject("Drawable"), owner(ownerId), source(from), destination(to), success(succeeds ? 1 : 0),
       traders(trader ? 1 : 0) {
+  sprite.SetType(kSpriteType);
   const CGameDate today = Today();
   arrival = today.Plus(journey);
   BuildPath(today);
@@ -116,6 +118,8 @@ void CMecenat::Update(const CGameDate& now, double dayFraction) {
   position = {x, a.position.y + static_cast<i32>(std::lround(dy * share))};
   frame = DirectionFrame(dx, dy);
   currentProvince = share < 0.5 ? a.provinceId : b.provinceId;
+  sprite.SetPosition(position.x, position.y);
+  sprite.SetDirection(frame);
 }
 
 int CMecenat::HandleEvent(CQZEvent& event) {

@@ -21,6 +21,7 @@
 #include "core/NamedObject.h"
 #include "core/ObjectId.h"
 #include "core/Types.h"
+#include "platform/SpriteSet.h"
 #include "world/MapRect.h"
 
 namespace qz {
@@ -36,9 +37,11 @@ struct CMecenatWaypoint {
 
 class CMecenat : public CNamedObject {
  public:
-  // Frames of the figure: eight directions, east first, counter-clockwise
-  // on the screen.
+  // Frames of the figure: the eight directions of the map sprites, north
+  // first, clockwise.
   static constexpr int kDirections = 8;
+  // The map sprites' type of the figure ("t-mec").
+  static constexpr i32 kSpriteType = 13;
 
   // For the save-game reader, which fills the fields.
   CMecenat();
@@ -72,6 +75,8 @@ class CMecenat : public CNamedObject {
   CGameDate arrival;
   u8 success = 0;
   u8 traders = 0;
+  // The figure's symbol, placed and turned by Update; the map draws it.
+  CSpriteSet sprite;
 
  private:
   // The route from `start` (its first waypoint's date) to the arrival.

@@ -59,7 +59,10 @@ TEST_F(MecenatTest, StandsAtTheMidpointAtMidLeg) {
   EXPECT_EQ(figure.GetPosition(), (CMapPoint{100, 200}));
   figure.Update(Days(5), 0.0);
   EXPECT_EQ(figure.GetPosition(), (CMapPoint{200, 400}));
-  EXPECT_EQ(figure.GetFrame(), 7);  // down and to the right
+  EXPECT_EQ(figure.GetFrame(), 3);  // south-east
+  EXPECT_EQ(figure.sprite.GetX(), 200);
+  EXPECT_EQ(figure.sprite.GetKeys().direction, 3);
+  EXPECT_EQ(figure.sprite.GetKeys().type, CMecenat::kSpriteType);
   figure.Update(Days(5), 0.5);
   EXPECT_EQ(figure.GetPosition(), (CMapPoint{210, 420}));
   EXPECT_EQ(figure.GetCurrentProvince(), kTo);
@@ -79,10 +82,10 @@ TEST_F(MecenatTest, FollowsTheRouteWithTheTimeSpreadOverItsSteps) {
   EXPECT_EQ(figure.Waypoints()[1].date, Days(10));
   figure.Update(Days(5), 0.0);
   EXPECT_EQ(figure.GetPosition(), (CMapPoint{100, 400}));
-  EXPECT_EQ(figure.GetFrame(), 6);  // straight down
+  EXPECT_EQ(figure.GetFrame(), 4);  // south
   figure.Update(Days(15), 0.0);
   EXPECT_EQ(figure.GetPosition(), (CMapPoint{200, 600}));
-  EXPECT_EQ(figure.GetFrame(), 0);  // east
+  EXPECT_EQ(figure.GetFrame(), 2);  // east
 }
 
 TEST_F(MecenatTest, BlockRoundTrips) {
