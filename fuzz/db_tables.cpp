@@ -8,6 +8,8 @@
 // Every loader gets the same bytes.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,6 +34,7 @@
 #include "military/LeaderManager.h"
 #include "military/MilitaryInstaller.h"
 #include "military/RandomLeaderNames.h"
+#include "world/TerrainTypes.h"
 
 namespace {
 
@@ -67,6 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteInput(root / "db" / table, data, size);
   }
 
+  WriteInput(root / "map" / "terrain types.csv", data, size);
+
+  qz::LoadTerrainTypes();
+  for (int terrain = 0; terrain < qz::kTerrainTypeCount; ++terrain) {
+    if (std::strlen(qz::TerrainName(terrain)) >= qz::kTerrainNameSize) std::abort();
+    if (!(qz::TerrainFactor(terrain) > 0.0)) std::abort();
+  }
   qz::LoadDiplomaticMatrix();
   qz::LoadRandomLeaderNames();
   (void)qz::GetRandomLeaderName(1, 0);

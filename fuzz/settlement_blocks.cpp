@@ -1,5 +1,6 @@
-// Drives the city, fortress, trading-post and construction block readers
-// over hostile text: the first byte picks the block, the rest is the block's
+// Drives the city, fortress, trading-post, construction and travelling-figure
+// block readers over hostile text: the first byte picks the block ('4' the
+// figure, else the byte modulo 4), the rest is the block's
 // body after its "{". What was read is written and read back into a fresh
 // record, and every record is deleted, so a bad location, level or id
 // leaves no dangling link behind.
@@ -15,6 +16,7 @@
 #include "world/City.h"
 #include "world/Construction.h"
 #include "world/Fortress.h"
+#include "world/Mecenat.h"
 #include "world/Province.h"
 #include "world/ProvinceTable.h"
 #include "world/SettlementServices.h"
@@ -62,11 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path input = folder.Path() / "block.qzg";
   const std::filesystem::path output = folder.Path() / "out.qzg";
   qz::fuzz::WriteFileBytes(input, data + 1, size - 1);
-  switch (data[0] % 4) {
-    case 0: ReadWriteRead<CityRecord>(input, output); break;
-    case 1: ReadWriteRead<qz::CFortress>(input, output); break;
-    case 2: ReadWriteRead<PostRecord>(input, output); break;
-    default: ReadWriteRead<qz::CConstruction>(input, output); break;
+  if (data[0] == '4') {
+    ReadWriteRead<qz::CMecenat>(input, output);
+  } else {
+    switch (data[0] % 4) {
+      case 0: ReadWriteRead<CityRecord>(input, output); break;
+      case 1: ReadWriteRead<qz::CFortress>(input, output); break;
+      case 2: ReadWriteRead<PostRecord>(input, output); break;
+      default: ReadWriteRead<qz::CConstruction>(input, output); break;
+    }
   }
   qz::GetScheduler().Clear();
   for (qz::u32 id = 1; id <= 1472; ++id) {

@@ -159,6 +159,11 @@ class CCountry : public CNamedObject {
   // The text-database name of the mission area, or the area's own name.
   const char* GetKeyText() const;
 
+  // --- supply (CountrySupply.cpp) ---------------------------------------------
+  // Clears the supply counts of the provinces the country controls, then
+  // rebuilds the regions of its own provinces it controls.
+  static void RecomputeControlledProvinces(CCountry* country);
+
   // --- stability, losses, units ----------------------------------------------
   double GetStability() const;
   void SetStability(i32 level);
@@ -539,6 +544,9 @@ class CCountry : public CNamedObject {
   std::array<CLossRecord, kLossCauseCount> losses{};
   f32 landMaintenance = 1.0f;
   f32 navalMaintenance = 1.0f;
+  // The local player's travelling colonists and traders (CMecenat); the
+  // list offers them every event and deletes those whose journey is over.
+  COwningPtrList mecenats;
   COwningPtrList cities;
   COwningPtrList tradingPosts;
   // Province ids (IntToListValue).

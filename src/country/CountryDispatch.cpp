@@ -216,6 +216,7 @@ void CCountry::ForwardEventToParts(CQZEvent& event) {
   }
   tradingPosts.OfferEvent(event);
   cities.OfferEvent(event);
+  mecenats.OfferEvent(event);
 }
 
 int CCountry::EnableGodMode(CQZEvent&) {

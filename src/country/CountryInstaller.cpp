@@ -66,6 +66,8 @@ void InstallCountryArea() {
   provinces.addKnownProvince = &AddKnownProvince;
 
   InstallGlobalState();
+  InstallProvinceRules();
+  InstallMecenatHooks();
   InstallCountrySettlements();
 }
 

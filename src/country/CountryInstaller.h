@@ -6,5 +6,9 @@
 namespace qz {
 
 void InstallCountryArea();
+// The province rules' country answers (ProvinceRulesInstaller.cpp).
+void InstallProvinceRules();
+// The save game's travelling figures (CountryMecenats.cpp).
+void InstallMecenatHooks();
 
 }  // namespace qz

@@ -15,6 +15,7 @@
 // cities, units and the drawing goes through ProvinceServices.
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/GameDate.h"
@@ -180,6 +181,39 @@ class CProvince : public CNamedObject, public CDrawableLink {
   // the owner it fights for, by an event to every machine.
   void TakeControl(CCountry* country);
 
+  // --- revolt risk (RevoltRisk.cpp) ------------------------------------------
+  // At least 0; 0 without an owner, for a trading post and for a colony.
+  int GetRevoltRisk() const;
+  // The eight provinces whose risk rises with the Dutch revolt.
+  bool IsRevoltGroupProvince() const;
+  // That rise: at least 1; 0 without an owner and in fantasy games.
+  int GetRevoltGroupTerm() const;
+
+  // --- seasons, supply and attrition (ProvinceSeason.cpp, ProvinceSupply.cpp)
+  // The monthly roll of storm and winter and the seasonal sprites' frames.
+  void RollSeason();
+  // How many men the province feeds for the country (the flag is unused).
+  i32 GetSupplyLimit(const CCountry* country, bool flag = false) const;
+  std::string GetSupplyText(const CCountry* country) const;
+  // Percent lost a month; besieging: the unit lies before the city.
+  i32 GetAttritionRate(const CCountry* country, bool besieging = false) const;
+  std::string GetAttritionText(const CCountry* country, bool besieging = false) const;
+  // The country's units are in supply here.
+  bool IsFriendlyFor(const CCountry* country) const;
+  // A land-reachable neighbour in supply is held for the country.
+  bool HasSuppliedNeighbour(const CCountry* country) const;
+  // A friendly, unbesieged city that can be fed.
+  bool IsSupplySourceFor(const CCountry* country) const;
+  // Held for the country: by a friendly besieger, else a friendly controller.
+  bool IsSupplyHeldFor(const CCountry* country) const;
+  // Rebuilds the supply counts of the province's region for the country.
+  // Not reentrant: it walks with the visit marks.
+  void RecomputeSupply(const CCountry* country);
+  // The sources of the region reached from here (marks what it visits).
+  i32 CountSupplySources(const CCountry* country);
+  // Hands the value to the visited neighbours, clearing their marks.
+  void SpreadSupply(i32 value);
+
   // --- the record ------------------------------------------------------
   CReceiverIdHolder idHolder{this};
 
@@ -270,6 +304,8 @@ class CProvince : public CNamedObject, public CDrawableLink {
   f32 searchCost = 0;
   f32 searchEstimate = 0;
   u8 inSearchQueue = 0;
+  i32 supplyCount = 0;  // sources of the supplied region, for the country last computed
+  u8 supplyVisit = 0;   // set only while a supply recompute walks
   CTerritory* territory = nullptr;
   CAIAgent* agent = nullptr;
 

@@ -11,6 +11,7 @@
 #include "military/MilitaryInstaller.h"
 #include "military/RandomLeaderNames.h"
 #include "world/SettlementServices.h"
+#include "world/TerrainTypes.h"
 
 namespace qz {
 
@@ -18,6 +19,7 @@ void InstallAreas() {
   InstallSettlementServices();
   InstallCountryArea();
   StartupHooks& startup = GetStartupHooks();
+  startup.loadTerrainTypes = [] { LoadTerrainTypes(); };
   startup.resetControllerTypes = [] { ResetControllerTypes(); };
   ClearBuildingCostClasses();
   startup.loadTaxStabilityTable = [] { LoadTaxStabilityTable(); };
