@@ -155,7 +155,7 @@ int CMecenat::Read(CStatementReader& reader) {
       case kw::success: success = ValueIsYes(reader) ? 1 : 0; break;
       case kw::traders: traders = ValueIsYes(reader) ? 1 : 0; break;
       case kw::date: {
-        const int read = ReadBlockDate(reader, arrival, "No left curly");
+        const int read = ReadGameDateValue(reader, arrival, "No left curly");
         if (read == 1) break;
         if (read != 0) return -2;
         continue;
