@@ -57,6 +57,10 @@ void DeleteTerritory(CTerritory* territory, CCountry* owner) {
     AdjustNeighbourLink(link.territory, territory, -static_cast<i32>(link.count));
     AdjustNeighbourLink(territory, link.territory, -static_cast<i32>(link.count));
   }
+  // A neighbour table that is not symmetric can leave a one-way link behind.
+  for (CTerritory* other : State().all) {
+    if (other->FindLink(territory)) AdjustNeighbourLink(other, territory, -static_cast<i32>(other->FindLink(territory)->count));
+  }
   if (auto removed = GetTerritoryHooks().removed) removed(territory);
   if (owner) Erase(owner->territories, territory);
   Erase(State().all, territory);
@@ -92,48 +96,76 @@ void BuildLinks(CTerritory* territory) {
   }
 }
 
-// The province takes the territory; its borders with every other territory
-// count for the new one. Provinces regrouped here had their borders taken
-// off when they were detached, so every pair is counted once.
-void Regroup(CTerritory* target, CTerritory* old, CProvince& q) {
-  q.territory = target;
-  if (target != old) {
-    old->RemoveProvince(&q);
-    target->AddProvince(&q);
-  }
-  EachLeadingNeighbour(q, [&](CProvince& r) {
-    CTerritory* u = r.territory;
-    if (!u || u == target) return;
-    AdjustNeighbourLink(target, u, 1);
-    AdjustNeighbourLink(u, target, 1);
-  });
+// How often the province is a leading neighbour of r.
+i32 TimesLeadingOf(const CProvince& r, u32 id) {
+  const CProvinceNeighbours& list = r.Neighbours();
+  i32 n = 0;
+  for (int i = 0; i < list.GetLandCount(); ++i) n += list.At(i).provinceId == id ? 1 : 0;
+  return n;
 }
 
-// Takes the province's borders off the links of its territory.
-void LowerLinksOf(CProvince& p, CTerritory* territory) {
+// Adds (sign +1) or takes off (-1) the borders between the province, as a
+// member of t, and every other territory: its own pairs toward its leading
+// neighbours and the pairs of the provinces that count it among theirs (a
+// lake counts its shores, the shores do not count the lake).
+void Account(CProvince& p, CTerritory* t, i32 sign) {
+  if (!t) return;
   EachLeadingNeighbour(p, [&](CProvince& q) {
     CTerritory* u = q.territory;
-    if (!u || u == territory) return;
-    AdjustNeighbourLink(territory, u, -1);
-    AdjustNeighbourLink(u, territory, -1);
+    if (u && u != t) AdjustNeighbourLink(t, u, sign);
   });
+  const CProvinceNeighbours& list = p.Neighbours();
+  std::vector<u32> seen;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    const u32 id = list.At(i).provinceId;
+    if (!IsMapProvince(id) || id == p.provinceId || std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+    seen.push_back(id);
+    CProvince& r = GetProvince(id);
+    CTerritory* u = r.territory;
+    if (!u || u == t) continue;
+    if (const i32 times = TimesLeadingOf(r, p.provinceId); times > 0) AdjustNeighbourLink(u, t, sign * times);
+  }
+}
+
+// Moves the province between territories (either may be none), keeping
+// every link count equal to the pairs across.
+void Move(CProvince& p, CTerritory* to) {
+  CTerritory* from = p.territory;
+  if (from == to) return;
+  Account(p, from, -1);
+  if (from) from->RemoveProvince(&p);
+  p.territory = to;
+  if (to) to->AddProvince(&p);
+  Account(p, to, +1);
 }
 
 // The old owner's neighbours of a province that left territory T find their
-// groups again; only they are examined.
+// groups again; only they are examined. While detached they stay in T's
+// list (so that T's size still counts them) but point nowhere.
 void RegroupNeighbours(CProvince& p, CTerritory* t, CCountry* oldOwner) {
   std::vector<CProvince*> detached;
   EachLeadingNeighbour(p, [&](CProvince& q) {
     if (q.owner != oldOwner || q.territory != t) return;
-    LowerLinksOf(q, t);
+    Account(q, t, -1);
     q.territory = nullptr;
     detached.push_back(&q);
   });
   const std::size_t k = detached.size();
+  auto rejoin = [t](CProvince& q) {
+    q.territory = t;
+    Account(q, t, +1);
+  };
+  // T is only the detached provinces now: the first of them keeps it, the
+  // others join it only through a neighbour (else the middle of a chain
+  // could never split it).
+  bool kept = false;
   for (CProvince* q : detached) {
     bool touchesT = false;
     EachLeadingNeighbour(*q, [&](const CProvince& r) { touchesT = touchesT || (r.owner == oldOwner && r.territory == t); });
-    if (touchesT || t->provinces.size() == k) Regroup(t, t, *q);
+    if (touchesT || (!kept && t->provinces.size() == k)) {
+      rejoin(*q);
+      kept = true;
+    }
   }
   for (CProvince* q : detached) {
     if (q->territory) continue;
@@ -145,26 +177,20 @@ void RegroupNeighbours(CProvince& p, CTerritory* t, CCountry* oldOwner) {
       found = NewTerritory(CTerritory::kLand);
       oldOwner->territories.push_back(found);
     }
-    Regroup(found, t, *q);
+    if (found == t) {
+      rejoin(*q);
+    } else {
+      t->RemoveProvince(q);
+      found->AddProvince(q);
+      q->territory = found;
+      Account(*q, found, +1);
+    }
   }
 }
 
 void MergeInto(CTerritory* into, CTerritory* from, CCountry* owner) {
-  while (!from->neighbours.empty()) {
-    const CTerritory::Link link = from->neighbours.back();
-    const i32 count = static_cast<i32>(link.count);
-    AdjustNeighbourLink(link.territory, from, -count);
-    AdjustNeighbourLink(from, link.territory, -count);
-    if (link.territory != into) {
-      AdjustNeighbourLink(into, link.territory, count);
-      AdjustNeighbourLink(link.territory, into, count);
-    }
-  }
-  for (CProvince* q : from->provinces) {
-    q->territory = into;
-    into->AddProvince(q);
-  }
-  from->provinces.clear();
+  const std::vector<CProvince*> moving = from->provinces;
+  for (CProvince* q : moving) Move(*q, into);
   DeleteTerritory(from, owner);
 }
 
@@ -182,14 +208,7 @@ void JoinNewOwner(CProvince& p, CCountry* newOwner) {
     target = found.front();
     for (std::size_t i = 1; i < found.size(); ++i) MergeInto(target, found[i], newOwner);
   }
-  target->AddProvince(&p);
-  p.territory = target;
-  EachLeadingNeighbour(p, [&](CProvince& q) {
-    CTerritory* u = q.territory;
-    if (!u || u == target) return;
-    AdjustNeighbourLink(target, u, 1);
-    AdjustNeighbourLink(u, target, 1);
-  });
+  Move(p, target);
 }
 
 }  // namespace
@@ -334,9 +353,7 @@ void UpdateTerritoriesOnOwnerChange(CProvince& p, CCountry* newOwner, CCountry* 
     return;
   }
   if (t) {
-    LowerLinksOf(p, t);
-    t->RemoveProvince(&p);
-    p.territory = nullptr;
+    Move(p, nullptr);
     if (t->provinces.empty()) {
       DeleteTerritory(t, oldOwner);
     } else {

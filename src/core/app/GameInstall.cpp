@@ -102,7 +102,9 @@ void InstallGameStartHooks() {
   hooks.centresYearly = [] { CentresOfTrade().YearlyUpdate(); };
   hooks.centresMonthlyFirst = [] { CentresOfTrade().MonthlyUpdate(); };
   hooks.centresMonthlySecond = [] { CentresOfTrade().RecomputeValues(); };
-  hooks.ownerlessCentreCount = [] { return CentresOfTrade().CountOwnerless(); };
+  // ownerlessCentreCount (CentresOfTrade().CountOwnerless()) joins the load's
+  // ownership check once the scenario's province owners are read: until then
+  // every centre of the grand campaign would count as an error.
   hooks.deleteCentresOfTrade = [] { CentresOfTrade().Clear(); };
   hooks.buildTerritories = [] { BuildTerritories(); };
   hooks.clearTerritories = [] { ClearTerritories(); };
