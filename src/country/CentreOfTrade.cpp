@@ -171,8 +171,8 @@ int CCentreOfTrade::Read(CStatementReader& reader) {
           reader.Error("COT : Unknown location");
           break;
         }
+        // The province points here once the table takes the centre.
         SetProvinceId(static_cast<u32>(id));
-        GetProvince(provinceId).cot = this;
         break;
       }
       case kw::merchant: {

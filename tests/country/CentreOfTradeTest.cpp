@@ -28,6 +28,7 @@
 #include "world/ProvinceTable.h"
 #include "world/SettlementServices.h"
 #include "world/WorldMap.h"
+#include "world/WorldNames.h"
 
 namespace qz::test {
 namespace {
@@ -181,23 +182,65 @@ TEST_F(CentresOfTradeTest, TheYearlyMoveLeavesNoPointerToTheOldCentre) {
   ASSERT_TRUE(loaded_);
   const std::vector<u32> land = LandIds();
   CCountry* owner = CreateCountry(3);
-  for (std::size_t i = 0; i < 60; ++i) Found(owner, land[i], 900.0f);
-  // A rich candidate right beside the first centre makes the centre move.
+  owner->religion.stateReligion = kCatholic;  // a pagan owner's provinces are worth nothing
+  for (std::size_t i = 0; i < 40; ++i) Found(owner, land[i], 900.0f);
+  // Forty provinces want no second centre; a rich candidate right beside
+  // the first, merchantless centre makes it move there.
   CCOTList& list = CentresOfTrade();
   list.AddCentreOfTrade(land[0]);
-  for (std::size_t i = 1; i < 60; ++i) list.AssignProvince(land[i]);
+  for (std::size_t i = 1; i < 40; ++i) list.AssignProvince(land[i]);
   MoveBoxes({{land[0], {100, 100, 110, 110}}, {land[1], {100, 100, 110, 110}}});
   cities_[1]->SetPopulation(300000.0f);
   GetProvince(land[1]).valueBonus = 1000;
-  const CCentreOfTrade* old = GetProvince(land[0]).cot;
+  GetProvince(land[1]).continent = 2;  // where the bonus counts
   list.YearlyUpdate();
   ASSERT_TRUE(HostsCentreOfTrade(GetProvince(land[1])));
+  EXPECT_FALSE(HostsCentreOfTrade(GetProvince(land[0])));
   for (u32 id = 0; id < kProvinceCount; ++id) {
-    if (GetProvince(id).cot == nullptr) continue;
-    // Under the sanitizer a stale pointer would fault here.
-    EXPECT_LT(GetProvince(id).cot->index, list.Count()) << "province " << id;
-    EXPECT_NE(GetProvince(id).cot, old == list.At(0) ? nullptr : old);
+    const CCentreOfTrade* centre = GetProvince(id).cot;
+    if (centre == nullptr) continue;
+    // Every pointer names a centre of the table (under the sanitizer a
+    // stale one would fault right here).
+    ASSERT_LT(centre->index, list.Count()) << "province " << id;
+    EXPECT_EQ(list.At(centre->index), centre) << "province " << id;
   }
+}
+
+TEST_F(CentresOfTradeTest, CandidatesGoBestFirstThenByProvinceId) {
+  ASSERT_TRUE(loaded_);
+  const std::vector<u32> land = LandIds();
+  CCountry* owner = CreateCountry(3);
+  // Too few to ask for a centre: the candidates are ranked and nothing moves.
+  for (std::size_t i = 0; i < 24; ++i) Found(owner, land[i], i % 2 ? 6000.0f : 900.0f);
+  CCOTList& list = CentresOfTrade();
+  list.YearlyUpdate();
+  ASSERT_EQ(list.Count(), 0u);
+  ASSERT_EQ(list.CandidateCount(), 24u);
+  for (u32 i = 1; i < list.CandidateCount(); ++i) {
+    const u32 a = list.Order()[i - 1];
+    const u32 b = list.Order()[i];
+    const f32 va = GetProvinceValue(GetProvince(a));
+    const f32 vb = GetProvinceValue(GetProvince(b));
+    EXPECT_TRUE(va > vb || (va == vb && a < b)) << a << " before " << b;
+  }
+}
+
+TEST_F(CentresOfTradeTest, MovesStopWhenTheCandidatesRunOut) {
+  ASSERT_TRUE(loaded_);
+  const std::vector<u32> land = LandIds();
+  CCountry* owner = CreateCountry(3);
+  CCOTList& list = CentresOfTrade();
+  // Three centres without merchants and a single province that could host
+  // one, trading with none (it is not owned when the centres are placed).
+  for (std::size_t i = 0; i < 3; ++i) {
+    Found(owner, land[i]);
+    list.AddCentreOfTrade(land[i]);
+  }
+  Found(owner, land[3]);
+  list.YearlyUpdate();
+  EXPECT_EQ(list.Count(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(HostsCentreOfTrade(GetProvince(land[i])));
+  EXPECT_NE(GetProvince(land[3]).cot, nullptr);
 }
 
 TEST_F(CentresOfTradeTest, CotBlocksRoundTrip) {
