@@ -49,6 +49,13 @@ u32 ReadTag(const CStatementReader& reader) {
   return id < kCountrySlots ? id : 0;
 }
 
+// An unknown key ends the block's reading.
+int Unexpected(CStatementReader& reader, const char* message) {
+  reader.Error(message);
+  reader.SkipValue();
+  return -2;
+}
+
 CValueNode* TagNode(u32 countryId) { return new CStringNode(CountryIdToTag(countryId)); }
 
 }  // namespace
@@ -82,9 +89,7 @@ int CMerchantArrival::Read(CStatementReader& reader) {
         if (ReadGameDate(reader, date) != 0) return -2;
         continue;
       default:
-        reader.Error("Unexpected Field");
-        reader.SkipValue();
-        return -2;
+        return Unexpected(reader, "Unexpected Field");
     }
     reader.SkipValue();
   }
@@ -133,9 +138,7 @@ int CCOTMerchant::Read(CStatementReader& reader, u32 centre) {
         continue;
       }
       default:
-        reader.Error("Unexpected Field");
-        reader.SkipValue();
-        return -2;
+        return Unexpected(reader, "Unexpected Field");
     }
     reader.SkipValue();
   }
@@ -190,9 +193,7 @@ int CCentreOfTrade::Read(CStatementReader& reader) {
         continue;
       }
       default:
-        reader.Error("COT : Unexpected field");
-        reader.SkipValue();
-        return -2;
+        return Unexpected(reader, "COT : Unexpected field");
     }
     reader.SkipValue();
   }
