@@ -44,6 +44,8 @@ const char* SampleWorld() {
 }
 
 struct Campaign {
+  Campaign();
+  ~Campaign() { DeleteGameObject(); }
   bool ready = false;
   CCountry* largest = nullptr;
   CCountry* neighbour = nullptr;
@@ -51,6 +53,7 @@ struct Campaign {
 };
 
 bool StartCampaign() {
+  if (IsGameRunning()) return true;
   const char* world = SampleWorld();
   if (!world) return false;
   SetDataRoot(world);
@@ -66,19 +69,18 @@ bool StartCampaign() {
   return IsGameRunning();
 }
 
-Campaign& Setup() {
-  static Campaign campaign;
-  if (campaign.ready || !StartCampaign()) return campaign;
+Campaign::Campaign() {
+  if (!StartCampaign()) return;
+  // The campaign's country sections are not read yet: its great powers
+  // stand in for the states of 1492.
   std::vector<CCountry*> countries;
-  for (u32 id = 1; id < kPirateCountry; ++id) {
-    if (CCountry* country = GetCountry(id)) countries.push_back(country);
-  }
-  if (countries.size() < 2) return campaign;
+  for (u32 id = 1; id <= 11; ++id) countries.push_back(GetCountry(id) ? GetCountry(id) : CreateCountry(id));
   std::vector<u32> held(kCountrySlots, 0);
   for (u32 id = 1; id <= kLastMapProvince; ++id) {
     CProvince& p = GetProvince(id);
     if (!p.IsLand() || p.area <= 0) continue;
     CCountry* owner = countries[static_cast<std::size_t>(p.area) % countries.size()];
+    if (!owner) continue;
     auto* city = new CCity;
     city->SetPopulation(6000.0f);
     city->SetLocation(id);
@@ -88,30 +90,28 @@ Campaign& Setup() {
     ++held[owner->GetCountryId()];
   }
   for (CCountry* country : countries) {
-    if (!campaign.largest || held[country->GetCountryId()] > held[campaign.largest->GetCountryId()]) {
-      campaign.largest = country;
-    }
+    if (country && (!largest || held[country->GetCountryId()] > held[largest->GetCountryId()])) largest = country;
   }
-  for (u32 id = 1; id <= kLastMapProvince && campaign.province == 0; ++id) {
+  for (u32 id = 1; id <= kLastMapProvince && province == 0 && largest; ++id) {
     const CProvince& p = GetProvince(id);
-    if (p.owner != campaign.largest) continue;
+    if (p.owner != largest) continue;
     const CProvinceNeighbours& list = p.Neighbours();
     for (int i = 0; i < list.GetLandCount(); ++i) {
       const CProvince& q = GetProvince(list.At(i).provinceId);
-      if (q.owner && q.owner != campaign.largest) {
-        campaign.province = id;
-        campaign.neighbour = q.owner;
+      if (q.owner && q.owner != largest) {
+        province = id;
+        neighbour = q.owner;
         break;
       }
     }
   }
   for (u32 id = 0; id <= kLastMapProvince; ++id) CentresOfTrade().AssignProvince(id);
-  campaign.ready = campaign.province != 0;
-  return campaign;
+  ready = province != 0;
 }
 
 void BM_CentresMonthly(benchmark::State& state) {
-  if (!Setup().ready) {
+  const Campaign campaign;
+  if (!campaign.ready) {
     state.SkipWithError("set QZ_TEST_DATA to a generated sample world");
     return;
   }
@@ -124,7 +124,8 @@ void BM_CentresMonthly(benchmark::State& state) {
 BENCHMARK(BM_CentresMonthly)->Unit(benchmark::kMillisecond);
 
 void BM_CentresYearly(benchmark::State& state) {
-  if (!Setup().ready) {
+  const Campaign campaign;
+  if (!campaign.ready) {
     state.SkipWithError("set QZ_TEST_DATA to a generated sample world");
     return;
   }
@@ -134,7 +135,7 @@ void BM_CentresYearly(benchmark::State& state) {
 BENCHMARK(BM_CentresYearly)->Unit(benchmark::kMillisecond);
 
 void BM_OwnerChangeInLargestCountry(benchmark::State& state) {
-  Campaign& campaign = Setup();
+  const Campaign campaign;
   if (!campaign.ready) {
     state.SkipWithError("set QZ_TEST_DATA to a generated sample world");
     return;

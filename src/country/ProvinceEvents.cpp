@@ -187,6 +187,9 @@ void InstallProvinceWork() {
   ProvinceServices& services = GetProvinceServices();
   services.handleEvent = &HandleProvinceEvent;
   services.yearlyTaxIncome = [](const CProvince& p) { return static_cast<double>(GetTaxIncome(p)); };
+  services.hostsCentreOfTrade = &HostsCentreOfTrade;
+  services.centreOfTradeIndex = [](const CProvince& p) { return p.cot ? static_cast<int>(p.cot->index) : -1; };
+  services.centreOfTradeCount = [] { return CentresOfTrade().Count(); };
 
   SaveGameHooks& save = GetSaveGameHooks();
   save.readCentreOfTrade = &ReadCentreOfTrade;

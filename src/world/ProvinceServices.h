@@ -132,6 +132,12 @@ struct ProvinceServices {
   void (*startNativeAttack)(CProvince& province) = nullptr;
   //   a message of the type naming the province, for the local player;
   void (*postProvinceMessage)(int messageType, u32 provinceId) = nullptr;
+  //   the centres of trade (the map's labels and its trade mode): whether
+  //   the province hosts the centre it trades with, that centre's place in
+  //   the table (-1 for none) and the number of centres;
+  bool (*hostsCentreOfTrade)(const CProvince& province) = nullptr;
+  int (*centreOfTradeIndex)(const CProvince& province) = nullptr;
+  u32 (*centreOfTradeCount)() = nullptr;
   //   computer players: an owner change (22, 23) with the old owner, and
   //   a port's new blockade state.
   void (*notifyAgents)(int notification, CCountry* country, u32 provinceId) = nullptr;
