@@ -17,6 +17,7 @@
 #include "country/COTList.h"
 #include "country/CentreOfTrade.h"
 #include "country/Country.h"
+#include "country/CountryHooks.h"
 #include "country/ProvinceEconomy.h"
 #include "country/SampleWorldCountryTest.h"
 #include "country/TagTable.h"
@@ -241,6 +242,32 @@ TEST_F(CentresOfTradeTest, MovesStopWhenTheCandidatesRunOut) {
   EXPECT_EQ(list.Count(), 3u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(HostsCentreOfTrade(GetProvince(land[i])));
   EXPECT_NE(GetProvince(land[3]).cot, nullptr);
+}
+
+TEST_F(CentresOfTradeTest, CountriesCountTheCentresTheyHostAndTheirSixMerchantCentres) {
+  ASSERT_TRUE(loaded_);
+  const std::vector<u32> land = LandIds();
+  CCountry* owner = CreateCountry(3);
+  owner->religion.stateReligion = kCatholic;
+  for (std::size_t i = 0; i < 3; ++i) Found(owner, land[i]);
+  CCOTList& list = CentresOfTrade();
+  CCentreOfTrade* centre = list.AddCentreOfTrade(land[0]);
+  ASSERT_NE(centre, nullptr);
+  list.AssignProvince(land[1]);
+  list.AssignProvince(land[2]);
+  ASSERT_EQ(GetProvince(land[1]).cot, centre);
+  owner->RecomputeProvinceStatistics();
+  EXPECT_EQ(owner->centresOfTrade, 1);  // the host, not the provinces trading there
+
+  // Victory mission 4: ten points for each centre where six merchants trade.
+  GetCountryHooks().gameType = [] { return 3u; };
+  owner->major = 1;
+  owner->missionType = 4;
+  centre->merchants[3] = std::make_unique<CCOTMerchant>();
+  centre->merchants[3]->SetLevel(6.0f);
+  owner->UpdateVictoryProgress(-1);
+  GetCountryHooks().gameType = nullptr;
+  EXPECT_FLOAT_EQ(owner->missionPercentage, 10.0f);
 }
 
 TEST_F(CentresOfTradeTest, CotBlocksRoundTrip) {
