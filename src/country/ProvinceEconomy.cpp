@@ -198,7 +198,9 @@ f32 GetMerchantIncome(const CProvince& p, u32 i) {
   CCountry* country = GetCountry(i);
   if (!record || !country || !p.HasSettlement()) return 0.0f;
   i32 m = static_cast<i32>(std::trunc(record->level));
-  if (m == 6) m = 26 - static_cast<i32>(p.cot->merchantTotal);
+  // Six merchants share what the others leave; where the others are many,
+  // that is nothing, never a loss.
+  if (m == 6) m = std::max(26 - static_cast<i32>(p.cot->merchantTotal), 0);
   const f32 share = static_cast<f32>(m) * 0.05f;
   const f32 r = GetTradeValue(p) * share;
   const u32 goods = GoodsIndex(p);

@@ -288,7 +288,10 @@ TEST_F(CentresOfTradeTest, CotBlocksRoundTrip) {
     ASSERT_TRUE(CentresOfTrade().RegisterCentre(std::move(centre)));
   }
   // The tagless record was refused, the unknown arrival dropped.
-  EXPECT_EQ(boxes_.Messages().size(), 1u);
+  std::size_t cotErrors = 0;
+  for (const std::string& message : boxes_.Messages()) cotErrors += message.find("COT") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(cotErrors, 1u) << ::testing::PrintToString(boxes_.Messages());
+  EXPECT_NE(boxes_.Messages().back().find("COT Merchant needs to have a countrytag"), std::string::npos);
   CCentreOfTrade* read = CentresOfTrade().At(0);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(GetProvince(338).cot, read);

@@ -156,6 +156,24 @@ TEST_F(ProvinceEconomy, WorkedCases) {
          return (venice->tradedGoods[goods] - before) / city.GetValue();
        },
        0.8f},
+      {"six merchants in a centre of thirty earn nothing, never a loss",
+       [](ProvinceEconomy& t) {
+         t.City(6000.0f);
+         CCountry* venice = GetCountry(4) ? GetCountry(4) : CreateCountry(4);
+         CCentreOfTrade centre;
+         centre.SetProvinceId(kHere);
+         for (u32 id : {4u, 5u, 6u, 7u, 8u}) {
+           centre.merchants[id] = std::make_unique<CCOTMerchant>();
+           centre.merchants[id]->SetLevel(6.0f);
+         }
+         centre.SumMerchants();
+         Here().cot = &centre;
+         const f32 income = GetMerchantIncome(Here(), 4);
+         Here().cot = nullptr;
+         (void)venice;
+         return income;
+       },
+       0.0f},
       {"pirates 7 without fortress cost 3.5 of the total",
        [](ProvinceEconomy& t) {
          t.City(6000.0f);
