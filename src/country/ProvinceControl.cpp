@@ -125,8 +125,9 @@ void CProvince::ClearOwnership() {
   CCountry* oldOwner = owner;
   if (oldOwner) {
     oldOwner->ownedProvinces.Remove(IdValue(provinceId));
-    if (city) oldOwner->cities.Remove(city);
-    if (tradingPost) oldOwner->tradingPosts.Remove(tradingPost);
+    // The lists hold the settlements as named objects.
+    if (city) oldOwner->cities.Remove(static_cast<CNamedObject*>(city));
+    if (tradingPost) oldOwner->tradingPosts.Remove(static_cast<CNamedObject*>(tradingPost));
   }
   if (controller) controller->controlledProvinces.Remove(IdValue(provinceId));
   if (port) {

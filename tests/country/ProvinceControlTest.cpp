@@ -171,10 +171,16 @@ TEST_F(ProvinceControl, SetOwnerKeepsAnOccupierAndHandsOverOwnControl) {
   CCountry* occupier = CreateCountry(3);
   CProvince& p = GetProvince(Coast().first);
   p.ChangeOwner(a);
+  auto* city = new CCity;
+  city->SetPopulation(6000.0f);
+  city->SetLocation(p.provinceId);
+  a->cities.AddTail(city);
   p.SetController(occupier);
   p.SetOwner(b);
   EXPECT_EQ(p.owner, b);
   EXPECT_EQ(p.controller, occupier);
+  EXPECT_TRUE(a->cities.IsEmpty());  // the city went with the province
+  EXPECT_TRUE(b->cities.Contains(static_cast<CNamedObject*>(city)));
   EXPECT_FALSE(a->ownedProvinces.Contains(IntToListValue(static_cast<i32>(p.provinceId))));
   EXPECT_TRUE(b->ownedProvinces.Contains(IntToListValue(static_cast<i32>(p.provinceId))));
 
@@ -183,6 +189,52 @@ TEST_F(ProvinceControl, SetOwnerKeepsAnOccupierAndHandsOverOwnControl) {
   EXPECT_EQ(p.controller, a);
   EXPECT_TRUE(a->controlledProvinces.Contains(IntToListValue(static_cast<i32>(p.provinceId))));
   EXPECT_FALSE(b->controlledProvinces.Contains(IntToListValue(static_cast<i32>(p.provinceId))));
+}
+
+TEST_F(ProvinceControl, ClearOwnershipSendsTheFleetsOutAndDeletesTheCity) {
+  ASSERT_TRUE(loaded_);
+  static std::vector<std::pair<CUnit*, u32>> moved;
+  moved.clear();
+  GetProvinceServices().moveUnitTo = [](CUnit* unit, u32 id) { moved.emplace_back(unit, id); };
+  const auto [landId, seaId] = Coast();
+  CProvince& p = GetProvince(landId);
+  CCountry* owner = CreateCountry(1);
+  p.ChangeOwner(owner);
+  p.SetControllerQuiet(owner);
+  auto* city = new CCity;
+  city->SetPopulation(6000.0f);
+  city->SetLocation(landId);
+  owner->cities.AddTail(city);
+  CCityPortSprite port;
+  port.seaZone = seaId;
+  p.port = &port;
+  FakeUnit fleet{owner, true};
+  port.AddShip(&fleet);
+
+  p.ClearOwnership();
+  GetProvinceServices().moveUnitTo = nullptr;
+  EXPECT_EQ(p.owner, nullptr);
+  EXPECT_EQ(p.controller, nullptr);
+  EXPECT_EQ(p.city, nullptr);
+  EXPECT_EQ(p.port, nullptr);
+  EXPECT_TRUE(owner->cities.IsEmpty());
+  EXPECT_FALSE(owner->ownedProvinces.Contains(IntToListValue(static_cast<i32>(landId))));
+  EXPECT_FALSE(owner->controlledProvinces.Contains(IntToListValue(static_cast<i32>(landId))));
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].first, AsUnit(fleet));
+  EXPECT_EQ(moved[0].second, seaId);
+  EXPECT_TRUE(port.ships.IsEmpty());
+}
+
+TEST_F(ProvinceControl, TheGameStartGivesAnOwnedProvinceItsController) {
+  ASSERT_TRUE(loaded_);
+  CProvince& p = GetProvince(Coast().first);
+  CCountry* owner = CreateCountry(1);
+  p.ChangeOwner(owner);
+  CPlainEvent started(CQZEVT_GAME_STARTED, p.GetId());
+  EXPECT_EQ(p.HandleEvent(started), 0);
+  EXPECT_EQ(p.controller, owner);
+  EXPECT_TRUE(owner->controlledProvinces.Contains(IntToListValue(static_cast<i32>(p.provinceId))));
 }
 
 TEST_F(ProvinceControl, LootEndsAYearLaterOnTheHost) {
