@@ -116,6 +116,10 @@ TEST_F(ProvinceControl, ABlockadeNeedsNavalLevelNineteenAndShipsAtAnchor) {
   land.portSeaZone = seaId;
   land.owner = land.controller = home;
 
+  // A blockade that starts or ends has the province's supply recomputed.
+  static int recomputed = 0;
+  recomputed = 0;
+  GetProvinceServices().recomputeSupply = [](CProvince&, CCountry*) { ++recomputed; };
   struct Row {
     i32 navalLevel;
     bool moving;
@@ -130,6 +134,8 @@ TEST_F(ProvinceControl, ABlockadeNeedsNavalLevelNineteenAndShipsAtAnchor) {
     sea.RemoveUnit(AsUnit(fleet));
     EXPECT_EQ(land.blockaded, 0);
   }
+  GetProvinceServices().recomputeSupply = nullptr;
+  EXPECT_EQ(recomputed, 2);  // on and off once, at naval level 19
 }
 
 TEST_F(ProvinceControl, PiratesPressTheCoastAndOthersDoNot) {
