@@ -42,6 +42,7 @@ class CProvince;
 class CListNode;
 class CRelations;
 class CStatementReader;
+class CTerritory;
 class CValueNode;
 
 // Arms, in the order of the unit counts and the loss records.
@@ -295,6 +296,8 @@ class CCountry : public CNamedObject {
   // this country itself.
   void TransferProvinces(u32 annexedId);
   bool OwnsProvince(u32 provinceId) const;
+  // Posts _CQZEVT_GET_MERCHANT_ to itself once per merchant.
+  void GrantMerchants(i32 count);
   // The treaty of the zones (event flag 0 on, 4 off) bars Spain from zone A
   // and Portugal from zone B (CountrySettlements.cpp).
   bool IsTreatyZoneBarred(const CProvince& province) const;
@@ -554,6 +557,11 @@ class CCountry : public CNamedObject {
   CPtrList knownProvinces;
   CPtrList controlledProvinces;
   CPtrList nationalProvinces;
+  // Its land territories (country/Territory.h makes and frees them).
+  std::vector<CTerritory*> territories;
+  i32 warTax = 0;         // above 0 while war taxes are raised
+  u8 withholdsGold = 0;   // gold of other continents is not paid out
+  std::array<f32, 19> tradedGoods{};  // per goods index: what its merchants trade
   i32 totalProvinceValue = 0;
   std::array<u8, 99> neighbourFlags{};
   std::array<f32, 99> borderShares{};

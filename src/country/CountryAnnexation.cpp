@@ -14,6 +14,7 @@
 #include "country/CountryTable.h"
 #include "country/Relations.h"
 #include "country/TagTable.h"
+#include "country/Territory.h"
 #include "world/MapConstants.h"
 #include "world/Province.h"
 #include "world/ProvinceTable.h"
@@ -50,9 +51,12 @@ bool AtWar(CCountry& a, const CCountry& b) {
 }
 
 void SetOwner(CProvince& province, CCountry* owner) {
-  if (province.owner) RemoveId(province.owner->ownedProvinces, province.provinceId);
+  CCountry* old = province.owner;
+  if (old) RemoveId(old->ownedProvinces, province.provinceId);
   province.owner = owner;
   if (owner) AddId(owner->ownedProvinces, province.provinceId);
+  // The annexed country's territories must not outlive it.
+  UpdateTerritoriesOnOwnerChange(province, owner, old, false);
 }
 
 void SetController(CProvince& province, CCountry* controller) {

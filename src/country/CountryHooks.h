@@ -78,10 +78,6 @@ struct CountryHooks {
   // The country section of scenarios and save games.
   //   Whether the file being read is a save game. Unset: a scenario.
   bool (*isSaveGame)() = nullptr;
-  //   The province's owner and controller change with their bookkeeping.
-  //   Unset: only the province's own field changes.
-  void (*changeProvinceOwner)(CProvince& province, CCountry* owner) = nullptr;
-  void (*assignProvinceController)(CProvince& province, CCountry* controller) = nullptr;
   //   A "landunit" or "navalunit" block after its "{": the unit is made for
   //   the country, reads it and joins the country's lists. Unset: the block
   //   is skipped (0).

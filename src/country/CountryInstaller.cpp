@@ -11,6 +11,7 @@
 #include "country/CountryTable.h"
 #include "country/GlobalState.h"
 #include "country/Loan.h"
+#include "country/ProvinceControl.h"
 #include "country/TagTable.h"
 #include "world/MapGeometry.h"
 #include "world/ProvinceServices.h"
@@ -69,6 +70,7 @@ void InstallCountryArea() {
   InstallProvinceRules();
   InstallMecenatHooks();
   InstallCountrySettlements();
+  InstallProvinceWork();
 }
 
 }  // namespace qz

@@ -6,6 +6,7 @@
 
 #include "core/GameDate.h"
 #include "core/StatementReader.h"
+#include "country/COTList.h"
 #include "country/Country.h"
 #include "country/CountryPredicates.h"
 #include "country/CountryHooks.h"
@@ -124,7 +125,7 @@ void CCountry::RecomputeProvinceStatistics() {
       borderShares[otherId] += 1.0f;
       totalBorders += 1.0f;
     }
-    if (province.cot) ++centresOfTrade;
+    if (HostsCentreOfTrade(province)) ++centresOfTrade;
     const CCity* city = province.city;
     if (!city) return;
     if (province.HasShipyard()) ++shipyards;

@@ -93,22 +93,10 @@ void TakeOwnership(CCountry& country, CProvince& province) {
     }
     TakeSettlement(province.tradingPost, old->tradingPosts, country.tradingPosts);
   }
-  const CountryHooks& hooks = GetCountryHooks();
-  if (hooks.changeProvinceOwner) {
-    hooks.changeProvinceOwner(province, &country);
-  } else {
-    province.owner = &country;
-  }
+  province.ChangeOwner(&country);
 }
 
-void TakeControl(CCountry& country, CProvince& province) {
-  const CountryHooks& hooks = GetCountryHooks();
-  if (hooks.assignProvinceController) {
-    hooks.assignProvinceController(province, &country);
-  } else {
-    province.controller = &country;
-  }
-}
+void TakeControl(CCountry& country, CProvince& province) { province.SetControllerQuiet(&country); }
 
 // A table given by a file name: that file is read whole in place of a
 // block; a file that does not open gives nothing.

@@ -20,6 +20,7 @@ double Stability(const CCountry* c) { return c->GetStability(); }
 // while the country is at peace.
 CGameDate ExhaustionDate(const CCountry* c) { return c->lastPeace; }
 CGameDate LastBankruptcy(const CCountry* c) { return c->lastBankruptcy; }
+i32 WarTaxMonths(const CCountry* c) { return c->warTax; }
 f32 RevoltModifier(const CCountry* c) { return c->modifiers ? c->modifiers->GetTotal(kRevoltModifierKind) : 0.0f; }
 
 bool SameWarSide(const CCountry* c, u32 otherId) {
@@ -40,6 +41,7 @@ void InstallProvinceRules() {
   rules.stability = &Stability;
   rules.exhaustionDate = &ExhaustionDate;
   rules.lastBankruptcy = &LastBankruptcy;
+  rules.warTaxMonths = &WarTaxMonths;
   rules.revoltModifier = &RevoltModifier;
   rules.isOnSameWarSide = &SameWarSide;
   rules.isOverlordOf = &OverlordOf;

@@ -211,6 +211,7 @@ bool CGameStart::StartGame() {
   }
   Step(22);
   Call(hooks.setUpCountryMaps);
+  Call(hooks.buildTerritories);
   Step(23);
   if (const u32 local = LocalPlayerCountryId(); local != 0 && hooks.showKnownProvinces) {
     hooks.showKnownProvinces(local);
@@ -283,6 +284,7 @@ void CGameStart::EndGame() {
   Call(hooks.deleteRandomEventManager);
   Call(hooks.deleteDiplomacyExecutor);
   Call(hooks.deleteNativesServer);
+  Call(hooks.clearTerritories);
   Call(hooks.deleteCentresOfTrade);
   GetScheduler().Clear();
   Call(hooks.deleteUnitServer);

@@ -46,6 +46,10 @@ struct GameStartHooks {
   std::function<void()> centresMonthlySecond;
   std::function<u32()> ownerlessCentreCount;  // unset: 0
   std::function<void()> deleteCentresOfTrade;
+  // Territories: built from the owners once the countries exist, freed at
+  // the teardown.
+  std::function<void()> buildTerritories;
+  std::function<void()> clearTerritories;
 
   // The map view. Unset mapViewExists: no map view.
   std::function<bool()> mapViewExists;

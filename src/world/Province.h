@@ -213,6 +213,32 @@ class CProvince : public CNamedObject, public CDrawableLink {
   i32 CountSupplySources(const CCountry* country);
   // Hands the value to the visited neighbours, clearing their marks.
   void SpreadSupply(i32 value);
+  // --- units, combats, control and blockade -----------------------------
+  // These change countries' lists and ask the countries' relations, so the
+  // country area defines them (country/ProvinceControl.cpp,
+  // country/ProvinceUnits.cpp); callers are the country area and later.
+  // Files a unit standing here: a fleet into the port when there is one,
+  // else the unit list, the local player's units first.
+  void AddUnit(CUnit* unit);
+  void RemoveUnit(CUnit* unit);
+  // kind 1 land battle, 2 naval battle, 3..5 siege; null for another kind.
+  CNamedObject* CreateCombat(const CGameDate& start, int kind, const CObjectId& id);
+  // Deletes the combat of that id when it is in this province's list.
+  void RemoveCombat(const CObjectId& id);
+  // The full owner change (never to none): settlements, control, territories.
+  void SetOwner(CCountry* newOwner);
+  // The owner's bookkeeping only.
+  void ChangeOwner(CCountry* newOwner);
+  void SetController(CCountry* country);
+  void SetControllerQuiet(CCountry* country);
+  // Nobody's again; the settlement is deleted.
+  void ClearOwnership();
+  // Enemy fleets of naval level 19 in the port's sea zone blockade it.
+  void UpdateBlockade();
+  // The pirates' warships in the port's sea zone.
+  void UpdatePirates();
+  // A sea next to land: UpdatePirates of every land neighbour.
+  void RefreshCoastalNeighbours();
 
   // --- the record ------------------------------------------------------
   CReceiverIdHolder idHolder{this};

@@ -24,7 +24,9 @@ class CStatementReader;
 class CSurfaceImage;
 class CTradingPost;
 class CUnit;
+struct CGameDate;
 struct CLandscapeDecoration;
+struct CObjectId;
 struct CMapPoint;
 
 // The building bytes of a city that the province answers for.
@@ -106,6 +108,37 @@ struct ProvinceServices {
 
   // Computer players: a country discovered a province (channel 16).
   void (*notifyDiscovery)(u32 countryId, u32 provinceId) = nullptr;
+
+  // What the province's own work (its units, combats, control changes and
+  // monthly economy) asks of later parts. Each unset entry does nothing or
+  // answers: not a fleet, not moving, placed, no ships, no combat made.
+  //   units (military): fleets, movement, the ships a fleet counts;
+  bool (*unitIsFleet)(const CUnit* unit) = nullptr;
+  bool (*unitIsMoving)(const CUnit* unit) = nullptr;
+  bool (*unitSkipsPlacement)(const CUnit* unit) = nullptr;
+  f32 (*unitWarships)(const CUnit* unit) = nullptr;
+  f32 (*unitGalleys)(const CUnit* unit) = nullptr;
+  //   a fleet leaves a port for the port's sea zone; the units of a
+  //   province that changed hands check whether they are in exile;
+  void (*moveUnitTo)(CUnit* unit, u32 provinceId) = nullptr;
+  void (*updateExiled)(CProvince& province) = nullptr;
+  //   a battle (kind 1, 2) or siege (3 to 5) of the province, made with the
+  //   id and the start date;
+  CNamedObject* (*createCombat)(CProvince& province, int kind, const CObjectId& id, const CGameDate& start) = nullptr;
+  //   the natives server's attack on a province (host only);
+  void (*startNativeAttack)(CProvince& province) = nullptr;
+  //   a message of the type naming the province, for the local player;
+  void (*postProvinceMessage)(int messageType, u32 provinceId) = nullptr;
+  //   the centres of trade (the map's labels and its trade mode): whether
+  //   the province hosts the centre it trades with, that centre's place in
+  //   the table (-1 for none) and the number of centres;
+  bool (*hostsCentreOfTrade)(const CProvince& province) = nullptr;
+  int (*centreOfTradeIndex)(const CProvince& province) = nullptr;
+  u32 (*centreOfTradeCount)() = nullptr;
+  //   computer players: an owner change (22, 23) with the old owner, and
+  //   a port's new blockade state.
+  void (*notifyAgents)(int notification, CCountry* country, u32 provinceId) = nullptr;
+  void (*notifyBlockade)(u32 provinceId, bool blockaded) = nullptr;
 
   // The province's events, save-game block and drawing. Unset: events are
   // not consumed (0), the block cannot be read (-2), nothing is drawn.

@@ -12,7 +12,10 @@ namespace {
 const std::vector<CatalogueCountry> kCatalogue = {
     {"ENG", 1, "England", true, 0x4D69D1, 0xF2DF9D, {-0.13, 51.51}, "catholic", {{-5.8, 50.0, 1.8, 55.8}}},
     {"FRA", 2, "France", true, 0x3FC6B7, 0xF29DA7, {2.35, 48.86}, "catholic", {{-4.8, 42.3, 8.2, 51.1}}},
-    {"HAB", 3, "Austria", true, 0x42CE7C, 0xF29DCE, {16.37, 48.21}, "catholic", {{9.5, 45.5, 17.2, 49.0}}},
+    // With the Burgundian Netherlands (Holland, Zeeland, Brabant), Habsburg
+    // since Mary of Burgundy's death in 1482.
+    {"HAB", 3, "Austria", true, 0x42CE7C, 0xF29DCE, {16.37, 48.21}, "catholic",
+     {{9.5, 45.5, 17.2, 49.0}, {3.3, 51.1, 5.9, 53.0}}},
     {"HOL", 4, "Holland", false, 0xAD415E, 0x9DF2DB, {4.90, 52.37}, "catholic", {{3.3, 51.3, 7.2, 53.6}}},
     {"POR", 5, "Portugal", true, 0x35CCB5, 0xF29DAA, {-9.14, 38.72}, "catholic", {{-9.6, 36.9, -6.2, 42.2}}},
     {"PRU", 6, "Prussia", true, 0x2EA049, 0xF29DDE, {20.51, 54.71}, "catholic", {{16.0, 53.2, 22.9, 55.3}}},

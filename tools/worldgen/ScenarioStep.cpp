@@ -9,7 +9,8 @@
 // Arthur and Catherine, and the war of England against France over
 // Brittany (1489 until the peace of Etaples, November 1492). One country
 // section per state of 1492 in the catalogue names its religion, treasury
-// and manpower (from its revenue and population, StateFinances1492.h).
+// and manpower (from its revenue and population, StateFinances1492.h). The
+// centres of trade stand at the great markets of 1492 (TradeCities.cpp).
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "CountryCatalogue.h"
 #include "Generator.h"
 #include "StateFinances1492.h"
+#include "TradeCities.h"
 
 namespace worldgen {
 namespace {
@@ -108,7 +110,8 @@ bool Run(Context& ctx) {
   ctx.AddText("VICTORYGAME", "Victory game");
   ctx.AddText("DEATHMATCH", "Deathmatch");
   ctx.AddText("SCENARIOMISS", "Scenario missions");
-  const std::string campaign = Header() + "\n" + GlobalData() + "\n" + Countries(ctx);
+  std::string campaign = Header() + "\n" + GlobalData() + "\n" + Countries(ctx);
+  if (ctx.world) campaign += "\n" + CentreOfTradeBlocks(*ctx.world);
   const std::string fantasy = "header = {\n    name = \"A World Unknown\"\n    startyear = 1492\n    endyear = 1600\n}\n\n"
                               "globaldata = {\n    startdate = " + Date(1492) + "\n    enddate = " + Date(1600) +
                               "\n    desc = fantasy\n}\n";

@@ -9,10 +9,12 @@
 #include "core/DataPath.h"
 #include "core/Event.h"
 #include "core/app/ShellHooks.h"
+#include "country/COTList.h"
 #include "country/CountryTable.h"
 #include "country/DiplomacyLists.h"
 #include "country/GlobalState.h"
 #include "country/TagTable.h"
+#include "country/Territory.h"
 #include "events/EventFlagStore.h"
 #include "game/DataChecksum.h"
 #include "game/GameStart.h"
@@ -119,6 +121,15 @@ void InstallGameStartHooks() {
   hooks.recomputeRelationFlags = [] { RecomputeRelationFlags(); };
   hooks.deleteDiplomacyLists = [] { ClearDiplomacyLists(); };
   hooks.isFrontEndShowing = [] { return AskHook(GetFrameHooks().isFrontEndShowing, true); };
+  hooks.resetCentresOfTrade = [] { CentresOfTrade().Clear(); };
+  hooks.assignProvinceToCentre = [](u32 id) { CentresOfTrade().AssignProvince(id); };
+  hooks.centresYearly = [] { CentresOfTrade().YearlyUpdate(); };
+  hooks.centresMonthlyFirst = [] { CentresOfTrade().MonthlyUpdate(); };
+  hooks.centresMonthlySecond = [] { CentresOfTrade().RecomputeValues(); };
+  hooks.ownerlessCentreCount = [] { return CentresOfTrade().CountOwnerless(); };
+  hooks.deleteCentresOfTrade = [] { CentresOfTrade().Clear(); };
+  hooks.buildTerritories = [] { BuildTerritories(); };
+  hooks.clearTerritories = [] { ClearTerritories(); };
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "core/IdSpace.h"
 #include "core/Scheduler.h"
 #include "core/ValueNode.h"
+#include "country/COTList.h"
+#include "country/CentreOfTrade.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/GlobalState.h"
@@ -57,6 +59,15 @@ void HashCountries(CStateHash& hash) {
     hash.AddF32(country->manpowerIncome);
     hash.AddI32(country->capital);
     for (const i32 count : country->unitCounts) hash.AddI32(count);
+  }
+}
+
+void HashCentresOfTrade(CStateHash& hash) {
+  const CCOTList& centres = CentresOfTrade();
+  hash.AddU32(centres.Count());
+  for (u32 i = 0; i < centres.Count(); ++i) {
+    AddWritten(hash, centres.At(i)->Write());
+    hash.AddF32(centres.At(i)->value);
   }
 }
 
@@ -143,9 +154,9 @@ u64 ComputeStateHash() {
   HashProvinces(hash);
   AddWritten(hash, GlobalState().Write());
   HashQueue(hash);
+  HashCentresOfTrade(hash);
   const StateHashHooks& hooks = GetStateHashHooks();
   if (hooks.hashUnits) hooks.hashUnits(hash);
-  if (hooks.hashCentresOfTrade) hooks.hashCentresOfTrade(hash);
   return hash.Value();
 }
 
