@@ -11,7 +11,9 @@ namespace qz {
 
 class CCity;
 class CCountry;
+class CListNode;
 class CNamedObject;
+class CStatementReader;
 
 struct CountryHooks {
   // The computer player's country (controller type 0 on the host), the main
@@ -66,6 +68,14 @@ struct CountryHooks {
   void (*clearLeaderSlotsOf)(u32 countryId) = nullptr;
   void (*rebuildRelationFlags)() = nullptr;
   void (*refreshLocalInterface)() = nullptr;
+
+  // A "landunit" (naval false) or "navalunit" block of the country's
+  // section after its "{": a new unit of the country reads it and joins the
+  // units or the units under construction. Unset: the block is skipped (0).
+  int (*readUnit)(CCountry& country, bool naval, CStatementReader& reader) = nullptr;
+  // The block a unit of the lists writes; null for none (an army aboard a
+  // fleet, written inside the fleet). Unset: null.
+  CListNode* (*writeUnit)(const CNamedObject* unit) = nullptr;
 
   // The game type (0 standard, 1 victory, 2 deathmatch, 3 scenario
   // missions). Unset: 0.
