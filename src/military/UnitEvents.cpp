@@ -12,6 +12,7 @@
 #include "core/Scheduler.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "country/GlobalState.h"
 #include "game/GameStart.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
@@ -70,10 +71,7 @@ bool IsComputerPlayer(const CCountry& country) { return GetControllerType(countr
 
 }  // namespace
 
-u32& CUnit::CoastalDiscoveryFailures() {
-  static u32 failures = 0;
-  return failures;
-}
+u32& CUnit::CoastalDiscoveryFailures() { return GlobalState().coastalDiscoveryFailures; }
 
 CUnit::State CUnit::GetState() const {
   if (state_ == &CUnit::MoveUpdate) return State::kMove;

@@ -284,7 +284,7 @@ int CNavalUnit::Read(CStatementReader& reader) {
 CListNode* CNavalUnit::Write() const {
   CListNode* list =
       WriteArms(WriteCommon(), kw::warships, warships, kw::galleys, galleys, kw::transports, transports);
-  if (IsMapProvince(provinceId) && GetProvince(provinceId).terrain >= kTerrainSea) {
+  if (HasAtSeaDate() && IsMapProvince(provinceId) && GetProvince(provinceId).terrain >= kTerrainSea) {
     const CGameDate today = CurrentGameDate();
     if ((today.year - atSeaSince.year) * 12 + today.month - atSeaSince.month > 0) {
       list->Add(new CValuePair(kw::port, WriteGameDate(atSeaSince)));
