@@ -174,3 +174,44 @@ TEST_F(UnitRecordsTest, TheCoastalFailureCountIsSavedWithTheGlobalsWhenNotZero) 
 
 }  // namespace
 }  // namespace qz
+
+namespace qz {
+namespace {
+
+// The grand campaign of the sample world: England's armies and fleets.
+TEST_F(UnitRecordsTest, TheGrandCampaignGivesEnglandArmiesAndFleetsOfEveryKind) {
+  CStatementReader reader(test::TestDataDir() / "scenarios" / "1492.qzg", "r");
+  reader.SetCurrentObject(england);
+  bool inEngland = false;
+  while (reader.ReadStatement() == 1) {
+    if (reader.KeyId() != kw::country || !reader.ValueIsBlock()) {
+      reader.SkipValue();
+      continue;
+    }
+    while (reader.ReadStatementInBlock() == 1) {
+      if (reader.KeyId() == kw::tag) inEngland = std::string_view(reader.Value().text) == "ENG";
+      if (inEngland && (reader.KeyId() == kw::landunit || reader.KeyId() == kw::navalunit)) {
+        ASSERT_EQ(GetCountryHooks().readUnit(*england, reader.KeyId() == kw::navalunit, reader), 0);
+      } else {
+        reader.SkipValue();
+      }
+    }
+    inEngland = false;
+  }
+  int led = 0, moving = 0, aboard = 0, fleets = 0;
+  england->units.Each([&](CNamedObject* object) {
+    const auto* unit = static_cast<CUnit*>(object);
+    led += unit->Leaders().empty() ? 0 : 1;
+    moving += unit->Path().empty() ? 0 : 1;
+    aboard += unit->IsLand() && unit->AsLandUnit()->carrier ? 1 : 0;
+    fleets += unit->IsNaval() ? 1 : 0;
+  });
+  EXPECT_EQ(led, 1);
+  EXPECT_EQ(moving, 1);
+  EXPECT_EQ(aboard, 1);
+  EXPECT_EQ(fleets, 2);
+  EXPECT_EQ(england->unitsUnderConstruction.GetCount(), 1u);
+}
+
+}  // namespace
+}  // namespace qz

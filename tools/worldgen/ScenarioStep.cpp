@@ -88,7 +88,11 @@ std::string Countries(const Context& ctx) {
     if (!country.in1492 || country.id >= 96) continue;
     const int lands = provinceCount[static_cast<std::size_t>(country.id)];
     out << "country = {\n    tag = " << country.tag << "\n    treasury = " << 50 + 10 * lands
-        << "\n    manpower = " << std::max(1, lands) << "\n    religion = { type = " << country.religion << " }\n}\n";
+        << "\n    manpower = " << std::max(1, lands) << "\n    religion = { type = " << country.religion << " }\n";
+    if (auto extra = ctx.campaignCountryText.find(std::string(country.tag)); extra != ctx.campaignCountryText.end()) {
+      out << extra->second;
+    }
+    out << "}\n";
   }
   return out.str();
 }
