@@ -22,15 +22,8 @@ namespace qz {
 namespace {
 
 constexpr f32 kMenPerGun = 100.0f;
-constexpr f32 kLossEpsilon = 0.00001f;
-// Enough rounds of re-dividing for three arms, whatever the amounts.
-constexpr int kSpreadRounds = 8;
 
 f32 Whole(f32 value) { return std::ceil(value); }
-
-void Book(CCountry* owner, u32 arm, f32 before, f32 after, u32 cause) {
-  if (owner) ReportArmLoss(*owner, arm, Whole(before) - Whole(after), cause);
-}
 
 }  // namespace
 
@@ -199,35 +192,10 @@ bool CLandUnit::RecoverMorale() {
   return RecoverMoraleTo(GetOwner() ? GetOwner()->GetLandMorale() : 0.0f);
 }
 
-void CLandUnit::AddToRaisedTotals() {
-  if (CCountry* c = GetOwner()) {
-    c->raisedCounts[kInfantry] += static_cast<i32>(Whole(infantry));
-    c->raisedCounts[kCavalry] += static_cast<i32>(Whole(cavalry));
-    c->raisedCounts[kArtillery] += static_cast<i32>(Whole(artillery));
-  }
-}
-
-void CLandUnit::AddToCountryTotals() {
-  CCountry* c = GetOwner();
-  if (!c) return;
-  c->unitCounts[kInfantry] += static_cast<i32>(Whole(infantry));
-  c->unitCounts[kCavalry] += static_cast<i32>(Whole(cavalry));
-  c->unitCounts[kArtillery] += static_cast<i32>(Whole(artillery));
-}
-
-void CLandUnit::RemoveFromCountryTotals() {
-  CCountry* c = GetOwner();
-  if (!c) return;
-  auto take = [](i32& count, f32 value) { count = std::max(0, count - static_cast<i32>(Whole(value))); };
-  take(c->unitCounts[kInfantry], infantry);
-  take(c->unitCounts[kCavalry], cavalry);
-  take(c->unitCounts[kArtillery], artillery);
-}
-
 // --- losses ---------------------------------------------------------------------------
 
 f32 CLandUnit::LoseFirst(f32 amount, u32 cause) {
-  const f32 i0 = infantry, c0 = cavalry, a0 = artillery;
+  const std::array<f32, 3> before{infantry, cavalry, artillery};
   f32 take = std::min(amount, infantry);
   infantry -= take;
   amount -= take;
@@ -237,44 +205,18 @@ f32 CLandUnit::LoseFirst(f32 amount, u32 cause) {
   take = std::min(amount, artillery * kMenPerGun);
   artillery -= take / kMenPerGun;
   amount -= take;
-  for (f32* arm : {&infantry, &cavalry, &artillery}) {
-    if (*arm < kLossEpsilon) *arm = 0.0f;
-  }
-  Book(GetOwner(), kInfantry, i0, infantry, cause);
-  Book(GetOwner(), kCavalry, c0, cavalry, cause);
-  Book(GetOwner(), kArtillery, a0, artillery, cause);
+  BookLosses(before, cause);
   return amount;
 }
 
 f32 CLandUnit::LoseSecond(f32 amount, u32 cause) {
-  const f32 i0 = infantry, c0 = cavalry, a0 = artillery;
+  const std::array<f32, 3> before{infantry, cavalry, artillery};
   // Artillery counts in men here; cause 0 (attrition) spares it.
   f32 gunMen = artillery * kMenPerGun;
-  std::array<f32*, 3> arms{&infantry, &cavalry, &gunMen};
-  const std::size_t eligible = cause == 0 ? 2 : 3;
-  // An army whose eligible arms are empty (artillery alone, under
-  // attrition) takes nothing; the rounds are bounded either way.
-  for (int round = 0; round < kSpreadRounds && amount > kLossEpsilon; ++round) {
-    std::size_t standing = 0;
-    for (std::size_t i = 0; i < eligible; ++i) standing += *arms[i] > kLossEpsilon ? 1 : 0;
-    if (standing == 0) break;
-    const f32 share = amount / static_cast<f32>(standing);
-    for (std::size_t i = 0; i < eligible; ++i) {
-      if (*arms[i] <= kLossEpsilon) continue;
-      const f32 take = std::min(share, *arms[i]);
-      *arms[i] -= take;
-      amount -= take;
-    }
-  }
+  const f32 rest = SpreadEvenly({&infantry, &cavalry, &gunMen}, cause == 0 ? 2 : 3, amount);
   artillery = gunMen / kMenPerGun;
-  for (f32* arm : {&infantry, &cavalry, &artillery}) {
-    if (*arm < kLossEpsilon) *arm = 0.0f;
-  }
-  if (amount < kLossEpsilon) amount = 0.0f;
-  Book(GetOwner(), kInfantry, i0, infantry, cause);
-  Book(GetOwner(), kCavalry, c0, cavalry, cause);
-  Book(GetOwner(), kArtillery, a0, artillery, cause);
-  return amount;
+  BookLosses(before, cause);
+  return rest;
 }
 
 // --- attrition ------------------------------------------------------------------------
@@ -430,26 +372,7 @@ bool CLandUnit::ConquistadorRoll(u32 id) {
 // --- transfers and fleets ------------------------------------------------------------------
 
 void CLandUnit::TransferTroops(i32 count) {
-  if (!IsHost() || !IsMapProvince(provinceId) || GetProvince(provinceId).HasCombats()) return;
-  const CTypedPtrList<CUnit>* others = GetCoLocatedUnits();
-  if (!others) return;
-  others->Each([&](CUnit* unit) {
-    if (count <= 0 || unit == this || !unit->IsLand() || unit->GetOwner() != GetOwner()) return;
-    if (!unit->Path().empty() || unit->IsFighting() || unit->HasLeaderOfCategory(leader_category::kConquistador)) {
-      return;
-    }
-    const std::array<std::pair<u32, f32>, 3> shares{{{CQZEVT_TRANSFER_INFANTRY, infantry},
-                                                     {CQZEVT_TRANSFER_CAVALRY, cavalry},
-                                                     {CQZEVT_TRANSFER_ARTILLERY, artillery}}};
-    for (const auto& [type, value] : shares) {
-      auto transfer = std::make_unique<CUnitEvent<CTransferBody>>(type, CountryId(GetOwnerId()));
-      transfer->Body().source = GetId();
-      transfer->Body().target = unit->GetId();
-      transfer->Body().amount = static_cast<u32>(static_cast<i32>(Whole(value)) / count);
-      RouteEventEverywhereNow(std::move(transfer));
-    }
-    --count;
-  });
+  ShareWithIdleNeighbours(count, {CQZEVT_TRANSFER_INFANTRY, CQZEVT_TRANSFER_CAVALRY, CQZEVT_TRANSFER_ARTILLERY});
 }
 
 void CLandUnit::BoardOrLand(u32 id, CNavalUnit* fleet) {

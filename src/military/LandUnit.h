@@ -34,15 +34,12 @@ class CLandUnit : public CUnit {
   void RefreshPicture() override;
   std::string GetAttritionText() override;
   std::string GetAttritionDescription() override;
-  void AddToRaisedTotals() override;
   f32 GetFire() const override;
   f32 GetShock() const override;
   f32 GetCombatValue() const override;
   i32 GetFightingSize() const override { return GetSize(); }
   f32 GetSizeF() const override;
   bool RecoverMorale() override;
-  void AddToCountryTotals() override;
-  void RemoveFromCountryTotals() override;
   f32 LoseFirst(f32 amount, u32 cause) override;
   f32 LoseSecond(f32 amount, u32 cause) override;
   bool ConquistadorRoll(u32 provinceId) override;

@@ -27,8 +27,6 @@
 namespace qz {
 namespace {
 
-constexpr f32 kLossEpsilon = 0.00001f;
-constexpr int kSpreadRounds = 8;
 constexpr int kFleetCulture = 19;
 // The strength bar's width in pixels: the bar is full at two ships a pixel.
 constexpr i32 kBarWidth = 24;
@@ -37,10 +35,6 @@ constexpr std::size_t kMaxRetreatCandidates = 50;
 f32 Whole(f32 value) { return std::ceil(value); }
 
 bool HasPort(u32 id) { return IsMapProvince(id) && GetProvince(id).port != nullptr; }
-
-void Book(CCountry* owner, u32 arm, f32 before, f32 after, u32 cause) {
-  if (owner) ReportArmLoss(*owner, arm, Whole(before) - Whole(after), cause);
-}
 
 i64 SquaredDistance(const CMapPoint& a, const CMapPoint& b) {
   const i64 dx = a.x - b.x;
@@ -245,73 +239,26 @@ void CNavalUnit::RefreshPicture() {
 
 bool CNavalUnit::RecoverMorale() { return RecoverMoraleTo(GetOwner() ? GetOwner()->GetNavalMorale() : 0.0f); }
 
-void CNavalUnit::AddToRaisedTotals() {
-  CCountry* c = GetOwner();
-  if (!c) return;
-  c->raisedCounts[kWarships] += static_cast<i32>(Whole(warships));
-  c->raisedCounts[kGalleys] += static_cast<i32>(Whole(galleys));
-  c->raisedCounts[kTransports] += static_cast<i32>(Whole(transports));
-}
-
-void CNavalUnit::AddToCountryTotals() {
-  CCountry* c = GetOwner();
-  if (!c) return;
-  c->unitCounts[kWarships] += static_cast<i32>(Whole(warships));
-  c->unitCounts[kGalleys] += static_cast<i32>(Whole(galleys));
-  c->unitCounts[kTransports] += static_cast<i32>(Whole(transports));
-}
-
-void CNavalUnit::RemoveFromCountryTotals() {
-  CCountry* c = GetOwner();
-  if (!c) return;
-  auto take = [](i32& count, f32 value) { count = std::max(0, count - static_cast<i32>(Whole(value))); };
-  take(c->unitCounts[kWarships], warships);
-  take(c->unitCounts[kGalleys], galleys);
-  take(c->unitCounts[kTransports], transports);
-}
-
 // --- losses ----------------------------------------------------------------------------
 
 f32 CNavalUnit::LoseFirst(f32 amount, u32 cause) {
-  const f32 w0 = warships, g0 = galleys, t0 = transports;
+  const std::array<f32, 3> before{warships, galleys, transports};
   const bool spareTransports = GetOwner() && GetOwner()->godMode;
   for (f32* ships : {&galleys, &warships, &transports}) {
     if (ships == &transports && spareTransports) break;
     const f32 take = std::min(amount, *ships);
     *ships -= take;
     amount -= take;
-    if (*ships < kLossEpsilon) *ships = 0.0f;
   }
-  Book(GetOwner(), kWarships, w0, warships, cause);
-  Book(GetOwner(), kGalleys, g0, galleys, cause);
-  Book(GetOwner(), kTransports, t0, transports, cause);
+  BookLosses(before, cause);
   return amount;
 }
 
 f32 CNavalUnit::LoseSecond(f32 amount, u32 cause) {
-  const f32 w0 = warships, g0 = galleys, t0 = transports;
-  std::array<f32*, 3> ships{&warships, &galleys, &transports};
-  const std::size_t eligible = cause == 0 ? 2 : 3;
-  for (int round = 0; round < kSpreadRounds && amount > kLossEpsilon; ++round) {
-    std::size_t standing = 0;
-    for (std::size_t i = 0; i < eligible; ++i) standing += *ships[i] > kLossEpsilon ? 1 : 0;
-    if (standing == 0) break;
-    const f32 share = amount / static_cast<f32>(standing);
-    for (std::size_t i = 0; i < eligible; ++i) {
-      if (*ships[i] <= kLossEpsilon) continue;
-      const f32 take = std::min(share, *ships[i]);
-      *ships[i] -= take;
-      amount -= take;
-    }
-  }
-  for (f32* kind : ships) {
-    if (*kind < kLossEpsilon) *kind = 0.0f;
-  }
-  if (amount < kLossEpsilon) amount = 0.0f;
-  Book(GetOwner(), kWarships, w0, warships, cause);
-  Book(GetOwner(), kGalleys, g0, galleys, cause);
-  Book(GetOwner(), kTransports, t0, transports, cause);
-  return amount;
+  const std::array<f32, 3> before{warships, galleys, transports};
+  const f32 rest = SpreadEvenly({&warships, &galleys, &transports}, cause == 0 ? 2 : 3, amount);
+  BookLosses(before, cause);
+  return rest;
 }
 
 // --- attrition -------------------------------------------------------------------------
@@ -470,26 +417,7 @@ bool CNavalUnit::ConquistadorRoll(u32 id) {
 }
 
 void CNavalUnit::TransferTroops(i32 count) {
-  if (!IsHost() || !IsMapProvince(provinceId) || GetProvince(provinceId).HasCombats()) return;
-  const CTypedPtrList<CUnit>* others = GetCoLocatedUnits();
-  if (!others) return;
-  others->Each([&](CUnit* unit) {
-    if (count <= 0 || unit == this || !unit->IsNaval() || unit->GetOwner() != GetOwner()) return;
-    if (!unit->Path().empty() || unit->IsFighting() || unit->HasLeaderOfCategory(leader_category::kConquistador)) {
-      return;
-    }
-    const std::array<std::pair<u32, f32>, 3> shares{{{CQZEVT_TRANSFER_WARSHIPS, warships},
-                                                     {CQZEVT_TRANSFER_TRANSPORTS, transports},
-                                                     {CQZEVT_TRANSFER_GALLEYS, galleys}}};
-    for (const auto& [type, value] : shares) {
-      auto transfer = std::make_unique<CUnitEvent<CTransferBody>>(type, CountryId(GetOwnerId()));
-      transfer->Body().source = GetId();
-      transfer->Body().target = unit->GetId();
-      transfer->Body().amount = static_cast<u32>(static_cast<i32>(Whole(value)) / count);
-      RouteEventEverywhereNow(std::move(transfer));
-    }
-    --count;
-  });
+  ShareWithIdleNeighbours(count, {CQZEVT_TRANSFER_WARSHIPS, CQZEVT_TRANSFER_GALLEYS, CQZEVT_TRANSFER_TRANSPORTS});
 }
 
 }  // namespace qz

@@ -35,7 +35,6 @@ class CNavalUnit : public CUnit {
   void RefreshPicture() override;
   std::string GetAttritionText() override;
   std::string GetAttritionDescription() override;
-  void AddToRaisedTotals() override;
   f32 GetFire() const override;
   f32 GetShock() const override;
   f32 GetCombatValue() const override;
@@ -44,8 +43,6 @@ class CNavalUnit : public CUnit {
   f32 GetSizeF() const override { return warships + galleys; }
   f32 GetStrengthF() const override { return warships + galleys + transports; }
   bool RecoverMorale() override;
-  void AddToCountryTotals() override;
-  void RemoveFromCountryTotals() override;
   f32 LoseFirst(f32 amount, u32 cause) override;
   f32 LoseSecond(f32 amount, u32 cause) override;
   bool ConquistadorRoll(u32 provinceId) override;

@@ -10,6 +10,7 @@
 #include "country/Country.h"
 #include "country/CountryPredicates.h"
 #include "country/GlobalState.h"
+#include "military/UnitEventBodies.h"
 #include "military/UnitHooks.h"
 #include "world/MapConstants.h"
 #include "world/Province.h"
@@ -346,6 +347,72 @@ f32 CUnit::TakeLosses(f32 amount, u32 cause) {
   const f32 rest = LoseSecond(second + left, cause);
   AfterLosses();
   return rest;
+}
+
+f32 CUnit::SpreadEvenly(const std::array<f32*, 3>& arms, std::size_t eligible, f32 amount) {
+  // Enough rounds for three arms whatever the amounts; an army whose
+  // eligible arms are empty takes nothing and the loop ends at once.
+  constexpr int kRounds = 8;
+  for (int round = 0; round < kRounds && amount > kLossEpsilon; ++round) {
+    std::size_t standing = 0;
+    for (std::size_t i = 0; i < eligible; ++i) standing += *arms[i] > kLossEpsilon ? 1 : 0;
+    if (standing == 0) break;
+    const f32 share = amount / static_cast<f32>(standing);
+    for (std::size_t i = 0; i < eligible; ++i) {
+      if (*arms[i] <= kLossEpsilon) continue;
+      const f32 take = std::min(share, *arms[i]);
+      *arms[i] -= take;
+      amount -= take;
+    }
+  }
+  return amount < kLossEpsilon ? 0.0f : amount;
+}
+
+void CUnit::BookLosses(const std::array<f32, 3>& before, u32 cause) {
+  for (int i = 0; i < 3; ++i) {
+    f32& arm = Arm(i);
+    if (arm < kLossEpsilon) arm = 0.0f;
+    if (owner_) ReportArmLoss(*owner_, ArmKind(i), WholeLoss(before[static_cast<std::size_t>(i)], arm), cause);
+  }
+}
+
+void CUnit::ShareWithIdleNeighbours(i32 count, const std::array<u32, 3>& transferTypes) {
+  if (!IsHost() || !IsMapProvince(provinceId) || GetProvince(provinceId).HasCombats()) return;
+  const CTypedPtrList<CUnit>* others = GetCoLocatedUnits();
+  if (!others) return;
+  others->Each([&](CUnit* unit) {
+    if (count <= 0 || unit == this || unit->IsNaval() != IsNaval() || unit->owner_ != owner_) return;
+    if (!unit->path_.empty() || unit->IsFighting() || unit->HasLeaderOfCategory(leader_category::kConquistador)) {
+      return;
+    }
+    for (int i = 0; i < 3; ++i) {
+      auto transfer = std::make_unique<CUnitEvent<CTransferBody>>(transferTypes[static_cast<std::size_t>(i)],
+                                                                  CountryId(GetOwnerId()));
+      transfer->Body().source = GetId();
+      transfer->Body().target = unit->GetId();
+      transfer->Body().amount = static_cast<u32>(static_cast<i32>(std::ceil(Arm(i))) / count);
+      RouteEventEverywhereNow(std::move(transfer));
+    }
+    --count;
+  });
+}
+
+void CUnit::AddToRaisedTotals() {
+  if (!owner_) return;
+  for (int i = 0; i < 3; ++i) owner_->raisedCounts[ArmKind(i)] += static_cast<i32>(std::ceil(Arm(i)));
+}
+
+void CUnit::AddToCountryTotals() {
+  if (!owner_) return;
+  for (int i = 0; i < 3; ++i) owner_->unitCounts[ArmKind(i)] += static_cast<i32>(std::ceil(Arm(i)));
+}
+
+void CUnit::RemoveFromCountryTotals() {
+  if (!owner_) return;
+  for (int i = 0; i < 3; ++i) {
+    i32& count = owner_->unitCounts[ArmKind(i)];
+    count = std::max(0, count - static_cast<i32>(std::ceil(Arm(i))));
+  }
 }
 
 CUnit* UnitFromId(const CObjectId& id) {

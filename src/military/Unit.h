@@ -111,7 +111,8 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   virtual void RefreshPicture() = 0;
   virtual std::string GetAttritionText() = 0;
   virtual std::string GetAttritionDescription() = 0;
-  virtual void AddToRaisedTotals() = 0;
+  // The three arms, whole, to the owner's raised counters.
+  virtual void AddToRaisedTotals();
   virtual void FaceNextProvince();
   virtual void LoseTroops(f32 a, f32 b, f32 c, u32 cause);
   virtual f32 TakeLosses(f32 amount, u32 cause);
@@ -124,8 +125,10 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   virtual f32 GetSizeF() const = 0;
   virtual f32 GetStrengthF() const { return GetSizeF(); }
   virtual bool RecoverMorale() = 0;
-  virtual void AddToCountryTotals() = 0;
-  virtual void RemoveFromCountryTotals() = 0;
+  // The three arms, whole, to and from the owner's unit counts (never
+  // below 0).
+  virtual void AddToCountryTotals();
+  virtual void RemoveFromCountryTotals();
   virtual f32 LoseFirst(f32 amount, u32 cause) = 0;
   virtual f32 LoseSecond(f32 amount, u32 cause) = 0;
   virtual bool ConquistadorRoll(u32 provinceId) = 0;
@@ -255,6 +258,14 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   void LeaveProvince();
   void EnterProvince(u32 provinceId);
   void MergeIntoIdleNeighbours();
+  // Spreads a loss evenly over the first `eligible` arms, re-dividing what an
+  // exhausted arm cannot take, for a bounded number of rounds; what is left.
+  static f32 SpreadEvenly(const std::array<f32*, 3>& arms, std::size_t eligible, f32 amount);
+  // Shares the three arms among the idle units of the owner's kind here
+  // (transfer event types in arm order), count at a time.
+  void ShareWithIdleNeighbours(i32 count, const std::array<u32, 3>& transferTypes);
+  // Books the whole-number losses since the arms were `before`.
+  void BookLosses(const std::array<f32, 3>& before, u32 cause);
   // The province stands in the map's records (1..1,472).
   static bool IsMapProvinceId(u32 id);
 
