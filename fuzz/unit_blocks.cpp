@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qz::fuzz::WriteFileBytes(input, data + 1, size - 1);
   ReadInto(*country, naval, input);
   if (const auto* first = country->units.GetLast() ? country->units.GetLast() : country->unitsUnderConstruction.GetLast()) {
-    const auto* unit = static_cast<const qz::CUnit*>(first->value);
+    const auto* unit = dynamic_cast<const qz::CUnit*>(qz::CTypedPtrList<qz::CNamedObject>::ValueOf(first));
+    if (!unit) std::abort();
     qz::CNodeRef tree(unit->Write());
     {
       qz::CStatementReader writer(output, "w");

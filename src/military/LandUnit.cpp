@@ -300,7 +300,7 @@ std::string CLandUnit::GetAttritionDescription() {
 
 bool CLandUnit::CanRetreatTo(u32 id) {
   const u32 ownerId = GetOwnerId();
-  if (id == 0 || !IsMapProvince(id) || ownerId == kNativesCountry || ownerId == kRebelsCountry) return false;
+  if (!GetOwner() || !IsMapProvince(id) || ownerId == kNativesCountry || ownerId == kRebelsCountry) return false;
   if (!IsMapProvince(provinceId) || !GetProvince(provinceId).IsNeighbour(id)) return false;
   const CProvince& p = GetProvince(id);
   if (p.area == kSeaArea && !CUnitStack(p.units.get()).HasFleetWithRoom(*this)) return false;
@@ -319,7 +319,9 @@ bool CLandUnit::CanRetreatTo(u32 id) {
 
 u32 CLandUnit::FindRetreatProvince() {
   const u32 ownerId = GetOwnerId();
-  if (!IsHost() || ownerId == kNativesCountry || ownerId == kRebelsCountry || !IsMapProvince(provinceId)) return 0;
+  if (!IsHost() || !GetOwner() || ownerId == kNativesCountry || ownerId == kRebelsCountry || !IsMapProvince(provinceId)) {
+    return 0;
+  }
   const CCountry* owner = GetOwner();
   const CProvinceNeighbours& list = GetProvince(provinceId).Neighbours();
   u32 best = 0;

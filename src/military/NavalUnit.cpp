@@ -56,8 +56,12 @@ CNavalUnit::~CNavalUnit() {
   if (HasPort(provinceId)) GetProvince(provinceId).port->RemoveShip(this);
   // When the country deletes all its units it deletes the armies aboard too.
   while (CListCell* cell = cargo_.GetFirst()) {
-    auto* army = static_cast<CLandUnit*>(cell->value);
-    Disembark(*army);
+    CUnit* unit = CTypedPtrList<CUnit>::ValueOf(cell);
+    cargo_.RemoveAt(cell);
+    CLandUnit* army = unit ? unit->AsLandUnit() : nullptr;
+    if (!army) continue;
+    army->carrier = nullptr;
+    army->previousProvince = 0;
     if (!deleted) delete army;
   }
 }

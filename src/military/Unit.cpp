@@ -66,8 +66,9 @@ CUnit::~CUnit() {
   path_.clear();
   if (provinceId != 0) LeaveProvince();
   if (owner_ && !deleted) {
-    owner_->units.Remove(this);
-    owner_->unitsUnderConstruction.Remove(this);
+    CNamedObject* self = this;
+    owner_->units.Remove(self);
+    owner_->unitsUnderConstruction.Remove(self);
   }
   idHolder_.Unregister();
 }

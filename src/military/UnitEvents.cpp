@@ -153,9 +153,10 @@ int CUnit::CombatUpdate(CQZEvent& event) {
 
 int CUnit::OnUnitFinish(CQZEvent& event) {
   CCountry* owner = owner_;
-  if (owner && owner->unitsUnderConstruction.Contains(this)) {
-    owner->unitsUnderConstruction.Remove(this);
-    if (!owner->units.Contains(this)) owner->units.AddTail(this);
+  CNamedObject* self = this;
+  if (owner && owner->unitsUnderConstruction.Contains(self)) {
+    owner->unitsUnderConstruction.Remove(self);
+    if (!owner->units.Contains(self)) owner->units.AddTail(self);
     if (owner->IsLocalPlayer()) {
       if (auto play = GetUnitHooks().playSound) play(IsNaval() ? 13 : 12);
     }
