@@ -374,7 +374,7 @@ bool CLandUnit::ConquistadorRoll(u32 id) {
 // --- transfers and fleets ------------------------------------------------------------------
 
 void CLandUnit::TransferTroops(i32 count) {
-  ShareWithIdleNeighbours(count, {CQZEVT_TRANSFER_INFANTRY, CQZEVT_TRANSFER_CAVALRY, CQZEVT_TRANSFER_ARTILLERY});
+  ShareWithIdleNeighbours(count, {{{CQZEVT_TRANSFER_INFANTRY, 0}, {CQZEVT_TRANSFER_CAVALRY, 1}, {CQZEVT_TRANSFER_ARTILLERY, 2}}});
 }
 
 void CLandUnit::BoardOrLand(u32 id, CNavalUnit* fleet) {

@@ -421,7 +421,7 @@ bool CNavalUnit::ConquistadorRoll(u32 id) {
 }
 
 void CNavalUnit::TransferTroops(i32 count) {
-  ShareWithIdleNeighbours(count, {CQZEVT_TRANSFER_WARSHIPS, CQZEVT_TRANSFER_GALLEYS, CQZEVT_TRANSFER_TRANSPORTS});
+  ShareWithIdleNeighbours(count, {{{CQZEVT_TRANSFER_WARSHIPS, 0}, {CQZEVT_TRANSFER_TRANSPORTS, 2}, {CQZEVT_TRANSFER_GALLEYS, 1}}});
 }
 
 }  // namespace qz

@@ -377,7 +377,7 @@ void CUnit::BookLosses(const std::array<f32, 3>& before, u32 cause) {
   }
 }
 
-void CUnit::ShareWithIdleNeighbours(i32 count, const std::array<u32, 3>& transferTypes) {
+void CUnit::ShareWithIdleNeighbours(i32 count, const std::array<std::pair<u32, int>, 3>& transfers) {
   if (!IsHost() || !IsMapProvince(provinceId) || GetProvince(provinceId).HasCombats()) return;
   const CTypedPtrList<CUnit>* others = GetCoLocatedUnits();
   if (!others) return;
@@ -386,12 +386,11 @@ void CUnit::ShareWithIdleNeighbours(i32 count, const std::array<u32, 3>& transfe
     if (!unit->path_.empty() || unit->IsFighting() || unit->HasLeaderOfCategory(leader_category::kConquistador)) {
       return;
     }
-    for (int i = 0; i < 3; ++i) {
-      auto transfer = std::make_unique<CUnitEvent<CTransferBody>>(transferTypes[static_cast<std::size_t>(i)],
-                                                                  CountryId(GetOwnerId()));
+    for (const auto& [type, arm] : transfers) {
+      auto transfer = std::make_unique<CUnitEvent<CTransferBody>>(type, CountryId(GetOwnerId()));
       transfer->Body().source = GetId();
       transfer->Body().target = unit->GetId();
-      transfer->Body().amount = static_cast<u32>(static_cast<i32>(std::ceil(Arm(i))) / count);
+      transfer->Body().amount = static_cast<u32>(static_cast<i32>(std::ceil(Arm(arm))) / count);
       RouteEventEverywhereNow(std::move(transfer));
     }
     --count;

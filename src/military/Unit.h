@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GameDate.h"
@@ -261,9 +262,10 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   // Spreads a loss evenly over the first `eligible` arms, re-dividing what an
   // exhausted arm cannot take, for a bounded number of rounds; what is left.
   static f32 SpreadEvenly(const std::array<f32*, 3>& arms, std::size_t eligible, f32 amount);
-  // Shares the three arms among the idle units of the owner's kind here
-  // (transfer event types in arm order), count at a time.
-  void ShareWithIdleNeighbours(i32 count, const std::array<u32, 3>& transferTypes);
+  // Shares the three arms among the idle units of the owner's kind here,
+  // count at a time: one transfer event per {event type, arm index}, in
+  // that order.
+  void ShareWithIdleNeighbours(i32 count, const std::array<std::pair<u32, int>, 3>& transfers);
   // Books the whole-number losses since the arms were `before`.
   void BookLosses(const std::array<f32, 3>& before, u32 cause);
   // The province stands in the map's records (1..1,472).

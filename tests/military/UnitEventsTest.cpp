@@ -11,6 +11,7 @@
 #include "country/CountryTable.h"
 #include "military/UnitEventBodies.h"
 #include "military/UnitFixture.h"
+#include "platform/Sprite.h"
 
 namespace qz {
 namespace {
@@ -155,8 +156,13 @@ TEST_F(UnitEventsTest, AHumanPlayersNewArmyMergesIntoAnIdleArmyThere) {
   recruits->HandleEvent(finish);
   EXPECT_EQ(disbands, 1);
   ASSERT_EQ(GetScheduler().OutgoingPackets().size(), 3u);
-  const auto* transfer = BodyOf<CTransferBody>(*GetScheduler().OutgoingPackets()[0]);
+  const auto& sent = GetScheduler().OutgoingPackets();
+  EXPECT_EQ(sent[0]->GetType(), CQZEVT_TRANSFER_INFANTRY);
+  EXPECT_EQ(sent[1]->GetType(), CQZEVT_TRANSFER_CAVALRY);
+  EXPECT_EQ(sent[2]->GetType(), CQZEVT_TRANSFER_ARTILLERY);
+  const auto* transfer = BodyOf<CTransferBody>(*sent[0]);
   ASSERT_NE(transfer, nullptr);
+  EXPECT_EQ(transfer->source, recruits->GetId());
   EXPECT_EQ(transfer->target, old->GetId());
   EXPECT_EQ(transfer->amount, 1000u);
 }
@@ -190,6 +196,19 @@ TEST_F(UnitEventsTest, NineFailedCoastalChecksThenTheTenthDiscovers) {
   other->AddLeader(second);
   Step(*other, 89);
   EXPECT_EQ(CUnit::CoastalDiscoveryFailures(), 0u);
+}
+
+TEST_F(UnitEventsTest, AUnitFacesItsNextProvinceAcrossTheMapEdge) {
+  Use(110).armyPos = {18900, 3000};
+  Use(111).armyPos = {50, 3000};
+  CLandUnit* army = Army(england, 110, 1000);
+  army->SetMovePath(true, {111});
+  EXPECT_EQ(army->sprite.action, 1);
+  EXPECT_EQ(army->sprite.direction, DirectionFromDelta(18900, 3000, 18994, 3000));
+  EXPECT_NE(army->sprite.direction, DirectionFromDelta(18900, 3000, 50, 3000));  // not the long way round
+  army->CancelAllMovement();
+  EXPECT_EQ(army->sprite.action, 0);
+  EXPECT_EQ(army->sprite.direction, 10);
 }
 
 }  // namespace
