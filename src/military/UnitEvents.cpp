@@ -19,6 +19,7 @@
 #include "military/Unit.h"
 #include "military/UnitEventBodies.h"
 #include "military/UnitHooks.h"
+#include "platform/SoundSystem.h"
 #include "world/MapConstants.h"
 #include "world/Neighbours.h"
 #include "world/Province.h"
@@ -32,6 +33,8 @@ constexpr int kArmyStopped = 2;
 constexpr int kArmyCombatStarted = 10;
 constexpr int kArmyCombatEnded = 12;
 constexpr u32 kVictoryDiscovery = 5;
+constexpr i32 kArmyReadySound = 12;
+constexpr i32 kFleetReadySound = 13;
 constexpr u32 kStepsOffset = 32;
 constexpr u32 kFlagOffset = 28;
 constexpr u32 kCountOffset = 30;
@@ -157,9 +160,7 @@ int CUnit::OnUnitFinish(CQZEvent& event) {
   if (owner && owner->unitsUnderConstruction.Contains(self)) {
     owner->unitsUnderConstruction.Remove(self);
     if (!owner->units.Contains(self)) owner->units.AddTail(self);
-    if (owner->IsLocalPlayer()) {
-      if (auto play = GetUnitHooks().playSound) play(IsNaval() ? 13 : 12);
-    }
+    if (owner->IsLocalPlayer()) PlayEffect(IsNaval() ? kFleetReadySound : kArmyReadySound);
     MoveToProvince(provinceId);
   }
   development = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // What armies and fleets need of the parts of the game that are built beside
 // or after them: the province's unit list, supply and attrition, the combat
-// and unit servers, the computer players' agents, the path arrows, messages
-// and sounds. Each part fills its entries when it is built; an unset entry
+// and unit servers, the computer players' agents, the path arrows and the
+// messages. Each part fills its entries when it is built; an unset entry
 // does nothing or gives the neutral answer written beside it.
 #include <string>
 
@@ -48,9 +48,8 @@ struct UnitHooks {
   void (*fixFleetOverload)(CUnit& fleet) = nullptr;
   // The country asks the host to disband a unit.
   void (*requestDisband)(CCountry& owner, CUnit& unit) = nullptr;
-  // The local player's messages (types 125, 126) and sound effects.
+  // The local player's arrival messages (types 125, 126).
   void (*postArrivalMessage)(CUnit& unit, u32 provinceId) = nullptr;
-  void (*playSound)(int effect) = nullptr;
   // The path arrows of the interface. Unset: none drawn.
   void (*redrawPathArrows)(CUnit& unit) = nullptr;
   void (*hidePathArrows)(CUnit& unit) = nullptr;
