@@ -144,6 +144,12 @@ class CCountry : public CNamedObject {
   bool IsOnSameSide(u32 id) const;
   bool IsAtWarWith(u32 id) const;
   bool HasTreatyWith(u32 id) const;
+  // The same-war-side byte of the relation toward the country.
+  bool IsOnSameWarSide(u32 id) const;
+  // Whether the country's units may enter the province, and whether the
+  // treaty of the zones opens it to Spain or Portugal (ProvinceAccess.cpp).
+  bool MayEnterProvince(const CProvince& province) const;
+  bool HasTreatyZoneAccess(const CProvince& province) const;
   bool IsAtWar() const;
   bool IsMajor() const;
   bool IsColonialNation() const;
@@ -539,6 +545,8 @@ class CCountry : public CNamedObject {
   f32 missionPercentage = 0;
   i32 missionTarget = 0;
   std::array<i32, kArmCount> unitCounts{};
+  // Every man and ship the country has raised, by arm.
+  std::array<i32, kArmCount> raisedCounts{};
   u8 godMode = 0;
   // Units are CNamedObject here; military makes them.
   CTypedPtrList<CNamedObject> units;

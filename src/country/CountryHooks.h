@@ -82,7 +82,9 @@ struct CountryHooks {
   //   the country, reads it and joins the country's lists. Unset: the block
   //   is skipped (0).
   int (*readUnit)(CCountry& country, bool naval, CStatementReader& reader) = nullptr;
-  //   Appends the country's unit pairs, in save order. Unset: none.
+  //   Appends the country's "landunit"/"navalunit" pairs: the units, then
+  //   those under construction; an army aboard a fleet is written inside
+  //   the fleet. Unset: none.
   void (*writeUnits)(const CCountry& country, CListNode& list) = nullptr;
   //   A "mission" block after its "{": the new mission, or null when none
   //   was made. Unset: the block is skipped and traced.

@@ -56,6 +56,11 @@ bool CCountry::IsAtWarWith(u32 id) const {
   return relations && relations->IsAtWarWith(id);
 }
 
+bool CCountry::IsOnSameWarSide(u32 id) const {
+  const CRelation* r = relations ? relations->At(id) : nullptr;
+  return r && r->sameWarSide;
+}
+
 bool CCountry::HasTreatyWith(u32 id) const { return relations && relations->IsAlliedWith(id); }
 
 bool CCountry::IsAtWar() const { return relations && relations->IsAtWarWithAnybody(); }

@@ -6,6 +6,7 @@
 #include "country/Country.h"
 #include "country/CountryHooks.h"
 #include "country/CountryTable.h"
+#include "country/Relations.h"
 #include "country/TagTable.h"
 #include "world/City.h"
 #include "world/Province.h"
@@ -44,6 +45,30 @@ bool CCountry::IsTreatyZoneBarred(const CProvince& province) const {
   if (countryId_ == kSpain) return province.IsInZoneSPA();
   if (countryId_ == kPortugal) return province.IsInZonePOR();
   return false;
+}
+
+bool CCountry::HasTreatyZoneAccess(const CProvince& province) const {
+  if (!EventFlag(0) || EventFlag(4)) return false;
+  const bool inZone = (countryId_ == kSpain && province.IsInZoneSPA()) ||
+                      (countryId_ == kPortugal && province.IsInZonePOR());
+  if (!inZone) return false;
+  const CCountry* owner = province.GetOwner();
+  if (!owner) return true;
+  const int faith = owner->religion.stateReligion;
+  if (faith != kCatholic && faith != kCounterReformed) return false;
+  const CRelation* relation = owner->relations ? owner->relations->At(countryId_) : nullptr;
+  return !(relation && relation->militaryAlliance);
+}
+
+bool CCountry::MayEnterProvince(const CProvince& province) const {
+  const CCountry* owner = province.GetOwner();
+  if (!owner) return true;
+  if (EventFlag(0) && !EventFlag(4) && HasTreatyZoneAccess(province)) return true;
+  const u32 ownerId = owner->GetCountryId();
+  if (owner == this || province.GetController() == this) return true;
+  if (IsAtWarWith(ownerId) || IsOnSameWarSide(ownerId)) return true;
+  if (IsAtWar() && IsEmperor() && province.IsImperialProvince()) return true;
+  return relations && relations->IsOverlordOf(ownerId);
 }
 
 void InstallCountrySettlements() {

@@ -101,6 +101,8 @@ class CGlobalState {
   u32 emperor = kDefaultEmperor;
   u8 fantasy = 0;
   u8 dutch = 0;
+  // Failed coastal discovery checks of fleets in a row, over all fleets.
+  u32 coastalDiscoveryFailures = 0;
   CFactorTable colonists{};
   CFactorTable traders{};
   std::array<std::array<std::array<i32, kRevoltValues>, kRevoltBands>, 99> revolt{};

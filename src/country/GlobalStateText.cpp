@@ -140,6 +140,11 @@ int CGlobalState::Read(CStatementReader& reader) {
       case kw::dutch:
         ReadYesNo(reader, dutch, "Illegal Argument");
         break;
+      case kw::failure: {
+        i32 count = 0;
+        if (ValueAsInt(reader, count)) coastalDiscoveryFailures = count > 0 ? static_cast<u32>(count) : 0;
+        break;
+      }
       default:
         reader.Error("Globals : Unexpected field");
         reader.SkipValue();
@@ -171,6 +176,9 @@ CListNode* CGlobalState::Write() const {
   list->Add(new CValuePair(kw::flags, flags));
   list->Add(new CValuePair(kw::progress, progress));
   list->Add(new CValuePair(kw::dutch, new CIdentifierNode(dutch ? kw::yes : kw::no)));
+  if (coastalDiscoveryFailures != 0) {
+    list->Add(new CValuePair(kw::failure, new CIntegerNode(static_cast<i32>(coastalDiscoveryFailures))));
+  }
   return list;
 }
 

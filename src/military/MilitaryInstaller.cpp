@@ -1,20 +1,154 @@
 #include "military/MilitaryInstaller.h"
 
+#include <cmath>
+
 #include "core/IdSpace.h"
+#include "core/KeywordIds.h"
+#include "core/ValueNode.h"
+#include "country/Country.h"
+#include "country/CountryHooks.h"
 #include "country/Leader.h"
+#include "military/LandUnit.h"
 #include "military/LeaderManager.h"
+#include "military/NavalUnit.h"
+#include "military/UnitHooks.h"
+#include "military/UnitRecords.h"
+#include "world/MapConstants.h"
+#include "world/Province.h"
 #include "world/ProvinceServices.h"
+#include "world/ProvinceTable.h"
 
 namespace qz {
 namespace {
 
 int RankOf(const CLeader* leader) { return leader ? leader->rank : 0; }
 
+CUnit* AsUnit(CNamedObject* object) { return dynamic_cast<CUnit*>(object); }
+const CUnit* AsUnit(const CNamedObject* object) { return dynamic_cast<const CUnit*>(object); }
+
+void InstallProvinceUnitServices() {
+  ProvinceServices& s = GetProvinceServices();
+  s.unitOwner = [](const CUnit* unit) -> const CCountry* { return unit ? unit->GetOwner() : nullptr; };
+  s.unitInactive = [](const CUnit* unit) { return unit && (unit->retreating || unit->exiled); };
+  s.unitStrength = [](const CUnit* unit) { return unit ? unit->GetStrength() : 0; };
+  s.unitCommander = [](const CUnit* unit) -> const CLeader* { return unit ? unit->GetCommander() : nullptr; };
+  s.unitIsFleet = [](const CUnit* unit) { return unit && unit->IsNaval(); };
+  s.unitIsMoving = [](const CUnit* unit) { return unit && !unit->Path().empty(); };
+  s.unitWarships = [](const CUnit* unit) {
+    const CNavalUnit* fleet = unit ? unit->AsNavalUnit() : nullptr;
+    return fleet ? fleet->warships : 0.0f;
+  };
+  s.unitGalleys = [](const CUnit* unit) {
+    const CNavalUnit* fleet = unit ? unit->AsNavalUnit() : nullptr;
+    return fleet ? fleet->galleys : 0.0f;
+  };
+  s.moveUnitTo = [](CUnit* unit, u32 provinceId) {
+    if (unit) unit->MoveToProvince(provinceId);
+  };
+}
+
+// The province's own rules behind the units' province questions; tests put
+// fixed answers in their place.
+void InstallUnitProvinceHooks() {
+  UnitHooks& hooks = GetUnitHooks();
+  hooks.addUnitToProvince = [](CProvince& province, CUnit* unit) { province.AddUnit(unit); };
+  hooks.removeUnitFromProvince = [](CProvince& province, CUnit* unit) { province.RemoveUnit(unit); };
+  hooks.supplyValue = [](const CProvince& province, const CCountry* country, bool besieging) {
+    return province.GetSupplyLimit(country, besieging);
+  };
+  hooks.provinceAttritionRate = [](const CProvince& province, const CCountry* country, bool besieging) {
+    return province.GetAttritionRate(country, besieging);
+  };
+  hooks.provinceAttritionText = [](const CProvince& province, const CCountry* country, bool besieging) {
+    return province.GetAttritionText(country, besieging);
+  };
+  hooks.isFriendlyFor = [](const CProvince& province, const CCountry* country) { return province.IsFriendlyFor(country); };
+  hooks.refreshCoastal = [](u32 provinceId) {
+    if (IsMapProvince(provinceId)) GetProvince(provinceId).RefreshCoastalNeighbours();
+  };
+}
+
+void WriteCountryUnits(const CCountry& country, CListNode& list) {
+  const auto writeEach = [&list](const CNamedObject* object) {
+    const CUnit* unit = AsUnit(object);
+    CListNode* block = unit ? WriteCountryUnit(*unit) : nullptr;
+    if (block) list.Add(new CValuePair(unit->IsNaval() ? kw::navalunit : kw::landunit, block));
+  };
+  country.units.Each(writeEach);
+  country.unitsUnderConstruction.Each(writeEach);
+}
+
+void InstallCountryUnitHooks() {
+  CountryHooks& hooks = GetCountryHooks();
+  hooks.markUnitDeleted = [](CNamedObject* object) {
+    if (CUnit* unit = AsUnit(object)) unit->deleted = 1;
+  };
+  hooks.countUnitLeaders = [](const CNamedObject* object, std::array<i32, 2>& counts) {
+    const CUnit* unit = AsUnit(object);
+    if (!unit) return;
+    for (const CLeader* leader : unit->Leaders()) {
+      if (leader->category == leader_category::kConquistador) ++counts[0];
+      if (leader->category == leader_category::kExplorer) ++counts[1];
+    }
+  };
+  hooks.setUnitOwner = [](CNamedObject* object, CCountry* owner) {
+    if (CUnit* unit = AsUnit(object)) unit->SetOwner(owner);
+  };
+  hooks.unitArmSizes = [](const CNamedObject* object, std::array<f32, 6>& sizes) {
+    const CUnit* unit = AsUnit(object);
+    if (!unit) return;
+    for (int i = 0; i < 3; ++i) sizes[unit->ArmKind(i)] = unit->Arm(i);
+  };
+  hooks.readUnit = &ReadCountryUnit;
+  hooks.writeUnits = &WriteCountryUnits;
+}
+
+// The unit of the leader's owner that a newly arrived leader commands: a
+// fleet for an admiral, an army for everyone else; the strongest for the
+// leaders it already has (strength / (leaders² + 1)), the earlier on a tie.
+CObjectId FindUnitForLeader(CLeader& leader) {
+  const CCountry* owner = leader.GetOwner();
+  if (!owner) return kNullId;
+  const bool wantsFleet = leader.category == leader_category::kAdmiral;
+  const CUnit* best = nullptr;
+  f32 bestValue = 0.0f;
+  owner->units.Each([&](const CNamedObject* object) {
+    const CUnit* unit = AsUnit(object);
+    if (!unit || unit->IsNaval() != wantsFleet) return;
+    const f32 leaders = static_cast<f32>(unit->Leaders().size());
+    const f32 value = static_cast<f32>(unit->GetStrength()) / (leaders * leaders + 1.0f);
+    if (!best || value > bestValue) {
+      best = unit;
+      bestValue = value;
+    }
+  });
+  return best ? best->GetId() : kNullId;
+}
+
+void InstallLeaderUnitHooks() {
+  GetLeaderHooks().unitProvince = [](const CUnit* unit) { return unit ? unit->GetLocation() : 0u; };
+  LeaderUnitHooks& hooks = GetLeaderUnitHooks();
+  hooks.unitExists = [](const CObjectId& id) { return UnitFromId(id) != nullptr; };
+  hooks.unitHasLeader = [](const CObjectId& id) {
+    const CUnit* unit = UnitFromId(id);
+    return unit && !unit->Leaders().empty();
+  };
+  hooks.unitIsFleet = [](const CObjectId& id) {
+    const CUnit* unit = UnitFromId(id);
+    return unit && unit->IsNaval();
+  };
+  hooks.findUnitForLeader = &FindUnitForLeader;
+}
+
 }  // namespace
 
 void InstallMilitaryArea() {
   InstallLeaderManagerHooks();
   GetProvinceServices().leaderRank = &RankOf;
+  InstallProvinceUnitServices();
+  InstallUnitProvinceHooks();
+  InstallCountryUnitHooks();
+  InstallLeaderUnitHooks();
 }
 
 }  // namespace qz

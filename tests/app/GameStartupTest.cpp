@@ -83,6 +83,16 @@ TEST_F(DevelopmentStartTest, TheGrandCampaignRunsHeadless) {
   EXPECT_EQ(GameObject(), nullptr);
 }
 
+TEST_F(DevelopmentStartTest, ANewGameStartsWithNoFailedCoastalChecks) {
+  CHeadlessRun& run = Run();
+  GlobalState().coastalDiscoveryFailures = 7;  // left by an earlier game
+  ASSERT_TRUE(run.StartUp());
+  run.RunFrames(2, 1);
+  ASSERT_NE(GameObject(), nullptr);
+  EXPECT_EQ(GlobalState().coastalDiscoveryFailures, 0u);
+  EXPECT_EQ(run.Finish(), 0);
+}
+
 TEST_F(DevelopmentStartTest, AFantasySeedGivesTheSameNativesTwice) {
   setenv("QZ_SCENARIO", "fantasy", 1);
   std::vector<std::array<i32, 3>> natives[2];

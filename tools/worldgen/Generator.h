@@ -26,6 +26,9 @@ struct Context {
   // What each real-world ingredient came from ("coastlines" -> "data set
   // PATH"); printed as it is noted and written to kSourcesFile at the end.
   std::map<std::string, std::string> sources;
+  // Statements a step adds to a country's section of the grand campaign
+  // (tag -> text), written by the scenario step.
+  std::map<std::string, std::string> campaignCountryText;
 
   // The file for a game name ("db\province.csv"), with its folders created.
   std::filesystem::path Out(const std::string& gameName) const;

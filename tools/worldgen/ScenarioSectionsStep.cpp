@@ -1,12 +1,11 @@
-// What the country and province sections add to the scenarios (after the
-// scenario step has written them):
+// What the country and province sections add to the scenarios:
 //
-// - the grand campaign gains, for every state of 1492, a second country
-//   section with its known, owned, controlled and national provinces and a
-//   city in each province it owns (the one nearest its capital marked as
-//   the capital); the debts, modifiers, treaty and war dates and archived
-//   events of 1491-1492 below; province sections for Granada, looted when
-//   it fell on 2 January 1492, and for a fortress the Catholic Monarchs
+// - every state of 1492 opens its country section with its known, owned,
+//   controlled and national provinces and a city in each province it owns
+//   (the one nearest its capital marked as the capital), and a few carry the
+//   debts, modifiers, treaty and war dates and archived events of 1491-1492
+//   below; after the scenario step has written the campaign, province
+//   sections follow for Granada, looted when it fell on 2 January 1492, and for a fortress the Catholic Monarchs
 //   were building at Santa Fe, their siege camp before it; and a "mission"
 //   section that sets Spain the conquest of Granada;
 // - "scenarios\sections.qzg", a small saved game that carries every key
@@ -128,10 +127,11 @@ std::string Extras(std::string_view tag) {
   return {};
 }
 
-std::string CountrySection(const WorldModel& world, const CatalogueCountry& country, const std::vector<int>& owners) {
+// What a state of 1492 holds: its provinces and a city in each it owns (the
+// one nearest its capital marked as the capital), then its extras.
+std::string CountryHoldings(const WorldModel& world, const CatalogueCountry& country, const std::vector<int>& owners) {
   const Holdings h = HoldingsOf(world, country, owners);
   std::ostringstream out;
-  out << "country = {\n    tag = " << country.tag << "\n";
   out << "    knownprovinces = " << IdList(h.known) << "\n";
   out << "    ownedprovinces = " << IdList(h.owned) << "\n";
   out << "    controlledprovinces = " << IdList(h.owned) << "\n";
@@ -141,7 +141,7 @@ std::string CountrySection(const WorldModel& world, const CatalogueCountry& coun
     if (id == h.capital) out << " capital = yes";
     out << " }\n";
   }
-  out << Extras(country.tag) << "}\n";
+  out << Extras(country.tag);
   return out.str();
 }
 
@@ -170,10 +170,6 @@ std::string CampaignAdditions(const WorldModel& world) {
   const std::vector<int> owners = ProvinceOwners1492(world);
   std::ostringstream out;
   out << "\n";
-  for (const CatalogueCountry& country : CountryCatalogue()) {
-    if (!country.in1492 || country.id >= 96) continue;
-    out << CountrySection(world, country, owners);
-  }
   const GranadaPlaces places = FindGranada(world, owners);
   if (places.granada != 0) {
     out << "province = { id = " << places.granada << " date = " << Date(1492, 3) << " looted = yes }\n";
@@ -225,11 +221,25 @@ bool Write(const Context& ctx, const std::string& gameName, const std::string& t
   return static_cast<bool>(file);
 }
 
+// The holdings open each state's country section, so its cities (and their
+// ports) stand before the units that the armies step adds are placed.
+bool RunHoldings(Context& ctx) {
+  if (!ctx.world) return true;
+  const std::vector<int> owners = ProvinceOwners1492(*ctx.world);
+  for (const CatalogueCountry& country : CountryCatalogue()) {
+    if (!country.in1492 || country.id >= 96) continue;
+    std::string& text = ctx.campaignCountryText[std::string(country.tag)];
+    text = CountryHoldings(*ctx.world, country, owners) + text;
+  }
+  return true;
+}
+
 bool Run(Context& ctx) {
   if (ctx.world && !Append(ctx, "scenarios\\1492.qzg", CampaignAdditions(*ctx.world))) return false;
   return Write(ctx, "scenarios\\sections.qzg", SectionsFixture());
 }
 
+const bool kHoldingsRegistered = RegisterStep({"campaign holdings", kOrderTables + 55, &RunHoldings});
 const bool kRegistered = RegisterStep({"scenario sections", kOrderScenarioSections, &Run});
 
 }  // namespace

@@ -91,7 +91,12 @@ std::string Countries(const Context& ctx) {
     if (!country.in1492 || country.id >= 96) continue;
     const int lands = provinceCount[static_cast<std::size_t>(country.id)];
     out << "country = {\n    tag = " << country.tag << "\n    treasury = " << StartingTreasury1492(country.tag, lands)
-        << "\n    manpower = " << StartingManpower1492(country.tag, lands) << "\n    religion = { type = " << country.religion << " }\n}\n";
+        << "\n    manpower = " << StartingManpower1492(country.tag, lands) << "\n    religion = { type = " << country.religion
+        << " }\n";
+    if (auto extra = ctx.campaignCountryText.find(std::string(country.tag)); extra != ctx.campaignCountryText.end()) {
+      out << extra->second;
+    }
+    out << "}\n";
   }
   return out.str();
 }

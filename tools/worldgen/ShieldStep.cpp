@@ -216,6 +216,10 @@ bool Run(Context& ctx) {
             WritePaletteSwatch(ctx, "yellow_red_p.bmp", YellowRedPalette());
   for (const CatalogueCountry& c : CountryCatalogue()) ok = ok && WriteArms(ctx, std::string(c.tag), c.id, shields);
   ok = ok && WriteArms(ctx, "BAF", 0, shields);
+  // The flags of units in exile (sable, a saltire argent) and in retreat
+  // (argent, a chief sable), shown with the flag palette.
+  ok = ok && WriteBmp8(ctx.Out("gfx\\map\\flags\\flag_exiled.bmp"), FlagStrip({kBlack, kWhite, 4}), shields) &&
+       WriteBmp8(ctx.Out("gfx\\map\\flags\\flag_retreat.bmp"), FlagStrip({kWhite, kBlack, 6}), shields);
   for (const Design& d : kDesigns) ok = ok && WriteBmp8(ctx.Out(d.file), DesignPicture(d), CrestPalette());
   return ok && WriteBmp8(ctx.Out("gfx\\map\\shields\\shield_war.bmp"), WarPicture(), YellowRedPalette());
 }

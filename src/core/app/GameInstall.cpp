@@ -114,7 +114,12 @@ void InstallGameStartHooks() {
   GameStartHooks& hooks = GetGameStartHooks();
   hooks.createEventFlagStore = [] { CreateEventFlagStore(); };
   hooks.deleteEventFlagStore = [] { DestroyEventFlagStore(); };
-  hooks.createLeaderManager = [] { CreateLeaderManager(); };
+  hooks.createLeaderManager = [] {
+    CreateLeaderManager();
+    // A new game's fleets have failed no coastal check yet; a save game's
+    // global data brings its own count.
+    GlobalState().coastalDiscoveryFailures = 0;
+  };
   hooks.deleteLeaderManager = [] { DestroyLeaderManager(); };
   hooks.endDate = [] { return GlobalState().endDate; };
   hooks.isFantasy = [] { return GlobalState().fantasy != 0; };

@@ -142,11 +142,6 @@ void CStateHash::AddTree(const CValueNode* node) {
   }
 }
 
-StateHashHooks& GetStateHashHooks() {
-  static StateHashHooks hooks;
-  return hooks;
-}
-
 u64 ComputeStateHash() {
   CStateHash hash;
   hash.AddI32(CurrentGameDate().DayNumber());
@@ -155,8 +150,6 @@ u64 ComputeStateHash() {
   AddWritten(hash, GlobalState().Write());
   HashQueue(hash);
   HashCentresOfTrade(hash);
-  const StateHashHooks& hooks = GetStateHashHooks();
-  if (hooks.hashUnits) hooks.hashUnits(hash);
   return hash.Value();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // One number for the whole state of a running game: countries, provinces,
-// the global game state, the scheduler's queue, the centres of trade, and
-// what the units add through StateHashHooks. Two games that hold the same
+// the global game state, the scheduler's queue and the centres of trade
+// (the units count with their countries' records). Two games that hold the same
 // state give the same number, whatever order their events were queued in;
 // floats count by their exact bits. The headless run prints it last
 // ("state <hash>"); tests compare a game with its own saved and reloaded
@@ -30,13 +30,6 @@ class CStateHash {
  private:
   u64 value_ = 14695981039346656037ull;
 };
-
-// What the units add. Unset: nothing.
-struct StateHashHooks {
-  void (*hashUnits)(CStateHash& hash) = nullptr;
-};
-
-StateHashHooks& GetStateHashHooks();
 
 // The hash of the game now; 0 parts when no game runs.
 u64 ComputeStateHash();

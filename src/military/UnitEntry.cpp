@@ -1,0 +1,75 @@
+// Where a unit may go: the entry test of each step, the destination test of
+// move orders, and friendly ground.
+#include "country/Country.h"
+#include "country/Relations.h"
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
+#include "military/Unit.h"
+#include "world/MapConstants.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
+
+namespace qz {
+namespace {
+
+constexpr i32 kMenPerFortLevel = 2500;
+
+u32 IdOf(const CCountry* country) { return country ? country->GetCountryId() : 0; }
+
+}  // namespace
+
+bool CUnit::CanEnterProvince(u32 id) const {
+  if (!IsMapProvince(id) || !owner_) return false;
+  const CProvince& p = GetProvince(id);
+  const u32 c = GetOwnerId();
+  if (!owner_->MayEnterProvince(p)) {
+    const CCountry* owner = p.GetOwner();
+    if (exiled && owner) {
+      const CRelation* relation = owner->relations ? owner->relations->At(c) : nullptr;
+      if (relation && relation->militaryAlliance) return true;
+    }
+    return IsMapProvince(provinceId) && p.GetOwner() == GetProvince(provinceId).GetOwner();
+  }
+  if (IsNaval() && p.port) {
+    for (const CCountry* holder : {p.GetOwner(), p.GetController()}) {
+      if (holder && holder != owner_ && !owner_->IsOnSameWarSide(holder->GetCountryId())) return false;
+    }
+  }
+  if (!p.IsKnownBy(c)) {
+    if (c == kExploresEverywhere) return true;
+    const bool explorer = HasExplorer();
+    if (IsLand()) return explorer || (owner_->technology && owner_->technology->CanLandUnitsExplore());
+    return explorer || (owner_->technology && owner_->technology->CanFleetsExplore());
+  }
+  const i32 needed = kMenPerFortLevel * p.GetFortLevel();
+  if (p.HasHostileFortress(c) && !p.IsBesieged() && !p.HasEnemyUnitOf(c)) return GetStrength() >= needed;
+  if (!p.GetController()) return true;
+  if (!owner_->IsTreatyZoneBarred(p) || p.GetController() == owner_) return true;
+  return GetStrength() >= needed;
+}
+
+bool CUnit::CanMoveTo(u32 id) {
+  if (!IsMapProvince(id) || !owner_) return false;
+  if (battle_ || IsAssaulting()) return CanRetreatTo(id);
+  const CProvince& p = GetProvince(id);
+  if (IsNaval()) {
+    if (p.IsSea()) return true;
+    return p.port && p.GetOwner() == owner_;
+  }
+  const CLandUnit* army = AsLandUnit();
+  if (army && provinceId == 0 && army->carrier && army->carrier->CanLandIn(id)) return true;
+  if (!p.IsLand()) return false;
+  return IsFriendlyGround(id) || (p.GetController() && owner_->IsAtWarWith(IdOf(p.GetController())));
+}
+
+bool CUnit::IsFriendlyGround(u32 id) const {
+  if (!IsMapProvince(id) || !owner_) return false;
+  const CProvince& p = GetProvince(id);
+  const u32 c = GetOwnerId();
+  if (p.IsSea() || !p.IsKnownBy(c) || p.HasEnemyUnitOf(c)) return false;
+  if (p.GetController() == owner_) return true;
+  if (!p.GetOwner()) return true;
+  return p.GetOwner()->IsOnSameWarSide(c);
+}
+
+}  // namespace qz

@@ -1,0 +1,321 @@
+// The "landunit" and "navalunit" blocks of scenarios and save games.
+//
+//   landunit = { id = { type = 4712 id = 3 } name = "1st Army" location = 236
+//       date = { ... } development = no morale = 2.5 leader = { ... }
+//       movetime = 3 movement = { 237 238 } infantry = 9000 cavalry = 2000
+//       artillery = 10 }
+//
+// A fleet's block adds "warships", "galleys", "transports", "port" (the date
+// it last left port, written at sea) and one "landunit" block per army
+// aboard. Every id, province and leader number read is checked.
+#include <memory>
+
+#include "core/Diagnostics.h"
+#include "core/EventClasses.h"
+#include "core/EventTypes.h"
+#include "core/GameDateText.h"
+#include "core/IdSpace.h"
+#include "core/KeywordIds.h"
+#include "core/ObjectIdText.h"
+#include "core/Router.h"
+#include "core/Scheduler.h"
+#include "core/StatementReader.h"
+#include "core/ValueNode.h"
+#include "country/Country.h"
+#include "country/DiplomacyText.h"
+#include "country/Leader.h"
+#include "military/LandUnit.h"
+#include "military/LeaderEvents.h"
+#include "military/LeaderManager.h"
+#include "military/NavalUnit.h"
+#include "military/UnitEventBodies.h"
+#include "military/UnitRecords.h"
+#include "world/MapConstants.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
+
+namespace qz {
+namespace {
+
+constexpr const char* kIllegalArgument = "Illegal Argument";
+constexpr const char* kNoLeftCurly = "No left curly";
+
+// What a block leaves for its closing steps.
+struct PendingRecord {
+  u32 location = 0;
+  std::vector<u32> path;
+  u8 retreat = 0;
+  bool hasPath = false;
+  // The finish is posted once the block is read: its id and completion
+  // date may come after "development".
+  bool postFinish = false;
+};
+
+bool LeaderNumberAllowed(const CLeader& leader) {
+  const CObjectId& id = leader.GetId();
+  return id.kind != IdKind::kLeader || id.id < CLeaderManager::kSlotCount;
+}
+
+// A leader block after its "=": the unit takes the leader, unless the
+// block has no "{" or names a leader number beyond the table.
+void ReadLeader(CUnit& unit, CStatementReader& reader, CCountry* country, bool historical) {
+  if (!reader.ValueIsBlock()) {
+    reader.Error(kNoLeftCurly);
+    return;
+  }
+  std::unique_ptr<CLeader> leader;
+  if (historical) {
+    leader = std::make_unique<CHistoricalLeader>();
+  } else {
+    leader = std::make_unique<CGeneratedLeader>();
+  }
+  leader->Read(reader);
+  if (!LeaderNumberAllowed(*leader)) {
+    DebugTrace("leader number %u of unit %s is beyond the leader table\n", leader->GetId().id, unit.GetName());
+    return;
+  }
+  leader->SetOwner(country);
+  if (historical) {
+    leader->arrivalScheduled = 1;
+    if (auto enter = GetLeaderHooks().registerLeader) enter(*leader);
+    unit.AdoptLeader(std::move(leader));
+    return;
+  }
+  CLeader* added = leader.release();
+  unit.AddLeader(added);
+  if (!added->GetId().IsNull() && country) {
+    auto kill = std::make_unique<CPayloadEvent<CLeaderIdBody>>(CQZEVT_KILL_LEADER, CountryId(country->GetCountryId()));
+    kill->Body().leader = added->GetId();
+    PostEventAt(std::move(kill), added->endDate);
+  }
+}
+
+// The "movement" list: only provinces of the map are kept.
+int ReadPath(CStatementReader& reader, PendingRecord& pending) {
+  if (!reader.ValueIsBlock()) return -2;
+  CPtrList list;
+  if (reader.ReadIntList(list) != 0) return -2;
+  pending.path.clear();
+  for (CListCell* cell = list.GetFirst(); cell; cell = cell->next) {
+    const i32 id = ListValueToInt(cell->value);
+    if (IsMapProvince(static_cast<u32>(id))) {
+      pending.path.push_back(static_cast<u32>(id));
+    } else {
+      DebugTrace("movement province %d is not on the map\n", id);
+    }
+  }
+  pending.hasPath = true;
+  return 0;
+}
+
+void PostFinish(CUnit& unit) {
+  if (!IsHost()) return;
+  auto finish = std::make_unique<CUnitEvent<CUnitFinishBody>>(CQZEVT_UNIT_FINISH, unit.GetId());
+  PostEventEverywhereAt(std::move(finish), unit.completionDate);
+}
+
+// One statement of the keys every unit block has: 1 taken, 0 not one of
+// them, -2 the block must end.
+int ReadCommonUnitKey(CUnit& unit, CStatementReader& reader, PendingRecord& pending) {
+  CCountry* country = CountryBeingRead(reader);
+  switch (reader.KeyId()) {
+    case kw::id:
+      if (reader.ValueIsBlock()) {
+        CObjectId id;
+        if (ReadObjectId(reader, id) == 0 && !id.IsNull()) unit.IdHolder().SetId(id);
+      }
+      return 1;
+    case kw::name:
+      if (reader.ValueId() == tok::kString) unit.SetName(reader.Value().text);
+      return 1;
+    case kw::location: {
+      i32 id = 0;
+      if (!ValueAsInt(reader, id)) return 1;
+      if (IsMapProvince(static_cast<u32>(id))) {
+        pending.location = static_cast<u32>(id);
+      } else {
+        DebugTrace("unit %s: location %d is not on the map\n", unit.GetName(), id);
+      }
+      return 1;
+    }
+    case kw::date:
+      if (reader.ValueIsBlock() && ReadGameDate(reader, unit.completionDate) != 0) return -2;
+      return 1;
+    case kw::development:
+      if (reader.ValueId() == kw::yes) {
+        unit.development = 1;
+        pending.postFinish = true;
+      } else if (reader.ValueId() != kw::no) {
+        reader.Error(kIllegalArgument);
+      }
+      return 1;
+    case kw::morale: {
+      f32 value = 0.0f;
+      if (ValueAsFloat(reader, value)) unit.morale = value;
+      return 1;
+    }
+    case kw::historicalleader: ReadLeader(unit, reader, country, true); return 1;
+    case kw::leader: ReadLeader(unit, reader, country, false); return 1;
+    case kw::movetime: {
+      i32 days = 0;
+      if (!ValueAsInt(reader, days)) return 1;
+      unit.stepStart = CurrentGameDate();
+      unit.stepDue = CurrentGameDate();
+      unit.stepDue.AddDays(days);
+      return 1;
+    }
+    case kw::retreat:
+      if (reader.ValueId() == kw::yes) pending.retreat = 1;
+      return 1;
+    case kw::movement: return ReadPath(reader, pending) == 0 ? 1 : -2;
+    default: return 0;
+  }
+}
+
+// After the block's "}".
+void CloseRecord(CUnit& unit, const PendingRecord& pending) {
+  if (unit.GetId().IsNull()) unit.IdHolder().SetId(NewObjectId());
+  if (pending.postFinish) PostFinish(unit);
+  unit.RefreshStrengthBar();
+  unit.RefreshPicture();
+  unit.SetProvinceId(pending.location);
+  if (pending.retreat) unit.SetRetreating();
+  if (!pending.hasPath || pending.path.empty()) return;
+  if (pending.retreat) unit.retreatTarget = pending.path.front();
+  unit.SetMovePath(true, pending.path);
+  if (!IsHost()) return;
+  auto step = std::make_unique<CUnitEvent<CMoveStepBody>>(CQZEVT_UNNAMED_57, kUnitServerId);
+  step->Body().unit = unit.GetId();
+  step->Body().province = static_cast<u16>(pending.path.front());
+  unit.pendingStep = step.get();
+  PostEventAt(std::move(step), unit.stepDue);
+}
+
+// The statements of a block; `own` takes the keys of the unit's kind.
+template <class OwnKey>
+int ReadUnitBlock(CUnit& unit, CStatementReader& reader, OwnKey&& own) {
+  PendingRecord pending;
+  unit.development = 0;
+  for (;;) {
+    const int next = reader.ReadStatementInBlock();
+    if (next == 0) break;
+    if (next < 0) return -1;
+    const int common = ReadCommonUnitKey(unit, reader, pending);
+    if (common < 0) return -2;
+    if (common == 0) own();
+  }
+  CloseRecord(unit, pending);
+  return 0;
+}
+
+void ReadArm(CStatementReader& reader, f32& arm) {
+  f32 value = 0.0f;
+  if (ValueAsFloat(reader, value) && value >= 0.0f) arm = value;
+}
+
+CListNode* WriteArms(CListNode* list, u32 k0, f32 a0, u32 k1, f32 a1, u32 k2, f32 a2) {
+  list->Add(new CValuePair(k0, new CFloatNode(a0)));
+  list->Add(new CValuePair(k1, new CFloatNode(a1)));
+  list->Add(new CValuePair(k2, new CFloatNode(a2)));
+  return list;
+}
+
+}  // namespace
+
+CListNode* CUnit::WriteCommon() const {
+  auto* list = new CListNode;
+  list->Add(new CValuePair(kw::id, ObjectIdToValueNode(GetId())));
+  list->Add(new CValuePair(kw::name, new CStringNode(GetName())));
+  list->Add(new CValuePair(kw::location, new CIntegerNode(static_cast<i32>(provinceId))));
+  list->Add(new CValuePair(kw::date, WriteGameDate(completionDate)));
+  list->Add(new CValuePair(kw::development, new CIdentifierNode(development ? kw::yes : kw::no)));
+  list->Add(new CValuePair(kw::morale, new CFloatNode(morale)));
+  for (const CLeader* leader : leaders_) {
+    list->Add(new CValuePair(leader->IsHistorical() ? kw::historicalleader : kw::leader, leader->Write()));
+  }
+  if (!path_.empty()) {
+    list->Add(new CValuePair(kw::movetime, new CIntegerNode(stepDue.DayNumber() - CurrentGameDate().DayNumber())));
+    auto* ids = new CListNode;
+    for (u32 id : path_) ids->Add(new CIntegerNode(static_cast<i32>(id)));
+    list->Add(new CValuePair(kw::movement, ids));
+  }
+  if (retreating) list->Add(new CValuePair(kw::retreat, new CIdentifierNode(kw::yes)));
+  return list;
+}
+
+int CLandUnit::Read(CStatementReader& reader) {
+  return ReadUnitBlock(*this, reader, [&] {
+    switch (reader.KeyId()) {
+      case kw::infantry: ReadArm(reader, infantry); break;
+      case kw::cavalry: ReadArm(reader, cavalry); break;
+      case kw::artillery: ReadArm(reader, artillery); break;
+      default: reader.SkipValue(); break;
+    }
+  });
+}
+
+CListNode* CLandUnit::Write() const {
+  return WriteArms(WriteCommon(), kw::infantry, infantry, kw::cavalry, cavalry, kw::artillery, artillery);
+}
+
+int CNavalUnit::Read(CStatementReader& reader) {
+  return ReadUnitBlock(*this, reader, [&] {
+    switch (reader.KeyId()) {
+      case kw::warships: ReadArm(reader, warships); break;
+      case kw::galleys: ReadArm(reader, galleys); break;
+      case kw::transports: ReadArm(reader, transports); break;
+      case kw::port:
+        if (reader.ValueIsBlock()) ReadGameDate(reader, atSeaSince);
+        break;
+      case kw::landunit: {
+        if (!reader.ValueIsBlock()) {
+          reader.Error(kNoLeftCurly);
+          break;
+        }
+        auto* army = new CLandUnit(GetOwner());
+        army->ResetUpdateState();
+        army->Read(reader);
+        if (GetOwner()) GetOwner()->units.AddTail(army);
+        Embark(*army);
+        army->RefreshStrengthBar();
+        break;
+      }
+      default: reader.SkipValue(); break;
+    }
+  });
+}
+
+CListNode* CNavalUnit::Write() const {
+  CListNode* list =
+      WriteArms(WriteCommon(), kw::warships, warships, kw::galleys, galleys, kw::transports, transports);
+  if (HasAtSeaDate() && IsMapProvince(provinceId) && GetProvince(provinceId).terrain >= kTerrainSea) {
+    const CGameDate today = CurrentGameDate();
+    if ((today.year - atSeaSince.year) * 12 + today.month - atSeaSince.month > 0) {
+      list->Add(new CValuePair(kw::port, WriteGameDate(atSeaSince)));
+    }
+  }
+  cargo_.Each([&](CUnit* army) { list->Add(new CValuePair(kw::landunit, army->Write())); });
+  return list;
+}
+
+int ReadCountryUnit(CCountry& country, bool naval, CStatementReader& reader) {
+  CUnit* unit = naval ? static_cast<CUnit*>(new CNavalUnit(&country)) : new CLandUnit(&country);
+  const int result = unit->Read(reader);
+  if (unit->development) {
+    country.unitsUnderConstruction.AddTail(unit);
+  } else {
+    unit->ResetUpdateState();
+    country.units.AddTail(unit);
+    unit->MoveToProvince(unit->GetLocation());
+  }
+  unit->AddToCountryTotals();
+  return result;
+}
+
+CListNode* WriteCountryUnit(const CUnit& unit) {
+  const CLandUnit* army = unit.AsLandUnit();
+  if (army && army->carrier) return nullptr;
+  return unit.Write();
+}
+
+}  // namespace qz

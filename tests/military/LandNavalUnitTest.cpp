@@ -1,0 +1,173 @@
+// Armies and fleets: cost, attrition, losses, cargo, months at sea, speed
+// and ports.
+#include <gtest/gtest.h>
+
+#include "military/UnitFixture.h"
+#include "military/UnitStack.h"
+
+namespace qz {
+namespace {
+
+class LandNavalUnitTest : public test::UnitFixture {
+ protected:
+  void SetUp() override {
+    UnitFixture::SetUp();
+    // The province's own rate is high enough never to cap the army's.
+    GetUnitHooks().provinceAttritionRate = [](const CProvince&, const CCountry*, bool) { return 100; };
+    GetUnitHooks().supplyValue = [](const CProvince&, const CCountry*, bool) { return supply; };
+    supply = 0;
+  }
+  static inline i32 supply = 0;
+};
+
+TEST_F(LandNavalUnitTest, InfantryCostsByTheWholeThousand) {
+  CLandUnit* few = Army(england, 0, 999);
+  CLandUnit* thousand = Army(england, 0, 1000);
+  EXPECT_EQ(few->GetCost(), 0);
+  EXPECT_GE(england->GetInfantryCost(), 1);
+  EXPECT_EQ(thousand->GetCost(), england->GetInfantryCost());
+}
+
+TEST_F(LandNavalUnitTest, ASmallArmyLosesAtLeastItsThousandthShare) {
+  Use(60);
+  // One regiment in the province: a rate of 1 percent, raised to 1000 div
+  // 400 = 2 percent for 400 men.
+  CLandUnit* army = Army(england, 60, 400);
+  EXPECT_FLOAT_EQ(army->GetAttritionRate(), 0.02f);
+  // A rate of 0 or below is not raised.
+  supply = 5;
+  EXPECT_FLOAT_EQ(army->GetAttritionRate(), 0.0f);
+}
+
+TEST_F(LandNavalUnitTest, AMovingArmyUnderANonConquistadorLosesAtLeastOnePercent) {
+  Use(61);
+  Use(62);
+  supply = 50;
+  CLandUnit* army = Army(england, 61, 20000);
+  EXPECT_FLOAT_EQ(army->GetAttritionRate(), 0.0f);
+  army->SetMovePath(true, {62});
+  EXPECT_FLOAT_EQ(army->GetAttritionRate(), 0.01f);
+  auto* conquistador = new CGeneratedLeader;
+  conquistador->category = leader_category::kConquistador;
+  army->AddLeader(conquistador);
+  EXPECT_FLOAT_EQ(army->GetAttritionRate(), 0.0f);
+}
+
+TEST_F(LandNavalUnitTest, WinterForeignLandAndClimateRaiseTheRate) {
+  CProvince& p = Use(63);
+  p.winter = 1;
+  p.owner = france;
+  p.climate = 4;
+  CLandUnit* army = Army(england, 63, 30000);  // 30 regiments
+  // 30 + 10 + 15 + 5 = 60 percent, capped by the province's 100.
+  EXPECT_FLOAT_EQ(army->GetAttritionRate(), 0.60f);
+}
+
+TEST_F(LandNavalUnitTest, AttritionLossesSpareArtilleryAndStopOnAnArtilleryOnlyArmy) {
+  CLandUnit* mixed = Army(england, 0, 1000, 1000, 10);
+  EXPECT_FLOAT_EQ(mixed->LoseSecond(600.0f, 0), 0.0f);
+  EXPECT_FLOAT_EQ(mixed->infantry, 700.0f);
+  EXPECT_FLOAT_EQ(mixed->cavalry, 700.0f);
+  EXPECT_FLOAT_EQ(mixed->artillery, 10.0f);
+
+  // Cause 0 with nothing but guns: nothing is taken and the call ends.
+  CLandUnit* guns = Army(england, 0, 0, 0, 20);
+  EXPECT_FLOAT_EQ(guns->LoseSecond(500.0f, 0), 500.0f);
+  EXPECT_FLOAT_EQ(guns->artillery, 20.0f);
+  // Combat losses take the guns as 100 men each.
+  EXPECT_FLOAT_EQ(guns->LoseSecond(500.0f, 1), 0.0f);
+  EXPECT_FLOAT_EQ(guns->artillery, 15.0f);
+}
+
+TEST_F(LandNavalUnitTest, AnExhaustedArmRedividesItsShare) {
+  CLandUnit* army = Army(england, 0, 100, 1000);
+  EXPECT_FLOAT_EQ(army->LoseSecond(600.0f, 0), 0.0f);
+  EXPECT_FLOAT_EQ(army->infantry, 0.0f);
+  EXPECT_FLOAT_EQ(army->cavalry, 500.0f);
+  // Everything gone: what is left comes back.
+  EXPECT_FLOAT_EQ(army->LoseSecond(800.0f, 0), 300.0f);
+  EXPECT_FLOAT_EQ(england->Losses(kLossAttrition, kCavalry), 1000.0f);
+}
+
+TEST_F(LandNavalUnitTest, TakeLossesSplitsTwoThirdsFirst) {
+  CLandUnit* army = Army(england, 0, 3000, 3000);
+  EXPECT_FLOAT_EQ(army->TakeLosses(0.0f, 1), 0.0f);
+  EXPECT_FLOAT_EQ(army->GetSizeF(), 6000.0f);
+  army->TakeLosses(3000.0f, 1);
+  // 2,000 from the infantry first, then 1,000 spread over both arms.
+  EXPECT_FLOAT_EQ(army->infantry, 500.0f);
+  EXPECT_FLOAT_EQ(army->cavalry, 2500.0f);
+}
+
+TEST_F(LandNavalUnitTest, FourTransportsWithFiveRegimentsAboardHaveRoomForThree) {
+  Use(64, 5);
+  CNavalUnit* fleet = Fleet(england, 64, 0, 0, 4);
+  CLandUnit* army = Army(england, 0, 3000, 1500);  // 3 + 2 regiments
+  fleet->Embark(*army);
+  EXPECT_EQ(fleet->GetCapacity(), 8);
+  EXPECT_EQ(fleet->GetFreeCapacity(), 3);
+  EXPECT_EQ(army->carrier, fleet);
+  EXPECT_EQ(army->GetLocation(), 0u);
+  EXPECT_EQ(CUnitStack(GetProvince(64).units.get()).FreeRoomOf(1), 3);
+}
+
+TEST_F(LandNavalUnitTest, ElevenSixteenHundredToJanuarySixteenOhOneIsTwoMonthsAtSea) {
+  Use(65, 5);
+  CNavalUnit* fleet = Fleet(england, 65, 3);
+  fleet->SetAtSeaSince(CGameDate(0, 10, 1600));
+  today = CGameDate(4, 0, 1601);
+  EXPECT_EQ(fleet->MonthsAtSea(), 2);
+}
+
+TEST_F(LandNavalUnitTest, AGalleyFleetMovesAtThreeWhateverItsLevel) {
+  england->technology->SetLevel(kNavalTech, 30);
+  CNavalUnit* galleys = Fleet(england, 0, 5, 1);
+  CNavalUnit* warships = Fleet(england, 0, 5);
+  EXPECT_FLOAT_EQ(galleys->GetMoveTimeFactor(), 3.0f);
+  EXPECT_FLOAT_EQ(warships->GetMoveTimeFactor(), 3.0f + static_cast<f32>(10 * england->technology->GetLevel(kNavalTech) / 42));
+  CLandUnit* horseAndGuns = Army(england, 0, 0, 1000, 5);
+  EXPECT_FLOAT_EQ(horseAndGuns->GetMoveTimeFactor(), 1.5f);
+}
+
+TEST_F(LandNavalUnitTest, AFleetToldToEnterALandProvinceWithoutAPortStays) {
+  Use(66, 5);
+  Use(67, 0);
+  CNavalUnit* fleet = Fleet(england, 66, 2);
+  fleet->MoveToProvince(67);
+  EXPECT_EQ(fleet->GetLocation(), 66u);
+  EXPECT_TRUE(GetProvince(67).units->IsEmpty());
+  PortIn(GetProvince(67));
+  GetProvince(67).owner = england;
+  fleet->MoveToProvince(67);
+  EXPECT_EQ(fleet->GetLocation(), 67u);
+  EXPECT_EQ(fleet->inPort, 1);
+  EXPECT_TRUE(fleet->CanMoveTo(67));
+  GetProvince(67).owner = france;
+  EXPECT_FALSE(fleet->CanMoveTo(67));
+}
+
+TEST_F(LandNavalUnitTest, AFleetOfOneShipLosesAtMostAllAndAtLeastATenth) {
+  Use(68, 5);
+  CNavalUnit* fleet = Fleet(england, 68, 1);
+  fleet->SetAtSeaSince(today);
+  supply = 400;
+  EXPECT_FLOAT_EQ(fleet->GetAttritionRate(), 1.0f);
+  supply = 2;
+  EXPECT_FLOAT_EQ(fleet->GetAttritionRate(), 0.10f);
+}
+
+TEST_F(LandNavalUnitTest, UnitsWithoutStrengthHaveNoRateAndNoDivisionByZero) {
+  Use(69, 5);
+  CLandUnit* empty = Army(england, 69, 0);
+  CNavalUnit* hulls = Fleet(england, 69, 0);
+  EXPECT_FLOAT_EQ(empty->GetAttritionRate(), 0.0f);
+  EXPECT_FLOAT_EQ(hulls->GetAttritionRate(), 0.0f);
+  EXPECT_FLOAT_EQ(empty->GetAttritionLosses(), 0.0f);
+  hulls->RefreshStrengthBar();
+  empty->RefreshStrengthBar();
+  EXPECT_EQ(hulls->GetBarFill(), 0);
+  EXPECT_EQ(empty->GetBarFill(), 0);
+}
+
+}  // namespace
+}  // namespace qz

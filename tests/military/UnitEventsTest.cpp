@@ -1,0 +1,215 @@
+// How a unit answers its events: paths, steps, stops, losses, morale,
+// finishing and the coastal discoveries of fleets.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <memory>
+
+#include "core/CoreEvents.h"
+#include "core/EventClasses.h"
+#include "core/EventTypes.h"
+#include "country/CountryTable.h"
+#include "military/UnitEventBodies.h"
+#include "military/UnitFixture.h"
+#include "platform/Sprite.h"
+
+namespace qz {
+namespace {
+
+class UnitEventsTest : public test::UnitFixture {
+ protected:
+  static void Path(CUnit& unit, u8 replace, std::vector<u16> steps) {
+    CMovePathEvent event(unit.GetId(), replace, steps);
+    unit.HandleEvent(event);
+  }
+  static void Step(CUnit& unit, u32 province, const CObjectId& fleet = kNullId) {
+    CUnitEvent<CUnitMoveBody> event(CQZEVT_UNITMOVE, unit.GetId());
+    event.Body().province = static_cast<u16>(province);
+    event.Body().fleet = fleet;
+    unit.HandleEvent(event);
+  }
+};
+
+// A path event whose count claims more steps than its body holds.
+struct LyingPathBody {
+  CEventBody head;
+  CObjectId unit;
+  u16 replace;
+  u16 count;
+  std::array<u16, 2> steps;
+};
+
+TEST_F(UnitEventsTest, APathStartsAMoveAndAnUnreplacedPathOnlyExtendsIt) {
+  for (u32 id : {70u, 71u, 72u, 73u}) Use(id);
+  CLandUnit* army = Army(england, 70, 1000);
+  Path(*army, 1, {71, 72});
+  EXPECT_EQ(army->GetState(), CUnit::State::kMove);
+  EXPECT_EQ(army->Path(), (std::vector<u32>{71, 72}));
+  EXPECT_EQ(army->sprite.mode, 3);
+  Path(*army, 0, {73});
+  EXPECT_EQ(army->Path(), (std::vector<u32>{71, 72, 73}));
+  Path(*army, 1, {72});
+  EXPECT_EQ(army->Path(), (std::vector<u32>{72}));
+}
+
+TEST_F(UnitEventsTest, APathCountLargerThanItsBodyReadsOnlyTheStepsThere) {
+  Use(74);
+  Use(75);
+  CLandUnit* army = Army(england, 74, 1000);
+  CPayloadEvent<LyingPathBody> event(CQZEVT_UNITMOVEPATH, army->GetId());
+  event.Body().replace = 1;
+  event.Body().count = 500;
+  event.Body().steps = {75, 4000};  // the second is no province of the map
+  army->HandleEvent(event);
+  EXPECT_EQ(army->Path(), (std::vector<u32>{75}));
+}
+
+TEST_F(UnitEventsTest, StepsWalkThePathAndTheLastStopsTheMove) {
+  for (u32 id : {76u, 77u, 78u}) Use(id);
+  CLandUnit* army = Army(england, 76, 1000);
+  Path(*army, 1, {77, 78});
+  Step(*army, 77);
+  EXPECT_EQ(army->GetLocation(), 77u);
+  EXPECT_EQ(army->previousProvince, 76u);
+  EXPECT_TRUE(GetProvince(77).units->Contains(army));
+  EXPECT_FALSE(GetProvince(76).units->Contains(army));
+  EXPECT_EQ(army->GetState(), CUnit::State::kMove);
+  army->SetRetreating();
+  Step(*army, 78);
+  EXPECT_TRUE(army->Path().empty());
+  EXPECT_EQ(army->GetState(), CUnit::State::kGeneric);
+  EXPECT_EQ(army->retreating, 0);
+  EXPECT_NE(army->GetFlagFile(), "gfx\\map\\flags\\flag_retreat.bmp");
+}
+
+TEST_F(UnitEventsTest, ACancelStopsAMoveButNotAUnitInCombat) {
+  for (u32 id : {79u, 80u}) Use(id);
+  CLandUnit* army = Army(england, 79, 1000);
+  Path(*army, 1, {80});
+  CPlainEvent cancel(CQZEVT_UNITMOVECANCEL, army->GetId());
+  army->HandleEvent(cancel);
+  EXPECT_TRUE(army->Path().empty());
+  EXPECT_EQ(army->GetState(), CUnit::State::kGeneric);
+
+  CNamedObject battle("battle");
+  army->CombatStarted(&battle, 1);
+  EXPECT_EQ(army->GetState(), CUnit::State::kCombat);
+  EXPECT_EQ(army->sprite.mode, 1);
+  army->HandleEvent(cancel);
+  EXPECT_EQ(army->GetState(), CUnit::State::kCombat);
+  EXPECT_EQ(army->sprite.mode, 1);
+  army->CombatEnded(&battle);
+  EXPECT_EQ(army->GetState(), CUnit::State::kGeneric);
+  EXPECT_EQ(army->sprite.mode, 0);
+}
+
+TEST_F(UnitEventsTest, LossesMoraleAndStandingInAProvince) {
+  Use(81);
+  Use(82);
+  CLandUnit* army = Army(england, 81, 3000);
+  CUnitEvent<CUnitLossesBody> losses(CQZEVT_UNITLOSSES, army->GetId());
+  losses.Body().amount = 300.0f;
+  losses.Body().cause = 1;
+  army->HandleEvent(losses);
+  EXPECT_FLOAT_EQ(army->infantry, 2700.0f);
+
+  CUnitEvent<CUnitWordBody> morale(CQZEVT_SET_RETREAT_MORALE, army->GetId());
+  morale.Body().word = std::bit_cast<u32>(1.25f);
+  EXPECT_EQ(army->HandleEvent(morale), 3);
+  EXPECT_FLOAT_EQ(army->morale, 1.25f);
+
+  CUnitEvent<CUnitWordBody> stand(CQZEVT_SET_IN_PROVINCE, army->GetId());
+  stand.Body().word = 82;
+  army->HandleEvent(stand);
+  EXPECT_EQ(army->GetLocation(), 82u);
+}
+
+TEST_F(UnitEventsTest, AFinishedUnitLeavesThePendingListAndStandsInItsProvince) {
+  Use(83);
+  auto* army = new CLandUnit(england);
+  army->IdHolder().SetId(NewObjectId());
+  army->infantry = 2000;
+  army->SetProvinceId(83);
+  army->development = 1;
+  england->unitsUnderConstruction.AddTail(army);
+  CUnitEvent<CUnitFinishBody> finish(CQZEVT_UNIT_FINISH, army->GetId());
+  finish.Body().flag = 1;
+  EXPECT_EQ(army->HandleEvent(finish), 3);
+  EXPECT_FALSE(england->unitsUnderConstruction.Contains(army));
+  EXPECT_TRUE(england->units.Contains(army));
+  EXPECT_TRUE(GetProvince(83).units->Contains(army));
+  EXPECT_EQ(army->development, 0);
+  EXPECT_EQ(army->fresh, 0u);
+  EXPECT_EQ(england->unitCounts[kInfantry], 2000);
+}
+
+TEST_F(UnitEventsTest, AHumanPlayersNewArmyMergesIntoAnIdleArmyThere) {
+  Use(84);
+  SetControllerType(1, kControllerLocalHuman);
+  CLandUnit* old = Army(england, 84, 5000);
+  CLandUnit* recruits = Army(england, 84, 1000);
+  int disbands = 0;
+  static int* counter = nullptr;
+  counter = &disbands;
+  GetUnitHooks().requestDisband = [](CCountry&, CUnit&) { ++*counter; };
+  CUnitEvent<CUnitFinishBody> finish(CQZEVT_UNIT_FINISH, recruits->GetId());
+  recruits->HandleEvent(finish);
+  EXPECT_EQ(disbands, 1);
+  ASSERT_EQ(GetScheduler().OutgoingPackets().size(), 3u);
+  const auto& sent = GetScheduler().OutgoingPackets();
+  EXPECT_EQ(sent[0]->GetType(), CQZEVT_TRANSFER_INFANTRY);
+  EXPECT_EQ(sent[1]->GetType(), CQZEVT_TRANSFER_CAVALRY);
+  EXPECT_EQ(sent[2]->GetType(), CQZEVT_TRANSFER_ARTILLERY);
+  const auto* transfer = BodyOf<CTransferBody>(*sent[0]);
+  ASSERT_NE(transfer, nullptr);
+  EXPECT_EQ(transfer->source, recruits->GetId());
+  EXPECT_EQ(transfer->target, old->GetId());
+  EXPECT_EQ(transfer->amount, 1000u);
+}
+
+TEST_F(UnitEventsTest, NineFailedCoastalChecksThenTheTenthDiscovers) {
+  // Two sea provinces of area 139, with nine and one undiscovered coasts.
+  auto coast = [this](u32 sea, u32 first, u32 count) {
+    Use(sea, 5);
+    CProvinceNeighbours& list = ProvinceNeighbours(sea);
+    list.Allocate(static_cast<int>(count), static_cast<int>(count));
+    for (u32 i = 0; i < count; ++i) {
+      Use(first + i, 0);
+      list.StoreNeighbour(sea, static_cast<int>(i), CNeighbourRecord{first + i, 0, 0});
+    }
+  };
+  coast(90, 91, 9);
+  coast(89, 100, 1);
+  CNavalUnit* fleet = Fleet(england, 0, 2);
+  auto* explorer = new CGeneratedLeader;
+  explorer->category = leader_category::kExplorer;
+  explorer->manoeuvre = -1;  // never passes its roll
+  fleet->AddLeader(explorer);
+  Step(*fleet, 90);
+  EXPECT_EQ(fleet->GetLocation(), 90u);
+  EXPECT_EQ(CUnit::CoastalDiscoveryFailures(), 9u);
+  // The counter is shared by every fleet: another one's tenth check passes.
+  CNavalUnit* other = Fleet(england, 0, 1);
+  auto* second = new CGeneratedLeader;
+  second->category = leader_category::kExplorer;
+  second->manoeuvre = -1;
+  other->AddLeader(second);
+  Step(*other, 89);
+  EXPECT_EQ(CUnit::CoastalDiscoveryFailures(), 0u);
+}
+
+TEST_F(UnitEventsTest, AUnitFacesItsNextProvinceAcrossTheMapEdge) {
+  Use(110).armyPos = {18900, 3000};
+  Use(111).armyPos = {50, 3000};
+  CLandUnit* army = Army(england, 110, 1000);
+  army->SetMovePath(true, {111});
+  EXPECT_EQ(army->sprite.action, 1);
+  EXPECT_EQ(army->sprite.direction, DirectionFromDelta(18900, 3000, 18994, 3000));
+  EXPECT_NE(army->sprite.direction, DirectionFromDelta(18900, 3000, 50, 3000));  // not the long way round
+  army->CancelAllMovement();
+  EXPECT_EQ(army->sprite.action, 0);
+  EXPECT_EQ(army->sprite.direction, 10);
+}
+
+}  // namespace
+}  // namespace qz

@@ -1,0 +1,234 @@
+// The "landunit" and "navalunit" blocks: reading, writing, the events they
+// schedule, and the checks of what a file may hold.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/EventTypes.h"
+#include "core/KeywordFormatTestSupport.h"
+#include "core/KeywordIds.h"
+#include "core/StatementReader.h"
+#include "country/CountryHooks.h"
+#include "country/GlobalState.h"
+#include "military/UnitEventBodies.h"
+#include "military/UnitFixture.h"
+#include "military/UnitRecords.h"
+
+namespace qz {
+namespace {
+
+class UnitRecordsTest : public test::UnitFixture {
+ protected:
+  // Reads one "landunit = { ... }" or "navalunit = { ... }" statement into a
+  // new unit of England, as the country section would.
+  int ReadEntry(const std::string& text) {
+    test::TextFile file(text);
+    CStatementReader reader(file.Path(), "r");
+    reader.SetCurrentObject(england);
+    if (reader.ReadStatement() != 1) return -9;
+    return GetCountryHooks().readUnit(*england, reader.KeyId() == kw::navalunit, reader);
+  }
+  CUnit* Last() const { return static_cast<CUnit*>(CTypedPtrList<CNamedObject>::ValueOf(england->units.GetLast())); }
+  static std::string Written(const CUnit& unit) {
+    std::unique_ptr<CListNode> tree(WriteCountryUnit(unit));
+    return tree ? test::WrittenNode(*tree) : std::string();
+  }
+  static u32 CountPosted(u32 type) {
+    u32 n = 0;
+    GetScheduler().ForEachEvent([&](CQZEvent& e) { n += e.GetType() == type ? 1 : 0; });
+    return n;
+  }
+};
+
+TEST_F(UnitRecordsTest, AnArmyBlockRoundTrips) {
+  Use(120);
+  Use(121);
+  Use(122);
+  ASSERT_EQ(ReadEntry("landunit = { id = { type = 4712 id = 77 } name = \"1st Army\" location = 120 "
+                      "date = { day = 5 month = march year = 1500 } development = no morale = 2.5 "
+                      "leader = { name = \"Talbot\" category = general rank = 4 movement = 3 fire = 2 "
+                      "shock = 1 siege = 0 startdate = { day = 1 month = january year = 1495 } "
+                      "deathdate = { day = 1 month = january year = 1520 } } "
+                      "movetime = 4 movement = { 121 122 } retreat = yes "
+                      "infantry = 9000 cavalry = 2000.5 artillery = 10 }"),
+            0);
+  CUnit* army = Last();
+  ASSERT_NE(army, nullptr);
+  EXPECT_EQ(army->GetId(), CObjectId(4712, 77));
+  EXPECT_STREQ(army->GetName(), "1st Army");
+  EXPECT_EQ(army->GetLocation(), 120u);
+  EXPECT_FLOAT_EQ(army->morale, 2.5f);
+  EXPECT_EQ(army->Path(), (std::vector<u32>{121, 122}));
+  EXPECT_EQ(army->retreating, 1);
+  EXPECT_EQ(army->retreatTarget, 121u);
+  ASSERT_EQ(army->Leaders().size(), 1u);
+  EXPECT_STREQ(army->Leaders().front()->GetName(), "Talbot");
+  EXPECT_EQ(army->Leaders().front()->GetOwner(), england);
+  EXPECT_FLOAT_EQ(army->Arm(1), 2000.5f);
+  EXPECT_TRUE(GetProvince(120).units->Contains(army));
+
+  const std::string first = Written(*army);
+  EXPECT_NE(first.find("movetime = 4"), std::string::npos) << first;
+  EXPECT_NE(first.find("retreat = yes"), std::string::npos) << first;
+  ASSERT_EQ(ReadEntry("landunit = " + first), 0);
+  EXPECT_EQ(Written(*Last()), first);
+}
+
+TEST_F(UnitRecordsTest, ArmiesAboardAreReadIntoTheFleetAndWrittenInsideIt) {
+  Use(123, 5);
+  ASSERT_EQ(ReadEntry("navalunit = { name = \"Home Fleet\" location = 123 warships = 4 transports = 6 "
+                      "landunit = { name = \"A\" infantry = 3000 } landunit = { name = \"B\" cavalry = 1000 } }"),
+            0);
+  ASSERT_EQ(england->units.GetCount(), 3u);
+  CUnit* fleet = static_cast<CUnit*>(CTypedPtrList<CNamedObject>::ValueOf(england->units.GetLast()));
+  ASSERT_TRUE(fleet->IsNaval());
+  EXPECT_EQ(fleet->AsNavalUnit()->GetCargoRegiments(), 4);
+  const CUnit* a = static_cast<CUnit*>(CTypedPtrList<CNamedObject>::ValueOf(england->units.GetFirst()));
+  EXPECT_EQ(a->AsLandUnit()->carrier, fleet);
+  EXPECT_EQ(a->GetLocation(), 0u);
+  EXPECT_EQ(WriteCountryUnit(*a), nullptr);  // written by its fleet
+  const std::string text = Written(*fleet);
+  EXPECT_NE(text.find("landunit"), std::string::npos);
+  EXPECT_NE(text.find("\"B\""), std::string::npos);
+  EXPECT_EQ(text.find(" port ="), std::string::npos);  // no date since it left port
+}
+
+TEST_F(UnitRecordsTest, DevelopmentPostsOneFinishOnTheHostAndNoneOnAClient) {
+  Use(124);
+  ASSERT_EQ(ReadEntry("landunit = { location = 124 date = { day = 2 month = june year = 1500 } "
+                      "development = yes infantry = 1000 }"),
+            0);
+  EXPECT_EQ(england->unitsUnderConstruction.GetCount(), 1u);
+  EXPECT_EQ(england->units.GetCount(), 0u);
+  EXPECT_EQ(CountPosted(CQZEVT_UNIT_FINISH), 1u);
+  auto events = Posted();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]->GetBody()->due, CGameDate(2, 5, 1500));
+  EXPECT_EQ(events[0]->toNetwork, 1);
+
+  GetRouterHooks().isHost = [] { return false; };
+  ASSERT_EQ(ReadEntry("landunit = { location = 124 development = yes infantry = 1000 }"), 0);
+  EXPECT_EQ(CountPosted(CQZEVT_UNIT_FINISH), 0u);
+}
+
+TEST_F(UnitRecordsTest, TheFinishIsAddressedToTheUnitWhateverTheKeyOrder) {
+  // No "id" (the unit gets one when its block ends) and the date after
+  // "development": the finish still names the unit and its date.
+  Use(124);
+  ASSERT_EQ(ReadEntry("landunit = { location = 124 development = yes "
+                      "date = { day = 9 month = july year = 1500 } infantry = 1000 }"),
+            0);
+  ASSERT_EQ(england->unitsUnderConstruction.GetCount(), 1u);
+  const auto* unit = static_cast<const CUnit*>(
+      CTypedPtrList<CNamedObject>::ValueOf(england->unitsUnderConstruction.GetFirst()));
+  ASSERT_FALSE(unit->GetId().IsNull());
+  auto events = Posted();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]->GetBody()->receiver, unit->GetId());
+  EXPECT_EQ(events[0]->GetBody()->due, CGameDate(9, 6, 1500));
+}
+
+TEST_F(UnitRecordsTest, MovetimeThreeWithTwoProvincesSchedulesOneStep) {
+  Use(125);
+  Use(126);
+  Use(127);
+  ASSERT_EQ(ReadEntry("landunit = { location = 125 movetime = 3 movement = { 126 127 } infantry = 500 }"), 0);
+  EXPECT_EQ(Last()->stepDue, CGameDate(3, 0, 1500));
+  auto events = Posted();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]->GetType(), CQZEVT_UNNAMED_57);
+  const auto* step = BodyOf<CMoveStepBody>(*events[0]);
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->head.receiver, kUnitServerId);
+  EXPECT_EQ(step->unit, Last()->GetId());
+  EXPECT_EQ(step->province, 126);
+  EXPECT_EQ(step->head.due, CGameDate(3, 0, 1500));
+}
+
+TEST_F(UnitRecordsTest, ABlockWithoutAnIdGetsARunTimeId) {
+  ASSERT_EQ(ReadEntry("landunit = { infantry = 100 }"), 0);
+  EXPECT_EQ(Last()->GetId().kind, 4712);
+  EXPECT_NE(Last()->GetId().id, 0u);
+  EXPECT_EQ(UnitFromId(Last()->GetId()), Last());
+}
+
+TEST_F(UnitRecordsTest, ProvincesAndLeaderNumbersOutsideTheirTablesAreRefused) {
+  Use(128);
+  ASSERT_EQ(ReadEntry("landunit = { location = 1473 movetime = 2 movement = { 0 128 99999 -4 } "
+                      "historicalleader = { id = { type = 6 id = 6000 } name = \"Nobody\" } infantry = 100 }"),
+            0);
+  CUnit* army = Last();
+  EXPECT_EQ(army->GetLocation(), 0u);
+  EXPECT_EQ(army->Path(), (std::vector<u32>{128}));
+  EXPECT_TRUE(army->Leaders().empty());
+  EXPECT_TRUE(GetProvince(1473).units->IsEmpty());
+}
+
+TEST_F(UnitRecordsTest, ABadMovementListEndsTheBlockAndAWordAsDevelopmentIsReported) {
+  EXPECT_EQ(ReadEntry("landunit = { movement = 12 infantry = 100 }"), -2);
+  const auto before = boxes_.Messages().size();
+  ASSERT_EQ(ReadEntry("landunit = { development = maybe infantry = 100 }"), 0);
+  EXPECT_EQ(boxes_.Messages().size(), before + 1);
+}
+
+TEST_F(UnitRecordsTest, TheCoastalFailureCountIsSavedWithTheGlobalsWhenNotZero) {
+  CGlobalState& globals = GlobalState();
+  globals.coastalDiscoveryFailures = 0;
+  std::unique_ptr<CListNode> none(globals.Write());
+  EXPECT_EQ(test::WrittenNode(*none).find("failure"), std::string::npos);
+  globals.coastalDiscoveryFailures = 6;
+  std::unique_ptr<CListNode> six(globals.Write());
+  const std::string text = test::WrittenNode(*six);
+  EXPECT_NE(text.find("failure = 6"), std::string::npos) << text;
+  globals.coastalDiscoveryFailures = 0;
+  test::TextFile file("failure = 6 }");
+  CStatementReader reader(file.Path(), "r");
+  EXPECT_EQ(globals.Read(reader), 0);
+  EXPECT_EQ(CUnit::CoastalDiscoveryFailures(), 6u);
+  globals.coastalDiscoveryFailures = 0;
+}
+
+}  // namespace
+}  // namespace qz
+
+namespace qz {
+namespace {
+
+// The grand campaign of the sample world: England's armies and fleets.
+TEST_F(UnitRecordsTest, TheGrandCampaignGivesEnglandArmiesAndFleetsOfEveryKind) {
+  CStatementReader reader(test::TestDataDir() / "scenarios" / "1492.qzg", "r");
+  reader.SetCurrentObject(england);
+  bool inEngland = false;
+  while (reader.ReadStatement() == 1) {
+    if (reader.KeyId() != kw::country || !reader.ValueIsBlock()) {
+      reader.SkipValue();
+      continue;
+    }
+    while (reader.ReadStatementInBlock() == 1) {
+      if (reader.KeyId() == kw::tag) inEngland = std::string_view(reader.Value().text) == "ENG";
+      if (inEngland && (reader.KeyId() == kw::landunit || reader.KeyId() == kw::navalunit)) {
+        ASSERT_EQ(GetCountryHooks().readUnit(*england, reader.KeyId() == kw::navalunit, reader), 0);
+      } else {
+        reader.SkipValue();
+      }
+    }
+    inEngland = false;
+  }
+  int led = 0, moving = 0, aboard = 0, fleets = 0;
+  england->units.Each([&](CNamedObject* object) {
+    const auto* unit = static_cast<CUnit*>(object);
+    led += unit->Leaders().empty() ? 0 : 1;
+    moving += unit->Path().empty() ? 0 : 1;
+    aboard += unit->IsLand() && unit->AsLandUnit()->carrier ? 1 : 0;
+    fleets += unit->IsNaval() ? 1 : 0;
+  });
+  EXPECT_EQ(led, 1);
+  EXPECT_EQ(moving, 1);
+  EXPECT_EQ(aboard, 1);
+  EXPECT_EQ(fleets, 2);
+  EXPECT_EQ(england->unitsUnderConstruction.GetCount(), 1u);
+}
+
+}  // namespace
+}  // namespace qz
