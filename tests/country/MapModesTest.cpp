@@ -1,0 +1,174 @@
+// The map modes over the sample world's provinces, and pictures of the
+// sample world in every mode and zoom, painted block by block as the map
+// view paints them, for looking at.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/GlobalState.h"
+#include "country/MapModes.h"
+#include "country/Relations.h"
+#include "country/SampleWorldCountryTest.h"
+#include "support/FramePng.h"
+#include "support/TestSupport.h"
+#include "world/MapDraw.h"
+#include "world/MapGeometry.h"
+#include "world/MapModeState.h"
+
+namespace qz::test {
+namespace {
+
+constexpr u32 kSea = 1100;  // first sea province of the sample world
+
+class MapModes : public SampleWorldCountryTest {
+ protected:
+  void SetUp() override {
+    SampleWorldCountryTest::SetUp();
+    ASSERT_TRUE(loaded_);
+    ASSERT_EQ(GetProvince(kSea).terrain, 5);
+    england_ = CreateCountry(1);
+    scotland_ = CreateCountry(52);
+    for (u32 id = 240; id <= 250; ++id) GetProvince(id).owner = england_;
+    for (u32 id = 252; id <= 255; ++id) GetProvince(id).owner = scotland_;
+    ResetMapView();
+  }
+  void TearDown() override {
+    GetMapModeSeams() = {};
+    ResetMapView();
+    SampleWorldCountryTest::TearDown();
+  }
+  static int Column(u32 id) { return static_cast<int>(GetProvince(id).colourColumn & 31); }
+  static int Shade(u32 id) { return GetProvince(id).shade; }
+
+  CCountry* england_ = nullptr;
+  CCountry* scotland_ = nullptr;
+};
+
+TEST(MapModeColours, PoliticalColourByOwner) {
+  struct Case {
+    u32 owner;
+    bool fantasy;
+    int colour;
+  } const cases[] = {{1, false, 16}, {10, false, 1},  {22, false, 4},  {93, false, 5},  {94, false, 18},
+                     {0, false, 18}, {86, false, 10}, {92, false, 18}, {39, true, 8},   {72, true, 7},
+                     {1, true, 18}};
+  for (const Case& c : cases) EXPECT_EQ(PoliticalColour(c.owner, c.fantasy), c.colour) << c.owner << " " << c.fantasy;
+}
+
+TEST_F(MapModes, PoliticalAndTerrainColumns) {
+  RecolorProvinces(1, kMapModePolitical);
+  EXPECT_EQ(MapModeState().flags, 0x443FCu);
+  EXPECT_EQ(Column(kSea), 23);
+  EXPECT_EQ(Column(245), 16);  // England, id 1
+  EXPECT_EQ(Column(253), 18);  // Scotland, id 52
+  EXPECT_EQ(Column(300), 2);   // unowned land
+  EXPECT_EQ(Shade(245), 15);
+  RecolorProvinces(1, kMapModeTerrain);
+  EXPECT_EQ(Column(kSea), 23);
+  GetProvince(245).winter = 1;
+  RecolorProvinces(1, kMapModeTerrain);
+  EXPECT_EQ(Column(245), 14) << "land in winter";
+}
+
+TEST_F(MapModes, CountryWithoutCountryTakesTheLocalPlayers) {
+  SetControllerType(52, kControllerLocalHuman);
+  RecolorProvinces(77, kMapModeDiplomacy);
+  EXPECT_EQ(CurrentMapMode().countryId, 52u);
+  EXPECT_EQ(Column(253), 1);  // own provinces
+  EXPECT_EQ(Shade(253), 0);
+  SetControllerType(52, 0);
+}
+
+TEST_F(MapModes, SelectedProvinceLightenedExceptInMode4) {
+  MapViewState().selectedProvince = 245;
+  RecolorProvinces(1, kMapModePolitical);
+  EXPECT_EQ(Shade(245), 0);
+  RecolorProvinces(1, kMapModeCentresOfTrade);
+  EXPECT_EQ(Shade(245), 15);
+}
+
+TEST_F(MapModes, IllegalModesChangeNoColour) {
+  RecolorProvinces(1, kMapModePolitical);
+  GetProvince(245).shade = 3;
+  for (const int mode : {9, 11, -1}) {
+    TraceCapture traces;
+    RecolorProvinces(1, mode);
+    EXPECT_TRUE(traces.Contains("Illegal color code!")) << mode;
+    EXPECT_EQ(Column(245), 16) << mode;
+    EXPECT_EQ(Shade(245), 15) << "the shades are reset first";
+  }
+}
+
+TEST_F(MapModes, IncomeRelationsAndReligionShades) {
+  GetMapModeSeams().totalIncome = [](u32 id) { return id == 245 ? -3.0 : (id == 246 ? 80.0 : 25.0); };
+  RecolorProvinces(1, kMapModeIncome);
+  EXPECT_EQ(Column(245), 17);
+  EXPECT_EQ(Shade(245), 31) << "negative income";
+  EXPECT_EQ(Shade(246), 0) << "capped at 50";
+  EXPECT_EQ(Shade(247), 15);  // (50 - 25) x 31 / 50
+
+  england_->relations->At(52)->value = 100.0f;
+  RecolorProvinces(1, kMapModeRelations);
+  EXPECT_EQ(MapModeState().flags, 0x5000u);
+  EXPECT_EQ(Column(253), 17);
+  EXPECT_EQ(Column(300), 0) << "unowned land";
+
+  GetMapModeSeams().revoltRisk = [](u32 id) { return id == 245 ? 3 : 0; };
+  england_->religion.stateReligion = 3;
+  RecolorProvinces(1, kMapModeReligion);
+  EXPECT_EQ(MapModeState().borderComparison, 1);
+  EXPECT_EQ(Column(245), 8);
+  EXPECT_EQ(Shade(245), 10);
+  EXPECT_EQ(Shade(246), 16);
+}
+
+// --- pictures --------------------------------------------------------------
+
+void WriteMapPicture(const std::string& name, int zoom, i32 x, i32 y, int columns, int rows) {
+  std::vector<u16> frame(static_cast<std::size_t>(columns * rows) * 32 * 32);
+  const int width = columns * 32;
+  for (int by = 0; by < rows; ++by) {
+    for (int bx = 0; bx < columns; ++bx) {
+      DrawMapBlock(WrapMapXOnce(x + ((bx * 32) << zoom)), y + ((by * 32) << zoom), zoom,
+                   frame.data() + static_cast<std::ptrdiff_t>(by * 32 * width + bx * 32), width);
+    }
+  }
+  EXPECT_TRUE(WriteFramePng(FrameDumpDir() / name, frame.data(), width, rows * 32, width * 2));
+}
+
+TEST_F(MapModes, PicturesOfEveryModeAndZoom) {
+  BuildColorTable();
+  // Owners by area, so that the political and diplomatic modes show many
+  // countries; England and Scotland as set up.
+  for (u32 id = 1; id <= 1472; ++id) {
+    CProvince& p = GetProvince(id);
+    if (p.terrain >= 5 || p.owner) continue;
+    const u32 owner = static_cast<u32>(p.area % 90) + 2;
+    if (!GetCountry(owner)) CreateCountry(owner);
+    p.owner = GetCountry(owner);
+  }
+  england_->relations->At(52)->militaryAlliance = 1;
+  MapViewState().selectedProvince = 245;
+  for (int mode = 0; mode <= 10; ++mode) {
+    RecolorProvinces(1, mode);
+    WriteMapPicture("map_mode" + std::to_string(mode) + "_world_zoom4.png", 4, 0, 0, 37, 15);
+    WriteMapPicture("map_mode" + std::to_string(mode) + "_europe_zoom2.png", 2, 8192, 1024, 18, 12);
+  }
+  RecolorProvinces(1, kMapModePolitical);
+  for (int zoom = 0; zoom <= 4; ++zoom) {
+    const i32 x = 9200 - ((9 * 32) << zoom);
+    const i32 y = std::max(0, 2000 - ((6 * 32) << zoom));
+    WriteMapPicture("map_political_zoom" + std::to_string(zoom) + ".png", zoom, x, y, 18, 12);
+  }
+  // Only the British Isles explored.
+  FogGrid().ClearShading();
+  for (u32 id = 240; id <= 255; ++id) DiscoverProvinceAndShow(1, id);
+  WriteMapPicture("map_fog_zoom2.png", 2, 8192, 1024, 18, 12);
+  FogGrid() = CIncGrid();
+}
+
+}  // namespace
+}  // namespace qz::test
