@@ -65,6 +65,9 @@ CMapView::CMapView() {
   const i32 width = std::max(view.viewport[2] - view.viewport[0], kBlock);
   const i32 height = std::max(view.viewport[3] - view.viewport[1], kBlock);
   backBuffer_ = std::make_unique<CImage>(width, height, 16, kStorageMemory);
+  // Until something centres the view (the interface, on the player's
+  // capital), it shows the map from its start origin.
+  if (view.centre == CMapPoint{}) SetMapScroll(view.origin.x + width / 2, view.origin.y + height / 2);
   columns_ = width / kBlock;
   rows_ = height / kBlock;
   dirty_.assign(static_cast<std::size_t>(columns_ * rows_), 1);

@@ -1,9 +1,13 @@
 #include "core/app/MapViewInstall.h"
 
+#include <cstdlib>
+
 #include "core/Router.h"
 #include "core/app/ShellHooks.h"
+#include "country/CountryTable.h"
 #include "country/MapModes.h"
 #include "game/GameStartHooks.h"
+#include "world/MapConstants.h"
 #include "world/MapDraw.h"
 #include "world/MapGeometry.h"
 #include "world/MapView.h"
@@ -19,6 +23,21 @@ namespace {
 int OfferToMapView(CQZEvent& event) {
   CMapView* view = GetMapView();
   return view ? view->HandleEvent(event) : 0;
+}
+
+// The development start's view (scripts/screenshot): QZ_MAP_ZOOM (0 to 4),
+// QZ_MAP_MODE (0 to 10) for the local player's country, and QZ_MAP_REVEAL
+// (any value) to show the local player every province, when set.
+void ApplyDevelopmentView() {
+  if (std::getenv("QZ_MAP_REVEAL") != nullptr) {
+    const u32 local = LocalPlayerCountryId();
+    for (u32 id = 1; id <= kLastMapProvince; ++id) DiscoverProvinceAndShow(local, id);
+  }
+  if (const char* zoom = std::getenv("QZ_MAP_ZOOM")) {
+    SetMapZoom(std::atoi(zoom));
+    SetMapDirty();
+  }
+  if (const char* mode = std::getenv("QZ_MAP_MODE")) RecolorProvinces(LocalPlayerCountryId(), std::atoi(mode));
 }
 
 }  // namespace
@@ -39,7 +58,10 @@ void InstallMapView() {
   services.loadStraits = &LoadStraits;
   GameStartHooks& start = GetGameStartHooks();
   start.mapViewExists = [] { return GetMapView() != nullptr; };
-  start.addMapViewToDrawList = [] { AddMapViewToDrawList(); };
+  start.addMapViewToDrawList = [] {
+    AddMapViewToDrawList();
+    ApplyDevelopmentView();
+  };
   start.removeMapViewFromDrawList = [] { RemoveMapViewFromDrawList(); };
   start.showKnownProvinces = [](u32 countryId) { ShowDiscoveredProvinces(countryId); };
 }
