@@ -17,6 +17,7 @@
 #include "world/MapGeometry.h"
 #include "world/MapModeState.h"
 #include "world/MapView.h"
+#include "world/Minimap.h"
 #include "world/Neighbours.h"
 #include "world/Province.h"
 #include "world/ProvinceTable.h"
@@ -267,6 +268,17 @@ TEST_F(SyntheticMapView, ReleasedScrollKeyScrollsOneBlockOnce) {
   GetMapView()->HandleEvent(tick);
   GetMapView()->HandleEvent(tick);
   EXPECT_EQ(MapViewState().centre.x, before.x - 32);
+}
+
+// Shut-down frees the levels, the records, the minimap and the buffers; a
+// second call finds nothing left to free.
+TEST_F(SyntheticMapView, FreeWorldMapTwice) {
+  FreeWorldMap();
+  FreeWorldMap();
+  EXPECT_EQ(MapGrid().Level(1).packed.size(), 0u);
+  EXPECT_EQ(GetMapView()->BackBuffer(), nullptr);
+  EXPECT_EQ(GetMinimap(), nullptr);
+  EXPECT_EQ(GetMapView()->Draw(CMapView::kPassBackBuffer), 0) << "nothing to draw into";
 }
 
 }  // namespace
