@@ -21,8 +21,8 @@ constexpr std::array<CMapPoint, 5> kLabelOffsets = {{{0, 28}, {12, 40}, {6, 24},
 bool Layer(u32 bit) { return (MapModeState().flags & bit) != 0; }
 
 bool HostsCentre(const CProvince& p) {
-  const ProvinceDrawSeams& seams = GetProvinceDrawSeams();
-  return seams.hostsCentreOfTrade && seams.hostsCentreOfTrade(p);
+  const ProvinceDrawHooks& hooks = GetProvinceDrawHooks();
+  return hooks.hostsCentreOfTrade && hooks.hostsCentreOfTrade(p);
 }
 
 // A sprite drawn for the province knows whether fog covers it.
@@ -69,13 +69,14 @@ void DrawSettlement(CProvince& p, u32 pass) {
   if (pass == 0 && Layer(kLayerManufactory) && p.city && p.city->GetManufactory() != 0) {
     DrawSetAt(p.city->manufactoryIcon.get(), p.manufactoryPos, pass);
   }
+  if (const auto markers = GetProvinceDrawHooks().drawSettlementMarkers) markers(p, pass);
 }
 
 }  // namespace
 
-ProvinceDrawSeams& GetProvinceDrawSeams() {
-  static ProvinceDrawSeams seams;
-  return seams;
+ProvinceDrawHooks& GetProvinceDrawHooks() {
+  static ProvinceDrawHooks hooks;
+  return hooks;
 }
 
 CMapPoint LabelOffset(int zoom) { return kLabelOffsets[static_cast<std::size_t>(zoom < 0 ? 0 : (zoom > 4 ? 4 : zoom))]; }
@@ -90,6 +91,8 @@ int DrawProvince(CProvince& p, u32 /*pass*/) {
 
 int DrawMapItems(CProvince& p, u32 pass) {
   if (!p.seen) return 0;
+  const ProvinceDrawHooks& hooks = GetProvinceDrawHooks();
+  if (Layer(kLayerCapitals) && hooks.drawCapitalItems) hooks.drawCapitalItems(p, pass);
   if (Layer(kLayerWeather)) {
     for (const auto& sprite : p.landscapeSprites) DrawSurface(sprite.get(), p, p.winter);
     if (p.storm) DrawSurface(p.stormStrip.get(), p, pass);
@@ -97,6 +100,7 @@ int DrawMapItems(CProvince& p, u32 pass) {
   }
   if (p.natives > 0 && Layer(kLayerSettlements)) DrawSet(&p.nativesIcon, pass);
   if (p.HasSettlement() && (pass == 0 || pass == 2)) DrawSettlement(p, pass == 2 ? 1 : pass);
+  if (Layer(kLayerTreatyZones) && hooks.drawTreatyZones) hooks.drawTreatyZones(p, pass);
   return 0;
 }
 

@@ -32,11 +32,20 @@ enum MapLayer : u32 {
 int DrawProvince(CProvince& province, u32 pass);
 int DrawMapItems(CProvince& province, u32 pass);
 
-// Whether the province hosts its centre of trade. Unset: it does not.
-struct ProvinceDrawSeams {
+// What the drawing asks of the countries and the centres of trade. Unset:
+// the province hosts no centre of trade, and the countries' shields,
+// religion icons and markers are not drawn.
+struct ProvinceDrawHooks {
   bool (*hostsCentreOfTrade)(const CProvince& province) = nullptr;
+  // Capital shields and religions (layer kLayerCapitals).
+  void (*drawCapitalItems)(CProvince& province, u32 pass) = nullptr;
+  // Beside a settlement: the centre's owner shield, the national marker and
+  // the diplomatic markers at capitals.
+  void (*drawSettlementMarkers)(CProvince& province, u32 pass) = nullptr;
+  // Treaty-zone markers (layer kLayerTreatyZones).
+  void (*drawTreatyZones)(CProvince& province, u32 pass) = nullptr;
 };
-ProvinceDrawSeams& GetProvinceDrawSeams();
+ProvinceDrawHooks& GetProvinceDrawHooks();
 
 // The label's offset from the province centre at zoom shift z (0..4).
 CMapPoint LabelOffset(int zoom);

@@ -6,17 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "core/StatementReader.h"
 #include "country/Country.h"
+#include "country/CountryShields.h"
 #include "country/CountryTable.h"
 #include "country/GlobalState.h"
 #include "country/MapModes.h"
+#include "country/ProvinceMapItems.h"
 #include "country/Relations.h"
 #include "country/SampleWorldCountryTest.h"
+#include "platform/SurfaceImage.h"
 #include "support/FramePng.h"
 #include "support/TestSupport.h"
+#include "world/City.h"
 #include "world/MapDraw.h"
 #include "world/MapGeometry.h"
 #include "world/MapModeState.h"
+#include "world/ProvinceDraw.h"
 
 namespace qz::test {
 namespace {
@@ -123,6 +129,35 @@ TEST_F(MapModes, IncomeRelationsAndReligionShades) {
   EXPECT_EQ(Column(245), 8);
   EXPECT_EQ(Shade(245), 10);
   EXPECT_EQ(Shade(246), 16);
+}
+
+// The local player's national marker beside a settlement of its national
+// province, placed at the province centre's screen point; nothing for a
+// province the local player has not seen.
+TEST_F(MapModes, NationalMarkerAtTheProvinceCentre) {
+  InstallProvinceMapItems();
+  SetControllerType(1, kControllerLocalHuman);
+  england_->nationalProvinces.AddTail(IntToListValue(245));
+  CProvince& p = GetProvince(245);
+  CCity city;
+  p.city = &city;
+  MapModeState().flags = kLayerNationalMarker;
+  CSurfaceImage* marker = england_->shields->Get(shield_slot::kSmallShield);
+  ASSERT_NE(marker, nullptr);
+  marker->SetPosition(-999, -999);
+  p.seen = 0;
+  DrawMapItems(p, 0);
+  EXPECT_EQ(marker->x, -999);
+  p.seen = 1;
+  DrawMapItems(p, 0);
+  const CMapPoint centre = GetProvinceCentre(245);
+  CMapPoint expected;
+  MapToScreen(centre.x, centre.y, expected);
+  EXPECT_EQ(marker->x, expected.x);
+  EXPECT_EQ(marker->y, expected.y);
+  p.city = nullptr;
+  SetControllerType(1, 0);
+  GetProvinceDrawHooks() = {};
 }
 
 // --- pictures --------------------------------------------------------------

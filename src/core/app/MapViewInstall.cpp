@@ -6,6 +6,7 @@
 #include "core/app/ShellHooks.h"
 #include "country/CountryTable.h"
 #include "country/MapModes.h"
+#include "country/ProvinceMapItems.h"
 #include "game/GameStartHooks.h"
 #include "world/MapConstants.h"
 #include "world/MapDraw.h"
@@ -52,6 +53,7 @@ void InstallMapView() {
   map.createMinimap = [](const u8* fogTable) { CreateMinimap(fogTable); };
   map.buildColorTable = [] { BuildColorTable(); };
   InstallMapModes();
+  InstallProvinceMapItems();
   GetRouterHooks().mapView = &OfferToMapView;
   ProvinceServices& services = GetProvinceServices();
   services.draw = &DrawProvince;
