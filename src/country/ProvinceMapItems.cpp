@@ -22,18 +22,6 @@ constexpr u32 kPortugal = 5;
 
 bool Layer(u32 bit) { return (MapModeState().flags & bit) != 0; }
 
-// A picture placed on the map: at the screen point of a map point, under
-// the province's fog.
-void DrawAt(CSurfaceImage* image, const CProvince& p, const CMapPoint& at, u32 pass, i32 frame = -1) {
-  if (!image) return;
-  CMapPoint screen;
-  MapToScreen(at.x, at.y, screen);
-  image->SetPosition(screen.x, screen.y);
-  if (frame >= 0) image->SetFrame(frame);
-  image->hidden = p.visible ? 0 : 1;
-  image->Draw(pass);
-}
-
 CSurfaceImage* Shield(const CCountry* country, u32 slot) {
   return country && country->shields ? country->shields->Get(slot) : nullptr;
 }
@@ -43,12 +31,12 @@ CMapPoint Centre(const CProvince& p) { return GetProvinceCentre(static_cast<i32>
 void DrawCapitalItems(CProvince& p, u32 pass) {
   const CCountry* owner = p.owner;
   if (p.city && p.IsCapital() && owner) {
-    if (owner->IsEmperor()) DrawAt(Shield(owner, shield_slot::kVassal), p, p.cityPos, pass);
-    DrawAt(Shield(owner, shield_slot::kShield), p, p.cityPos, pass);
-    DrawAt(p.religionIcons.get(), p, p.cityPos, pass, static_cast<i32>(owner->religion.stateReligion));
+    if (owner->IsEmperor()) DrawOnMap(Shield(owner, shield_slot::kVassal), p, p.cityPos, pass);
+    DrawOnMap(Shield(owner, shield_slot::kShield), p, p.cityPos, pass);
+    DrawOnMap(p.religionIcons.get(), p, p.cityPos, pass, static_cast<i32>(owner->religion.stateReligion));
   }
   if (owner && static_cast<u32>(p.GetReligion()) != owner->religion.stateReligion) {
-    DrawAt(p.religionIcons.get(), p, p.armyPos, pass, p.GetReligion());
+    DrawOnMap(p.religionIcons.get(), p, p.armyPos, pass, p.GetReligion());
   }
 }
 
@@ -59,30 +47,30 @@ void DrawSettlementMarkers(CProvince& p, u32 pass) {
   const ProvinceDrawHooks& hooks = GetProvinceDrawHooks();
   if (Layer(kLayerTradeCentreNames) && owner && hooks.hostsCentreOfTrade && hooks.hostsCentreOfTrade(p)) {
     const bool refuses = owner->relations && owner->relations->RefusesTradeWith(localId);
-    DrawAt(Shield(owner, shield_slot::kShield), p, Centre(p), pass, refuses ? 3 : 0);
+    DrawOnMap(Shield(owner, shield_slot::kShield), p, Centre(p), pass, refuses ? 3 : 0);
   }
   if (Layer(kLayerNationalMarker) && local &&
       local->nationalProvinces.Contains(IntToListValue(static_cast<i32>(p.provinceId)))) {
-    DrawAt(Shield(local, shield_slot::kSmallShield), p, Centre(p), pass);
+    DrawOnMap(Shield(local, shield_slot::kSmallShield), p, Centre(p), pass);
   }
   if (!Layer(kLayerDiplomacy) || !p.city || !p.IsCapital() || !owner) return;
-  DrawAt(Shield(owner, shield_slot::kShield), p, Centre(p), pass);
+  DrawOnMap(Shield(owner, shield_slot::kShield), p, Centre(p), pass);
   if (!local || local == owner || !local->relations) return;
   const u32 ownerId = owner->GetCountryId();
   const CRelation* relation = local->relations->At(ownerId);
-  if (local->relations->IsOverlordOf(ownerId)) DrawAt(Shield(owner, shield_slot::kVassal), p, Centre(p), pass);
-  if (relation && relation->militaryAlliance) DrawAt(Shield(owner, shield_slot::kWarPact), p, Centre(p), pass);
+  if (local->relations->IsOverlordOf(ownerId)) DrawOnMap(Shield(owner, shield_slot::kVassal), p, Centre(p), pass);
+  if (relation && relation->militaryAlliance) DrawOnMap(Shield(owner, shield_slot::kWarPact), p, Centre(p), pass);
   if (relation && relation->dynasticAlliance) {
-    DrawAt(Shield(owner, shield_slot::kDynasticAlliance), p, Centre(p), pass);
+    DrawOnMap(Shield(owner, shield_slot::kDynasticAlliance), p, Centre(p), pass);
   }
-  if (local->relations->IsAtWarWith(ownerId)) DrawAt(Shield(owner, shield_slot::kWar), p, Centre(p), pass);
+  if (local->relations->IsAtWarWith(ownerId)) DrawOnMap(Shield(owner, shield_slot::kWar), p, Centre(p), pass);
 }
 
 void DrawTreatyZones(CProvince& p, u32 pass) {
   const ProvinceServices& services = GetProvinceServices();
   if (!services.eventFlag || !services.eventFlag(0)) return;
-  if (p.IsInZoneSPA()) DrawAt(Shield(GetCountry(kSpain), shield_slot::kSmallShield), p, p.armyPos, pass);
-  if (p.IsInZonePOR()) DrawAt(Shield(GetCountry(kPortugal), shield_slot::kSmallShield), p, p.armyPos, pass);
+  if (p.IsInZoneSPA()) DrawOnMap(Shield(GetCountry(kSpain), shield_slot::kSmallShield), p, p.armyPos, pass);
+  if (p.IsInZonePOR()) DrawOnMap(Shield(GetCountry(kPortugal), shield_slot::kSmallShield), p, p.armyPos, pass);
 }
 
 }  // namespace

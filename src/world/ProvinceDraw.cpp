@@ -4,12 +4,15 @@
 
 #include "platform/BitmapFont.h"
 #include "platform/Colour.h"
+#include "platform/Palette.h"
 #include "platform/Screen.h"
+#include "platform/Sprite.h"
 #include "platform/SurfaceImage.h"
 #include "world/City.h"
 #include "world/MapGeometry.h"
 #include "world/MapModeState.h"
 #include "world/Province.h"
+#include "world/TradeGoods.h"
 #include "world/TradingPost.h"
 #include "world/WorldMap.h"
 
@@ -28,7 +31,7 @@ bool HostsCentre(const CProvince& p) {
 // A sprite drawn for the province knows whether fog covers it.
 void DrawSurface(CSurfaceImage* sprite, const CProvince& p, u32 argument) {
   if (!sprite) return;
-  sprite->hidden = p.visible ? 0 : 1;
+  sprite->brightness = p.visible ? kBrightnessNormal : kBrightnessHalf;
   sprite->Draw(argument);
 }
 
@@ -59,10 +62,7 @@ void DrawSettlement(CProvince& p, u32 pass) {
   if (Layer(kLayerSettlements)) {
     DrawSet(settlement->GetMapSprite(), pass);
     if (p.looted) DrawSetAt(&p.lootIcon, p.cityPos, pass);
-    if (CSurfaceImage* flag = settlement->GetFlagSprite()) {
-      flag->SetPosition(p.cityPos.x, p.cityPos.y);
-      DrawSurface(flag, p, pass);
-    }
+    DrawOnMap(settlement->GetFlagSprite(), p, p.cityPos, pass);
     if (p.city && p.HasBarrack()) DrawSetAt(p.city->barrackIcon.get(), p.armyPos, pass);
     if (p.city && p.city->port) p.city->port->Draw(pass);
   }
@@ -77,6 +77,22 @@ void DrawSettlement(CProvince& p, u32 pass) {
 ProvinceDrawHooks& GetProvinceDrawHooks() {
   static ProvinceDrawHooks hooks;
   return hooks;
+}
+
+void DrawOnMap(CSurfaceImage* picture, const CProvince& p, const CMapPoint& at, u32 pass, i32 frame) {
+  if (!picture) return;
+  if (frame >= 0) picture->SetFrame(frame);
+  if (dynamic_cast<CSprite*>(picture) != nullptr) {
+    picture->SetPosition(at.x, at.y);
+  } else {
+    CMapPoint screen;
+    MapToScreen(at.x, at.y, screen);
+    picture->SetPosition(screen.x, screen.y);
+    picture->SetTarget(GetScreenImage());
+    const CMapViewState& view = MapViewState();
+    picture->SetClipRect(view.viewport[0], view.viewport[1], view.viewport[2], view.viewport[3]);
+  }
+  DrawSurface(picture, p, pass);
 }
 
 CMapPoint LabelOffset(int zoom) { return kLabelOffsets[static_cast<std::size_t>(zoom < 0 ? 0 : (zoom > 4 ? 4 : zoom))]; }
@@ -100,6 +116,10 @@ int DrawMapItems(CProvince& p, u32 pass) {
   }
   if (p.natives > 0 && Layer(kLayerSettlements)) DrawSet(&p.nativesIcon, pass);
   if (p.HasSettlement() && (pass == 0 || pass == 2)) DrawSettlement(p, pass == 2 ? 1 : pass);
+  if (Layer(kLayerConstructions) && p.visible) p.constructions.Draw(MapModeState().flags);
+  if (Layer(kLayerGoods) && p.IsLand() && p.goods) {
+    DrawOnMap(p.goods->icon.get(), p, p.manufactoryPos, pass, static_cast<i32>(p.goods->index));
+  }
   if (Layer(kLayerTreatyZones) && hooks.drawTreatyZones) hooks.drawTreatyZones(p, pass);
   return 0;
 }

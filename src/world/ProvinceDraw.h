@@ -10,6 +10,7 @@
 namespace qz {
 
 class CProvince;
+class CSurfaceImage;
 
 // Bits of the map-mode flags word that the provinces draw for.
 enum MapLayer : u32 {
@@ -46,6 +47,12 @@ struct ProvinceDrawHooks {
   void (*drawTreatyZones)(CProvince& province, u32 pass) = nullptr;
 };
 ProvinceDrawHooks& GetProvinceDrawHooks();
+
+// Draws a picture of the province at a map point, at half brightness
+// where the province lies under fog: a map sprite through the map's
+// transform, a plain picture at the point's screen position clipped to the
+// viewport. An optional frame is chosen first (-1 keeps it).
+void DrawOnMap(CSurfaceImage* picture, const CProvince& province, const CMapPoint& at, u32 pass, i32 frame = -1);
 
 // The label's offset from the province centre at zoom shift z (0..4).
 CMapPoint LabelOffset(int zoom);
