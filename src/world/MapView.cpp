@@ -84,7 +84,7 @@ void CMapView::FreeBuffers() {
 }
 
 int CMapView::HandleEvent(CQZEvent& event) {
-  if (GoodsTable().HandleEvent(event) == kConsumed) return kConsumed;
+  GoodsTable().HandleEvent(event);
   for (u32 id = 0; id < kProvinceCount; ++id) {
     if (GetProvince(id).HandleEvent(event) == kConsumed) return kConsumed;
   }

@@ -20,6 +20,7 @@
 #include "world/Minimap.h"
 #include "world/Neighbours.h"
 #include "world/Province.h"
+#include "world/ProvinceServices.h"
 #include "world/ProvinceTable.h"
 #include "world/WorldMap.h"
 
@@ -268,6 +269,38 @@ TEST_F(SyntheticMapView, ReleasedScrollKeyScrollsOneBlockOnce) {
   GetMapView()->HandleEvent(tick);
   GetMapView()->HandleEvent(tick);
   EXPECT_EQ(MapViewState().centre.x, before.x - 32);
+}
+
+// The month reaches every province before the map is recoloured; a
+// province that consumes it stops it there.
+TEST_F(SyntheticMapView, MonthTickRecoloursUnlessAProvinceConsumesIt) {
+  static int recolours = 0;
+  static u32 consumer = 0;
+  static int offered = 0;
+  recolours = offered = 0;
+  consumer = kProvinceCount;
+  MapViewHooks& hooks = GetMapViewHooks();
+  const MapViewHooks savedHooks = hooks;
+  ProvinceServices& services = GetProvinceServices();
+  const ProvinceServices savedServices = services;
+  hooks.recolorCurrentMode = [] { ++recolours; };
+  services.handleEvent = [](CProvince& p, CQZEvent&) {
+    ++offered;
+    return p.provinceId == consumer ? kConsumed : kNotConsumed;
+  };
+  CPlainEvent month(CQZEVT_TIMER_MONTH, {});
+  MapViewState().redraw = false;
+  EXPECT_EQ(GetMapView()->HandleEvent(month), kNotConsumed);
+  EXPECT_EQ(offered, static_cast<int>(kProvinceCount));
+  EXPECT_EQ(recolours, 1);
+  EXPECT_TRUE(IsMapDirty());
+  consumer = 7;
+  offered = 0;
+  EXPECT_EQ(GetMapView()->HandleEvent(month), kConsumed);
+  EXPECT_EQ(offered, 8) << "records 0 to 7";
+  EXPECT_EQ(recolours, 1);
+  hooks = savedHooks;
+  services = savedServices;
 }
 
 // Shut-down frees the levels, the records, the minimap and the buffers; a
