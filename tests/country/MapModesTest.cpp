@@ -64,6 +64,55 @@ TEST(MapModeColours, PoliticalColourByOwner) {
   for (const Case& c : cases) EXPECT_EQ(PoliticalColour(c.owner, c.fantasy), c.colour) << c.owner << " " << c.fantasy;
 }
 
+// Each mode's colour column and shade for a few provinces, from one set-up:
+// England (1) owns 240 to 250 and is the mode country, Scotland (52) owns
+// 252 to 255, 300 is unowned land.
+TEST_F(MapModes, ColumnsAndShadesOfEveryMode) {
+  MapModeSeams& seams = GetMapModeSeams();
+  seams.totalIncome = [](u32) { return 25.0; };
+  seams.centreOfTradeIndex = [](u32 id) { return id == 245 ? 5 : -1; };
+  seams.centreOfTradeCount = [] { return 8; };
+  seams.canTargetColonist = [](u32 country, u32 id) { return country == 1 && id == 300; };
+  // With no province selected, mode 2 marks the goods of record 0.
+  CGoods* const marked = GetProvince(0).goods;
+  GetProvince(246).goods = marked;
+  for (u32 id = 1; id <= 1472 && GetProvince(245).goods == marked; ++id) GetProvince(245).goods = GetProvince(id).goods;
+  ASSERT_NE(GetProvince(245).goods, marked);
+  GetProvince(300).terrain = 3;
+  england_->relations->At(52)->atWar = 1;
+  england_->relations->At(52)->value = 100.0f;
+  england_->religion.stateReligion = 3;
+  england_->targetKind = 0;
+  england_->targetList = {253};
+  struct Case {
+    int mode;
+    u32 province;
+    int column;
+    int shade;
+  } const cases[] = {
+      {0, 245, 16, 15}, {0, 253, 18, 15}, {0, kSea, 23, 15}, {0, 300, 2, 15},   // owners
+      {1, 300, 7, 15},  {1, kSea, 23, 15},                                      // terrain class 3
+      {2, 246, 17, 15}, {2, 245, 2, 15},  {2, kSea, 23, 15},                    // goods of record 0
+      {3, 245, 17, 15}, {3, kSea, 23, 15},                                      // (50 - 25) x 31 / 50
+      {4, 245, 7, 19},  {4, 246, 2, 15},                                        // index 5 of 8
+      {5, 245, 1, 0},   {5, 253, 16, 0},  {5, 300, 2, 0},                       // own, at war
+      {6, 253, 17, 15}, {6, 300, 0, 15},  {6, kSea, 23, 15},                    // value 100
+      {7, 245, 8, 16},  {7, 300, 2, 15},                                        // catholic, no risk
+      {8, 253, 1, 5},   {8, 245, 2, 15},  {8, kSea, 23, 15},                    // target list
+      {10, 300, 17, 31}, {10, 245, 2, 15},                                      // colonist target
+  };
+  int applied = -1;
+  for (const Case& c : cases) {
+    if (c.mode != applied) RecolorProvinces(1, applied = c.mode);
+    EXPECT_EQ(Column(c.province), c.column) << "mode " << c.mode << " province " << c.province;
+    EXPECT_EQ(Shade(c.province), c.shade) << "mode " << c.mode << " province " << c.province;
+  }
+  // Mode 9 keeps the columns of mode 10 and resets the shades.
+  RecolorProvinces(1, kMapModeNone);
+  EXPECT_EQ(Column(300), 17);
+  EXPECT_EQ(Shade(300), 15);
+}
+
 TEST_F(MapModes, PoliticalAndTerrainColumns) {
   RecolorProvinces(1, kMapModePolitical);
   EXPECT_EQ(MapModeState().flags, 0x443FCu);
