@@ -40,6 +40,8 @@ class CMinimap : public CDrawable {
   i32 Width() const { return width_; }
   i32 Height() const { return height_; }
   const CImage* Composed() const { return composed_.get(); }
+  // The frame last drawn (inclusive; left -1 before the first).
+  const CMapRect& LastFrame() const { return frame_; }
   // Rebuilds the composed picture from the fog table.
   void Compose();
 
