@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "../platform/GraphicsTestSupport.h"
+#include "platform/BitmapFont.h"
+#include "platform/FontCache.h"
 #include "world/MapDraw.h"
+#include "world/MapModeState.h"
 #include "world/MapGeometry.h"
 #include "world/MapView.h"
 #include "world/Minimap.h"
 #include "world/Province.h"
+#include "world/ProvinceDraw.h"
 #include "world/ProvinceTable.h"
 #include "world/WorldMap.h"
 
@@ -87,6 +91,57 @@ TEST_F(MapViewFrames, WholeScreenAtEachZoom) {
   EXPECT_EQ(GetMapView()->BlocksDrawnLastPass(), 19);
   const u16* after = reinterpret_cast<const u16*>(GetScreenImage()->Row(100));
   for (int x = 224; x < 800 - 32; ++x) ASSERT_EQ(after[x], before[static_cast<std::size_t>(x + 32)]) << x;
+}
+
+// The name of a centre of trade at its host: white, 24-point at zooms 0 and
+// 1, 14-point from zoom 2, below the province centre by the zoom's offset.
+TEST_F(MapViewFrames, CentreOfTradeLabelFontByZoom) {
+  CFontCache cache;
+  SetFontCache(&cache);
+  CBitmapFont large;
+  CBitmapFont small;
+  ASSERT_TRUE(large.Load("gfx\\fonts\\garamond24bold.bmp", 24));
+  ASSERT_TRUE(small.Load("gfx\\fonts\\garamond14bold.bmp", 14));
+  constexpr u32 kHost = 245;
+  CProvince& host = GetProvince(kHost);
+  host.labelFontLarge = &large;
+  host.labelFontSmall = &small;
+  std::snprintf(host.label.data(), host.label.size(), "%s", "Londinium");
+  host.seen = 1;
+  GetProvinceDrawHooks().hostsCentreOfTrade = [](const CProvince& p) { return p.provinceId == kHost; };
+  MapModeState().flags = kLayerTradeCentreNames;
+  auto whiteRows = [] {
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < 600; ++y) {
+      const auto* row = reinterpret_cast<const u16*>(GetScreenImage()->Row(y));
+      for (int x = 224; x < 800; ++x) {
+        if (row[x] != 0xFFFF) continue;
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+    }
+    return first < 0 ? 0 : last - first + 1;
+  };
+  int heights[2] = {0, 0};
+  for (const int zoom : {0, 2}) {
+    SetMapZoom(zoom);
+    const CMapPoint centre = GetProvinceCentre(kHost);
+    SetMapScroll(centre.x, centre.y);
+    GetScreenImage()->Fill(0);
+    DrawProvince(host, 0);
+    heights[zoom / 2] = whiteRows();
+  }
+  EXPECT_GT(heights[0], heights[1]) << "the large font at zoom 0";
+  EXPECT_GT(heights[1], 0);
+  host.seen = 0;
+  GetScreenImage()->Fill(0);
+  DrawProvince(host, 0);
+  EXPECT_EQ(whiteRows(), 0) << "not discovered: nothing";
+  GetProvinceDrawHooks() = {};
+  MapModeState() = {};
+  SetFontCache(nullptr);
 }
 
 }  // namespace
