@@ -123,6 +123,20 @@ void CMapView::TickScroll() {
   const CMapViewState& view = MapViewState();
   const MapViewHooks& hooks = GetMapViewHooks();
   const i32 b = kBlock << view.zoom;
+  const CInputState& input = InputState();
+  if (input.keyScrollMode) {
+    // The pending offset of a released key is a distance in map pixels here.
+    auto step = [b](i32 direction, i32 pending) { return direction == -100 ? -b : (direction == 100 ? b : pending); };
+    const i32 dx = step(input.keyScrollX, pending_.x);
+    const i32 dy = step(input.keyScrollY, pending_.y);
+    if (dx != 0) {
+      ScrollMapBy(dx, dy);
+    } else if (dy != 0) {
+      ScrollMapBy(0, dy);
+    }
+    pending_ = {};
+    return;
+  }
   const CInputPoint& cursor = GetMousePosition();
   const i32 px = cursor.x + pending_.x;
   const i32 py = cursor.y + pending_.y;

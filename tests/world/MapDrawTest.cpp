@@ -271,6 +271,25 @@ TEST_F(SyntheticMapView, ReleasedScrollKeyScrollsOneBlockOnce) {
   EXPECT_EQ(MapViewState().centre.x, before.x - 32);
 }
 
+TEST_F(SyntheticMapView, KeyboardScrollMode) {
+  InputState().mouse = {0, 0};  // the edges do not count in this mode
+  InputState().keyScrollMode = 1;
+  InputState().keyScrollX = 100;
+  const CMapPoint before = MapViewState().centre;
+  CPlainEvent tick(CQZEVT_TIMER_TICK_LOOP, {});
+  GetMapView()->HandleEvent(tick);
+  EXPECT_EQ(MapViewState().centre.x, before.x + 32);
+  EXPECT_EQ(MapViewState().centre.y, before.y);
+  // No direction: a released key's pending offset is the distance itself.
+  InputState().keyScrollX = 0;
+  CInputEvent key(CQZEVT_KEYUP, {});
+  key.Input().code = 2;
+  GetMapView()->OnKey(key);
+  GetMapView()->HandleEvent(tick);
+  EXPECT_EQ(MapViewState().centre.y, kMapHeight - 1) << "10,000 pixels south, held at the map's last row";
+  InputState() = {};
+}
+
 // The month reaches every province before the map is recoloured; a
 // province that consumes it stops it there.
 TEST_F(SyntheticMapView, MonthTickRecoloursUnlessAProvinceConsumesIt) {
