@@ -113,6 +113,32 @@ TEST_F(MapModes, ColumnsAndShadesOfEveryMode) {
   EXPECT_EQ(Shade(300), 15);
 }
 
+// Mode 8 by the mode country's target kind: countries (3), the hosts of
+// centres of trade (4), faiths (7).
+TEST_F(MapModes, TargetKinds) {
+  GetMapModeSeams().hostsCentreOfTrade = [](u32 id) { return id == 300; };
+  england_->targetKind = 3;
+  england_->targetList = {52};
+  RecolorProvinces(1, kMapModeTargets);
+  EXPECT_EQ(Column(253), 1);
+  EXPECT_EQ(Column(245), 2);
+  england_->targetKind = 4;
+  RecolorProvinces(1, kMapModeTargets);
+  EXPECT_EQ(Column(300), 1);
+  EXPECT_EQ(Column(253), 2);
+  // A catholic mode country marks protestant and reformed owners.
+  england_->religion.stateReligion = 3;
+  scotland_->religion.stateReligion = 1;
+  england_->targetKind = 7;
+  RecolorProvinces(1, kMapModeTargets);
+  EXPECT_EQ(Column(253), 1);
+  EXPECT_EQ(Column(245), 2);
+  // A sunni one marks shiite owners only.
+  england_->religion.stateReligion = 5;
+  RecolorProvinces(1, kMapModeTargets);
+  EXPECT_EQ(Column(253), 2);
+}
+
 TEST_F(MapModes, PoliticalAndTerrainColumns) {
   RecolorProvinces(1, kMapModePolitical);
   EXPECT_EQ(MapModeState().flags, 0x443FCu);
