@@ -29,9 +29,13 @@ CMapModeCurrent& Current() {
 bool IsWater(const CProvince& p) { return p.terrain == kTerrainSea || p.terrain == kTerrainLake; }
 u32 OwnerId(const CProvince& p) { return p.owner ? p.owner->GetCountryId() : 0; }
 
+// The rules colour the map's provinces only: the border pseudo-provinces
+// 1,473 to 1,476 keep the border colours the province table gave them (as
+// land without an owner they would take the plains colour, and the borders
+// would vanish).
 template <class Rule>
 void ForProvinces(u32 first, Rule rule) {
-  for (u32 id = first; id < kProvinceCount; ++id) rule(GetProvince(id));
+  for (u32 id = first; id <= kLastMapProvince; ++id) rule(GetProvince(id));
 }
 
 void Paint(CProvince& p, int colour) { p.SetMapColour(static_cast<u32>(colour)); }
@@ -288,10 +292,11 @@ void RecolorProvinces(u32 countryId, int mode) {
   CMapModeState& state = MapModeState();
   state.borderComparison = 0;
   SetMapDirty();
-  ForProvinces(0, [](CProvince& p) {
+  for (u32 id = 0; id < kProvinceCount; ++id) {
+    CProvince& p = GetProvince(id);
     p.SetShade(CProvince::kDefaultShade);
     p.imperial = p.IsImperialProvince() ? 1 : 0;
-  });
+  }
   if (mode < 0 || mode > kMapModeColonisation || mode == kMapModeNone) {
     DebugTrace("Illegal color code!\n");
     return;

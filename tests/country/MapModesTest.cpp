@@ -115,6 +115,16 @@ TEST_F(MapModes, ColumnsAndShadesOfEveryMode) {
 
 // Mode 8 by the mode country's target kind: countries (3), the hosts of
 // centres of trade (4), faiths (7).
+// The border pseudo-provinces keep their border colours in every mode.
+TEST_F(MapModes, BorderProvincesKeepTheirColours) {
+  for (int mode = 0; mode <= 10; ++mode) {
+    RecolorProvinces(1, mode);
+    EXPECT_EQ(Column(kBorderProvinceVisible), 24) << mode;
+    EXPECT_EQ(Column(kBorderProvinceVisible + 1), 25) << mode;
+    EXPECT_EQ(Shade(kBorderProvinceVisible), 15) << mode;
+  }
+}
+
 TEST_F(MapModes, TargetKinds) {
   GetMapModeSeams().hostsCentreOfTrade = [](u32 id) { return id == 300; };
   england_->targetKind = 3;
