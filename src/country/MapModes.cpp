@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/Diagnostics.h"
 #include "country/Country.h"
@@ -96,7 +97,9 @@ void Income(const MapModeSeams& seams) {
   ForProvinces(0, [&](CProvince& p) {
     if (IsWater(p)) return Paint(p, kWater);
     const double income = seams.totalIncome ? seams.totalIncome(p.provinceId) : 0.0;
-    const int v = std::min(static_cast<int>(std::clamp(income, -1.0e9, 1.0e9)), 50);
+    // Held before the conversion: an income out of range (or not a number)
+    // must not reach an undefined cast.
+    const int v = std::isfinite(income) ? std::min(static_cast<int>(std::clamp(income, -1.0e9, 1.0e9)), 50) : 0;
     Paint(p, 17, (50 - v) * 31 / 50);
   });
 }

@@ -3,6 +3,7 @@
 // view paints them, for looking at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -194,12 +195,16 @@ TEST_F(MapModes, IllegalModesChangeNoColour) {
 }
 
 TEST_F(MapModes, IncomeRelationsAndReligionShades) {
-  GetMapModeSeams().totalIncome = [](u32 id) { return id == 245 ? -3.0 : (id == 246 ? 80.0 : 25.0); };
+  GetMapModeSeams().totalIncome = [](u32 id) {
+    if (id == 248) return std::nan("");
+    return id == 245 ? -3.0 : (id == 246 ? 80.0 : 25.0);
+  };
   RecolorProvinces(1, kMapModeIncome);
   EXPECT_EQ(Column(245), 17);
   EXPECT_EQ(Shade(245), 31) << "negative income";
   EXPECT_EQ(Shade(246), 0) << "capped at 50";
   EXPECT_EQ(Shade(247), 15);  // (50 - 25) x 31 / 50
+  EXPECT_EQ(Shade(248), 31) << "no number counts as 0";
 
   england_->relations->At(52)->value = 100.0f;
   RecolorProvinces(1, kMapModeRelations);
