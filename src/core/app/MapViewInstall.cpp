@@ -44,11 +44,14 @@ void ApplyDevelopmentView() {
 }  // namespace
 
 void InstallMapView() {
-  GetStartupHooks().createMapView = [] { CreateMapView(); };
-  GetShutDownHooks().releaseMapView = [] {
-    ReleaseMapView();
-    FreeStraitIcons();
-  };
+  // A test's own start-up and shut-down entries stay.
+  if (!GetStartupHooks().createMapView) GetStartupHooks().createMapView = [] { CreateMapView(); };
+  if (!GetShutDownHooks().releaseMapView) {
+    GetShutDownHooks().releaseMapView = [] {
+      ReleaseMapView();
+      FreeStraitIcons();
+    };
+  }
   WorldMapHooks& map = GetWorldMapHooks();
   map.createMinimap = [](const u8* fogTable) { CreateMinimap(fogTable); };
   map.buildColorTable = [] { BuildColorTable(); };
