@@ -3,6 +3,8 @@
 // scattered points, each decoding its block).
 #include <benchmark/benchmark.h>
 
+#include "SampleWorld.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,17 +19,7 @@ namespace {
 
 using namespace qz;
 
-// The sample world: $QZ_TEST_DATA, else generated once into a temporary folder.
-const std::filesystem::path& SampleWorld() {
-  static const std::filesystem::path root = [] {
-    if (const char* env = std::getenv("QZ_TEST_DATA")) return std::filesystem::path(env);
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "qz-bench-world-map";
-    const std::string command = std::string("\"") + QZ_WORLDGEN_EXE + "\" \"" + out.string() + "\" > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) std::abort();
-    return out;
-  }();
-  return root;
-}
+const std::filesystem::path& SampleWorld() { return qz::bench::SampleWorld("qz-bench-world-map"); }
 
 bool EnsureLoaded() {
   if (IsWorldMapLoaded()) return true;

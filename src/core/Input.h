@@ -30,6 +30,11 @@ struct CInputState {
   u8 ctrl = 0;
   u32 lastMoveTick = 0;  // the clock's tick count at the last movement
   CInputPoint origin;    // the window's top-left corner on the screen
+  // The keyboard scroll mode (the window procedure toggles it) and its two
+  // directions, -100, 0 or 100; while it is on the map scrolls by them.
+  u8 keyScrollMode = 0;
+  i32 keyScrollX = 0;
+  i32 keyScrollY = 0;
 };
 
 // The one input state of the run.

@@ -544,6 +544,10 @@ class CCountry : public CNamedObject {
   std::array<char, kTextSize> missionAreaName{};
   f32 missionPercentage = 0;
   i32 missionTarget = 0;
+  // What map mode 8 marks: the kind (0 to 8, -1 none) and its list of
+  // province ids (kinds 0, 1, 2, 8) or country ids (kind 3).
+  i32 targetKind = -1;
+  std::vector<u32> targetList;
   std::array<i32, kArmCount> unitCounts{};
   // Every man and ship the country has raised, by arm.
   std::array<i32, kArmCount> raisedCounts{};

@@ -96,7 +96,10 @@ void GameStarted(CProvince& p) {
   if (!p.controller && p.owner) p.SetControllerQuiet(p.owner);
   if (!p.owner && p.controller) p.ChangeOwner(p.controller);
   p.UpdateBlockade();
-  p.RollSeason();
+  // A saved game carries its season: rolling again as it resumes would
+  // change the weather the save recorded.
+  const auto fromSave = GetCountryHooks().isSaveGame;
+  if (!fromSave || !fromSave()) p.RollSeason();
   ComputeFrontierExposure(p);
 }
 

@@ -36,6 +36,9 @@ struct MapViewHooks {
   std::function<void()> recolorCurrentMode;
   std::function<void()> invalidateMinimap;
   std::function<u32()> localPlayerCountry;
+  // The local player's interface blocks map input (no edge scrolling).
+  // Unset: never.
+  std::function<bool()> mapInputBlocked;
 };
 MapViewHooks& GetMapViewHooks();
 

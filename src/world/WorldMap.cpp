@@ -40,6 +40,7 @@ WorldMapHooks& GetWorldMapHooks() {
 CMapGrid& MapGrid() { return State().grid; }
 CIncGrid& FogGrid() { return State().fog; }
 const CColorScales& MapColorScales() { return State().scales; }
+bool ReloadColorScales() { return LoadColorScales("palette.act", State().scales); }
 
 bool SetBoundBoxes(ByteSpan bytes) {
   if (bytes.size() < kProvinceCount * sizeof(CMapRect)) {

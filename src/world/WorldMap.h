@@ -58,5 +58,7 @@ CMapPoint GetProvinceCentre(i32 provinceId);
 CMapGrid& MapGrid();
 CIncGrid& FogGrid();
 const CColorScales& MapColorScales();
+// Reads "map\\colorscales.csv" again; false (the scales kept) when it fails.
+bool ReloadColorScales();
 
 }  // namespace qz

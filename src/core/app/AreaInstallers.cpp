@@ -1,6 +1,7 @@
 #include "core/app/AreaInstallers.h"
 
 #include "core/app/GameInstall.h"
+#include "core/app/MapViewInstall.h"
 #include "core/app/ShellHooks.h"
 #include "country/CountryInstaller.h"
 #include "country/CountryTable.h"
@@ -40,6 +41,7 @@ void InstallAreas() {
     if (EventFlagStore()) EventFlagStore()->SetProgress(i, value);
   };
   InstallGameObject();
+  InstallMapView();
 }
 
 }  // namespace qz

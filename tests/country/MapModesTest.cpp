@@ -1,0 +1,299 @@
+// The map modes over the sample world's provinces, and pictures of the
+// sample world in every mode and zoom, painted block by block as the map
+// view paints them, for looking at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/StatementReader.h"
+#include "country/Country.h"
+#include "country/CountryShields.h"
+#include "country/CountryTable.h"
+#include "country/GlobalState.h"
+#include "country/MapModes.h"
+#include "country/ProvinceMapItems.h"
+#include "country/Relations.h"
+#include "country/SampleWorldCountryTest.h"
+#include "platform/SurfaceImage.h"
+#include "support/FramePng.h"
+#include "support/TestSupport.h"
+#include "world/City.h"
+#include "world/MapDraw.h"
+#include "world/MapGeometry.h"
+#include "world/MapModeState.h"
+#include "world/ProvinceDraw.h"
+
+namespace qz::test {
+namespace {
+
+constexpr u32 kSea = 1100;  // first sea province of the sample world
+
+class MapModes : public SampleWorldCountryTest {
+ protected:
+  void SetUp() override {
+    SampleWorldCountryTest::SetUp();
+    ASSERT_TRUE(loaded_);
+    ASSERT_EQ(GetProvince(kSea).terrain, 5);
+    england_ = CreateCountry(1);
+    scotland_ = CreateCountry(52);
+    for (u32 id = 240; id <= 250; ++id) GetProvince(id).owner = england_;
+    for (u32 id = 252; id <= 255; ++id) GetProvince(id).owner = scotland_;
+    ResetMapView();
+  }
+  void TearDown() override {
+    GetMapModeSeams() = {};
+    ResetMapView();
+    SampleWorldCountryTest::TearDown();
+  }
+  static int Column(u32 id) { return static_cast<int>(GetProvince(id).colourColumn & 31); }
+  static int Shade(u32 id) { return GetProvince(id).shade; }
+
+  CCountry* england_ = nullptr;
+  CCountry* scotland_ = nullptr;
+};
+
+TEST(MapModeColours, PoliticalColourByOwner) {
+  struct Case {
+    u32 owner;
+    bool fantasy;
+    int colour;
+  } const cases[] = {{1, false, 16}, {10, false, 1},  {22, false, 4},  {93, false, 5},  {94, false, 18},
+                     {0, false, 18}, {86, false, 10}, {92, false, 18}, {39, true, 8},   {72, true, 7},
+                     {1, true, 18}};
+  for (const Case& c : cases) EXPECT_EQ(PoliticalColour(c.owner, c.fantasy), c.colour) << c.owner << " " << c.fantasy;
+}
+
+// Each mode's colour column and shade for a few provinces, from one set-up:
+// England (1) owns 240 to 250 and is the mode country, Scotland (52) owns
+// 252 to 255, 300 is unowned land.
+TEST_F(MapModes, ColumnsAndShadesOfEveryMode) {
+  MapModeSeams& seams = GetMapModeSeams();
+  seams.totalIncome = [](u32) { return 25.0; };
+  seams.centreOfTradeIndex = [](u32 id) { return id == 245 ? 5 : -1; };
+  seams.centreOfTradeCount = [] { return 8; };
+  seams.canTargetColonist = [](u32 country, u32 id) { return country == 1 && id == 300; };
+  // With no province selected, mode 2 marks the goods of record 0.
+  CGoods* const marked = GetProvince(0).goods;
+  GetProvince(246).goods = marked;
+  for (u32 id = 1; id <= 1472 && GetProvince(245).goods == marked; ++id) GetProvince(245).goods = GetProvince(id).goods;
+  ASSERT_NE(GetProvince(245).goods, marked);
+  GetProvince(300).terrain = 3;
+  england_->relations->At(52)->atWar = 1;
+  england_->relations->At(52)->value = 100.0f;
+  england_->religion.stateReligion = 3;
+  england_->targetKind = 0;
+  england_->targetList = {253};
+  struct Case {
+    int mode;
+    u32 province;
+    int column;
+    int shade;
+  } const cases[] = {
+      {0, 245, 16, 15}, {0, 253, 18, 15}, {0, kSea, 23, 15}, {0, 300, 2, 15},   // owners
+      {1, 300, 7, 15},  {1, kSea, 23, 15},                                      // terrain class 3
+      {2, 246, 17, 15}, {2, 245, 2, 15},  {2, kSea, 23, 15},                    // goods of record 0
+      {3, 245, 17, 15}, {3, kSea, 23, 15},                                      // (50 - 25) x 31 / 50
+      {4, 245, 7, 19},  {4, 246, 2, 15},                                        // index 5 of 8
+      {5, 245, 1, 0},   {5, 253, 16, 0},  {5, 300, 2, 0},                       // own, at war
+      {6, 253, 17, 15}, {6, 300, 0, 15},  {6, kSea, 23, 15},                    // value 100
+      {7, 245, 8, 16},  {7, 300, 2, 15},                                        // catholic, no risk
+      {8, 253, 1, 5},   {8, 245, 2, 15},  {8, kSea, 23, 15},                    // target list
+      {10, 300, 17, 31}, {10, 245, 2, 15},                                      // colonist target
+  };
+  int applied = -1;
+  for (const Case& c : cases) {
+    if (c.mode != applied) RecolorProvinces(1, applied = c.mode);
+    EXPECT_EQ(Column(c.province), c.column) << "mode " << c.mode << " province " << c.province;
+    EXPECT_EQ(Shade(c.province), c.shade) << "mode " << c.mode << " province " << c.province;
+  }
+  // Mode 9 keeps the columns of mode 10 and resets the shades.
+  RecolorProvinces(1, kMapModeNone);
+  EXPECT_EQ(Column(300), 17);
+  EXPECT_EQ(Shade(300), 15);
+}
+
+// Mode 8 by the mode country's target kind: countries (3), the hosts of
+// centres of trade (4), faiths (7).
+// The border pseudo-provinces keep their border colours in every mode.
+TEST_F(MapModes, BorderProvincesKeepTheirColours) {
+  for (int mode = 0; mode <= 10; ++mode) {
+    RecolorProvinces(1, mode);
+    EXPECT_EQ(Column(kBorderProvinceVisible), 24) << mode;
+    EXPECT_EQ(Column(kBorderProvinceVisible + 1), 25) << mode;
+    EXPECT_EQ(Shade(kBorderProvinceVisible), 15) << mode;
+  }
+}
+
+TEST_F(MapModes, TargetKinds) {
+  GetMapModeSeams().hostsCentreOfTrade = [](u32 id) { return id == 300; };
+  england_->targetKind = 3;
+  england_->targetList = {52};
+  RecolorProvinces(1, kMapModeTargets);
+  EXPECT_EQ(Column(253), 1);
+  EXPECT_EQ(Column(245), 2);
+  england_->targetKind = 4;
+  RecolorProvinces(1, kMapModeTargets);
+  EXPECT_EQ(Column(300), 1);
+  EXPECT_EQ(Column(253), 2);
+  // A catholic mode country marks protestant and reformed owners.
+  england_->religion.stateReligion = 3;
+  scotland_->religion.stateReligion = 1;
+  england_->targetKind = 7;
+  RecolorProvinces(1, kMapModeTargets);
+  EXPECT_EQ(Column(253), 1);
+  EXPECT_EQ(Column(245), 2);
+  // A sunni one marks shiite owners only.
+  england_->religion.stateReligion = 5;
+  RecolorProvinces(1, kMapModeTargets);
+  EXPECT_EQ(Column(253), 2);
+}
+
+TEST_F(MapModes, PoliticalAndTerrainColumns) {
+  RecolorProvinces(1, kMapModePolitical);
+  EXPECT_EQ(MapModeState().flags, 0x443FCu);
+  EXPECT_EQ(Column(kSea), 23);
+  EXPECT_EQ(Column(245), 16);  // England, id 1
+  EXPECT_EQ(Column(253), 18);  // Scotland, id 52
+  EXPECT_EQ(Column(300), 2);   // unowned land
+  EXPECT_EQ(Shade(245), 15);
+  RecolorProvinces(1, kMapModeTerrain);
+  EXPECT_EQ(Column(kSea), 23);
+  GetProvince(245).winter = 1;
+  RecolorProvinces(1, kMapModeTerrain);
+  EXPECT_EQ(Column(245), 14) << "land in winter";
+}
+
+TEST_F(MapModes, CountryWithoutCountryTakesTheLocalPlayers) {
+  SetControllerType(52, kControllerLocalHuman);
+  RecolorProvinces(77, kMapModeDiplomacy);
+  EXPECT_EQ(CurrentMapMode().countryId, 52u);
+  EXPECT_EQ(Column(253), 1);  // own provinces
+  EXPECT_EQ(Shade(253), 0);
+  SetControllerType(52, 0);
+}
+
+TEST_F(MapModes, SelectedProvinceLightenedExceptInMode4) {
+  MapViewState().selectedProvince = 245;
+  RecolorProvinces(1, kMapModePolitical);
+  EXPECT_EQ(Shade(245), 0);
+  RecolorProvinces(1, kMapModeCentresOfTrade);
+  EXPECT_EQ(Shade(245), 15);
+}
+
+TEST_F(MapModes, IllegalModesChangeNoColour) {
+  RecolorProvinces(1, kMapModePolitical);
+  GetProvince(245).shade = 3;
+  for (const int mode : {9, 11, -1}) {
+    TraceCapture traces;
+    RecolorProvinces(1, mode);
+    EXPECT_TRUE(traces.Contains("Illegal color code!")) << mode;
+    EXPECT_EQ(Column(245), 16) << mode;
+    EXPECT_EQ(Shade(245), 15) << "the shades are reset first";
+  }
+}
+
+TEST_F(MapModes, IncomeRelationsAndReligionShades) {
+  GetMapModeSeams().totalIncome = [](u32 id) {
+    if (id == 248) return std::nan("");
+    return id == 245 ? -3.0 : (id == 246 ? 80.0 : 25.0);
+  };
+  RecolorProvinces(1, kMapModeIncome);
+  EXPECT_EQ(Column(245), 17);
+  EXPECT_EQ(Shade(245), 31) << "negative income";
+  EXPECT_EQ(Shade(246), 0) << "capped at 50";
+  EXPECT_EQ(Shade(247), 15);  // (50 - 25) x 31 / 50
+  EXPECT_EQ(Shade(248), 31) << "no number counts as 0";
+
+  england_->relations->At(52)->value = 100.0f;
+  RecolorProvinces(1, kMapModeRelations);
+  EXPECT_EQ(MapModeState().flags, 0x5000u);
+  EXPECT_EQ(Column(253), 17);
+  EXPECT_EQ(Column(300), 0) << "unowned land";
+
+  GetMapModeSeams().revoltRisk = [](u32 id) { return id == 245 ? 3 : 0; };
+  england_->religion.stateReligion = 3;
+  RecolorProvinces(1, kMapModeReligion);
+  EXPECT_EQ(MapModeState().borderComparison, 1);
+  EXPECT_EQ(Column(245), 8);
+  EXPECT_EQ(Shade(245), 10);
+  EXPECT_EQ(Shade(246), 16);
+}
+
+// The local player's national marker beside a settlement of its national
+// province, placed at the province centre's screen point; nothing for a
+// province the local player has not seen.
+TEST_F(MapModes, NationalMarkerAtTheProvinceCentre) {
+  InstallProvinceMapItems();
+  SetControllerType(1, kControllerLocalHuman);
+  england_->nationalProvinces.AddTail(IntToListValue(245));
+  CProvince& p = GetProvince(245);
+  CCity city;
+  p.city = &city;
+  MapModeState().flags = kLayerNationalMarker;
+  CSurfaceImage* marker = england_->shields->Get(shield_slot::kSmallShield);
+  ASSERT_NE(marker, nullptr);
+  marker->SetPosition(-999, -999);
+  p.seen = 0;
+  DrawMapItems(p, 0);
+  EXPECT_EQ(marker->x, -999);
+  p.seen = 1;
+  DrawMapItems(p, 0);
+  const CMapPoint centre = GetProvinceCentre(245);
+  CMapPoint expected;
+  MapToScreen(centre.x, centre.y, expected);
+  EXPECT_EQ(marker->x, expected.x);
+  EXPECT_EQ(marker->y, expected.y);
+  p.city = nullptr;
+  SetControllerType(1, 0);
+  GetProvinceDrawHooks() = {};
+}
+
+// --- pictures --------------------------------------------------------------
+
+void WriteMapPicture(const std::string& name, int zoom, i32 x, i32 y, int columns, int rows) {
+  std::vector<u16> frame(static_cast<std::size_t>(columns * rows) * 32 * 32);
+  const int width = columns * 32;
+  for (int by = 0; by < rows; ++by) {
+    for (int bx = 0; bx < columns; ++bx) {
+      DrawMapBlock(WrapMapXOnce(x + ((bx * 32) << zoom)), y + ((by * 32) << zoom), zoom,
+                   frame.data() + static_cast<std::ptrdiff_t>(by * 32 * width + bx * 32), width);
+    }
+  }
+  EXPECT_TRUE(WriteFramePng(FrameDumpDir() / name, frame.data(), width, rows * 32, width * 2));
+}
+
+TEST_F(MapModes, PicturesOfEveryModeAndZoom) {
+  BuildColorTable();
+  // Owners by area, so that the political and diplomatic modes show many
+  // countries; England and Scotland as set up.
+  for (u32 id = 1; id <= 1472; ++id) {
+    CProvince& p = GetProvince(id);
+    if (p.terrain >= 5 || p.owner) continue;
+    const u32 owner = static_cast<u32>(p.area % 90) + 2;
+    if (!GetCountry(owner)) CreateCountry(owner);
+    p.owner = GetCountry(owner);
+  }
+  england_->relations->At(52)->militaryAlliance = 1;
+  MapViewState().selectedProvince = 245;
+  for (int mode = 0; mode <= 10; ++mode) {
+    RecolorProvinces(1, mode);
+    WriteMapPicture("map_mode" + std::to_string(mode) + "_world_zoom4.png", 4, 0, 0, 37, 15);
+    WriteMapPicture("map_mode" + std::to_string(mode) + "_europe_zoom2.png", 2, 8192, 1024, 18, 12);
+  }
+  RecolorProvinces(1, kMapModePolitical);
+  for (int zoom = 0; zoom <= 4; ++zoom) {
+    const i32 x = 9200 - ((9 * 32) << zoom);
+    const i32 y = std::max(0, 2000 - ((6 * 32) << zoom));
+    WriteMapPicture("map_political_zoom" + std::to_string(zoom) + ".png", zoom, x, y, 18, 12);
+  }
+  // Only the British Isles explored.
+  FogGrid().ClearShading();
+  for (u32 id = 240; id <= 255; ++id) DiscoverProvinceAndShow(1, id);
+  WriteMapPicture("map_fog_zoom2.png", 2, 8192, 1024, 18, 12);
+  FogGrid() = CIncGrid();
+}
+
+}  // namespace
+}  // namespace qz::test
