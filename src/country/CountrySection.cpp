@@ -76,12 +76,19 @@ void AddIdOnce(CPtrList& list, u32 id) {
   if (!HasId(list, id)) list.AddTail(IntToListValue(static_cast<i32>(id)));
 }
 
-// Moves a settlement of the province's old owner into this country's list.
-template <class T>
-void TakeSettlement(T* settlement, COwningPtrList& from, COwningPtrList& to) {
+// Moves a settlement into this country's list. It leaves whichever list
+// holds it: the old owner's as a rule, but a file may have given the city to
+// a country that does not own its province, and a settlement left in two
+// lists would be deleted twice.
+void TakeSettlement(CNamedObject* settlement, COwningPtrList CCountry::*list, CCountry& country) {
   if (settlement == nullptr) return;
-  if (from.Contains(settlement)) from.Remove(settlement);
-  if (!to.Contains(settlement)) to.AddTail(settlement);
+  for (u32 id = 0; id < kCountrySlotCount; ++id) {
+    CCountry* holder = GetCountry(id);
+    if (holder != nullptr && holder != &country && (holder->*list).Contains(settlement)) {
+      (holder->*list).Remove(settlement);
+    }
+  }
+  if (!(country.*list).Contains(settlement)) (country.*list).AddTail(settlement);
 }
 
 void TakeOwnership(CCountry& country, CProvince& province) {
@@ -89,9 +96,9 @@ void TakeOwnership(CCountry& country, CProvince& province) {
   if (old != nullptr && old != &country) {
     if (province.city != nullptr) {
       province.city->ClearCapital();
-      TakeSettlement(province.city, old->cities, country.cities);
+      TakeSettlement(province.city, &CCountry::cities, country);
     }
-    TakeSettlement(province.tradingPost, old->tradingPosts, country.tradingPosts);
+    TakeSettlement(province.tradingPost, &CCountry::tradingPosts, country);
   }
   province.ChangeOwner(&country);
 }

@@ -30,6 +30,7 @@
 #include "country/TagTable.h"
 #include "game/SaveSections.h"
 #include "game/ScenarioInfo.h"
+#include "world/City.h"
 #include "world/Province.h"
 #include "world/ProvinceTable.h"
 
@@ -176,6 +177,22 @@ TEST_F(CountrySection, ProvinceIdsAreCheckedBeforeTheyAreKept) {
   Read("country = { tag = " + Tag(6) + " controlledprovinces = { 1473 } knownprovinces = { 7 -1 } }");
   EXPECT_EQ(GetCountry(6)->controlledProvinces.GetCount(), 0u);
   EXPECT_TRUE(Reported("Illegal province ID  1473"));
+}
+
+TEST_F(CountrySection, ACityGivenToACountryThatDoesNotOwnItsProvinceMovesWhole) {
+  // Country 1 owns province 12; country 2's section puts a city there; when
+  // country 3 takes the province, the city leaves country 2's list, so no
+  // two lists hold it (the teardown would delete it twice under ASan).
+  Read("country = { tag = " + Tag(1) + " ownedprovinces = { 12 } }\n"
+       "country = { tag = " + Tag(2) + " city = { location = 12 population = 3000 } }\n"
+       "country = { tag = " + Tag(3) + " ownedprovinces = { 12 } }");
+  ASSERT_NE(GetProvince(12).city, nullptr);
+  const CCountry* taker = GetCountry(3);
+  ASSERT_NE(taker, nullptr);
+  EXPECT_EQ(GetProvince(12).GetOwner(), taker);
+  EXPECT_TRUE(taker->cities.Contains(static_cast<CNamedObject*>(GetProvince(12).city)));
+  EXPECT_EQ(GetCountry(2)->cities.GetCount(), 0u);
+  EXPECT_EQ(GetCountry(1)->cities.GetCount(), 0u);
 }
 
 TEST_F(CountrySection, NegativeColonistsStopWithTheirMessage) {
