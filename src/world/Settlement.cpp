@@ -18,6 +18,8 @@ constexpr f32 kMonthShare = 1.0f / 12.0f;
 constexpr i32 kFlagDx = 8;
 constexpr i32 kFlagDy = -22;
 constexpr const char* kFlagPalette = "flag palette.bmp";
+// A flag picture is a strip of the frames of the flag waving.
+constexpr int kFlagFrames = 25;
 
 u32 CountryIdOf(const CCountry* country) {
   auto id = GetProvinceServices().countryId;
@@ -57,7 +59,7 @@ void CSettlement::RefreshFlag() {
   auto create = GetProvinceServices().createSprite;
   if (!controller || !create) return;
   const std::string file = std::string("gfx\\map\\flags\\flag_") + LookupCountryTagText(CountryIdOf(controller)) + ".bmp";
-  flagSprite.reset(create(file, kFlagPalette, 1));
+  flagSprite.reset(create(file, kFlagPalette, kFlagFrames));
   if (!flagSprite) return;
   const CMapPoint at = Province()->cityPos;
   flagSprite->SetPosition(at.x + kFlagDx, at.y + kFlagDy);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "core/EventClasses.h"
 #include "core/EventTypes.h"
@@ -130,6 +132,27 @@ TEST_F(CityTest, LocationLinksTheProvinceAndTheDestructorUnlinksIt) {
   }
   EXPECT_EQ(province.city, nullptr);
   EXPECT_EQ(province.port, nullptr);
+}
+
+TEST_F(CityTest, TheFlagShowsOneFrameOfTheControllersWavingFlag) {
+  // The flag picture is a strip of 25 frames; taken whole, it would paint
+  // every frame side by side across the map.
+  static std::string file;
+  static int frames = 0;
+  const auto before = GetProvinceServices().createSprite;
+  GetProvinceServices().createSprite = [](std::string_view name, std::string_view, int count) -> CSurfaceImage* {
+    file = name;
+    frames = count;
+    return nullptr;
+  };
+  CProvince& province = Use(311);
+  province.controller = Country(1);
+  CCity city;
+  city.SetLocation(311);
+  GetProvinceServices().createSprite = before;
+  province.controller = nullptr;
+  EXPECT_EQ(frames, 25);
+  EXPECT_NE(file.find("gfx\\map\\flags\\flag_"), std::string::npos);
 }
 
 TEST_F(CityTest, ASecondLocationLeavesNoLinkInTheFirstProvince) {
