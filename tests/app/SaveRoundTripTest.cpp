@@ -52,6 +52,7 @@ class SaveRoundTrip : public test::ShellTest {
     for (int i = 0; i < kPatienceFrames && !TimeRuns(); ++i) run_->RunFrames(1, 1);
     return TimeRuns();
   }
+  static const CCountry* Nation(const char* tag) { return GetCountry(TagToCountryId(tag)); }
   static bool TimeRuns() { return GameObject() != nullptr && GameClock() != nullptr && GameClock()->IsRunning(); }
 
   // Saves the game as the player does, as "scenarios\save games\NAME.qzg"
@@ -126,10 +127,9 @@ TEST_F(SaveRoundTrip, TheSectionsFixtureKeepsWhatItCarries) {
 
 TEST_F(SaveRoundTrip, TheNeighboursShareALandBorderAndEachHasACapitalAndAnArmy) {
   ASSERT_TRUE(Start("neighbours.qzg"));
-  const CCountry* england = GetCountry(TagToCountryId("ENG"));
-  const CCountry* scotland = GetCountry(TagToCountryId("SCO"));
-  ASSERT_NE(england, nullptr);
-  ASSERT_NE(scotland, nullptr);
+  const CCountry* england = Nation("ENG");
+  const CCountry* scotland = Nation("SCO");
+  ASSERT_TRUE(england != nullptr && scotland != nullptr);
   bool border = false;
   for (u32 id = 1; id <= kLastMapProvince && !border; ++id) {
     const CProvince& p = GetProvince(id);
@@ -150,10 +150,9 @@ TEST_F(SaveRoundTrip, TheNeighboursShareALandBorderAndEachHasACapitalAndAnArmy) 
 
 TEST_F(SaveRoundTrip, TheVassalFixtureBindsCrimeaToTheSultan) {
   ASSERT_TRUE(Start("vassal.qzg", "TUR"));
-  const CCountry* turkey = GetCountry(TagToCountryId("TUR"));
-  const CCountry* crimea = GetCountry(TagToCountryId("CRI"));
-  ASSERT_NE(turkey, nullptr);
-  ASSERT_NE(crimea, nullptr);
+  const CCountry* turkey = Nation("TUR");
+  const CCountry* crimea = Nation("CRI");
+  ASSERT_TRUE(turkey != nullptr && crimea != nullptr);
   EXPECT_TRUE(turkey->relations->IsOverlordOf(TagToCountryId("CRI")));
   EXPECT_TRUE(crimea->relations->IsVassal());
   EXPECT_FALSE(turkey->relations->IsVassal());
@@ -162,10 +161,9 @@ TEST_F(SaveRoundTrip, TheVassalFixtureBindsCrimeaToTheSultan) {
 
 TEST_F(SaveRoundTrip, TheDebtorsOweFourAndFiveBankLoansWithEmptyTreasuries) {
   ASSERT_TRUE(Start("debtors.qzg", "FRA"));
-  const CCountry* france = GetCountry(TagToCountryId("FRA"));
-  const CCountry* austria = GetCountry(TagToCountryId("HAB"));
-  ASSERT_NE(france, nullptr);
-  ASSERT_NE(austria, nullptr);
+  const CCountry* france = Nation("FRA");
+  const CCountry* austria = Nation("HAB");
+  ASSERT_TRUE(france != nullptr && austria != nullptr);
   EXPECT_EQ(france->loans.GetCount(), 4u);
   EXPECT_EQ(austria->loans.GetCount(), 5u);
   EXPECT_LT(france->treasury, 0.0f);
@@ -175,9 +173,9 @@ TEST_F(SaveRoundTrip, TheDebtorsOweFourAndFiveBankLoansWithEmptyTreasuries) {
 
 TEST_F(SaveRoundTrip, TheRebelsHoldTheHeartOfAKingdomThatMayRiseAgain) {
   ASSERT_TRUE(Start("rebels.qzg", "SPA"));
-  const CCountry* spain = GetCountry(TagToCountryId("SPA"));
+  const CCountry* spain = Nation("SPA");
   ASSERT_NE(spain, nullptr);
-  EXPECT_EQ(GetCountry(TagToCountryId("GRA")), nullptr);
+  EXPECT_EQ(Nation("GRA"), nullptr);
   std::vector<u32> held;
   for (u32 id = 1; id <= kLastMapProvince; ++id) {
     const CCountry* controller = GetProvince(id).GetController();
@@ -187,6 +185,9 @@ TEST_F(SaveRoundTrip, TheRebelsHoldTheHeartOfAKingdomThatMayRiseAgain) {
   const CProvince& granada = GetProvince(held[0]);
   EXPECT_EQ(granada.GetOwner(), spain);
   EXPECT_EQ(granada.revoltCountry, TagToCountryId("GRA"));
+  // The rising that holds it stands there, dated from its first day.
+  ASSERT_NE(GetCountry(kRebelCountry), nullptr);
+  EXPECT_EQ(GetCountry(kRebelCountry)->units.GetCount(), 1u);
   run_->Finish();
 }
 
