@@ -88,6 +88,10 @@ TEST_F(SaveRoundTrip, TheGrandCampaignSavesLoadsAndSavesTheSameBytes) {
   EXPECT_GT(spain->ownedProvinces.GetCount(), 0u);
   EXPECT_NE(spain->capital, static_cast<i32>(CCountry::kDefaultCapital));
   RunDays(30);
+  // The alliances of 1492 outlast the first month.
+  const CCountry* france = Nation("FRA");
+  ASSERT_NE(france, nullptr);
+  EXPECT_TRUE(france->relations->IsAlliedWith(TagToCountryId("SCO")));
   const std::string first = Save("first");
   ASSERT_FALSE(first.empty());
   ASSERT_TRUE(Load("first"));
