@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "core/DataPath.h"
@@ -14,9 +15,12 @@
 #include "core/app/StateHash.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "country/Relations.h"
 #include "country/TagTable.h"
 #include "game/GameStart.h"
 #include "game/ScenarioInfo.h"
+#include "world/MapConstants.h"
+#include "world/Neighbours.h"
 #include "world/Province.h"
 #include "world/ProvinceTable.h"
 
@@ -34,10 +38,11 @@ class SaveRoundTrip : public test::ShellTest {
     ShellTest::TearDown();
   }
 
-  // Starts the scenario and runs frames until the game's time runs.
-  bool Start(const char* scenario) {
+  // Starts the scenario with the player's country and runs frames until
+  // the game's time runs.
+  bool Start(const char* scenario, const char* country = "ENG") {
     setenv("QZ_SCENARIO", scenario, 1);
-    setenv("QZ_COUNTRY", "ENG", 1);
+    setenv("QZ_COUNTRY", country, 1);
     setenv("QZ_SEED", "3", 1);
     CHeadlessRun& run = Run();
     if (!run.StartUp()) return false;
@@ -47,6 +52,7 @@ class SaveRoundTrip : public test::ShellTest {
     for (int i = 0; i < kPatienceFrames && !TimeRuns(); ++i) run_->RunFrames(1, 1);
     return TimeRuns();
   }
+  static const CCountry* Nation(const char* tag) { return GetCountry(TagToCountryId(tag)); }
   static bool TimeRuns() { return GameObject() != nullptr && GameClock() != nullptr && GameClock()->IsRunning(); }
 
   // Saves the game as the player does, as "scenarios\save games\NAME.qzg"
@@ -82,6 +88,10 @@ TEST_F(SaveRoundTrip, TheGrandCampaignSavesLoadsAndSavesTheSameBytes) {
   EXPECT_GT(spain->ownedProvinces.GetCount(), 0u);
   EXPECT_NE(spain->capital, static_cast<i32>(CCountry::kDefaultCapital));
   RunDays(30);
+  // The alliances of 1492 outlast the first month.
+  const CCountry* france = Nation("FRA");
+  ASSERT_NE(france, nullptr);
+  EXPECT_TRUE(france->relations->IsAlliedWith(TagToCountryId("SCO")));
   const std::string first = Save("first");
   ASSERT_FALSE(first.empty());
   ASSERT_TRUE(Load("first"));
@@ -91,7 +101,8 @@ TEST_F(SaveRoundTrip, TheGrandCampaignSavesLoadsAndSavesTheSameBytes) {
 }
 
 TEST_F(SaveRoundTrip, EveryFixtureSavesLoadsAndSavesTheSameBytes) {
-  for (const char* scenario : {"fantasy.qzg", "sections.qzg"}) {
+  for (const char* scenario :
+       {"fantasy.qzg", "sections.qzg", "neighbours.qzg", "vassal.qzg", "debtors.qzg", "rebels.qzg"}) {
     SCOPED_TRACE(scenario);
     ASSERT_TRUE(Start(scenario));
     const std::string first = Save("first");
@@ -115,6 +126,72 @@ TEST_F(SaveRoundTrip, TheSectionsFixtureKeepsWhatItCarries) {
   const std::string text = Save("kept");
   EXPECT_NE(text.find("ferocity = 2.700000"), std::string::npos);
   EXPECT_NE(text.find("Reginald Bray"), std::string::npos);
+  run_->Finish();
+}
+
+TEST_F(SaveRoundTrip, TheNeighboursShareALandBorderAndEachHasACapitalAndAnArmy) {
+  ASSERT_TRUE(Start("neighbours.qzg"));
+  const CCountry* england = Nation("ENG");
+  const CCountry* scotland = Nation("SCO");
+  ASSERT_TRUE(england != nullptr && scotland != nullptr);
+  bool border = false;
+  for (u32 id = 1; id <= kLastMapProvince && !border; ++id) {
+    const CProvince& p = GetProvince(id);
+    if (p.GetOwner() != england) continue;
+    const CProvinceNeighbours& list = p.Neighbours();
+    for (int i = 0; i < list.GetCount(); ++i) {
+      if (GetProvince(list.At(i).provinceId).GetOwner() == scotland) border = true;
+    }
+  }
+  EXPECT_TRUE(border);
+  for (const CCountry* country : {england, scotland}) {
+    EXPECT_GT(country->cities.GetCount(), 1u);
+    EXPECT_NE(country->capital, static_cast<i32>(CCountry::kDefaultCapital));
+    EXPECT_EQ(country->units.GetCount(), 1u);
+  }
+  run_->Finish();
+}
+
+TEST_F(SaveRoundTrip, TheVassalFixtureBindsCrimeaToTheSultan) {
+  ASSERT_TRUE(Start("vassal.qzg", "TUR"));
+  const CCountry* turkey = Nation("TUR");
+  const CCountry* crimea = Nation("CRI");
+  ASSERT_TRUE(turkey != nullptr && crimea != nullptr);
+  EXPECT_TRUE(turkey->relations->IsOverlordOf(TagToCountryId("CRI")));
+  EXPECT_TRUE(crimea->relations->IsVassal());
+  EXPECT_FALSE(turkey->relations->IsVassal());
+  run_->Finish();
+}
+
+TEST_F(SaveRoundTrip, TheDebtorsOweFourAndFiveBankLoansWithEmptyTreasuries) {
+  ASSERT_TRUE(Start("debtors.qzg", "FRA"));
+  const CCountry* france = Nation("FRA");
+  const CCountry* austria = Nation("HAB");
+  ASSERT_TRUE(france != nullptr && austria != nullptr);
+  EXPECT_EQ(france->loans.GetCount(), 4u);
+  EXPECT_EQ(austria->loans.GetCount(), 5u);
+  EXPECT_LT(france->treasury, 0.0f);
+  EXPECT_LT(austria->treasury, 0.0f);
+  run_->Finish();
+}
+
+TEST_F(SaveRoundTrip, TheRebelsHoldTheHeartOfAKingdomThatMayRiseAgain) {
+  ASSERT_TRUE(Start("rebels.qzg", "SPA"));
+  const CCountry* spain = Nation("SPA");
+  ASSERT_NE(spain, nullptr);
+  EXPECT_EQ(Nation("GRA"), nullptr);
+  std::vector<u32> held;
+  for (u32 id = 1; id <= kLastMapProvince; ++id) {
+    const CCountry* controller = GetProvince(id).GetController();
+    if (controller != nullptr && controller->GetCountryId() == kRebelCountry) held.push_back(id);
+  }
+  ASSERT_EQ(held.size(), 1u);
+  const CProvince& granada = GetProvince(held[0]);
+  EXPECT_EQ(granada.GetOwner(), spain);
+  EXPECT_EQ(granada.revoltCountry, TagToCountryId("GRA"));
+  // The rising that holds it stands there, dated from its first day.
+  ASSERT_NE(GetCountry(kRebelCountry), nullptr);
+  EXPECT_EQ(GetCountry(kRebelCountry)->units.GetCount(), 1u);
   run_->Finish();
 }
 

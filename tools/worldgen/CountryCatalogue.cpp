@@ -171,6 +171,20 @@ std::vector<int> CoreProvinces(const WorldModel& world, int countryId) {
       core.push_back(province.id);
     }
   }
+  if (!core.empty() || country->extent.empty()) return core;
+  // The map's provinces are coarse: a small nation's boxes may hold no
+  // centroid, yet its capital stands in a province, and that is its core.
+  int nearest = 0;
+  double best = std::numeric_limits<double>::max();
+  for (const WorldProvince& province : world.provinces) {
+    if (province.kind != ProvinceKind::Land || province.id <= 0) continue;
+    const double d = Distance2(country->capital, province.longitude, province.latitude);
+    if (d < best) {
+      best = d;
+      nearest = province.id;
+    }
+  }
+  if (nearest != 0) core.push_back(nearest);
   return core;
 }
 

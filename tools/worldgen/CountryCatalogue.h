@@ -57,7 +57,8 @@ int Owner1492(double longitude, double latitude);
 // none; water is never owned).
 std::vector<int> ProvinceOwners1492(const WorldModel& world);
 // The land provinces of a country's core (its extent, whether it exists in
-// 1492 or not).
+// 1492 or not); a core whose boxes hold no centroid is the province nearest
+// its capital.
 std::vector<int> CoreProvinces(const WorldModel& world, int countryId);
 
 }  // namespace worldgen

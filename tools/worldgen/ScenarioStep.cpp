@@ -7,7 +7,10 @@
 // Auld Alliance of France and Scotland (renewed 1491-1492), the treaty of
 // Medina del Campo (1489) that bound England and Spain with the marriage of
 // Arthur and Catherine, and the war of England against France over
-// Brittany (1489 until the peace of Etaples, November 1492). One country
+// Brittany (1489 until the peace of Etaples, November 1492). The Auld
+// Alliance ends with the treaty of Edinburgh (1560), the English-Spanish
+// marriage bond with the annulment of Henry VIII's marriage to Catherine of
+// Aragon (1533). One country
 // section per state of 1492 in the catalogue names its religion, treasury
 // and manpower (from its revenue and population, StateFinances1492.h). The
 // centres of trade stand at the great markets of 1492 (TradeCities.cpp).
@@ -60,18 +63,19 @@ std::string Header() {
   return out.str();
 }
 
-std::string Alliance(const char* type, const char* name, const char* first, const char* second, int since) {
+// An alliance without an expiry date would end on the first day.
+std::string Alliance(const char* type, const char* name, const char* first, const char* second, int since, int until) {
   std::ostringstream out;
   out << "    alliance = { type = " << type << " name = \"" << name << "\" startdate = " << Date(since)
-      << " participant = { " << first << " " << second << " } }\n";
+      << " expirydate = " << Date(until) << " participant = { " << first << " " << second << " } }\n";
   return out.str();
 }
 
 std::string GlobalData() {
   std::ostringstream out;
   out << "globaldata = {\n    startdate = " << Date(1492) << "\n    enddate = " << Date(1792) << "\n";
-  out << Alliance("militaryalliance", "The Auld Alliance", "FRA", "SCO", 1491);
-  out << Alliance("dynasticalliance", "Medina del Campo", "ENG", "SPA", 1489);
+  out << Alliance("militaryalliance", "The Auld Alliance", "FRA", "SCO", 1491, 1560);
+  out << Alliance("dynasticalliance", "Medina del Campo", "ENG", "SPA", 1489, 1533);
   out << "    war = { date = " << Date(1489)
       << " attackers = { type = war name = \"English\" participant = { ENG } }"
          " defenders = { type = war name = \"French\" participant = { FRA } } }\n";

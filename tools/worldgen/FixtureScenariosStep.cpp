@@ -1,0 +1,215 @@
+// Small fixture scenarios, each a whole game on the sample world's real
+// provinces, for the tests of neighbours, vassals, debts and rebirth:
+//
+// - "scenarios\neighbours.qzg": England and Scotland on 1 January 1492, the
+//   land border of the Marches between them, each with its 1492 lands, a
+//   city in every province, a capital and one army;
+// - "scenarios\vassal.qzg": the Ottoman Empire and the Crimean Khanate,
+//   its vassal from Mengli I Giray's acceptance of the Sultan's suzerainty
+//   (1478) to the treaty of Kucuk Kaynarca (21 July 1774);
+// - "scenarios\debtors.qzg": on 1 January 1495 France, four bank loans
+//   deep from Charles VIII's Italian expedition (1494), and Austria, five
+//   deep from Maximilian's borrowing of the Augsburg houses; both treasuries
+//   below zero;
+// - "scenarios\rebels.qzg": on 1 January 1569 the Moriscos of the
+//   Alpujarras (risen 24 December 1568) hold the heart of the vanished
+//   kingdom of Granada, a nation that may rise again, against Spain, its
+//   owner.
+//
+// Sources: histories of the Anglo-Scottish border, of the Crimean Khanate
+// under Mengli I Giray, of Charles VIII's Italian war and of the revolt of
+// the Alpujarras (1568-1571). Loan amounts and treasuries are round figures
+// of the game's own scale; no source gives them in its units.
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CountryCatalogue.h"
+#include "Generator.h"
+#include "ScenarioText.h"
+#include "StateFinances1492.h"
+#include "WorldModel.h"
+
+namespace worldgen {
+namespace {
+
+constexpr int kOrderFixtures = 520;
+
+const CatalogueCountry* Find(std::string_view tag) {
+  for (const CatalogueCountry& c : CountryCatalogue()) {
+    if (c.tag == tag) return &c;
+  }
+  return nullptr;
+}
+
+std::string Header(const char* name, int startYear, int endYear, const std::vector<std::string_view>& tags) {
+  std::ostringstream out;
+  out << "header = {\n    name = \"" << name << "\"\n    startyear = " << startYear << "\n    endyear = " << endYear
+      << "\n";
+  for (const std::string_view tag : tags) {
+    out << "    " << tag << " = { desc = \"" << name << "\" countrydifficulty = 2 countryeconomy = 3"
+        << " countrymilitary = 3 countrydiplomacy = 3 missiontype = 1 }\n";
+  }
+  out << "}\n\n";
+  return out.str();
+}
+
+std::string GlobalData(int startYear, int endYear, const std::string& inner) {
+  return "globaldata = {\n    startdate = " + DateBlock(startYear) + "\n    enddate = " + DateBlock(endYear) + "\n" +
+         inner + "}\n\n";
+}
+
+// What a country section says of a state and its lands; `lost` are owned
+// provinces another country controls. extras are further statements.
+std::string Country(const WorldModel& world, const CatalogueCountry& country, const Holdings& h, double treasury,
+                    const std::vector<int>& lost, const std::string& extras) {
+  std::vector<int> controlled;
+  for (const int id : h.owned) {
+    if (std::find(lost.begin(), lost.end(), id) == lost.end()) controlled.push_back(id);
+  }
+  const int lands = static_cast<int>(h.owned.size());
+  std::ostringstream out;
+  out << "country = {\n    tag = " << country.tag << "\n    treasury = " << treasury
+      << "\n    manpower = " << StartingManpower1492(country.tag, lands) << "\n    religion = { type = "
+      << country.religion << " }\n";
+  out << "    knownprovinces = " << IdList(h.known) << "\n";
+  out << "    ownedprovinces = " << IdList(h.owned) << "\n";
+  out << "    controlledprovinces = " << IdList(controlled) << "\n";
+  out << "    nationalprovinces = " << IdList(CoreProvinces(world, country.id)) << "\n";
+  for (const int id : h.owned) {
+    out << "    city = { location = " << id << " population = " << TownPopulation(world, id, id == h.capital);
+    if (id == h.capital) out << " capital = yes";
+    out << " }\n";
+  }
+  out << extras << "}\n\n";
+  return out.str();
+}
+
+std::string Army(const char* name, int location, const std::string& date, int infantry, int cavalry, int artillery) {
+  std::ostringstream out;
+  out << "    landunit = { name = \"" << name << "\" location = " << location << " date = " << date
+      << " development = no morale = 2.0 infantry = " << infantry << " cavalry = " << cavalry;
+  if (artillery > 0) out << " artillery = " << artillery;
+  out << " }\n";
+  return out.str();
+}
+
+std::string Loan(int amount, int interest, int expiryYear, int expiryMonth) {
+  return "    loan = { amount = " + std::to_string(amount) + " interest = " + std::to_string(interest) +
+         " tag = bank expirydate = " + DateBlock(expiryYear, expiryMonth) + " }\n";
+}
+
+// The two states of a fixture, or nothing when the world gives either no
+// land.
+struct Pair {
+  const CatalogueCountry* first = nullptr;
+  const CatalogueCountry* second = nullptr;
+  Holdings a;
+  Holdings b;
+};
+
+bool FindPair(const WorldModel& world, const std::vector<int>& owners, std::string_view first, std::string_view second,
+              Pair& pair) {
+  pair.first = Find(first);
+  pair.second = Find(second);
+  if (!pair.first || !pair.second) return false;
+  pair.a = HoldingsOf(world, *pair.first, owners);
+  pair.b = HoldingsOf(world, *pair.second, owners);
+  return pair.a.capital != 0 && pair.b.capital != 0;
+}
+
+bool SharesLandBorder(const WorldModel& world, const Holdings& a, const Holdings& b) {
+  for (const int id : a.owned) {
+    for (const WorldNeighbour& n : world.provinces[static_cast<std::size_t>(id)].neighbours) {
+      if (n.borderLength > 0 && std::find(b.owned.begin(), b.owned.end(), n.id) != b.owned.end()) return true;
+    }
+  }
+  return false;
+}
+
+std::string Neighbours(const WorldModel& world, const std::vector<int>& owners) {
+  Pair p;
+  if (!FindPair(world, owners, "ENG", "SCO", p) || !SharesLandBorder(world, p.a, p.b)) return {};
+  const std::string date = DateBlock(1492);
+  return Header("Two Neighbours", 1492, 1500, {"ENG", "SCO"}) + GlobalData(1492, 1500, "") +
+         Country(world, *p.first, p.a, StartingTreasury1492("ENG", static_cast<int>(p.a.owned.size())), {},
+                 Army("The King's Army", p.a.capital, date, 8000, 1500, 10)) +
+         Country(world, *p.second, p.b, StartingTreasury1492("SCO", static_cast<int>(p.b.owned.size())), {},
+                 Army("The Host of Scotland", p.b.capital, date, 6000, 1000, 0));
+}
+
+std::string Vassal(const WorldModel& world, const std::vector<int>& owners) {
+  Pair p;
+  if (!FindPair(world, owners, "TUR", "CRI", p)) return {};
+  const std::string suzerainty = "    alliance = { type = vassalization name = \"The Sultan's Suzerainty\" startdate = " +
+                                 DateBlock(1478) + " expirydate = " + DateBlock(1774, 7, 21) +
+                                 " participant = { TUR CRI } }\n";
+  return Header("Overlord and Vassal", 1492, 1500, {"TUR", "CRI"}) + GlobalData(1492, 1500, suzerainty) +
+         Country(world, *p.first, p.a, StartingTreasury1492("TUR", static_cast<int>(p.a.owned.size())), {}, "") +
+         Country(world, *p.second, p.b, StartingTreasury1492("CRI", static_cast<int>(p.b.owned.size())), {}, "");
+}
+
+std::string Debtors(const WorldModel& world, const std::vector<int>& owners) {
+  Pair p;
+  if (!FindPair(world, owners, "FRA", "HAB", p)) return {};
+  const std::string france = Loan(150, 12, 1496, 3) + Loan(100, 12, 1496, 9) + Loan(120, 10, 1497, 1) +
+                             Loan(80, 14, 1497, 6);
+  const std::string austria = Loan(200, 10, 1495, 6) + Loan(100, 10, 1496, 1) + Loan(150, 10, 1496, 6) +
+                              Loan(60, 8, 1497, 1) + Loan(90, 8, 1498, 1);
+  return Header("The Debtors", 1495, 1500, {"FRA", "HAB"}) + GlobalData(1495, 1500, "") +
+         Country(world, *p.first, p.a, -1, {}, france) + Country(world, *p.second, p.b, -40, {}, austria);
+}
+
+// The rebels hold the province of Granada's capital, which heads the
+// provinces from which the kingdom can rise again.
+std::string Rebels(const WorldModel& world, const std::vector<int>& owners) {
+  const CatalogueCountry* spain = Find("SPA");
+  const CatalogueCountry* granada = Find("GRA");
+  if (!spain || !granada) return {};
+  const Holdings h = HoldingsOf(world, *spain, owners);
+  std::vector<int> held;
+  for (const int id : CoreProvinces(world, granada->id)) {
+    if (std::find(h.owned.begin(), h.owned.end(), id) != h.owned.end()) held.push_back(id);
+  }
+  const int city = held.empty() ? 0 : NearestLand(world, granada->capital.longitude, granada->capital.latitude, held);
+  if (city == 0 || city == h.capital) return {};
+  const std::string risen = DateBlock(1568, 12, 24);
+  std::ostringstream rebels;
+  rebels << "country = {\n    tag = REB\n    controlledprovinces = { " << city << " }\n"
+         << Army("Moriscos of the Alpujarras", city, risen, 4000, 0, 0) << "}\n";
+  return Header("The Rising of the Alpujarras", 1569, 1575, {"SPA"}) + GlobalData(1569, 1575, "") +
+         Country(world, *spain, h, StartingTreasury1492("SPA", static_cast<int>(h.owned.size())), {city},
+                 Army("Mondejar's Army", h.capital, DateBlock(1569), 6000, 800, 6)) +
+         rebels.str();
+}
+
+bool Run(Context& ctx) {
+  if (!ctx.world) return true;
+  const std::vector<int> owners = ProvinceOwners1492(*ctx.world);
+  const struct {
+    const char* file;
+    std::string text;
+  } fixtures[] = {
+      {"scenarios\\neighbours.qzg", Neighbours(*ctx.world, owners)},
+      {"scenarios\\vassal.qzg", Vassal(*ctx.world, owners)},
+      {"scenarios\\debtors.qzg", Debtors(*ctx.world, owners)},
+      {"scenarios\\rebels.qzg", Rebels(*ctx.world, owners)},
+  };
+  for (const auto& fixture : fixtures) {
+    // A world without the places a fixture needs is a broken world.
+    if (fixture.text.empty()) {
+      std::fprintf(stderr, "worldgen: the sample world has no places for %s\n", fixture.file);
+      return false;
+    }
+    if (!WriteGameFile(ctx, fixture.file, fixture.text)) return false;
+  }
+  return true;
+}
+
+const bool kRegistered = RegisterStep({"fixture scenarios", kOrderFixtures, &Run});
+
+}  // namespace
+}  // namespace worldgen
