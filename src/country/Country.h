@@ -139,6 +139,40 @@ class CCountry : public CNamedObject {
   bool CanTakeLoan() const;
   void NormaliseBudgetShares();
 
+  // --- yearly rates and monthly accruals (CountryAccruals.cpp) ---------------
+  f64 GetYearlyColonists() const;
+  f64 GetYearlyMerchants() const;
+  f64 GetYearlyDiplomats() const;
+  std::string GetYearlyColonistsText() const;
+  std::string GetYearlyMerchantsText() const;
+  std::string GetYearlyDiplomatsText() const;
+  // Stocks stay between 0 and their limit.
+  virtual void AddColonists(f32 n);
+  virtual void AddMerchants(f32 n);
+  virtual void AddDiplomats(f32 n);
+  void AccrueColonists();
+  void AccrueMerchants();
+  void AccrueDiplomats();
+  f32 GetMaxMerchants() const;
+  // Grows only while manpower is below twice the manpower income.
+  virtual void AddManpower(f32 n);
+  f64 GetYearlyIncomeEstimate() const;
+  f32 GetMonthlyTaxIncome() const;
+  void AddYearlyDirectTax();
+  void UpdateCitiesMonthly();
+
+  // --- the month's and the year's work (CountryMonth.cpp) --------------------
+  void PayMaintenance();
+  // The bank's loans run out: cities, stability, research and loans pay.
+  void GoBankrupt();
+  void UpdateStanding();
+  // The five ratings (CountryRatings.cpp).
+  void UpdateBudget();
+  // The monthly drift of relations with every country whose capital is
+  // known (CountryRelationsDrift.cpp).
+  void UpdateRelationsMonthly();
+  virtual bool IsComputerPlayer() const { return false; }
+
   // --- who stands with whom, groups (CountryPredicates.cpp) ------------------
   // Pirates, natives and rebels (96..98) are at war with everybody else.
   bool IsOnSameSide(u32 id) const;
@@ -151,6 +185,14 @@ class CCountry : public CNamedObject {
   bool MayEnterProvince(const CProvince& province) const;
   bool HasTreatyZoneAccess(const CProvince& province) const;
   bool IsAtWar() const;
+  // True for a country that does not exist, and for faiths that will not
+  // ally: protestants against catholics (until the peace of religion),
+  // muslims against christians, pagans against all others, sunni against
+  // shiite.
+  bool IsReligiousEnemyOf(u32 id) const;
+  // Moves this country's relation toward the other and sets the other's
+  // toward this one to the same value.
+  void ChangeRelation(u32 otherId, f32 amount);
   bool IsMajor() const;
   bool IsColonialNation() const;
   bool IsNonEuropeanPower() const;
@@ -192,6 +234,14 @@ class CCountry : public CNamedObject {
   f32 GetWarshipsUnderConstruction() const { return UnderConstruction(kWarships); }
   f32 GetGalleysUnderConstruction() const { return UnderConstruction(kGalleys); }
   f32 GetTransportsUnderConstruction() const { return UnderConstruction(kTransports); }
+  // An arm's units in service plus those under construction.
+  f32 GetArmCount(u32 arm) const;
+  f32 GetInfantryCount() const { return GetArmCount(kInfantry); }
+  f32 GetCavalryCount() const { return GetArmCount(kCavalry); }
+  f32 GetArtilleryCount() const { return GetArmCount(kArtillery); }
+  f32 GetWarshipCount() const { return GetArmCount(kWarships); }
+  f32 GetGalleyCount() const { return GetArmCount(kGalleys); }
+  f32 GetTransportCount() const { return GetArmCount(kTransports); }
 
   // --- technology (CountryTechnology.cpp) -----------------------------------
   CTechnology& GetLandTech();
