@@ -59,6 +59,9 @@ struct CDatedId {
   CObjectId id;
 };
 
+// The text of a scandal type 0..4; empty for any other.
+const char* GetScandalTypeText(i32 type);
+
 // Asks the host to destroy the trading post in a province.
 void RequestDestroyTradingPost(u32 provinceId);
 
@@ -172,6 +175,18 @@ class CCountry : public CNamedObject {
   // known (CountryRelationsDrift.cpp).
   void UpdateRelationsMonthly();
   virtual bool IsComputerPlayer() const { return false; }
+  i32 GetLandLevel() const;
+  i32 GetNavalLevel() const;
+  // At least 2: grows with the years from 1520, faster for England, slower
+  // for Spain, Turkey and (before 1700) Russia (CountryRules.cpp).
+  i32 GetManufactoryLimit() const;
+  void AddPeaceMissionProgress(const std::vector<u32>& provinces);
+  // which: 0 ADM, 1 DIP, 2 MIL; the value drops by the amount now and
+  // returns after the months. Nothing without a ruler.
+  void ChangeMonarchValueTemporarily(u32 which, i32 amount, i32 months);
+  void RecountGoodsProduction();
+  void OnWarStatusChanged();
+
 
   // --- who stands with whom, groups (CountryPredicates.cpp) ------------------
   // Pirates, natives and rebels (96..98) are at war with everybody else.
@@ -624,6 +639,7 @@ class CCountry : public CNamedObject {
   i32 warTax = 0;         // above 0 while war taxes are raised
   u8 withholdsGold = 0;   // gold of other continents is not paid out
   std::array<f32, 19> tradedGoods{};  // per goods index: what its merchants trade
+  std::array<f32, 19> goodsProduction{};  // per goods index: its provinces' output
   i32 totalProvinceValue = 0;
   std::array<u8, 99> neighbourFlags{};
   std::array<f32, 99> borderShares{};
