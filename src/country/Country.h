@@ -50,6 +50,9 @@ enum Arm : u32 { kWarships = 0, kGalleys, kTransports, kInfantry, kCavalry, kArt
 // Causes of losses, in the order of the loss records.
 enum LossCause : u32 { kLossAttrition = 0, kLossCombat = 1, kLossDisband = 2, kLossCauseCount };
 
+// The map province ids of a list of province ids, in list order.
+std::vector<u32> ProvinceIds(const CPtrList& list);
+
 // Income categories that the month pays out instead of the treasury at once.
 bool IsPeriodIncomeCategory(u32 category);
 
@@ -58,6 +61,10 @@ struct CDatedId {
   CGameDate date;
   CObjectId id;
 };
+
+// The civil war's chance in 10,000 for a stability level, a number of owned
+// provinces, a country and its major flag.
+i32 CivilWarChance(i32 stabilityLevel, i32 ownedProvinces, u32 countryId, bool major);
 
 // The text of a scandal type 0..4; empty for any other.
 const char* GetScandalTypeText(i32 type);
@@ -186,6 +193,23 @@ class CCountry : public CNamedObject {
   void ChangeMonarchValueTemporarily(u32 which, i32 amount, i32 months);
   void RecountGoodsProduction();
   void OnWarStatusChanged();
+
+  // --- revolts and civil war (CountryRevolts.cpp) ---------------------------
+  // The revolt roll of each controlled province (its risk plus the extra)
+  // and the civil-war roll; on the host.
+  void CheckRevolts(i32 extra);
+  void StartCivilWar();
+  // A rebel army rises in the province; nothing when the rebels are off or
+  // already hold it, or when nobody controls it.
+  void RevoltInProvince(u32 provinceId);
+  void MonthlyRevoltUpdate();
+  // Gives birth to at most one nation whose core the rebels hold; true
+  // when it did. Forced: no waiting year, no roll, no war.
+  bool RevoltStep(bool forced);
+  // The same, never choosing a nation of the list; adds the one it chose.
+  bool RevoltStep(bool forced, std::vector<u32>& born);
+  void BreakCountry();
+  i32 CountRebelHeldProvinces() const;
 
 
   // --- who stands with whom, groups (CountryPredicates.cpp) ------------------

@@ -5,6 +5,8 @@
 // the answer written beside it.
 #include <array>
 
+#include "core/GameDate.h"
+#include "core/ObjectId.h"
 #include "core/Types.h"
 
 namespace qz {
@@ -37,6 +39,12 @@ struct CountryHooks {
   // for a fleet shock + fire + 2 x manoeuvre - 10 to the naval sum. Unset:
   // nothing.
   void (*addCommanderRatings)(const CNamedObject* unit, f32& land, f32& siege, f32& naval) = nullptr;
+  // What the revolt rules read of a unit: its owner's id, its object id,
+  // its date, whether it is an army and an army's infantry. Unset: false.
+  bool (*unitRevoltFacts)(const CNamedObject* unit, u32& ownerId, CObjectId& id, CGameDate& date, bool& army,
+                          f32& infantry) = nullptr;
+  // A unit's losses posted to every machine. Unset: none.
+  void (*postUnitLosses)(const CNamedObject* unit, f32 men, u8 cause) = nullptr;
 
   // An entry of the country's city list: its province (unset: 0, none) and
   // the capital mark it receives.

@@ -8,9 +8,9 @@
 
 #include "core/EventClasses.h"
 #include "core/EventTypes.h"
-#include "core/GameClock.h"
 #include "core/GameRand.h"
 #include "core/Router.h"
+#include "core/Scheduler.h"
 #include "core/StatementReader.h"
 #include "country/COTList.h"
 #include "country/CentreOfTrade.h"
@@ -47,10 +47,7 @@ constexpr u32 kLastCountryId = 98;
 
 CountryRequests* requests = nullptr;
 
-CGameDate Today() {
-  const CGameClock* clock = GameClock();
-  return clock ? clock->GetDate() : CGameDate{};
-}
+CGameDate Today() { return CurrentGameDate(); }
 
 u32 GameType() {
   auto hook = GetCountryHooks().gameType;
@@ -168,6 +165,7 @@ int CCountry::OnTimerMonth(CQZEvent& event) {
   baseVictoryPoints.MonthlyUpdate();
   UpdateRelationsMonthly();
   ForwardEventToParts(event);
+  if (IsHost()) MonthlyRevoltUpdate();
   UpdateStanding();
 
   if (!IsFantasyMode() && (countryId_ == kAztecs || countryId_ == kIncas) && technology) {
@@ -226,6 +224,7 @@ void CCountry::GoBankrupt() {
   for (CNamedObject* loan : bankLoans) loans.RemoveAndDelete(loan);
   extendedLoans = 0;
   treasury = 0.0f;
+  if (IsHost()) CheckRevolts(0);
 }
 
 int CCountry::OnTickLoop(CQZEvent&) {

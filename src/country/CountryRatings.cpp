@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameClock.h"
+#include "core/Scheduler.h"
 #include "core/StatementReader.h"
 #include "country/Country.h"
 #include "country/CountryHooks.h"
@@ -25,10 +25,7 @@ constexpr u32 kLastCountryId = 98;
 constexpr u32 kPoland = 13;
 constexpr u32 kHungary = 32;
 
-CGameDate Today() {
-  const CGameClock* clock = GameClock();
-  return clock ? clock->GetDate() : CGameDate{};
-}
+CGameDate Today() { return CurrentGameDate(); }
 
 f32 PerIncome(f32 maintenance, f32 lastMonthIncome) {
   return lastMonthIncome >= 1.0f ? maintenance / lastMonthIncome : maintenance;

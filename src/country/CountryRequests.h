@@ -17,6 +17,9 @@ class CountryRequests {
   virtual void RequestSetupWar(u32 attackerId, u32 defenderId) = 0;
   virtual void GrantDiplomats(CCountry& country, i32 count) = 0;
   virtual void ScheduleRandomEvent(u32 countryId) = 0;
+  // On the host: with that chance in 100 (drawn here, in the caller's
+  // order of draws) the province's city loses its manufactory.
+  virtual void MaybeResetCityCounters(u32 provinceId, i32 chance) = 0;
 };
 
 // Null while none is installed; the caller keeps the object alive.

@@ -8,8 +8,8 @@
 
 #include "core/EventClasses.h"
 #include "core/EventTypes.h"
-#include "core/GameClock.h"
 #include "core/Router.h"
+#include "core/Scheduler.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -32,10 +32,7 @@ constexpr u32 kRussia = 7;
 constexpr u32 kSpain = 8;
 constexpr u32 kTurkey = 10;
 
-CGameDate Today() {
-  const CGameClock* clock = GameClock();
-  return clock ? clock->GetDate() : CGameDate{};
-}
+CGameDate Today() { return CurrentGameDate(); }
 
 }  // namespace
 

@@ -40,6 +40,7 @@ class RecordedRequests : public CountryRequests {
   void RequestSetupWar(u32, u32) override {}
   void GrantDiplomats(CCountry&, i32) override {}
   void ScheduleRandomEvent(u32) override {}
+  void MaybeResetCityCounters(u32, i32) override {}
   std::vector<u32> loans;
 };
 
