@@ -176,6 +176,7 @@ class CCountry : public CNamedObject {
   // The bank's loans run out: cities, stability, research and loans pay.
   void GoBankrupt();
   void UpdateStanding();
+  void AddReligiousUnrest();
   // The five ratings (CountryRatings.cpp).
   void UpdateBudget();
   // The monthly drift of relations with every country whose capital is

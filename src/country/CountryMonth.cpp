@@ -20,6 +20,7 @@
 #include "country/CountryRequests.h"
 #include "country/CountryTable.h"
 #include "country/EconomyHooks.h"
+#include "country/GlobalState.h"
 #include "country/Loan.h"
 #include "country/ModifierSet.h"
 #include "country/ProvinceEconomy.h"
@@ -44,6 +45,9 @@ constexpr u32 kIncas = 66;
 constexpr u32 kBankruptMessage = 11;
 constexpr u32 kBankruptOtherMessage = 37;
 constexpr u32 kLastCountryId = 98;
+// The event-flag store's progress toward the protestant and reformed faiths.
+constexpr u32 kProtestantProgress = 1;
+constexpr u32 kReformedProgress = 2;
 
 CountryRequests* requests = nullptr;
 
@@ -85,6 +89,19 @@ void CCountry::PayMaintenance() {
   SubtractMoney(1, static_cast<f32>(GetTransportMaintenance()));
 }
 
+// Unrest at home carries the reform along: a protestant country in
+// trouble speeds the reformed faith, a catholic one the protestant faith.
+void CCountry::AddReligiousUnrest() {
+  if (GetStability() >= 0.0) return;
+  const GlobalStateHooks& hooks = GetGlobalStateHooks();
+  if (!hooks.progress || !hooks.setProgress) return;
+  const u32 faith = religion.stateReligion;
+  const u32 index = faith == kProtestant ? kReformedProgress : (faith == kCatholic ? kProtestantProgress : 0);
+  if (index == 0) return;
+  const f32 step = faith == kProtestant ? 0.1f : 0.08f;
+  hooks.setProgress(index, std::min(hooks.progress(index) + step, 101.0f));
+}
+
 void CCountry::UpdateStanding() {
   const u32 type = GameType();
   i32 place = 1;
@@ -104,6 +121,7 @@ void CCountry::UpdateStanding() {
 
 int CCountry::OnTimerMonth(CQZEvent& event) {
   if (missionType == 0 || missionType == 1 || missionType == 8) UpdateVictoryProgress(-1);
+  AddReligiousUnrest();
   UpdateManpowerIncome();
   UpdateBudget();
   if (modifiers) modifiers->MonthlyUpdate();

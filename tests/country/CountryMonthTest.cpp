@@ -2,6 +2,7 @@
 // growth, bankruptcy, ratings, relation drift and the investment events.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -19,6 +20,7 @@
 #include "country/CountryRequests.h"
 #include "country/CountryTestSupport.h"
 #include "country/DiplomacyLists.h"
+#include "country/GlobalState.h"
 #include "country/Ledger.h"
 #include "country/LevelTables.h"
 #include "country/Loan.h"
@@ -209,6 +211,27 @@ TEST_F(CountryMonth, EveryRatingIsAtLeastOne) {
   country->SetStability(-3);
   country->UpdateBudget();
   for (f32 rating : country->ratings) EXPECT_GE(rating, 1.0f);
+}
+
+TEST_F(CountryMonth, UnrestAtHomeCarriesTheReformAlong) {
+  static std::array<f32, 6> progress{};
+  progress = {};
+  const GlobalStateHooks saved = GetGlobalStateHooks();
+  GetGlobalStateHooks().progress = [](u32 i) { return progress[i]; };
+  GetGlobalStateHooks().setProgress = [](u32 i, f32 v) { progress[i] = v; };
+  CCountry* country = CreateCountry(3);
+  country->religion.stateReligion = kProtestant;
+  country->SetStability(-1);
+  progress[2] = 100.95f;
+  country->AddReligiousUnrest();
+  EXPECT_FLOAT_EQ(progress[2], 101.0f);
+  country->religion.stateReligion = kCatholic;
+  country->AddReligiousUnrest();
+  EXPECT_FLOAT_EQ(progress[1], 0.08f);
+  country->SetStability(0);
+  country->AddReligiousUnrest();
+  EXPECT_FLOAT_EQ(progress[1], 0.08f);
+  GetGlobalStateHooks() = saved;
 }
 
 TEST_F(CountryMonth, AMinorNeverHoldsMoreThanOneMerchant) {
