@@ -50,6 +50,9 @@ enum Arm : u32 { kWarships = 0, kGalleys, kTransports, kInfantry, kCavalry, kArt
 // Causes of losses, in the order of the loss records.
 enum LossCause : u32 { kLossAttrition = 0, kLossCombat = 1, kLossDisband = 2, kLossCauseCount };
 
+// The map province ids of a list of province ids, in list order.
+std::vector<u32> ProvinceIds(const CPtrList& list);
+
 // Income categories that the month pays out instead of the treasury at once.
 bool IsPeriodIncomeCategory(u32 category);
 
@@ -58,6 +61,13 @@ struct CDatedId {
   CGameDate date;
   CObjectId id;
 };
+
+// The civil war's chance in 10,000 for a stability level, a number of owned
+// provinces, a country and its major flag.
+i32 CivilWarChance(i32 stabilityLevel, i32 ownedProvinces, u32 countryId, bool major);
+
+// The text of a scandal type 0..4; empty for any other.
+const char* GetScandalTypeText(i32 type);
 
 // Asks the host to destroy the trading post in a province.
 void RequestDestroyTradingPost(u32 provinceId);
@@ -139,6 +149,70 @@ class CCountry : public CNamedObject {
   bool CanTakeLoan() const;
   void NormaliseBudgetShares();
 
+  // --- yearly rates and monthly accruals (CountryAccruals.cpp) ---------------
+  f64 GetYearlyColonists() const;
+  f64 GetYearlyMerchants() const;
+  f64 GetYearlyDiplomats() const;
+  std::string GetYearlyColonistsText() const;
+  std::string GetYearlyMerchantsText() const;
+  std::string GetYearlyDiplomatsText() const;
+  // Stocks stay between 0 and their limit.
+  virtual void AddColonists(f32 n);
+  virtual void AddMerchants(f32 n);
+  virtual void AddDiplomats(f32 n);
+  void AccrueColonists();
+  void AccrueMerchants();
+  void AccrueDiplomats();
+  f32 GetMaxMerchants() const;
+  // Grows only while manpower is below twice the manpower income.
+  virtual void AddManpower(f32 n);
+  f64 GetYearlyIncomeEstimate() const;
+  f32 GetMonthlyTaxIncome() const;
+  void AddYearlyDirectTax();
+  void UpdateCitiesMonthly();
+
+  // --- the month's and the year's work (CountryMonth.cpp) --------------------
+  void PayMaintenance();
+  // The bank's loans run out: cities, stability, research and loans pay.
+  void GoBankrupt();
+  void UpdateStanding();
+  void AddReligiousUnrest();
+  // The five ratings (CountryRatings.cpp).
+  void UpdateBudget();
+  // The monthly drift of relations with every country whose capital is
+  // known (CountryRelationsDrift.cpp).
+  void UpdateRelationsMonthly();
+  virtual bool IsComputerPlayer() const { return false; }
+  i32 GetLandLevel() const;
+  i32 GetNavalLevel() const;
+  // At least 2: grows with the years from 1520, faster for England, slower
+  // for Spain, Turkey and (before 1700) Russia (CountryRules.cpp).
+  i32 GetManufactoryLimit() const;
+  void AddPeaceMissionProgress(const std::vector<u32>& provinces);
+  // which: 0 ADM, 1 DIP, 2 MIL; the value drops by the amount now and
+  // returns after the months. Nothing without a ruler.
+  void ChangeMonarchValueTemporarily(u32 which, i32 amount, i32 months);
+  void RecountGoodsProduction();
+  void OnWarStatusChanged();
+
+  // --- revolts and civil war (CountryRevolts.cpp) ---------------------------
+  // The revolt roll of each controlled province (its risk plus the extra)
+  // and the civil-war roll; on the host.
+  void CheckRevolts(i32 extra);
+  void StartCivilWar();
+  // A rebel army rises in the province; nothing when the rebels are off or
+  // already hold it, or when nobody controls it.
+  void RevoltInProvince(u32 provinceId);
+  void MonthlyRevoltUpdate();
+  // Gives birth to at most one nation whose core the rebels hold; true
+  // when it did. Forced: no waiting year, no roll, no war.
+  bool RevoltStep(bool forced);
+  // The same, never choosing a nation of the list; adds the one it chose.
+  bool RevoltStep(bool forced, std::vector<u32>& born);
+  void BreakCountry();
+  i32 CountRebelHeldProvinces() const;
+
+
   // --- who stands with whom, groups (CountryPredicates.cpp) ------------------
   // Pirates, natives and rebels (96..98) are at war with everybody else.
   bool IsOnSameSide(u32 id) const;
@@ -151,6 +225,14 @@ class CCountry : public CNamedObject {
   bool MayEnterProvince(const CProvince& province) const;
   bool HasTreatyZoneAccess(const CProvince& province) const;
   bool IsAtWar() const;
+  // True for a country that does not exist, and for faiths that will not
+  // ally: protestants against catholics (until the peace of religion),
+  // muslims against christians, pagans against all others, sunni against
+  // shiite.
+  bool IsReligiousEnemyOf(u32 id) const;
+  // Moves this country's relation toward the other and sets the other's
+  // toward this one to the same value.
+  void ChangeRelation(u32 otherId, f32 amount);
   bool IsMajor() const;
   bool IsColonialNation() const;
   bool IsNonEuropeanPower() const;
@@ -192,6 +274,14 @@ class CCountry : public CNamedObject {
   f32 GetWarshipsUnderConstruction() const { return UnderConstruction(kWarships); }
   f32 GetGalleysUnderConstruction() const { return UnderConstruction(kGalleys); }
   f32 GetTransportsUnderConstruction() const { return UnderConstruction(kTransports); }
+  // An arm's units in service plus those under construction.
+  f32 GetArmCount(u32 arm) const;
+  f32 GetInfantryCount() const { return GetArmCount(kInfantry); }
+  f32 GetCavalryCount() const { return GetArmCount(kCavalry); }
+  f32 GetArtilleryCount() const { return GetArmCount(kArtillery); }
+  f32 GetWarshipCount() const { return GetArmCount(kWarships); }
+  f32 GetGalleyCount() const { return GetArmCount(kGalleys); }
+  f32 GetTransportCount() const { return GetArmCount(kTransports); }
 
   // --- technology (CountryTechnology.cpp) -----------------------------------
   CTechnology& GetLandTech();
@@ -574,6 +664,7 @@ class CCountry : public CNamedObject {
   i32 warTax = 0;         // above 0 while war taxes are raised
   u8 withholdsGold = 0;   // gold of other continents is not paid out
   std::array<f32, 19> tradedGoods{};  // per goods index: what its merchants trade
+  std::array<f32, 19> goodsProduction{};  // per goods index: its provinces' output
   i32 totalProvinceValue = 0;
   std::array<u8, 99> neighbourFlags{};
   std::array<f32, 99> borderShares{};

@@ -24,15 +24,6 @@ namespace {
 
 bool IsMapProvince(i32 id) { return id >= 1 && id <= static_cast<i32>(kLastMapProvince); }
 
-std::vector<u32> ProvinceIds(const CPtrList& list) {
-  std::vector<u32> ids;
-  for (CListCell* cell = list.GetFirst(); cell; cell = cell->next) {
-    const i32 id = ListValueToInt(cell->value);
-    if (!cell->removed && IsMapProvince(id)) ids.push_back(static_cast<u32>(id));
-  }
-  return ids;
-}
-
 void AddId(CPtrList& list, u32 id) {
   void* value = IntToListValue(static_cast<i32>(id));
   if (!list.Contains(value)) list.AddTail(value);
@@ -84,6 +75,15 @@ void MoveSettlements(COwningPtrList& from, COwningPtrList CCountry::*list) {
 }
 
 }  // namespace
+
+std::vector<u32> ProvinceIds(const CPtrList& list) {
+  std::vector<u32> ids;
+  for (CListCell* cell = list.GetFirst(); cell; cell = cell->next) {
+    const i32 id = ListValueToInt(cell->value);
+    if (!cell->removed && IsMapProvince(id)) ids.push_back(static_cast<u32>(id));
+  }
+  return ids;
+}
 
 void CCountry::TransferProvinces(u32 annexedId) {
   CCountry* annexed = GetCountry(annexedId);

@@ -5,8 +5,7 @@
 // The country's handlers until the rules of each arrive: nothing changes.
 // Clock, loss, unit-deletion, game-event and leader-death handlers answer 0
 // so that events for all receivers go on to the next country; every other
-// handler answers 3. The month, year and game-start handlers hand the event
-// on to the country's parts at their end.
+// handler answers 3. The clock's handlers are in CountryMonth.cpp.
 namespace qz {
 
 int CCountry::IgnoreEvent(CQZEvent&) { return kConsumed; }
@@ -16,22 +15,6 @@ int CCountry::OnSettlementBounced(CQZEvent&) { return kConsumed; }
 int CCountry::OnAllianceQuestion(CQZEvent&) { return kConsumed; }
 
 int CCountry::OnNewMission(CQZEvent&) { return kConsumed; }
-
-int CCountry::OnTimerMonth(CQZEvent& event) {
-  ForwardEventToParts(event);
-  return kNotConsumed;
-}
-
-int CCountry::OnTimerYear(CQZEvent& event) {
-  ForwardEventToParts(event);
-  return kNotConsumed;
-}
-
-int CCountry::OnGameStarted(CQZEvent& event) {
-  InitCountrySpecifics();
-  ForwardEventToParts(event);
-  return kNotConsumed;
-}
 
 // A client leaves missions to the host.
 int CCountry::OnRequestNewMission(CQZEvent&) { return IsHost() ? kConsumed : kNotConsumed; }
@@ -43,7 +26,6 @@ int CCountry::OnTradePostBounced(CQZEvent& event) { return OnSettlementBounced(e
 int CCountry::OnInviteAlliance(CQZEvent& event) { return OnAllianceQuestion(event); }
 int CCountry::OnAskJoinAlliance(CQZEvent& event) { return OnAllianceQuestion(event); }
 
-int CCountry::OnTickLoop(CQZEvent&) { return kNotConsumed; }
 int CCountry::OnUnitDelete(CQZEvent&) { return kNotConsumed; }
 int CCountry::OnUnitLosses(CQZEvent&) { return kNotConsumed; }
 int CCountry::OnRenameObject(CQZEvent&) { return kConsumed; }
@@ -80,7 +62,6 @@ int CCountry::OnExecBuildFacility(CQZEvent&) { return kConsumed; }
 int CCountry::OnBuildFacilityFailed(CQZEvent&) { return kConsumed; }
 int CCountry::OnIncreaseStability(CQZEvent&) { return kConsumed; }
 int CCountry::OnDecreaseStability(CQZEvent&) { return kConsumed; }
-int CCountry::OnBoostInvestment(CQZEvent&) { return kConsumed; }
 int CCountry::OnCreateArmy(CQZEvent&) { return kConsumed; }
 int CCountry::OnBuildArmy(CQZEvent&) { return kConsumed; }
 int CCountry::OnCreateArmyOnFleet(CQZEvent&) { return kConsumed; }
@@ -115,7 +96,6 @@ int CCountry::OnKillLeader(CQZEvent&) { return kNotConsumed; }
 int CCountry::OnCreateMonarch(CQZEvent&) { return kConsumed; }
 int CCountry::OnSetMonarchValues(CQZEvent&) { return kConsumed; }
 int CCountry::OnActivateMonarch(CQZEvent&) { return kConsumed; }
-int CCountry::OnInvestmentChange(CQZEvent&) { return kConsumed; }
 int CCountry::OnInviteToWarPact(CQZEvent& event) { return IgnoreEvent(event); }
 int CCountry::OnMergeWar(CQZEvent&) { return kConsumed; }
 int CCountry::OnDeclineWarPact(CQZEvent& event) { return IgnoreEvent(event); }

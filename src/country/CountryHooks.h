@@ -5,6 +5,8 @@
 // the answer written beside it.
 #include <array>
 
+#include "core/GameDate.h"
+#include "core/ObjectId.h"
 #include "core/Types.h"
 
 namespace qz {
@@ -32,6 +34,17 @@ struct CountryHooks {
   // Adds the leaders of kind 2 and kind 3 attached to a unit in service.
   // Unset: none.
   void (*countUnitLeaders)(const CNamedObject* unit, std::array<i32, 2>& counts) = nullptr;
+  // What a unit's commander of rank below 5 adds to the ratings: for an army
+  // fire + shock - 5 to the land sum and its siege value to the siege sum,
+  // for a fleet shock + fire + 2 x manoeuvre - 10 to the naval sum. Unset:
+  // nothing.
+  void (*addCommanderRatings)(const CNamedObject* unit, f32& land, f32& siege, f32& naval) = nullptr;
+  // What the revolt rules read of a unit: its owner's id, its object id,
+  // its date, whether it is an army and an army's infantry. Unset: false.
+  bool (*unitRevoltFacts)(const CNamedObject* unit, u32& ownerId, CObjectId& id, CGameDate& date, bool& army,
+                          f32& infantry) = nullptr;
+  // A unit's losses posted to every machine. Unset: none.
+  void (*postUnitLosses)(const CNamedObject* unit, f32 men, u8 cause) = nullptr;
 
   // An entry of the country's city list: its province (unset: 0, none) and
   // the capital mark it receives.

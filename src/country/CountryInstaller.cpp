@@ -13,6 +13,7 @@
 #include "country/Loan.h"
 #include "country/ProvinceControl.h"
 #include "country/TagTable.h"
+#include "country/VictoryPoints.h"
 #include "world/MapGeometry.h"
 #include "world/ProvinceServices.h"
 
@@ -65,6 +66,15 @@ void InstallCountryArea() {
   provinces.countryAt = &GetCountry;
   provinces.localPlayerId = &LocalPlayerCountryId;
   provinces.addKnownProvince = &AddKnownProvince;
+  provinces.updateGoodsProduction = [](CCountry* country) { country->RecountGoodsProduction(); };
+  provinces.goodsProduction = [](const CCountry* country, int goods) {
+    return goods >= 0 && goods < static_cast<int>(country->goodsProduction.size())
+               ? static_cast<double>(country->goodsProduction[static_cast<std::size_t>(goods)])
+               : 0.0;
+  };
+  provinces.addEconomicVictoryPoints = [](CCountry* country, double points) {
+    country->baseVictoryPoints.Add(kVpEconomy, static_cast<f32>(points));
+  };
 
   InstallGlobalState();
   InstallProvinceRules();

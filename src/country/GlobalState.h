@@ -101,6 +101,8 @@ class CGlobalState {
   u32 emperor = kDefaultEmperor;
   u8 fantasy = 0;
   u8 dutch = 0;
+  // Set by the console's cheat: no province revolts.
+  u8 rebelsOff = 0;
   // Failed coastal discovery checks of fleets in a row, over all fleets.
   u32 coastalDiscoveryFailures = 0;
   CFactorTable colonists{};

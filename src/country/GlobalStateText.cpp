@@ -156,7 +156,10 @@ int CGlobalState::Read(CStatementReader& reader) {
 
 CListNode* CGlobalState::Write() const {
   auto* list = new CListNode;
-  list->Add(new CValuePair(kw::startdate, WriteGameDate(startDate)));
+  // A loaded game resumes on the date its clock is set to: the day it was
+  // saved, not the day its scenario began.
+  const CGameClock* clock = GameClock();
+  list->Add(new CValuePair(kw::startdate, WriteGameDate(clock ? clock->GetDate() : startDate)));
   list->Add(new CValuePair(kw::enddate, WriteGameDate(endDate)));
   list->Add(new CValuePair(kw::name, new CStringNode(name)));
   if (fantasy) list->Add(new CValuePair(kw::desc, new CIdentifierNode("fantasy")));

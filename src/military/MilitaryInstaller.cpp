@@ -99,6 +99,32 @@ void InstallCountryUnitHooks() {
     if (!unit) return;
     for (int i = 0; i < 3; ++i) sizes[unit->ArmKind(i)] = unit->Arm(i);
   };
+  hooks.addCommanderRatings = [](const CNamedObject* object, f32& land, f32& siege, f32& naval) {
+    const CUnit* unit = AsUnit(object);
+    const CLeader* c = unit ? unit->GetCommander() : nullptr;
+    if (!c || c->rank >= 5) return;
+    if (dynamic_cast<const CLandUnit*>(unit)) {
+      land += static_cast<f32>(c->GetFire() + c->GetShock() - 5);
+      siege += static_cast<f32>(c->siege);
+    } else {
+      naval += static_cast<f32>(c->GetShock() + c->GetFire() + 2 * c->manoeuvre - 10);
+    }
+  };
+  hooks.unitRevoltFacts = [](const CNamedObject* object, u32& ownerId, CObjectId& id, CGameDate& date, bool& army,
+                             f32& infantry) {
+    const CUnit* unit = AsUnit(object);
+    if (!unit) return false;
+    ownerId = unit->GetOwnerId();
+    id = unit->GetId();
+    date = unit->completionDate;
+    const auto* land = dynamic_cast<const CLandUnit*>(unit);
+    army = land != nullptr;
+    infantry = land ? land->infantry : 0.0f;
+    return true;
+  };
+  hooks.postUnitLosses = [](const CNamedObject* object, f32 men, u8 cause) {
+    if (const CUnit* unit = AsUnit(object)) unit->PostLosses(men, cause);
+  };
   hooks.readUnit = &ReadCountryUnit;
   hooks.writeUnits = &WriteCountryUnits;
 }

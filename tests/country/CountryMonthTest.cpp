@@ -1,0 +1,337 @@
+// The country's month and year: tax, tribute, war subsidy, accruals, city
+// growth, bankruptcy, ratings, relation drift and the investment events.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <memory>
+#include <vector>
+
+#include "core/ClockEvents.h"
+#include "core/EventClasses.h"
+#include "core/EventTypes.h"
+#include "core/GameClock.h"
+#include "core/Router.h"
+#include "core/StatementReader.h"
+#include "country/Alliance.h"
+#include "country/Country.h"
+#include "country/CountryRequests.h"
+#include "country/CountryTestSupport.h"
+#include "country/DiplomacyLists.h"
+#include "country/GlobalState.h"
+#include "country/Ledger.h"
+#include "country/LevelTables.h"
+#include "country/Loan.h"
+#include "country/Relations.h"
+#include "country/TechBase.h"
+#include "os/VirtualTickSource.h"
+#include "world/City.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
+#include "world/SettlementServices.h"
+#include "world/WorldNames.h"
+
+namespace qz::test {
+namespace {
+
+class RecordedRequests : public CountryRequests {
+ public:
+  void RequestLoan(CCountry& country) override { loans.push_back(country.GetCountryId()); }
+  void RequestSetupWar(u32, u32) override {}
+  void GrantDiplomats(CCountry&, i32) override {}
+  void ScheduleRandomEvent(u32) override {}
+  void MaybeResetCityCounters(u32, i32) override {}
+  std::vector<u32> loans;
+};
+
+class CountryMonth : public CountryTest {
+ protected:
+  void SetUp() override {
+    CountryTest::SetUp();
+    InstallSettlementServices();
+    ASSERT_TRUE(CGameClock::Start(15, std::make_unique<os::VirtualTickSource>()));
+    GameClock()->SetDate({0, 0, 1600});
+    SetCountryRequests(&requests_);
+  }
+  void TearDown() override {
+    SetCountryRequests(nullptr);
+    DiplomacyLists().alliances.DeleteAll();
+    for (u32 id : used_) {
+      CProvince& p = GetProvince(id);
+      if (p.owner && p.city) p.owner->cities.Remove(static_cast<CNamedObject*>(p.city));
+      delete p.city;
+      p.city = nullptr;
+      p.InitProvinceState();
+    }
+    CGameClock::Stop();
+    CountryTest::TearDown();
+  }
+  // A province of the country with a city of that population and yearly tax.
+  CCity& Own(CCountry& country, u32 id, f32 population, i32 tax) {
+    CProvince& p = GetProvince(id);
+    used_.push_back(id);
+    p.terrain = 0;
+    p.tax = tax;
+    p.owner = p.controller = &country;
+    auto* city = new CCity();
+    city->SetPopulation(population);
+    city->SetLocation(id);
+    p.city = city;
+    country.cities.AddTail(static_cast<CNamedObject*>(city));
+    country.ownedProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
+    return *city;
+  }
+  static int Month(CCountry& country) {
+    CDateChangeEvent event(CQZEVT_TIMER_MONTH, GameClock()->GetDate());
+    return country.OnTimerMonth(event);
+  }
+  static int Year(CCountry& country) {
+    CDateChangeEvent event(CQZEVT_TIMER_YEAR, GameClock()->GetDate());
+    return country.OnTimerYear(event);
+  }
+
+  RecordedRequests requests_;
+  std::vector<u32> used_;
+};
+
+TEST_F(CountryMonth, AVassalPaysHalfItsTaxToItsOverlord) {
+  CCountry* overlord = CreateCountry(1);
+  CCountry* vassal = CreateCountry(3);
+  Own(*vassal, 200, 1000.0f, 120);  // 120 a year: 10 a month
+  auto* tie = new CAlliance();
+  tie->type = alliance_type::kVassalization;
+  tie->members = {1, 3};
+  DiplomacyLists().alliances.AddTail(tie);
+  ASSERT_FLOAT_EQ(vassal->GetMonthlyTaxIncome(), 10.0f);
+  EXPECT_EQ(Month(*vassal), kNotConsumed);
+  EXPECT_FLOAT_EQ(overlord->ledger->LastMonthIncome()[0] + overlord->ledger->Income(0), 5.0f);
+  EXPECT_FLOAT_EQ(vassal->ledger->LastMonthIncome()[0], 5.0f);
+}
+
+TEST_F(CountryMonth, AMinorAtWarGetsASubsidyAndManpower) {
+  struct Case {
+    u32 faith;
+    u8 major;
+    i32 value;
+    f32 money;
+  };
+  const Case cases[] = {
+      {kSunni, 0, 80, 20.0f / 12.0f + 5.0f},
+      {kSunni, 0, 100, 0.0f},
+      {kCatholic, 0, 100, 100.0f / 12.0f + 5.0f},
+      {kSunni, 1, 80, 0.0f},
+  };
+  for (const Case& c : cases) {
+    DeleteCountryList();
+    CCountry* minor = CreateCountry(3);
+    CCountry* enemy = CreateCountry(4);
+    minor->religion.stateReligion = c.faith;
+    minor->major = c.major;
+    minor->totalProvinceValue = c.value;
+    minor->relations->At(4)->atWar = 1;
+    enemy->relations->At(3)->atWar = 1;
+    minor->relations->UpdateAtWarFlag();
+    ASSERT_TRUE(minor->IsAtWar());
+    minor->manpower = 0.0f;
+    minor->manpowerIncome = 100.0f;
+    Month(*minor);
+    // The subsidy and the month's floor of 1 manpower from the cities.
+    EXPECT_NEAR(minor->ledger->LastMonthIncome()[0], c.money, 1e-5) << c.value;
+    EXPECT_FLOAT_EQ(minor->manpower, c.major ? 1.0f : 2.0f) << c.value;
+  }
+}
+
+TEST_F(CountryMonth, BadboyFallsInYearsDivisibleByFour) {
+  CCountry* country = CreateCountry(3);
+  country->badboy = 3;
+  GameClock()->SetDate({0, 0, 1600});
+  Year(*country);
+  EXPECT_EQ(country->badboy, 2);
+  GameClock()->SetDate({0, 0, 1601});
+  Year(*country);
+  EXPECT_EQ(country->badboy, 2);
+  country->badboy = 0;
+  GameClock()->SetDate({0, 0, 1604});
+  Year(*country);
+  EXPECT_EQ(country->badboy, 0);
+}
+
+TEST_F(CountryMonth, GoldAboveAThirdOfTheYearsIncomeInflates) {
+  struct Case {
+    f32 gold, other, inflation;
+  };
+  const Case cases[] = {{33.0f, 67.0f, 0.0f}, {50.0f, 50.0f, 0.005f}, {0.0f, 0.0f, 0.0f}};
+  for (const Case& c : cases) {
+    DeleteCountryList();
+    CCountry* country = CreateCountry(3);
+    country->ledger->AddIncome(4, c.gold);
+    country->ledger->AddIncome(1, c.other);
+    country->ledger->AddIncome(3, 1000.0f);  // manufactories do not count
+    Year(*country);
+    EXPECT_NEAR(country->inflation, c.inflation, 1e-7) << c.gold;
+  }
+}
+
+TEST_F(CountryMonth, TheLedgerRollsAndTheTreasuryFollowsTaxAndInflationTheTreasuryShare) {
+  CCountry* country = CreateCountry(3);
+  Own(*country, 200, 1000.0f, 240);  // 20 a month
+  country->treasuryShare = 1.0f;
+  country->navalShare = country->landShare = country->tradeShare = country->productionShare = 0.0f;
+  Month(*country);
+  EXPECT_FLOAT_EQ(country->ledger->LastMonthIncome()[0], 20.0f);
+  EXPECT_FLOAT_EQ(country->ledger->Income(0), 0.0f);
+  EXPECT_NEAR(country->inflation, 0.0008333333f, 1e-9);
+}
+
+TEST_F(CountryMonth, AztecsAndIncasStayAtLevelZero) {
+  std::string land = "level;year;...\n";
+  for (int n = 0; n < 10; ++n) land += std::to_string(n) + ";1500;100;110;120;130;140;150;1.5;1.25;0;0;name\n";
+  FreeLevelTables();
+  WriteFile(data_.Path() / "db" / "land.csv", land);
+  LoadLevelTables();
+  for (u32 id : {65u, 66u}) {
+    CCountry* country = CreateCountry(id);
+    country->technology->SetLevel(kLandTech, 3);
+    ASSERT_EQ(country->technology->GetLevel(kLandTech), 3);
+    Month(*country);
+    EXPECT_EQ(country->technology->GetLevel(kLandTech), 0);
+  }
+  CCountry* other = CreateCountry(67);
+  other->technology->SetLevel(kLandTech, 3);
+  Month(*other);
+  EXPECT_GE(other->technology->GetLevel(kLandTech), 3);
+  FreeLevelTables();
+}
+
+TEST_F(CountryMonth, EveryRatingIsAtLeastOne) {
+  CCountry* country = CreateCountry(3);
+  country->treasury = -5000.0f;
+  country->SetStability(-3);
+  country->UpdateBudget();
+  for (f32 rating : country->ratings) EXPECT_GE(rating, 1.0f);
+}
+
+TEST_F(CountryMonth, UnrestAtHomeCarriesTheReformAlong) {
+  static std::array<f32, 6> progress{};
+  progress = {};
+  const GlobalStateHooks saved = GetGlobalStateHooks();
+  GetGlobalStateHooks().progress = [](u32 i) { return progress[i]; };
+  GetGlobalStateHooks().setProgress = [](u32 i, f32 v) { progress[i] = v; };
+  CCountry* country = CreateCountry(3);
+  country->religion.stateReligion = kProtestant;
+  country->SetStability(-1);
+  progress[2] = 100.95f;
+  country->AddReligiousUnrest();
+  EXPECT_FLOAT_EQ(progress[2], 101.0f);
+  country->religion.stateReligion = kCatholic;
+  country->AddReligiousUnrest();
+  EXPECT_FLOAT_EQ(progress[1], 0.08f);
+  country->SetStability(0);
+  country->AddReligiousUnrest();
+  EXPECT_FLOAT_EQ(progress[1], 0.08f);
+  GetGlobalStateHooks() = saved;
+}
+
+TEST_F(CountryMonth, AMinorNeverHoldsMoreThanOneMerchant) {
+  CCountry* minor = CreateCountry(14);
+  minor->AddMerchants(5.0f);
+  EXPECT_FLOAT_EQ(minor->merchants, 1.0f);
+  minor->major = 1;
+  minor->AddMerchants(9.0f);
+  EXPECT_FLOAT_EQ(minor->merchants, 6.0f);
+  minor->AddColonists(-3.0f);
+  EXPECT_FLOAT_EQ(minor->colonists, 0.0f);
+  minor->major = 0;
+  EXPECT_LE(minor->GetYearlyMerchants(), 1.0);
+}
+
+TEST_F(CountryMonth, ManpowerGrowsOnlyBelowTwiceItsIncome) {
+  CCountry* country = CreateCountry(3);
+  country->manpowerIncome = 5.0f;
+  country->manpower = 9.0f;
+  country->AddManpower(1.0f);
+  EXPECT_FLOAT_EQ(country->manpower, 10.0f);
+  country->AddManpower(1.0f);
+  EXPECT_FLOAT_EQ(country->manpower, 10.0f);
+}
+
+TEST_F(CountryMonth, ATownStaysATownAndAColonyBelowTenIsLost) {
+  CCountry* country = CreateCountry(3);
+  country->manpowerIncome = 100.0f;
+  CCity& town = Own(*country, 200, 700.0f, 0);
+  Own(*country, 201, 5.0f, 0);
+  country->UpdateCitiesMonthly();
+  EXPECT_GE(town.GetPopulation(), 700.0f);
+  EXPECT_EQ(GetProvince(201).city, nullptr);
+  EXPECT_EQ(GetProvince(201).owner, nullptr);
+  EXPECT_EQ(country->cities.GetCount(), 1u);
+}
+
+TEST_F(CountryMonth, WithFourBankLoansANegativeTreasuryAsksTheHostForALoan) {
+  GetRouterHooks().isHost = [] { return true; };
+  CCountry* country = CreateCountry(3);
+  for (int i = 0; i < 4; ++i) {
+    auto* loan = new CLoan(country->IdHolder().GetId());
+    loan->lender = kBankId;
+    country->loans.AddTail(loan);
+  }
+  country->treasury = -1.0f;
+  CPlainEvent tick(CQZEVT_TIMER_TICK_LOOP, kNullId);
+  country->OnTickLoop(tick);
+  EXPECT_EQ(requests_.loans, std::vector<u32>{3});
+  EXPECT_FLOAT_EQ(country->treasury, -1.0f);
+}
+
+TEST_F(CountryMonth, WithFiveBankLoansTheCountryGoesBankrupt) {
+  CCountry* country = CreateCountry(3);
+  CCity& city = Own(*country, 200, 750.0f, 0);
+  for (int i = 0; i < 5; ++i) {
+    auto* loan = new CLoan(country->IdHolder().GetId());
+    loan->lender = kBankId;
+    country->loans.AddTail(loan);
+  }
+  auto* privateLoan = new CLoan(country->IdHolder().GetId());
+  privateLoan->lender = CObjectId(IdKind::kCountry, 4);
+  country->loans.AddTail(privateLoan);
+  country->treasury = -1.0f;
+  country->extendedLoans = 2;
+  CPlainEvent tick(CQZEVT_TIMER_TICK_LOOP, kNullId);
+  country->OnTickLoop(tick);
+  EXPECT_TRUE(requests_.loans.empty());
+  EXPECT_FLOAT_EQ(country->treasury, 0.0f);
+  EXPECT_EQ(country->GetStability(), 0.0);  // from 3
+  EXPECT_FLOAT_EQ(country->inflation, 0.2f);
+  EXPECT_EQ(country->loans.GetCount(), 1u);
+  EXPECT_EQ(country->extendedLoans, 0);
+  EXPECT_FLOAT_EQ(city.GetPopulation(), 700.0f);
+  EXPECT_EQ(country->lastBankruptcy, (CGameDate{0, 0, 1600}));
+}
+
+TEST_F(CountryMonth, InvestmentSharesAreHeldNormalisedAndNonNumbersRejected) {
+  CCountry* country = CreateCountry(3);
+  struct Body {
+    CEventBody head;
+    u32 unused;
+    f32 shares[6];
+  };
+  const auto send = [&](std::array<f32, 6> shares) {
+    CPayloadEvent<Body> event(CQZEVT_INVESTMENT_CHANGE, country->IdHolder().GetId());
+    for (int i = 0; i < 6; ++i) event.Body().shares[i] = shares[static_cast<std::size_t>(i)];
+    EXPECT_EQ(country->OnInvestmentChange(event), kConsumed);
+  };
+  send({0.1f, 0.2f, 0.3f, 0.1f, 0.0f, 0.3f});
+  EXPECT_FLOAT_EQ(country->tradeShare, 0.3f);
+  EXPECT_FLOAT_EQ(country->productionShare, 0.1f);
+  const f32 before = country->navalShare;
+  send({std::numeric_limits<f32>::quiet_NaN(), 0.2f, 0.3f, 0.1f, 0.0f, 0.3f});
+  EXPECT_FLOAT_EQ(country->navalShare, before);
+  send({5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f});
+  const f32 sum = country->navalShare + country->landShare + country->tradeShare + country->productionShare +
+                  country->stabilityShare + country->treasuryShare;
+  EXPECT_NEAR(sum, 1.0f, 1e-6);
+}
+
+}  // namespace
+}  // namespace qz::test

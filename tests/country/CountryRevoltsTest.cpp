@@ -1,0 +1,152 @@
+// Revolts and civil war: the chance table, a revolt's rebel army, the
+// switches that keep revolts away, and the break-up that always ends.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CountryTags.h"
+#include "core/EventClasses.h"
+#include "core/EventTypes.h"
+#include "core/GameClock.h"
+#include "core/GameRand.h"
+#include "core/Scheduler.h"
+#include "core/StatementReader.h"
+#include "country/Country.h"
+#include "country/CountryHooks.h"
+#include "country/CountryTestSupport.h"
+#include "country/GlobalState.h"
+#include "country/TagTable.h"
+#include "os/VirtualTickSource.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
+
+namespace qz::test {
+namespace {
+
+struct ArmyBody {
+  CEventBody head;
+  u32 province;
+  u8 unused[36];
+  u32 infantry, cavalry, artillery;
+  u8 rest[16];
+};
+static_assert(sizeof(ArmyBody) == 88);
+
+class CountryRevolts : public CountryTest {
+ protected:
+  void SetUp() override {
+    CountryTest::SetUp();
+    ASSERT_TRUE(CGameClock::Start(15, std::make_unique<os::VirtualTickSource>()));
+    GameClock()->SetDate({0, 0, 1600});
+    GetScheduler().Clear();
+  }
+  void TearDown() override {
+    GetScheduler().Clear();
+    GlobalState().rebelsOff = 0;
+    GetCountryHooks().isTutorial = nullptr;
+    for (u32 id : used_) GetProvince(id).InitProvinceState();
+    for (u32 id : used_) GetProvince(id).revoltCountry = 0;
+    CGameClock::Stop();
+    CountryTest::TearDown();
+  }
+  CProvince& Held(CCountry& owner, u32 id, i32 tax) {
+    CProvince& p = GetProvince(id);
+    used_.push_back(id);
+    p.owner = p.controller = &owner;
+    p.tax = tax;
+    p.continent = 2;
+    p.region = 1;
+    owner.ownedProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
+    owner.controlledProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
+    return p;
+  }
+  static std::vector<ArmyBody> Armies() {
+    std::vector<ArmyBody> armies;
+    GetScheduler().ForEachEvent([&](CQZEvent& event) {
+      if (event.GetType() == CQZEVT_CREATE_ARMY) armies.push_back(*BodyOf<ArmyBody>(event));
+    });
+    return armies;
+  }
+  // A seed whose first draw is r modulo m.
+  static u32 SeedDrawing(int r, int m) {
+    for (u32 seed = 1;; ++seed) {
+      GameRand probe(seed);
+      if (probe.Next() % m == r) return seed;
+    }
+  }
+  std::vector<u32> used_;
+};
+
+TEST(CivilWar, TheChanceFollowsStabilityProvincesAndTheCountry) {
+  struct Case {
+    i32 stability, provinces;
+    u32 country;
+    bool major;
+    i32 chance;
+  };
+  const Case cases[] = {
+      {-3, 40, 1, true, 18}, {-3, 40, 1, false, 1}, {-3, 40, 2, true, 36}, {-3, 40, 8, true, 9},
+      {1, 40, 1, true, 6},   {-4, 40, 1, true, 35}, {3, 40, 1, true, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CivilWarChance(c.stability, c.provinces, c.country, c.major), c.chance)
+        << c.stability << " " << c.country << " " << c.major;
+  }
+}
+
+TEST_F(CountryRevolts, TheEnglishRisingOf1600RaisesFiveThousandAndTwoGuns) {
+  CCountry* england = CreateCountry(1);
+  england->major = 1;
+  england->SetStability(0);
+  Held(*england, 200, 6);
+  SRand(SeedDrawing(4, 10));
+  england->RevoltInProvince(200);
+  const auto armies = Armies();
+  ASSERT_EQ(armies.size(), 1u);
+  EXPECT_EQ(armies[0].province, 200u);
+  EXPECT_EQ(armies[0].infantry, 5000u);
+  EXPECT_EQ(armies[0].cavalry, 0u);
+  EXPECT_EQ(armies[0].artillery, 2u);
+  EXPECT_EQ(armies[0].head.receiver, (CObjectId{3, 98}));
+}
+
+TEST_F(CountryRevolts, NoRevoltWithTheRebelsOffInTheTutorialOrWithoutAController) {
+  CCountry* england = CreateCountry(1);
+  CProvince& p = Held(*england, 200, 6);
+  Held(*england, 201, 6);
+  GlobalState().rebelsOff = 1;
+  england->RevoltInProvince(200);
+  EXPECT_TRUE(Armies().empty());
+  GlobalState().rebelsOff = 0;
+  p.controller = nullptr;
+  england->RevoltInProvince(200);
+  EXPECT_TRUE(Armies().empty());
+  p.controller = england;
+  GetCountryHooks().isTutorial = [] { return true; };
+  england->CheckRevolts(500);
+  EXPECT_TRUE(Armies().empty());
+}
+
+TEST_F(CountryRevolts, TheBreakUpEndsEvenWhereNoNationIsBorn) {
+  CCountry* owner = CreateCountry(3);
+  CCountry* rebels = CreateCountry(98);
+  for (u32 id : {200u, 201u}) {
+    Held(*owner, id, 1).controller = rebels;
+  }
+  const std::string tag = CountryIdToTag(70);
+  WriteFile(data_.Path() / "db" / "revolt.txt",
+            tag + " = { date = { year = 1500 month = january day = 1 } expirydate = { year = 1800 month = january "
+                  "day = 1 } minimum = { 200 201 } extra = { } }\n");
+  ASSERT_TRUE(GlobalState().LoadRevoltRecords());
+  ASSERT_EQ(GetProvince(200).revoltCountry, 70u);
+  // The birth's handler comes later: country 70 never appears, and the
+  // loop must still end.
+  owner->BreakCountry();
+  EXPECT_EQ(GetCountry(70), nullptr);
+  EXPECT_EQ(owner->CountRebelHeldProvinces(), 2);
+}
+
+}  // namespace
+}  // namespace qz::test
