@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GameDate.h"
@@ -106,6 +107,7 @@ class CCountry : public CNamedObject {
   int Read(CStatementReader& reader) override;
   // A new list of the block's pairs in save order; the caller owns it.
   CListNode* Write() const;
+  void WriteRunningState(CListNode& list) const;
   // The rest of a scenario's top-level "mission" block for this country.
   virtual int ReadScenarioMission(CStatementReader& reader);
   // "db\monarchs\monarchs.TAG" and "db\leaders\leaders.TAG": 0 without
@@ -189,9 +191,18 @@ class CCountry : public CNamedObject {
   // for Spain, Turkey and (before 1700) Russia (CountryRules.cpp).
   i32 GetManufactoryLimit() const;
   void AddPeaceMissionProgress(const std::vector<u32>& provinces);
+  // The end of a temporary change of the ruler's values, due on its date.
+  struct CMonarchRestore {
+    CGameDate date;
+    i32 adm = 0;
+    i32 dip = 0;
+    i32 mil = 0;
+  };
   // which: 0 ADM, 1 DIP, 2 MIL; the value drops by the amount now and
   // returns after the months. Nothing without a ruler.
   void ChangeMonarchValueTemporarily(u32 which, i32 amount, i32 months);
+  // Queues the end of a temporary change and keeps it for the save.
+  void PostMonarchRestore(const CMonarchRestore& restore);
   void RecountGoodsProduction();
   void OnWarStatusChanged();
 
@@ -663,6 +674,13 @@ class CCountry : public CNamedObject {
   std::vector<CTerritory*> territories;
   i32 warTax = 0;         // above 0 while war taxes are raised
   u8 withholdsGold = 0;   // gold of other continents is not paid out
+  // The ends of temporary changes of the ruler's values still to come: the
+  // queued events that restore them are not saved, so a save keeps these.
+  std::vector<CMonarchRestore> monarchRestores;
+  // The keys of that running state in the country's block.
+  static constexpr std::string_view kWarTaxKey = "wartax";
+  static constexpr std::string_view kWithholdGoldKey = "withholdgold";
+  static constexpr std::string_view kMonarchRestoreKey = "monarchrestore";
   std::array<f32, 19> tradedGoods{};  // per goods index: what its merchants trade
   std::array<f32, 19> goodsProduction{};  // per goods index: its provinces' output
   i32 totalProvinceValue = 0;

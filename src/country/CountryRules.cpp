@@ -75,10 +75,17 @@ void CCountry::ChangeMonarchValueTemporarily(u32 which, i32 amount, i32 months) 
                                                         static_cast<u32>(values[1]), static_cast<u32>(values[2])));
   CGameDate back = Today();
   back.AddMonths(months);
-  PostEventEverywhereAt(
-      std::make_unique<CLeaderEvent>(CQZEVT_SET_MONARCH_VALUES, self, static_cast<u32>(a), static_cast<u32>(d),
-                                     static_cast<u32>(m)),
-      back);
+  PostMonarchRestore({back, a, d, m});
+}
+
+void CCountry::PostMonarchRestore(const CMonarchRestore& restore) {
+  const CGameDate today = Today();
+  std::erase_if(monarchRestores, [&](const CMonarchRestore& r) { return r.date.DayNumber() <= today.DayNumber(); });
+  monarchRestores.push_back(restore);
+  PostEventEverywhereAt(std::make_unique<CLeaderEvent>(CQZEVT_SET_MONARCH_VALUES, idHolder_.GetId(),
+                                                       static_cast<u32>(restore.adm), static_cast<u32>(restore.dip),
+                                                       static_cast<u32>(restore.mil)),
+                        restore.date);
 }
 
 const char* GetScandalTypeText(i32 type) {

@@ -10,10 +10,11 @@
 #include <cstdio>
 #include <string>
 
-#include "core/GameDateText.h"
 #include "core/DataPath.h"
 #include "core/Diagnostics.h"
+#include "core/GameDateText.h"
 #include "core/KeywordIds.h"
+#include "core/Router.h"
 #include "core/SettingsFile.h"
 #include "core/StatementReader.h"
 #include "country/Country.h"
@@ -240,10 +241,66 @@ class CCountrySectionReader {
       case kw::merchants: return NotNegative(c.merchants, "Can't have negative merchants");
       case kw::dynamism: ReadInt(r, c.dynamism); return Step::kGoOn;
       default:
+        if (Step step = Step::kGoOn; RunningState(step)) return step;
         r.Error("Country : Unexpected field");
         r.SkipValue();
         return Step::kStop;
     }
+  }
+
+  // The keys of a running game's state, written only when set: true when
+  // the statement is one of them.
+  bool RunningState(Step& step) {
+    CCountry& c = country_;
+    CStatementReader& r = reader_;
+    if (r.KeyId() != tok::kString) return false;
+    const std::string_view key = r.Key().text;
+    if (key == CCountry::kWarTaxKey) {
+      ReadInt(r, c.warTax);
+      c.warTax = std::max(c.warTax, 0);
+      return true;
+    }
+    if (key == CCountry::kWithholdGoldKey) {
+      c.withholdsGold = r.ValueId() == kw::yes ? 1 : 0;
+      return true;
+    }
+    if (key == CCountry::kMonarchRestoreKey) {
+      step = MonarchRestore();
+      return true;
+    }
+    return false;
+  }
+
+  // A pending end of a temporary change of the ruler's values: queued again
+  // on the host, kept for the next save.
+  Step MonarchRestore() {
+    if (!NeedsBlock()) return Step::kGoOn;
+    CCountry::CMonarchRestore restore;
+    for (;;) {
+      const int next = reader_.ReadStatementInBlock();
+      if (next == 0) break;
+      if (next < 0) return Step::kEnd;
+      switch (reader_.KeyId()) {
+        case kw::date:
+          if (ReadGameDateValue(reader_, restore.date, "No Left curly") < 0) return Step::kStop;
+          break;
+        case kw::ADM: ReadInt(reader_, restore.adm); break;
+        case kw::DIP: ReadInt(reader_, restore.dip); break;
+        case kw::MIL: ReadInt(reader_, restore.mil); break;
+        default: reader_.SkipValue(); break;
+      }
+    }
+    const auto valid = [](i32 v) { return v >= 1 && v <= 9; };
+    if (restore.date.DayNumber() < 1 || !valid(restore.adm) || !valid(restore.dip) || !valid(restore.mil)) {
+      DebugTrace("monarchrestore of %s refused\n", country_.GetTag());
+      return Step::kGoOn;
+    }
+    if (IsHost()) {
+      country_.PostMonarchRestore(restore);
+    } else {
+      country_.monarchRestores.push_back(restore);
+    }
+    return Step::kGoOn;
   }
 
   // A value that is no block is reported and reading goes on.

@@ -3,6 +3,7 @@
 // country never takes the db\ defaults when it is read back.
 #include "core/GameDateText.h"
 #include "core/KeywordIds.h"
+#include "core/Scheduler.h"
 #include "core/StatementReader.h"
 #include "core/ValueNode.h"
 #include "country/Country.h"
@@ -135,7 +136,25 @@ CListNode* CCountry::Write() const {
   Float(l, kw::diplomats, diplomats);
   Float(l, kw::merchants, merchants);
   Int(l, kw::dynamism, dynamism);
+  WriteRunningState(l);
   return list;
+}
+
+// What a running game holds and a scenario never does, under keys written
+// only when set, so that older saves read as before.
+void CCountry::WriteRunningState(CListNode& l) const {
+  if (warTax > 0) l.Add(new CValuePair(new CIdentifierNode(kWarTaxKey), new CIntegerNode(warTax)));
+  if (withholdsGold != 0) l.Add(new CValuePair(new CIdentifierNode(kWithholdGoldKey), new CIdentifierNode(kw::yes)));
+  const i32 today = CurrentGameDate().DayNumber();
+  for (const CMonarchRestore& restore : monarchRestores) {
+    if (restore.date.DayNumber() <= today) continue;
+    auto* block = new CListNode;
+    Pair(*block, kw::date, WriteGameDate(restore.date));
+    Int(*block, kw::ADM, restore.adm);
+    Int(*block, kw::DIP, restore.dip);
+    Int(*block, kw::MIL, restore.mil);
+    l.Add(new CValuePair(new CIdentifierNode(kMonarchRestoreKey), block));
+  }
 }
 
 }  // namespace qz

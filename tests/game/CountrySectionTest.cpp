@@ -253,6 +253,41 @@ TEST_F(CountrySection, DatesEventsAndTheRunningKeysRoundTrip) {
   EXPECT_EQ(Written(*GetCountry(14)), first);
 }
 
+TEST_F(CountrySection, ARunningGamesWarTaxesGoldAndRulerRestoreSurviveTheSave) {
+  // War taxes, withheld gold and a temporary change of the ruler's values
+  // live only in a running game; the save keeps them under their own keys,
+  // and a country without them writes none.
+  GetRouterHooks().isHost = [] { return true; };
+  Read("country = { tag = " + Tag(16) + " }");
+  CCountry* c = GetCountry(16);
+  ASSERT_NE(c, nullptr);
+  const std::string plain = Written(*c);
+  EXPECT_EQ(plain.find("wartax"), std::string::npos);
+  EXPECT_EQ(plain.find("monarchrestore"), std::string::npos);
+
+  c->warTax = 3;
+  c->withholdsGold = 1;
+  c->PostMonarchRestore({CGameDate(4, 6, 1500), 7, 5, 2});
+  const std::string saved = Written(*c);
+  EXPECT_NE(saved.find("wartax = 3"), std::string::npos);
+  EXPECT_NE(saved.find("withholdgold = yes"), std::string::npos);
+
+  DeleteCountryList();
+  GetScheduler().Clear();
+  Read(saved);
+  const CCountry* back = GetCountry(16);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->warTax, 3);
+  EXPECT_EQ(back->withholdsGold, 1);
+  ASSERT_EQ(back->monarchRestores.size(), 1u);
+  EXPECT_EQ(back->monarchRestores[0].date, CGameDate(4, 6, 1500));
+  EXPECT_EQ(back->monarchRestores[0].adm, 7);
+  EXPECT_EQ(back->monarchRestores[0].mil, 2);
+  EXPECT_EQ(GetScheduler().Count(), 1u) << "the restore is queued again";
+  EXPECT_EQ(Written(*back), saved);
+  GetRouterHooks().isHost = nullptr;
+}
+
 TEST_F(CountrySection, TheWriterFollowsTheTableOrder) {
   Read("country = { tag = " + Tag(24) +
        " minister = { name = \"M\" id = { type = 4712 id = 3 } ADM = 1 DIP = 1 MIL = 1 }"
