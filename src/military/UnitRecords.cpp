@@ -30,6 +30,8 @@
 #include "military/NavalUnit.h"
 #include "military/UnitEventBodies.h"
 #include "military/UnitRecords.h"
+
+#include <algorithm>
 #include "world/MapConstants.h"
 #include "world/Province.h"
 #include "world/ProvinceTable.h"
@@ -208,9 +210,13 @@ int ReadUnitBlock(CUnit& unit, CStatementReader& reader, OwnKey&& own) {
   return 0;
 }
 
+// No army or fleet comes near ten million of anything; held below that, an
+// army's size (a gun counting 100 men) still fits an i32.
+constexpr f32 kMostOfAnArm = 1.0e7f;
+
 void ReadArm(CStatementReader& reader, f32& arm) {
   f32 value = 0.0f;
-  if (ValueAsFloat(reader, value) && value >= 0.0f) arm = value;
+  if (ValueAsFloat(reader, value) && value >= 0.0f) arm = std::min(value, kMostOfAnArm);
 }
 
 CListNode* WriteArms(CListNode* list, u32 k0, f32 a0, u32 k1, f32 a1, u32 k2, f32 a2) {

@@ -75,6 +75,18 @@ TEST_F(UnitRecordsTest, AnArmyBlockRoundTrips) {
   EXPECT_EQ(Written(*Last()), first);
 }
 
+TEST_F(UnitRecordsTest, ArmsBeyondAnyArmyAreHeldAtTenMillion) {
+  // A file's 3e15 men would overflow the army's size; negative ones are left.
+  Use(128);
+  ASSERT_EQ(ReadEntry("landunit = { location = 128 infantry = 3033333333333333 cavalry = -5 artillery = 900000000000 }"), 0);
+  const CUnit* army = Last();
+  ASSERT_NE(army, nullptr);
+  EXPECT_FLOAT_EQ(army->Arm(0), 1.0e7f);
+  EXPECT_FLOAT_EQ(army->Arm(1), 0.0f);
+  EXPECT_FLOAT_EQ(army->Arm(2), 1.0e7f);
+  EXPECT_EQ(army->GetSize(), 10000000 + 100 * 10000000);
+}
+
 TEST_F(UnitRecordsTest, ArmiesAboardAreReadIntoTheFleetAndWrittenInsideIt) {
   Use(123, 5);
   ASSERT_EQ(ReadEntry("navalunit = { name = \"Home Fleet\" location = 123 warships = 4 transports = 6 "
