@@ -75,9 +75,10 @@ CObjectIdHolder::~CObjectIdHolder() {
 bool CObjectIdHolder::SetId(const CObjectId& id) {
   if (!id_.IsNull() && !IsDead()) Unregister();
   id_ = id;
-  // Nothing is found by the null id, and a holder left under it would
-  // outlive its object: the destructor only unregisters a real id.
-  if (id_.IsNull()) return true;
+  // Nothing is found by the null id, and a holder left under it (or under
+  // the dead kind a file may name) would outlive its object: the destructor
+  // only unregisters a real, living id.
+  if (id_.IsNull() || IsDead()) return true;
   if (CIdRegistry* registry = ObjectRegistry()) {
     registry->Insert(this);
   } else {

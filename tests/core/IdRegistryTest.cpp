@@ -116,6 +116,16 @@ TEST_F(IdSpaceTest, AnObjectSetToTheNullIdLeavesNoEntry) {
   EXPECT_EQ(FindObjectById(kNullId), nullptr);
 }
 
+TEST_F(IdSpaceTest, AnObjectGivenTheDeadKindLeavesNoEntry) {
+  // A file may name the kind that marks a dead holder; such an id is never
+  // registered, so no entry outlives the object.
+  auto monarch = std::make_unique<CObjectIdHolder>(CObjectId(IdKind::kDead, 110));
+  EXPECT_EQ(ObjectRegistry()->GetCount(), 0u);
+  monarch.reset();
+  EXPECT_EQ(ObjectRegistry()->GetCount(), 0u);
+  EXPECT_EQ(FindObjectById({IdKind::kDead, 110}), nullptr);
+}
+
 TEST_F(IdSpaceTest, NonRegistryKindsTouchNoRegistry) {
   CReceiverIdHolder province;
   province.SetId(ProvinceId(12));
