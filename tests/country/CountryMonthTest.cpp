@@ -46,13 +46,11 @@ class RecordedRequests : public CountryRequests {
   std::vector<u32> loans;
 };
 
-class CountryMonth : public CountryTest {
+class CountryMonth : public DatedCountryTest {
  protected:
   void SetUp() override {
-    CountryTest::SetUp();
+    DatedCountryTest::SetUp();
     InstallSettlementServices();
-    ASSERT_TRUE(CGameClock::Start(15, std::make_unique<os::VirtualTickSource>()));
-    GameClock()->SetDate({0, 0, 1600});
     SetCountryRequests(&requests_);
   }
   void TearDown() override {
@@ -63,10 +61,8 @@ class CountryMonth : public CountryTest {
       if (p.owner && p.city) p.owner->cities.Remove(static_cast<CNamedObject*>(p.city));
       delete p.city;
       p.city = nullptr;
-      p.InitProvinceState();
     }
-    CGameClock::Stop();
-    CountryTest::TearDown();
+    DatedCountryTest::TearDown();
   }
   // A province of the country with a city of that population and yearly tax.
   CCity& Own(CCountry& country, u32 id, f32 population, i32 tax) {
@@ -93,7 +89,6 @@ class CountryMonth : public CountryTest {
   }
 
   RecordedRequests requests_;
-  std::vector<u32> used_;
 };
 
 TEST_F(CountryMonth, AVassalPaysHalfItsTaxToItsOverlord) {

@@ -34,22 +34,13 @@ struct ArmyBody {
 };
 static_assert(sizeof(ArmyBody) == 88);
 
-class CountryRevolts : public CountryTest {
+class CountryRevolts : public DatedCountryTest {
  protected:
-  void SetUp() override {
-    CountryTest::SetUp();
-    ASSERT_TRUE(CGameClock::Start(15, std::make_unique<os::VirtualTickSource>()));
-    GameClock()->SetDate({0, 0, 1600});
-    GetScheduler().Clear();
-  }
   void TearDown() override {
-    GetScheduler().Clear();
     GlobalState().rebelsOff = 0;
     GetCountryHooks().isTutorial = nullptr;
-    for (u32 id : used_) GetProvince(id).InitProvinceState();
     for (u32 id : used_) GetProvince(id).revoltCountry = 0;
-    CGameClock::Stop();
-    CountryTest::TearDown();
+    DatedCountryTest::TearDown();
   }
   CProvince& Held(CCountry& owner, u32 id, i32 tax) {
     CProvince& p = GetProvince(id);
@@ -76,7 +67,6 @@ class CountryRevolts : public CountryTest {
       if (probe.Next() % m == r) return seed;
     }
   }
-  std::vector<u32> used_;
 };
 
 TEST(CivilWar, TheChanceFollowsStabilityProvincesAndTheCountry) {

@@ -26,22 +26,12 @@
 namespace qz::test {
 namespace {
 
-class CountryRules : public CountryTest {
+class CountryRules : public DatedCountryTest {
  protected:
-  void SetUp() override {
-    CountryTest::SetUp();
-    ASSERT_TRUE(CGameClock::Start(15, std::make_unique<os::VirtualTickSource>()));
-    GameClock()->SetDate({0, 0, 1600});
-    GetScheduler().Clear();
-  }
   void TearDown() override {
-    GetScheduler().Clear();
     ClearDiplomaticMatrix();
-    for (u32 id : used_) GetProvince(id).InitProvinceState();
-    CGameClock::Stop();
-    CountryTest::TearDown();
+    DatedCountryTest::TearDown();
   }
-  std::vector<u32> used_;
 };
 
 TEST_F(CountryRules, TheManufactoryLimitGrowsWithTheYears) {

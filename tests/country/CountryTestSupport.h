@@ -5,13 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/DataPath.h"
+#include "core/GameClock.h"
 #include "core/Router.h"
+#include "core/Scheduler.h"
 #include "country/CountryInstaller.h"
 #include "country/CountryList.h"
 #include "country/CountryTable.h"
+#include "os/VirtualTickSource.h"
+#include "world/Province.h"
+#include "world/ProvinceTable.h"
 #include "support/TestSupport.h"
 
 namespace qz::test {
@@ -44,6 +51,26 @@ class CountryTest : public ::testing::Test {
 
  private:
   std::filesystem::path previousRoot_;
+};
+
+// A country test on a running virtual clock at 1 January 1600, with an empty
+// queue; the provinces a test lists in used_ are reset afterwards.
+class DatedCountryTest : public CountryTest {
+ protected:
+  void SetUp() override {
+    CountryTest::SetUp();
+    ASSERT_TRUE(CGameClock::Start(15, std::make_unique<os::VirtualTickSource>()));
+    GameClock()->SetDate({0, 0, 1600});
+    GetScheduler().Clear();
+  }
+  void TearDown() override {
+    GetScheduler().Clear();
+    for (u32 id : used_) GetProvince(id).InitProvinceState();
+    CGameClock::Stop();
+    CountryTest::TearDown();
+  }
+
+  std::vector<u32> used_;
 };
 
 }  // namespace qz::test
