@@ -127,13 +127,29 @@ class CCountry : public CNamedObject {
   void ActivateMission(const CObjectId& mission);
   void ExecuteGameEvent(const CObjectId& event);
 
+  // --- the clock's mission work (CountryMonthMissions.cpp) -------------------
+  // The month's choice among the offered missions for the local player, and
+  // a new mission asked for in place of each finished one.
+  void UpdateMissionsMonthly();
+  // On the host: a mission of every kind the country does not hold.
+  void RequestMissingMissions();
+  // On the host, every frame: an active mission that is completed or has
+  // failed says so to the country.
+  void CheckActiveMissions();
+  // At the start: the active missions' texts, and deadlines at most 20 years
+  // ahead.
+  void RefreshActiveMissions();
+
   // --- set-up hooks ----------------------------------------------------------
   virtual i32 InitCountrySpecifics();
   // Reads the AI file (under "ai\") into the AI preferences.
   void LoadAIFile();
   // Slot hooks the subclasses fill; empty here.
   virtual void AfterLoad() {}
-  virtual void OnAnnexedOther() {}
+  // A notice that the player's view of the country changed (a settlement
+  // founded, a construction begun, a country annexed, the game started);
+  // the main interface marks itself there.
+  virtual void NotifyInterface() {}
   virtual void OnRebelHook() {}
 
   // --- money ---------------------------------------------------------------
@@ -178,6 +194,7 @@ class CCountry : public CNamedObject {
   // The bank's loans run out: cities, stability, research and loans pay.
   void GoBankrupt();
   void UpdateStanding();
+  void ExtendMilitaryAllianceAtWar();
   void AddReligiousUnrest();
   // The five ratings (CountryRatings.cpp).
   void UpdateBudget();
@@ -392,6 +409,8 @@ class CCountry : public CNamedObject {
   void UpdateCapital();
   void RecomputeProvinceStatistics();
   void UpdateManpowerIncome();
+  // The era's colonist and trader factors together, truncated.
+  void UpdateEraBaseValue();
   void UpdateCapitalDistances();
   // trigger: the mission type achieved, or -1 for the monthly update.
   void UpdateVictoryProgress(i32 trigger);

@@ -154,7 +154,7 @@ void CCountry::TransferProvinces(u32 annexedId) {
   if (hooks.refreshLocalInterface) hooks.refreshLocalInterface();
   RecomputeProvinceStatistics();
   if (hooks.rebuildRelationFlags) hooks.rebuildRelationFlags();
-  OnAnnexedOther();
+  NotifyInterface();
 }
 
 }  // namespace qz

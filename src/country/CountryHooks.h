@@ -7,6 +7,7 @@
 
 #include "core/GameDate.h"
 #include "core/ObjectId.h"
+#include "core/PtrList.h"
 #include "core/Types.h"
 
 namespace qz {
@@ -83,6 +84,23 @@ struct CountryHooks {
   void (*clearLeaderSlotsOf)(u32 countryId) = nullptr;
   void (*rebuildRelationFlags)() = nullptr;
   void (*refreshLocalInterface)() = nullptr;
+
+  // The start of a game.
+  //   A generated ruler takes the throne of a country without one. Unset:
+  //   none.
+  void (*generateMonarch)(CCountry& country) = nullptr;
+  //   A client's part of the network session's start handshake is done.
+  //   Unset: nothing.
+  void (*clearGameStartPending)() = nullptr;
+  //   A unit in service takes its technology; one without morale gets the
+  //   country's land or naval morale, and a fleet without a date at sea is
+  //   at sea from today. Unset: nothing.
+  void (*prepareUnitAtStart)(CNamedObject* unit, f32 landMorale, f32 navalMorale) = nullptr;
+  // The exiled flag of every army of a list of units. Unset: nothing.
+  void (*updateExiled)(const CTypedPtrList<CNamedObject>& units) = nullptr;
+  // On the host: the battles of the country's provinces and units are
+  // checked again, and its idle units for new ones. Unset: nothing.
+  void (*validateCombats)(CCountry& country) = nullptr;
 
   // The game type (0 standard, 1 victory, 2 deathmatch, 3 scenario
   // missions). Unset: 0.

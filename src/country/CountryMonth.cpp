@@ -9,9 +9,13 @@
 #include "core/EventClasses.h"
 #include "core/EventTypes.h"
 #include "core/GameRand.h"
+#include "core/IdHolders.h"
+#include "core/IdSpace.h"
+#include "core/SettingsFile.h"
 #include "core/Router.h"
 #include "core/Scheduler.h"
 #include "core/StatementReader.h"
+#include "country/Alliance.h"
 #include "country/COTList.h"
 #include "country/CentreOfTrade.h"
 #include "country/Country.h"
@@ -52,6 +56,16 @@ constexpr u32 kReformedProgress = 2;
 CountryRequests* requests = nullptr;
 
 CGameDate Today() { return CurrentGameDate(); }
+
+bool OptionOn(SettingsWord word) {
+  const CSettingsFile* settings = SettingsFile();
+  return settings && settings->Word(word) != 0;
+}
+
+bool IsTutorialGame() {
+  auto hook = GetCountryHooks().isTutorial;
+  return hook && hook();
+}
 
 u32 GameType() {
   auto hook = GetCountryHooks().gameType;
@@ -137,6 +151,7 @@ int CCountry::OnTimerMonth(CQZEvent& event) {
   });
 
   f32 tax = GetMonthlyTaxIncome() * (1.0f - (modifiers ? modifiers->GetTotal(1) : 0.0f));
+  UpdateMissionsMonthly();
   if (relations && relations->IsVassal()) {
     if (CCountry* overlord = relations->GetOverlord()) overlord->AddMoney(0, tax * 0.5f);
     tax *= 0.5f;
@@ -184,7 +199,10 @@ int CCountry::OnTimerMonth(CQZEvent& event) {
   UpdateRelationsMonthly();
   ForwardEventToParts(event);
   if (IsHost()) MonthlyRevoltUpdate();
+  UpdateEraBaseValue();
   UpdateStanding();
+  if (IsHost() && major != 0 && !IsComputerPlayer()) RequestMissingMissions();
+  ExtendMilitaryAllianceAtWar();
 
   if (!IsFantasyMode() && (countryId_ == kAztecs || countryId_ == kIncas) && technology) {
     for (u32 track : {kLandTech, kNavalTech, kInfraTech, kTradeTech}) technology->Track(track).SetLevel(0);
@@ -252,6 +270,7 @@ int CCountry::OnTickLoop(CQZEvent&) {
   } else {
     lastPeace = Today();
   }
+  if (IsHost()) CheckActiveMissions();
   if (treasury >= 0.0f || !IsRealCountry(countryId_)) return kNotConsumed;
   ConsiderReligionChange();
   if (CanTakeLoan()) {
@@ -263,18 +282,46 @@ int CCountry::OnTickLoop(CQZEvent&) {
 }
 
 int CCountry::OnGameStarted(CQZEvent& event) {
+  const CountryHooks& hooks = GetCountryHooks();
+  if (!monarch && hooks.generateMonarch) hooks.generateMonarch(*this);
   UpdateCapital();
+  if (IsLocalPlayer()) GlobalState().fogOfWarOff = OptionOn(kWordFogOfWar) ? 0 : 1;
+  if (CCountry* local = GetCountry(LocalPlayerCountryId())) local->NotifyInterface();
   UpdateCapitalDistances();
   RecomputeProvinceStatistics();
+  if (!IsHost() && hooks.clearGameStartPending) hooks.clearGameStartPending();
   SetMapDirty();
+  if (hooks.prepareUnitAtStart) {
+    const f32 landMorale = GetLandMorale();
+    const f32 navalMorale = GetNavalMorale();
+    units.Each([&](CNamedObject* unit) { hooks.prepareUnitAtStart(unit, landMorale, navalMorale); });
+  }
+  if (hooks.updateExiled) hooks.updateExiled(units);
   lastMonthIncome = GetMonthlyTaxIncome();
   ForwardEventToParts(event);
   RecomputeControlledProvinces(this);
   UpdateBudget();
   InitCountrySpecifics();
+  if (IsHost() && major != 0 && OptionOn(kWordRandomEvents) && !IsTutorialGame() && requests) {
+    requests->ScheduleRandomEvent(countryId_);
+  }
   CountUnitsByState();
+  UpdateEraBaseValue();
+  if (IsHost() && major != 0 && OptionOn(kWordMissions)) RequestMissingMissions();
+  RefreshActiveMissions();
   UpdateManpowerIncome();
   return kNotConsumed;
+}
+
+// At war, the military alliance holds for ten more years from each month.
+void CCountry::ExtendMilitaryAllianceAtWar() {
+  if (!IsAtWar() || !relations || !relations->IsInMilitaryAlliance()) return;
+  const CObjectIdHolder* holder = FindObjectById(relations->GetMilitaryAllianceId());
+  auto* alliance = holder ? dynamic_cast<CAlliance*>(holder->GetOwner()) : nullptr;
+  if (!alliance) return;
+  CGameDate expiry = Today();
+  expiry.AddYears(10);
+  alliance->expiry = expiry;
 }
 
 namespace {

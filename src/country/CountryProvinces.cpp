@@ -11,6 +11,7 @@
 #include "country/CountryPredicates.h"
 #include "country/CountryHooks.h"
 #include "country/CountryTable.h"
+#include "country/GlobalState.h"
 #include "country/ModifierSet.h"
 #include "country/TagTable.h"
 #include "world/MapConstants.h"
@@ -154,6 +155,11 @@ void CCountry::RecomputeProvinceStatistics() {
   if (totalBorders > 0.0f) {
     for (f32& share : borderShares) share /= totalBorders;
   }
+}
+
+void CCountry::UpdateEraBaseValue() {
+  const CGlobalState& global = GlobalState();
+  eraValue = static_cast<i32>(EraValue(global.colonists, countryId_) + EraValue(global.traders, countryId_));
 }
 
 void CCountry::UpdateManpowerIncome() {

@@ -14,6 +14,7 @@
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryEvents.h"
+#include "country/CountryHooks.h"
 #include "country/Monarch.h"
 #include "country/TechBase.h"
 #include "world/MapConstants.h"
@@ -108,11 +109,14 @@ void CCountry::RecountGoodsProduction() {
 }
 
 void CCountry::OnWarStatusChanged() {
+  const CountryHooks& hooks = GetCountryHooks();
+  if (IsHost() && hooks.validateCombats) hooks.validateCombats(*this);
   for (CListCell* cell = controlledProvinces.GetFirst(); cell; cell = cell->next) {
     const i32 id = ListValueToInt(cell->value);
     if (!cell->removed && id >= 1 && id <= static_cast<i32>(kLastMapProvince)) GetProvince(static_cast<u32>(id)).UpdateBlockade();
   }
   RecomputeControlledProvinces(this);
+  if (hooks.updateExiled) hooks.updateExiled(units);
 }
 
 }  // namespace qz

@@ -103,6 +103,8 @@ class CGlobalState {
   u8 dutch = 0;
   // Set by the console's cheat: no province revolts.
   u8 rebelsOff = 0;
+  // The local player plays without fog of war (the game option off).
+  u8 fogOfWarOff = 0;
   // Failed coastal discovery checks of fleets in a row, over all fleets.
   u32 coastalDiscoveryFailures = 0;
   CFactorTable colonists{};
@@ -122,6 +124,11 @@ class CGlobalState {
 };
 
 CGlobalState& GlobalState();
+
+// A country's factor in the colonist or trader table for the era of the
+// current game year (the bands of the revolt table); 0 for an id outside
+// the table.
+f32 EraValue(const CFactorTable& table, u32 countryId);
 
 // Takes the amount from the values in order, emptying each before the
 // next; answers what is left.

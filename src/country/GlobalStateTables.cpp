@@ -13,6 +13,7 @@
 #include "core/CsvFields.h"
 #include "core/CsvReader.h"
 #include "core/DataPath.h"
+#include "core/Scheduler.h"
 #include "core/Diagnostics.h"
 #include "core/NumberText.h"
 #include "core/StatementReader.h"
@@ -78,6 +79,11 @@ bool LoadFactorTable(const char* name, CFactorTable& table) {
 }
 
 }  // namespace
+
+f32 EraValue(const CFactorTable& table, u32 countryId) {
+  if (countryId >= kTableColumns) return 0.0f;
+  return table[RevoltBand(CurrentGameDate().year)].factor[countryId];
+}
 
 bool CGlobalState::LoadColonists() { return LoadFactorTable("db\\colonists.csv", colonists); }
 
