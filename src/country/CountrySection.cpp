@@ -394,6 +394,8 @@ class CCountrySectionReader {
     if (historical) {
       monarch->scheduled = 1;
       if (const auto registerMonarch = GetLeaderHooks().registerMonarch) registerMonarch(*monarch);
+    } else if (const auto succession = GetLeaderHooks().scheduleSuccession) {
+      succession(country_.GetCountryId(), *monarch);
     }
     country_.monarch = std::move(monarch);
     return Step::kGoOn;

@@ -128,6 +128,9 @@ CLeader* LeaderFromId(const CObjectId& id);
 struct LeaderHooks {
   void (*registerLeader)(CLeader& leader) = nullptr;
   void (*registerMonarch)(CMonarch& monarch) = nullptr;
+  // A generated ruler read from a file is succeeded on its death day, as
+  // one made in play is: the queue that held that request is not saved.
+  void (*scheduleSuccession)(u32 countryId, const CMonarch& monarch) = nullptr;
   u32 (*unitProvince)(const CUnit* unit) = nullptr;
 };
 

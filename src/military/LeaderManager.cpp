@@ -240,13 +240,17 @@ CMonarch& CLeaderManager::CreateMonarch(CCountry& country) {
   country.monarch = std::move(monarch);
   CMonarch& ruler = *country.monarch;
   RandomiseDeathDay(ruler.Leader().endDate);
+  ScheduleSuccession(countryId, ruler);
+  return ruler;
+}
+
+void ScheduleSuccession(u32 countryId, const CMonarch& ruler) {
   auto replace = std::make_unique<CPayloadEvent<CMonarchLeaderBody>>(CQZEVT_REQUEST_REPLACEMENT_MONARCH,
                                                                      kLeaderManagerId);
   replace->Body().leaderKind = ruler.Leader().GetId().kind;
   replace->Body().leaderNumber = ruler.Leader().GetId().id;
   replace->Body().country = countryId;
   PostEventAt(std::move(replace), ruler.Leader().endDate);
-  return ruler;
 }
 
 CLeaderManager* LeaderManager() { return Current(); }
@@ -256,6 +260,7 @@ void InstallLeaderManagerHooks() {
   GetIdSpaceHooks().clearLeaderSlot = &ClearSlot;
   GetLeaderHooks().registerLeader = &RegisterLeaderHook;
   GetLeaderHooks().registerMonarch = &RegisterMonarchHook;
+  GetLeaderHooks().scheduleSuccession = &ScheduleSuccession;
 }
 
 void CreateLeaderManager() {

@@ -80,6 +80,9 @@ class CLeaderManager : public CNamedObject {
   std::vector<std::unique_ptr<CLeader>> created_;
 };
 
+// Asks the manager to replace the ruler on its death day.
+void ScheduleSuccession(u32 countryId, const CMonarch& ruler);
+
 // The current manager (null before the game start makes one).
 CLeaderManager* LeaderManager();
 

@@ -4,15 +4,18 @@
 
 #include "core/IdSpace.h"
 #include "core/KeywordIds.h"
+#include "core/Scheduler.h"
 #include "core/ValueNode.h"
 #include "country/Country.h"
 #include "country/CountryHooks.h"
+#include "country/EconomyHooks.h"
 #include "country/Leader.h"
 #include "military/LandUnit.h"
 #include "military/LeaderManager.h"
 #include "military/NavalUnit.h"
 #include "military/UnitHooks.h"
 #include "military/UnitRecords.h"
+#include "military/UnitStack.h"
 #include "world/MapConstants.h"
 #include "world/Province.h"
 #include "world/ProvinceServices.h"
@@ -78,6 +81,28 @@ void WriteCountryUnits(const CCountry& country, CListNode& list) {
   country.unitsUnderConstruction.Each(writeEach);
 }
 
+// A unit takes its owner's technology: its picture and strength bar.
+void RefreshUnit(CNamedObject* object) {
+  CUnit* unit = AsUnit(object);
+  if (!unit) return;
+  unit->RefreshPicture();
+  unit->RefreshStrengthBar();
+}
+
+// A unit read without morale starts at its country's; a fleet without a
+// date at sea has been at sea since the start.
+void PrepareUnitAtStart(CNamedObject* object, f32 landMorale, f32 navalMorale) {
+  CUnit* unit = AsUnit(object);
+  if (!unit) return;
+  RefreshUnit(unit);
+  if (unit->morale < 0.001f) {
+    unit->morale = unit->IsNaval() ? navalMorale : landMorale;
+    unit->RefreshStrengthBar();
+  }
+  CNavalUnit* fleet = unit->AsNavalUnit();
+  if (fleet && !fleet->HasAtSeaDate()) fleet->SetAtSeaSince(CurrentGameDate());
+}
+
 void InstallCountryUnitHooks() {
   CountryHooks& hooks = GetCountryHooks();
   hooks.markUnitDeleted = [](CNamedObject* object) {
@@ -125,6 +150,15 @@ void InstallCountryUnitHooks() {
   hooks.postUnitLosses = [](const CNamedObject* object, f32 men, u8 cause) {
     if (const CUnit* unit = AsUnit(object)) unit->PostLosses(men, cause);
   };
+  hooks.prepareUnitAtStart = &PrepareUnitAtStart;
+  hooks.updateExiled = [](const CTypedPtrList<CNamedObject>& units) {
+    units.Each([](CNamedObject* object) {
+      if (auto* army = dynamic_cast<CLandUnit*>(object)) UpdateArmyExiled(*army);
+    });
+  };
+  hooks.generateMonarch = [](CCountry& country) {
+    if (CLeaderManager* manager = LeaderManager()) manager->CreateMonarch(country);
+  };
   hooks.readUnit = &ReadCountryUnit;
   hooks.writeUnits = &WriteCountryUnits;
 }
@@ -169,6 +203,7 @@ void InstallLeaderUnitHooks() {
 }  // namespace
 
 void InstallMilitaryArea() {
+  GetEconomyHooks().refreshUnit = &RefreshUnit;
   InstallLeaderManagerHooks();
   GetProvinceServices().leaderRank = &RankOf;
   InstallProvinceUnitServices();

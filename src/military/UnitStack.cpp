@@ -41,6 +41,19 @@ bool CUnitStack::HasFleetWithRoom(const CLandUnit& army) const {
   return covered;
 }
 
+void UpdateArmyExiled(CLandUnit& army) {
+  const CCountry* owner = army.GetOwner();
+  if (!owner || !IsMapProvince(army.GetLocation())) return;
+  army.exiled = owner->MayEnterProvince(GetProvince(army.GetLocation())) ? 0 : 1;
+  if (!army.retreating) army.RefreshFlag();
+}
+
+void CUnitStack::UpdateExiled() const {
+  Each([](CUnit* unit) {
+    if (CLandUnit* army = unit->AsLandUnit()) UpdateArmyExiled(*army);
+  });
+}
+
 void CUnitStack::GetHostileStrength(const CCountry& country, f32& fire, f32& shock) const {
   fire = 0.0f;
   shock = 0.0f;

@@ -26,6 +26,8 @@ class CUnitStack {
   bool HasFleetWithRoom(const CLandUnit& army) const;
   // Fire and shock of the units whose owner is at war with the country.
   void GetHostileStrength(const CCountry& country, f32& fire, f32& shock) const;
+  // Every army of the stack, as UpdateArmyExiled below.
+  void UpdateExiled() const;
 
  private:
   template <class F>
@@ -34,6 +36,10 @@ class CUnitStack {
   }
   const CTypedPtrList<CUnit>* units_;
 };
+
+// An army standing in a province is exiled there when its owner may not
+// enter it; one that is not retreating shows its flag anew.
+void UpdateArmyExiled(CLandUnit& army);
 
 // Regiments of the country's armies in the land neighbours of a province
 // whose next step is that province.

@@ -16,6 +16,7 @@
 #include "core/Router.h"
 #include "core/StatementReader.h"
 #include "country/Alliance.h"
+#include "country/CentreOfTrade.h"
 #include "country/Country.h"
 #include "country/CountryRequests.h"
 #include "country/CountryTestSupport.h"
@@ -262,6 +263,19 @@ TEST_F(CountryMonth, ATownStaysATownAndAColonyBelowTenIsLost) {
   EXPECT_EQ(GetProvince(201).city, nullptr);
   EXPECT_EQ(GetProvince(201).owner, nullptr);
   EXPECT_EQ(country->cities.GetCount(), 1u);
+}
+
+TEST_F(CountryMonth, AColonyBelowTenThatHostsACentreOfTradeStaysAtTen) {
+  CCountry* country = CreateCountry(3);
+  CCity& colony = Own(*country, 201, 5.0f, 0);
+  CCentreOfTrade centre;
+  GetProvince(201).cot = &centre;
+  country->UpdateCitiesMonthly();
+  GetProvince(201).cot = nullptr;
+  EXPECT_EQ(GetProvince(201).city, &colony);
+  EXPECT_EQ(GetProvince(201).owner, country);
+  EXPECT_FLOAT_EQ(colony.GetPopulation(), 10.0f);
+  EXPECT_EQ(country->colonies, 1);
 }
 
 TEST_F(CountryMonth, WithFourBankLoansANegativeTreasuryAsksTheHostForALoan) {

@@ -2,6 +2,7 @@
 // switches that keep revolts away, and the break-up that always ends.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/StatementReader.h"
 #include "country/Country.h"
 #include "country/CountryHooks.h"
+#include "country/EconomyHooks.h"
 #include "country/CountryTestSupport.h"
 #include "country/GlobalState.h"
 #include "country/TagTable.h"
@@ -61,9 +63,12 @@ class CountryRevolts : public DatedCountryTest {
     return armies;
   }
   // A seed whose first draw is r modulo m.
-  static u32 SeedDrawing(int r, int m) {
+  static u32 SeedDrawing(int r, int m) { return SeedDrawingAfter(0, r, m); }
+  // A seed whose draw after `skipped` others is r modulo m.
+  static u32 SeedDrawingAfter(int skipped, int r, int m) {
     for (u32 seed = 1;; ++seed) {
       GameRand probe(seed);
+      for (int i = 0; i < skipped; ++i) probe.Next();
       if (probe.Next() % m == r) return seed;
     }
   }
@@ -84,6 +89,67 @@ TEST(CivilWar, TheChanceFollowsStabilityProvincesAndTheCountry) {
     EXPECT_EQ(CivilWarChance(c.stability, c.provinces, c.country, c.major), c.chance)
         << c.stability << " " << c.country << " " << c.major;
   }
+}
+
+TEST_F(CountryRevolts, ACivilWarBreaksOutWhenTheRollFallsBelowTheChance) {
+  struct Case {
+    u32 country;
+    u8 major;
+    i32 chance;  // in 10,000, with stability -3 and 40 provinces
+  };
+  const Case cases[] = {{1, 1, 18}, {1, 0, 1}, {2, 1, 36}};
+  static std::vector<u32> messages;
+  GetEconomyHooks().postGameMessage = [](u32 type, u32, u32, const char*, const char*) { messages.push_back(type); };
+  // Five provinces roll for revolts first; with the rebels off none rises.
+  GlobalState().rebelsOff = 1;
+  for (const Case& c : cases) {
+    for (int draw : {c.chance - 1, c.chance}) {
+      DeleteCountryList();
+      for (u32 id : used_) GetProvince(id).InitProvinceState();
+      used_.clear();
+      messages.clear();
+      CCountry* country = CreateCountry(c.country);
+      country->major = c.major;
+      country->SetStability(-3);
+      for (u32 id = 200; id < 205; ++id) Held(*country, id, 1);
+      for (u32 id = 205; id < 240; ++id) country->ownedProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
+      SRand(SeedDrawingAfter(5, draw, 10000));
+      country->CheckRevolts(0);
+      const bool broke = !messages.empty() && messages.back() == 103;
+      EXPECT_EQ(broke, draw < c.chance) << c.country << " " << int{c.major} << " draw " << draw;
+    }
+  }
+  GetEconomyHooks().postGameMessage = nullptr;
+}
+
+TEST_F(CountryRevolts, ARebornNationIsAnnouncedToEveryMachineWithItsCoreAndTheHeldExtras) {
+  CCountry* owner = CreateCountry(3);
+  CCountry* rebels = CreateCountry(98);
+  for (u32 id : {200u, 201u, 202u, 203u}) Held(*owner, id, 1).controller = rebels;
+  GetProvince(203).controller = owner;  // an extra the rebels do not hold
+  const std::string tag = CountryIdToTag(70);
+  WriteFile(data_.Path() / "db" / "revolt.txt",
+            tag + " = { date = { year = 1500 month = january day = 1 } expirydate = { year = 1800 month = january "
+                  "day = 1 } minimum = { 200 201 } extra = { 202 203 } }\n");
+  ASSERT_TRUE(GlobalState().LoadRevoltRecords());
+  GetScheduler().Clear();
+  ASSERT_TRUE(owner->RevoltStep(true));
+  const CPacketEvent* birth = nullptr;
+  for (const auto& packet : GetScheduler().OutgoingPackets()) {
+    if (packet->GetType() == CQZEVT_CREATE_COUNTRY) birth = packet.get();
+  }
+  ASSERT_NE(birth, nullptr);
+  EXPECT_EQ(birth->GetSize(), 50u);
+  const auto at = [&](std::size_t offset) {
+    u32 v;
+    std::memcpy(&v, birth->GetBodyBytes() + offset, 4);
+    return v;
+  };
+  EXPECT_EQ(at(20), 70u);
+  EXPECT_EQ(at(24), 3u);
+  EXPECT_EQ(at(32), 200u);
+  EXPECT_EQ(at(36), 201u);
+  EXPECT_EQ(at(40), 202u);
 }
 
 TEST_F(CountryRevolts, TheEnglishRisingOf1600RaisesFiveThousandAndTwoGuns) {

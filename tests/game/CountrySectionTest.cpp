@@ -26,6 +26,8 @@
 #include "country/CountryHooks.h"
 #include "country/CountryMission.h"
 #include "country/CountryTestSupport.h"
+#include "country/Leader.h"
+#include "country/Monarch.h"
 #include "country/MonarchTable.h"
 #include "country/TagTable.h"
 #include "game/SaveSections.h"
@@ -421,6 +423,27 @@ TEST_F(CountrySection, AlliancesKeepTheirOpenOffersAndCallsToArms) {
   CAlliance plain;
   CNodeRef plainTree(plain.Write());
   EXPECT_EQ(plainTree->AsList()->Count(), 6u);
+}
+
+TEST_F(CountrySection, AGeneratedRulerReadFromAFileAwaitsItsSuccessionAndAHistoricalOneDoesNot) {
+  struct Succession {
+    u32 country;
+    i32 death;
+  };
+  static std::vector<Succession> asked;
+  asked.clear();
+  GetLeaderHooks().scheduleSuccession = [](u32 countryId, const CMonarch& ruler) {
+    asked.push_back({countryId, ruler.Leader().endDate.DayNumber()});
+  };
+  Read("country = { tag = " + Tag(24) +
+       " monarch = { name = \"R\" deathdate = { year = 1530 month = march day = 4 } ADM = 5 DIP = 5 MIL = 5 } }"
+       " country = { tag = " + Tag(25) +
+       " historicalmonarch = { id = { type = 6 id = 4002 } name = \"H\" startdate = { year = 1480 month = january"
+       " day = 0 } deathdate = { year = 1520 month = january day = 0 } ADM = 5 DIP = 5 MIL = 5 } }");
+  GetLeaderHooks().scheduleSuccession = nullptr;
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].country, 24u);
+  EXPECT_EQ(asked[0].death, CGameDate(4, 2, 1530).DayNumber());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // boarding and landing, and the stack queries.
 #include <gtest/gtest.h>
 
+#include "country/CountryHooks.h"
 #include "military/UnitEventBodies.h"
 #include "military/UnitFixture.h"
 #include "military/UnitStack.h"
@@ -183,6 +184,64 @@ TEST_F(UnitAccessTest, GodModeCutsEachPartToWhatTheArmyHasAboveItsFloor) {
   CLandUnit* small = Army(england, 0, 1972);
   EXPECT_FLOAT_EQ(small->TakeLosses(500.0f, 1), 0.0f);
   EXPECT_FLOAT_EQ(small->GetSizeF(), 1972.0f);
+}
+
+}  // namespace
+}  // namespace qz
+
+namespace qz {
+namespace {
+
+class UnitStartTest : public test::UnitFixture {};
+
+TEST_F(UnitStartTest, AnArmyOnLandItsOwnerMayNotEnterIsExiledAndShowsTheExileFlag) {
+  CProvince& land = Use(303);
+  land.owner = france;
+  CLandUnit* army = Army(england, 303, 1000);
+  CLandUnit* retreating = Army(england, 303, 500);
+  retreating->SetRetreating();
+  CUnitStack(land.units.get()).UpdateExiled();
+  EXPECT_EQ(army->exiled, 1);
+  EXPECT_EQ(army->GetFlagFile(), "gfx\\map\\flags\\flag_exiled.bmp");
+  // A retreating army learns it is exiled but keeps its retreat flag.
+  EXPECT_EQ(retreating->exiled, 1);
+  EXPECT_EQ(retreating->retreating, 1);
+  EXPECT_EQ(retreating->GetFlagFile(), "gfx\\map\\flags\\flag_retreat.bmp");
+
+  // At war the land opens, and the country's list answers the same way.
+  AtWar(england, france);
+  GetCountryHooks().updateExiled(england->units);
+  EXPECT_EQ(army->exiled, 0);
+  EXPECT_NE(army->GetFlagFile(), "gfx\\map\\flags\\flag_exiled.bmp");
+}
+
+TEST_F(UnitStartTest, AUnitWithoutMoraleTakesItsCountrysAndAFleetIsAtSeaFromTheStart) {
+  Use(304);
+  Use(305, 5);
+  CLandUnit* army = Army(england, 304, 1000);
+  CNavalUnit* fleet = Fleet(england, 305, 4);
+  CLandUnit* veteran = Army(england, 304, 1000);
+  army->morale = 0.0f;
+  fleet->morale = 0.0005f;
+  veteran->morale = 0.5f;
+  fleet->SetAtSeaSince(CGameDate());
+  today = CGameDate(4, 2, 1500);
+  const auto prepare = GetCountryHooks().prepareUnitAtStart;
+  ASSERT_NE(prepare, nullptr);
+  for (CNamedObject* unit : {static_cast<CNamedObject*>(army), static_cast<CNamedObject*>(fleet),
+                             static_cast<CNamedObject*>(veteran)}) {
+    prepare(unit, 2.5f, 3.5f);
+  }
+  EXPECT_FLOAT_EQ(army->morale, 2.5f);
+  EXPECT_FLOAT_EQ(fleet->morale, 3.5f);
+  EXPECT_FLOAT_EQ(veteran->morale, 0.5f);
+  EXPECT_TRUE(fleet->HasAtSeaDate());
+  EXPECT_EQ(fleet->atSeaSince.DayNumber(), today.DayNumber());
+
+  // A fleet with its date keeps it.
+  today = CGameDate(0, 5, 1501);
+  prepare(fleet, 2.5f, 3.5f);
+  EXPECT_EQ(fleet->atSeaSince.DayNumber(), CGameDate(4, 2, 1500).DayNumber());
 }
 
 }  // namespace
