@@ -1,5 +1,6 @@
 // Twelve months of the grand campaign on the headless game: every country's
-// ledger rolls at each month, with the month's tax and duties in it.
+// ledger rolls at each month, with the month's tax and duties in it, and
+// the month pays for armies, fleets and loans.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,6 +56,24 @@ TEST_F(CampaignMonth, TheLedgerRollsEveryMonthWithTheMonthsTax) {
       EXPECT_EQ(ledger.Income(0), 0.0f);
       EXPECT_EQ(ledger.Income(9), 0.0f);
     }
+    // England keeps armies and fleets: both are paid for every month.
+    EXPECT_GT(england->ledger->LastMonthExpense()[0], 0.0f) << "month " << month;
+    EXPECT_GT(england->ledger->LastMonthExpense()[1], 0.0f) << "month " << month;
+  }
+  EXPECT_EQ(run_->Finish(), 0);
+}
+
+TEST_F(CampaignMonth, ADebtorPaysTheInterestOfItsLoansEveryMonth) {
+  setenv("QZ_SCENARIO", "debtors.qzg", 1);
+  setenv("QZ_COUNTRY", "FRA", 1);
+  ASSERT_TRUE(Run().StartUp());
+  for (int i = 0; i < 200 && !TimeRuns(); ++i) run_->RunFrames(1, 1);
+  ASSERT_TRUE(TimeRuns());
+  const CCountry* france = GetCountry(TagToCountryId("FRA"));
+  ASSERT_NE(france, nullptr);
+  for (int month = 0; month < 3; ++month) {
+    RunToNextMonth();
+    EXPECT_GT(france->ledger->LastMonthExpense()[kExpenseInterest], 0.0f) << "month " << month;
   }
   EXPECT_EQ(run_->Finish(), 0);
 }
