@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "core/Event.h"
+#include "core/GameDate.h"
 #include "core/NamedObject.h"
 #include "core/ObjectId.h"
 #include "core/Types.h"
@@ -39,12 +40,39 @@ struct CExecuteEventBody {
 static_assert(sizeof(CExecuteEventBody) == 40 && offsetof(CExecuteEventBody, event) == 20 &&
               offsetof(CExecuteEventBody, country) == 28 && offsetof(CExecuteEventBody, random) == 36);
 
+// The body of _CQZEVT_MISSION_COMPLETED_ and _CQZEVT_MISSION_FAILED_.
+struct CMissionOutcomeBody {
+  CEventBody head;
+  CObjectId mission;
+  CObjectId country;
+};
+static_assert(sizeof(CMissionOutcomeBody) == 36 && offsetof(CMissionOutcomeBody, mission) == 20 &&
+              offsetof(CMissionOutcomeBody, country) == 28);
+
+// What a mission's test answers.
+enum MissionStatus : u32 { kMissionRunning = 0, kMissionFailed = 1, kMissionCompleted = 2 };
+
 class CCountryMission : public CNamedObject {
  public:
+  // 0 to 10.
   virtual u32 GetKind() const = 0;
   // The mission's block for the country's "mission" key.
   virtual CValueNode* Write() const = 0;
   virtual const CObjectId& GetId() const = 0;
+  // A MissionStatus, from the state of the game now; changes nothing.
+  virtual u32 Test() const = 0;
+  // The province the mission is about (kinds 0, 1, 4, 6, 7, 8); the target
+  // country's id for the other kinds. Not checked against the map.
+  virtual i32 GetTarget() const = 0;
+  // Before activation the time the mission gives, afterwards the date by
+  // which its goal must be met.
+  virtual CGameDate GetDeadline() const = 0;
+  virtual void SetDeadline(const CGameDate& deadline) = 0;
+  // The title as the texts were last composed.
+  virtual const char* GetTitle() const = 0;
+  // (Re)writes the title and description from the text database and the
+  // names of the mission's target.
+  virtual void ComposeTexts() = 0;
 };
 
 // The mission an id names, or null.

@@ -57,11 +57,6 @@ CountryRequests* requests = nullptr;
 
 CGameDate Today() { return CurrentGameDate(); }
 
-bool OptionOn(SettingsWord word) {
-  const CSettingsFile* settings = SettingsFile();
-  return settings && settings->Word(word) != 0;
-}
-
 bool IsTutorialGame() {
   auto hook = GetCountryHooks().isTutorial;
   return hook && hook();

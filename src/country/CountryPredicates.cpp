@@ -43,6 +43,11 @@ const char* ShieldTag(u32 countryId) {
 
 bool IsFantasyMode() { return GlobalState().fantasy != 0; }
 
+bool OptionOn(SettingsWord word) {
+  const CSettingsFile* settings = SettingsFile();
+  return settings && settings->Word(word) != 0;
+}
+
 bool CCountry::IsOnSameSide(u32 id) const {
   if (id == GetCountryId()) return true;
   const CRelation* r = relations ? relations->At(id) : nullptr;

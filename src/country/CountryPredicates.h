@@ -1,6 +1,7 @@
 #pragma once
-// How a country is drawn (map colour, shield and flag files) and the map
-// distance between provinces.
+// How a country is drawn (map colour, shield and flag files), the map
+// distance between provinces, and the game's mode and options.
+#include "core/SettingsFile.h"
 #include "core/Types.h"
 #include "world/MapRect.h"
 
@@ -22,5 +23,8 @@ f64 MapDistance(const CMapPoint& a, const CMapPoint& b);
 
 // True while the loaded game is a fantasy game.
 bool IsFantasyMode();
+// True while the game option of that settings word is on; false without a
+// settings record.
+bool OptionOn(SettingsWord word);
 
 }  // namespace qz

@@ -50,6 +50,12 @@ class FakeMission : public CCountryMission {
     return list;
   }
   const CObjectId& GetId() const override { return holder_.GetId(); }
+  u32 Test() const override { return kMissionRunning; }
+  i32 GetTarget() const override { return 0; }
+  CGameDate GetDeadline() const override { return {}; }
+  void SetDeadline(const CGameDate&) override {}
+  const char* GetTitle() const override { return ""; }
+  void ComposeTexts() override {}
 
  private:
   u32 kind_;
