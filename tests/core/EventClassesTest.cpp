@@ -22,9 +22,7 @@ const CObjectId kTarget = CountryId(5);
 
 template <class T>
 T Field(const CQZEvent& event, u32 offset) {
-  T value;
-  std::memcpy(&value, event.GetBodyBytes() + offset, sizeof value);
-  return value;
+  return test::ValueAt<T>(event.GetBodyBytes(), offset);
 }
 
 using EventClassesTest = EventCoreFixture;

@@ -2,7 +2,6 @@
 // switches that keep revolts away, and the break-up that always ends.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,11 +139,7 @@ TEST_F(CountryRevolts, ARebornNationIsAnnouncedToEveryMachineWithItsCoreAndTheHe
   }
   ASSERT_NE(birth, nullptr);
   EXPECT_EQ(birth->GetSize(), 50u);
-  const auto at = [&](std::size_t offset) {
-    u32 v;
-    std::memcpy(&v, birth->GetBodyBytes() + offset, 4);
-    return v;
-  };
+  const auto at = [&](std::size_t offset) { return ValueAt<u32>(birth->GetBodyBytes(), offset); };
   EXPECT_EQ(at(20), 70u);
   EXPECT_EQ(at(24), 3u);
   EXPECT_EQ(at(32), 200u);

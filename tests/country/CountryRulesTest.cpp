@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,12 +105,7 @@ TEST_F(CountryRules, ACreateCountryBodyHoldsItsListAfterItsHead) {
   CCreateCountryEvent event(CQZEVT_CREATE_COUNTRY, CObjectId(3, 5), 73, 5, {101, 102, 103});
   EXPECT_EQ(event.GetSize(), 50u);
   EXPECT_EQ(event.GetCount(), 3u);
-  const u8* bytes = event.GetBodyBytes();
-  const auto at = [&](std::size_t offset) {
-    u32 v;
-    std::memcpy(&v, bytes + offset, 4);
-    return v;
-  };
+  const auto at = [&](std::size_t offset) { return ValueAt<u32>(event.GetBodyBytes(), offset); };
   EXPECT_EQ(at(20), 73u);
   EXPECT_EQ(at(24), 5u);
   EXPECT_EQ(at(32), 101u);

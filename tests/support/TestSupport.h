@@ -1,11 +1,22 @@
 #pragma once
 // Helpers shared by the tests of every area.
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qz::test {
+
+// A value of type T laid at that offset of a byte layout (an event body, a
+// record), whatever its alignment.
+template <class T>
+T ValueAt(const void* bytes, std::size_t offset) {
+  T value;
+  std::memcpy(&value, static_cast<const unsigned char*>(bytes) + offset, sizeof value);
+  return value;
+}
 
 // The sample world generated for this test run.
 std::filesystem::path TestDataDir();
