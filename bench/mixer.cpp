@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "os/AudioMixer.h"
+#include "os/Backend.h"
 #include "os/VideoDecoder.h"
 #include "os/VorbisStream.h"
 #include "platform/WaveReader.h"
@@ -66,6 +67,7 @@ BENCHMARK(BM_Mix32VoicesAndMusic)->Unit(benchmark::kMicrosecond);
 
 void BM_TheoraFrame(benchmark::State& state) {
   setenv("QZ_BACKEND", "headless", 0);  // the video's sound goes to the silent device
+  os::DecodeMediaOnHeadless(true);     // decoded all the same
   std::unique_ptr<os::VideoDecoder> video = os::VideoDecoder::Open(Data() / "avi" / "qzintro.avi");
   if (!video) {
     state.SkipWithError("no video");

@@ -1,6 +1,7 @@
 #include "os/AudioDevice.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 #include "os/Backend.h"
@@ -18,12 +19,12 @@ void HeadlessAudioDevice::Advance(u32 ms) {
   const u64 thousandths = static_cast<u64>(ms) * AudioMixer::kRate + carry_;
   const u64 frames = thousandths / 1000;
   carry_ = static_cast<u32>(thousandths % 1000);
-  constexpr u32 kBlock = 4096;
-  for (u64 done = 0; done < frames;) {
-    const u32 n = static_cast<u32>(std::min<u64>(kBlock, frames - done));
-    block_.resize(static_cast<std::size_t>(n) * 2);
-    mixer_.Render(block_.data(), n);
-    done += n;
+  // In as few steps as will do: each step looks at every voice, however
+  // little of it there is to move.
+  for (u64 left = frames; left > 0;) {
+    const u32 n = static_cast<u32>(std::min<u64>(left, UINT32_MAX));
+    mixer_.Advance(n);
+    left -= n;
   }
   rendered_ += frames;
 }

@@ -4,9 +4,9 @@
 //
 // `sdl`: an SDL audio device at 44,100 Hz, 16-bit stereo, whose callback
 // renders the mixer; every change to the mixer goes through Locked, which
-// holds the device's lock. `headless`: the same mixer, rendered into nothing
-// as the virtual clock moves (Advance), so each voice counts the frames it
-// would have sounded.
+// holds the device's lock. `headless`: the same mixer, moved on without a
+// sound as the virtual clock moves (Advance), so each voice counts the
+// frames it would have sounded.
 //
 // AcquireAudioDevice opens the device of the chosen backend, or answers the
 // one already open; null when no device can be opened (an unknown driver, no
@@ -49,11 +49,10 @@ class AudioDevice {
 class HeadlessAudioDevice final : public AudioDevice {
  public:
   const char* BackendName() const override { return "headless"; }
-  // Renders ms of output (the remainder of a frame is carried over).
+  // Moves the mixer on by ms of output (the remainder of a frame is carried
+  // over).
   void Advance(u32 ms);
   u64 FramesRendered() const { return rendered_; }
-  // The last rendered block, for looking at what sounded.
-  const std::vector<i16>& LastBlock() const { return block_; }
 
  protected:
   void Lock() override {}
@@ -62,7 +61,6 @@ class HeadlessAudioDevice final : public AudioDevice {
  private:
   u64 rendered_ = 0;
   u32 carry_ = 0;  // thousandths of a frame
-  std::vector<i16> block_;
 };
 
 std::shared_ptr<AudioDevice> AcquireAudioDevice();

@@ -12,6 +12,24 @@ u64 StepOf(u32 frequency) { return (static_cast<u64>(frequency) << 32) / AudioMi
 
 i16 Clip(i32 value) { return static_cast<i16>(std::clamp(value, -32768, 32767)); }
 
+class Silence final : public AudioStream {
+ public:
+  explicit Silence(u64 frames) : left_(frames) {}
+  u32 Read(i16* stereo, u32 frames) override {
+    const u32 n = Skip(frames);
+    std::fill(stereo, stereo + static_cast<std::size_t>(n) * 2, i16{0});
+    return n;
+  }
+  u32 Skip(u32 frames) override {
+    const u32 n = static_cast<u32>(std::min<u64>(frames, left_));
+    left_ -= n;
+    return n;
+  }
+
+ private:
+  u64 left_;
+};
+
 // The source's sample of a channel at a whole frame; mono feeds both sides.
 i32 SampleAt(const PcmSound& pcm, u32 frame, u32 channel) {
   const u32 c = pcm.channels == 2 ? channel : 0;
@@ -25,6 +43,21 @@ float GainOfLevel(i32 hundredthsDb) {
   if (hundredthsDb >= 0) return 1.0f;
   return static_cast<float>(std::pow(10.0, hundredthsDb / 2000.0));
 }
+
+u32 AudioStream::Skip(u32 frames) {
+  constexpr u32 kBlock = 4096;
+  std::vector<i16> dropped(static_cast<std::size_t>(std::min(frames, kBlock)) * 2);
+  u32 done = 0;
+  while (done < frames) {
+    const u32 n = std::min(kBlock, frames - done);
+    const u32 got = std::min(Read(dropped.data(), n), n);
+    done += got;
+    if (got < n) break;
+  }
+  return done;
+}
+
+std::unique_ptr<AudioStream> MakeSilence(u64 frames) { return std::make_unique<Silence>(frames); }
 
 AudioMixer::Voice* AudioMixer::Find(u32 voice) {
   if (voice == 0 || voice > voices_.size() || !voices_[voice - 1].pcm) return nullptr;
@@ -160,7 +193,7 @@ u64 AudioMixer::StreamFrames(StreamSlot slot) const { return streams_[static_cas
 
 // Linear interpolation between neighbouring source frames; at the end of a
 // loop the neighbour is the first frame, otherwise the last one repeats.
-void AudioMixer::MixVoice(Voice& voice, u32 frames) {
+void AudioMixer::MixVoice(Voice& voice, u32 frames, i32* accum) {
   const PcmSound& pcm = *voice.pcm;
   const u64 length = static_cast<u64>(pcm.Frames()) << 32;
   const u32 lastFrame = pcm.Frames() - 1;
@@ -174,25 +207,32 @@ void AudioMixer::MixVoice(Voice& voice, u32 frames) {
       }
       voice.position %= length;
     }
-    const u32 frame = static_cast<u32>(voice.position >> 32);
-    const float t = static_cast<float>(voice.position & (kOne - 1)) / static_cast<float>(kOne);
-    const u32 next = frame < lastFrame ? frame + 1 : (voice.looping ? 0 : lastFrame);
-    for (u32 channel = 0; channel < 2; ++channel) {
-      const float a = static_cast<float>(SampleAt(pcm, frame, channel));
-      const float b = static_cast<float>(SampleAt(pcm, next, channel));
-      const float gain = channel == 0 ? voice.gainLeft : voice.gainRight;
-      accum_[2 * mixed + channel] += static_cast<i32>((a + (b - a) * t) * gain);
+    if (accum) {
+      const u32 frame = static_cast<u32>(voice.position >> 32);
+      const float t = static_cast<float>(voice.position & (kOne - 1)) / static_cast<float>(kOne);
+      const u32 next = frame < lastFrame ? frame + 1 : (voice.looping ? 0 : lastFrame);
+      for (u32 channel = 0; channel < 2; ++channel) {
+        const float a = static_cast<float>(SampleAt(pcm, frame, channel));
+        const float b = static_cast<float>(SampleAt(pcm, next, channel));
+        const float gain = channel == 0 ? voice.gainLeft : voice.gainRight;
+        accum[2 * mixed + channel] += static_cast<i32>((a + (b - a) * t) * gain);
+      }
     }
     voice.position += voice.step;
   }
   voice.framesMixed += mixed;
 }
 
-void AudioMixer::MixStream(Stream& stream, u32 frames) {
+void AudioMixer::MixStream(Stream& stream, u32 frames, i32* accum) {
   if (!stream.source || stream.paused) return;
-  scratch_.assign(static_cast<std::size_t>(frames) * 2, 0);
-  const u32 got = std::min(stream.source->Read(scratch_.data(), frames), frames);
-  for (u32 i = 0; i < got * 2; ++i) accum_[i] += scratch_[i];
+  u32 got = 0;
+  if (accum) {
+    scratch_.assign(static_cast<std::size_t>(frames) * 2, 0);
+    got = std::min(stream.source->Read(scratch_.data(), frames), frames);
+    for (u32 i = 0; i < got * 2; ++i) accum[i] += scratch_[i];
+  } else {
+    got = std::min(stream.source->Skip(frames), frames);
+  }
   stream.frames += got;
   if (got == frames) return;
   std::function<void()> onEnd = std::move(stream.onEnd);
@@ -201,13 +241,19 @@ void AudioMixer::MixStream(Stream& stream, u32 frames) {
   if (onEnd) onEnd();
 }
 
+void AudioMixer::Mix(u32 frames, i32* accum) {
+  for (Voice& voice : voices_) {
+    if (voice.playing && voice.pcm) MixVoice(voice, frames, accum);
+  }
+  for (Stream& stream : streams_) MixStream(stream, frames, accum);
+}
+
 void AudioMixer::Render(i16* out, u32 frames) {
   accum_.assign(static_cast<std::size_t>(frames) * 2, 0);
-  for (Voice& voice : voices_) {
-    if (voice.playing && voice.pcm) MixVoice(voice, frames);
-  }
-  for (Stream& stream : streams_) MixStream(stream, frames);
+  Mix(frames, accum_.data());
   for (std::size_t i = 0; i < accum_.size(); ++i) out[i] = Clip(accum_[i]);
 }
+
+void AudioMixer::Advance(u32 frames) { Mix(frames, nullptr); }
 
 }  // namespace qz::os

@@ -13,7 +13,9 @@
 // share the PCM of their original.
 //
 // Each voice counts the output frames it has mixed, so a test can tell what
-// sounded without listening.
+// sounded without listening. Advance moves voices and streams on exactly as
+// Render would, without making any sound: the mixer of a device that no one
+// hears.
 //
 // The mixer holds no lock: the audio device (os/AudioDevice.h) serialises
 // the audio thread's Render with every change.
@@ -39,6 +41,9 @@ class AudioStream {
   // Fills up to `frames` stereo frames at the output rate; fewer than asked
   // means the stream has ended.
   virtual u32 Read(i16* stereo, u32 frames) = 0;
+  // Moves on as Read would, the frames unwanted; by default reads and drops
+  // them a block at a time.
+  virtual u32 Skip(u32 frames);
 };
 
 enum class StreamSlot : u8 { kMusic, kVideo };
@@ -88,6 +93,8 @@ class AudioMixer {
 
   // Mixes `frames` stereo frames into out (overwritten).
   void Render(i16* out, u32 frames);
+  // Moves on by `frames` stereo frames as Render would, mixing nothing.
+  void Advance(u32 frames);
 
  private:
   struct Voice {
@@ -113,8 +120,10 @@ class AudioMixer {
   Voice* Find(u32 voice);
   const Voice* Find(u32 voice) const;
   static void UpdateGains(Voice& voice);
-  void MixVoice(Voice& voice, u32 frames);
-  void MixStream(Stream& stream, u32 frames);
+  // Without an accumulator (Advance) voices and streams only move on.
+  void Mix(u32 frames, i32* accum);
+  void MixVoice(Voice& voice, u32 frames, i32* accum);
+  void MixStream(Stream& stream, u32 frames, i32* accum);
 
   std::vector<Voice> voices_;  // id - 1
   std::vector<u32> freeIds_;
@@ -125,5 +134,8 @@ class AudioMixer {
 
 // Gain of a level in hundredths of a decibel (0 is 1.0, -10,000 is silence).
 float GainOfLevel(i32 hundredthsDb);
+
+// A stream of silence that ends after `frames` output frames.
+std::unique_ptr<AudioStream> MakeSilence(u64 frames);
 
 }  // namespace qz::os

@@ -1,9 +1,15 @@
 #include "os/Backend.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <string_view>
 
 namespace qz::os {
+namespace {
+
+std::atomic<bool> g_decodeOnHeadless{false};
+
+}  // namespace
 
 bool HeadlessBackendChosen() {
   for (const char* name : {"QUINTA_BACKEND", "QZ_BACKEND"}) {
@@ -12,5 +18,9 @@ bool HeadlessBackendChosen() {
   }
   return false;
 }
+
+bool MediaDecoded() { return g_decodeOnHeadless.load() || !HeadlessBackendChosen(); }
+
+void DecodeMediaOnHeadless(bool decode) { g_decodeOnHeadless.store(decode); }
 
 }  // namespace qz::os

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "os/AudioDevice.h"
+#include "os/Backend.h"
 #include "os/VorbisStream.h"
 
 namespace qz::os {
@@ -25,6 +26,14 @@ TrackLength LengthOf(double seconds) {
   return length;
 }
 
+// The output frames of a track that long; a hostile length is held to the
+// longest a track length can tell.
+u64 FramesOf(double seconds) {
+  constexpr double kLongest = 65535.0 * 60.0;
+  if (!(seconds > 0)) return 0;
+  return static_cast<u64>(std::llround(std::min(seconds, kLongest) * AudioMixer::kRate));
+}
+
 }  // namespace
 
 u32 TakeMusicEnded() { return g_ended.exchange(0); }
@@ -41,11 +50,13 @@ std::unique_ptr<MusicDevice> MusicDevice::Open(std::vector<std::filesystem::path
   device->id_ = g_nextId++;
   device->audio_ = std::move(audio);
   device->lengths_.resize(tracks.size());
+  device->seconds_.resize(tracks.size());
   device->playable_.resize(tracks.size());
   for (std::size_t i = 0; i < tracks.size(); ++i) {
     double seconds = 0;
     if (tracks[i].empty() || !ReadVorbisLength(tracks[i], seconds)) continue;
     device->lengths_[i] = LengthOf(seconds);
+    device->seconds_[i] = seconds;
     device->playable_[i] = true;
   }
   device->tracks_ = std::move(tracks);
@@ -64,7 +75,8 @@ bool MusicDevice::GetTrackLength(u32 track, TrackLength& out) const {
 bool MusicDevice::Play(u32 track) {
   Count();
   if (track < 1 || track > tracks_.size() || !playable_[track - 1]) return false;
-  std::unique_ptr<AudioStream> stream = OpenVorbisStream(tracks_[track - 1]);
+  std::unique_ptr<AudioStream> stream =
+      MediaDecoded() ? OpenVorbisStream(tracks_[track - 1]) : MakeSilence(FramesOf(seconds_[track - 1]));
   if (!stream) return false;
   const u32 id = id_;
   audio_->Locked([&](AudioMixer& mixer) {

@@ -7,7 +7,8 @@
 // kMusicNotify message with this device's id.
 //
 // Open fails, as a missing drive would, when there is no audio device or no
-// track file at all.
+// track file at all. Where media are not decoded (os/Backend.h) a track
+// plays as silence of its length, so it still ends when it would have.
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -50,6 +51,7 @@ class MusicDevice {
   std::shared_ptr<AudioDevice> audio_;
   std::vector<std::filesystem::path> tracks_;
   std::vector<TrackLength> lengths_;
+  std::vector<double> seconds_;
   std::vector<bool> playable_;
   bool playing_ = false;
   bool paused_ = false;

@@ -307,7 +307,7 @@ double NowSeconds() {
 }  // namespace
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& path) {
-  if (!StartsWithOggS(path)) return nullptr;
+  if (!MediaDecoded() || !StartsWithOggS(path)) return nullptr;
   auto decoder = std::make_unique<OggTheoraDecoder>();
   if (!decoder->Open(path)) return nullptr;
   return decoder;

@@ -2,7 +2,8 @@
 // VideoDecoder: an Ogg file with a Theora picture stream and, optionally, a
 // Vorbis sound stream (the game's videos). Open refuses a file that does not
 // start with "OggS", has no Theora stream, or whose picture is empty or
-// larger than 1,024 × 1,024, as if it were missing.
+// larger than 1,024 × 1,024, as if it were missing; so it does every file
+// where media are not decoded (os/Backend.h).
 //
 // NextFrame decodes the next picture as 0x00RRGGBB pixels, with the time at
 // which it is due from the start. Sound decoded on the way goes to the

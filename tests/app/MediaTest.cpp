@@ -167,6 +167,7 @@ TEST_F(MediaTest, NomusicMakesNoDeviceCall) {
 }
 
 TEST_F(MediaTest, TheOpeningVideoLandsCentredWithItsFirstFrameAndEscapeEndsIt) {
+  const test::MediaDecoding decoding;
   std::vector<std::string> played;
   std::vector<u32> framesShown;
   bool looked = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -120,6 +121,50 @@ TEST(AudioMixer, AStreamEndsOnceAndEmptiesItsSlot) {
   EXPECT_EQ(Render(mixer, 200)[0], 7);
   Render(mixer, 200);
   Render(mixer, 200);
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(mixer.HasStream(StreamSlot::kMusic));
+}
+
+// Advance moves on as Render does, sounding nothing: a stream it skips is
+// read block by block to its end.
+TEST(AudioMixer, AdvanceMovesVoicesAndStreamsOnAsRenderWould) {
+  AudioMixer mixer;
+  const u32 once = mixer.AddVoice(Constant(1000, 1000));  // four output frames each
+  const u32 loop = mixer.AddVoice(Constant(100, 500, 44100));
+  mixer.Play(once, false);
+  mixer.Play(loop, true);
+  int ended = 0;
+  mixer.SetStream(StreamSlot::kMusic, std::make_unique<CountingStream>(10000), [&] { ++ended; });
+  mixer.Advance(9250);
+  AudioMixer::VoiceState state;
+  mixer.GetState(loop, state);
+  EXPECT_TRUE(state.playing);
+  EXPECT_EQ(state.position, 50u);
+  EXPECT_EQ(state.framesMixed, 9250u);
+  mixer.GetState(once, state);
+  EXPECT_FALSE(state.playing);
+  EXPECT_EQ(state.position, 0u);
+  EXPECT_EQ(state.framesMixed, 4000u);
+  EXPECT_EQ(mixer.StreamFrames(StreamSlot::kMusic), 9250u);
+  EXPECT_EQ(ended, 0);
+  mixer.Advance(1000);
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(mixer.HasStream(StreamSlot::kMusic));
+  mixer.GetState(loop, state);
+  EXPECT_EQ(state.position, 50u);
+  EXPECT_EQ(state.framesMixed, 10250u);
+}
+
+TEST(AudioMixer, SilenceSoundsNothingForItsLengthThenEnds) {
+  AudioMixer mixer;
+  int ended = 0;
+  mixer.SetStream(StreamSlot::kMusic, MakeSilence(300), [&] { ++ended; });
+  const std::vector<i16> out = Render(mixer, 200);
+  EXPECT_EQ(std::count(out.begin(), out.end(), i16{0}), 400);
+  mixer.Advance(100);
+  EXPECT_EQ(mixer.StreamFrames(StreamSlot::kMusic), 300u);
+  EXPECT_EQ(ended, 0);
+  mixer.Advance(1);
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(mixer.HasStream(StreamSlot::kMusic));
 }

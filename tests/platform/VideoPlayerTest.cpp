@@ -18,6 +18,7 @@ namespace qz::test {
 namespace {
 
 TEST(VideoPlayer, MissingOrForeignFilesReturnAtOnce) {
+  const MediaDecoding decoding;
   TempDir data;
   SetDataRoot(data.Path());
   WriteFile(data.Path() / "avi" / "riff.avi", "RIFF\x10\0\0\0AVI LIST");
@@ -32,6 +33,19 @@ TEST(VideoPlayer, MissingOrForeignFilesReturnAtOnce) {
   SetDataRoot(TestDataDir());
 }
 
+// The headless backend shows no one a video: a good one does not open there
+// until decoding is asked for.
+TEST(VideoPlayer, OnTheHeadlessBackendAVideoPlaysOnlyWhenDecodingIsAskedFor) {
+  SetDataRoot(TestDataDir());
+  CVideoPlayer player;
+  EXPECT_EQ(player.Play("avi\\tarnwig.avi", 1, false), nullptr);
+  EXPECT_FALSE(player.IsPlaying());
+  const MediaDecoding decoding;
+  EXPECT_NE(player.Play("avi\\tarnwig.avi", 1, false), nullptr);
+  EXPECT_TRUE(player.IsPlaying());
+  EXPECT_TRUE(player.Update());
+}
+
 }  // namespace
 }  // namespace qz::test
 
@@ -41,6 +55,7 @@ namespace {
 // Image mode: every generated video plays to its length, and one frame of
 // each is dumped for looking at.
 TEST(VideoPlayer, TheGeneratedVideosPlayInImageModeToTheirLength) {
+  const MediaDecoding decoding;
   SetDataRoot(TestDataDir());
   const struct {
     const char* name;
@@ -78,6 +93,7 @@ class SmallScreenVideoTest : public ScreenTest {
 };
 
 TEST_F(SmallScreenVideoTest, AVideoLargerThanTheScreenIsClipped) {
+  const MediaDecoding decoding;
   ASSERT_TRUE(screen_->SetDisplayMode(256, 192, 16));
   CVideoPlayer player;
   EXPECT_EQ(player.Play("avi\\tarnwig.avi", 1, true), nullptr);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/Diagnostics.h"
+#include "os/Backend.h"
 
 namespace qz::test {
 
@@ -38,6 +39,10 @@ TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }
+
+MediaDecoding::MediaDecoding() { os::DecodeMediaOnHeadless(true); }
+
+MediaDecoding::~MediaDecoding() { os::DecodeMediaOnHeadless(false); }
 
 TraceCapture::TraceCapture() {
   SetTraceSink([this](const std::string& line) { lines_.push_back(line); });

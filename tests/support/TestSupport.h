@@ -52,6 +52,16 @@ class TraceCapture {
   std::vector<std::string> lines_;
 };
 
+// Asks the headless backend to decode music and video while alive, for a
+// test that looks at the decoded sound or pictures.
+class MediaDecoding {
+ public:
+  MediaDecoding();
+  ~MediaDecoding();
+  MediaDecoding(const MediaDecoding&) = delete;
+  MediaDecoding& operator=(const MediaDecoding&) = delete;
+};
+
 // Answers every critical box with Ignore and records the messages, so that a
 // test can expect (or forbid) boxes.
 class CriticalBoxRecorder {

@@ -5,9 +5,10 @@
 // when frames are run; each frame is one pass of the main loop after the
 // clock has advanced by a number of 15 ms ticks. The back buffer can be
 // looked at between frames. The headless audio device, while something
-// holds it, renders as much sound as the frames' ticks last, so its voices
-// count what would have sounded. Finish asks to quit, runs the last pass and
-// shuts down; the destructor does so when the caller did not.
+// holds it, moves its mixer on by as much sound as the frames' ticks last,
+// so its voices count what would have sounded. Finish asks to quit, runs
+// the last pass and shuts down; the destructor does so when the caller did
+// not.
 #include <functional>
 #include <string>
 
