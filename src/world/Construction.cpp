@@ -1,5 +1,6 @@
 #include "world/Construction.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -98,7 +99,11 @@ int CConstruction::HandleEvent(CQZEvent& event) {
   return sprite->HandleEvent(event);
 }
 
+// A position from a file or a peer is held on the map, so that the bar's
+// offsets stay within an integer.
 void CConstruction::SetPosition(i32 x, i32 y) {
+  x = std::clamp(x, 0, kMapWidth - 1);
+  y = std::clamp(y, 0, kMapHeight - 1);
   sprite->SetPosition(x, y);
   const KindLook& look = LookOf(kind);
   bar.x = x + look.dx;

@@ -75,6 +75,24 @@ TEST_F(ConstructionTest, BarSitsAtTheKindsOffset) {
   EXPECT_EQ(work.bar.y, 188 + work.sprite->GetSprite().GetHeight() / 2);
 }
 
+TEST_F(ConstructionTest, APositionOffTheMapIsHeldAtItsEdge) {
+  struct Case {
+    const char* block;
+    i32 x, y;
+  };
+  const Case cases[] = {
+      {"x = 99999999999999999999 y = 40 }", 18943, 40},
+      {"x = 30 y = -2147483648 }", 30, 0},
+      {"x = -7 y = 7296 }", 0, 7295},
+  };
+  for (const Case& c : cases) {
+    CConstruction work;
+    ASSERT_EQ(ReadInto(work, c.block), 0) << c.block;
+    EXPECT_EQ(work.sprite->GetX(), c.x) << c.block;
+    EXPECT_EQ(work.sprite->GetY(), c.y) << c.block;
+  }
+}
+
 TEST_F(ConstructionTest, TooltipNamesTheWorkAndTheMonthsLeft) {
   ASSERT_TRUE(textsLoaded);
   today = CGameDate(10, 2, 1600);
