@@ -28,7 +28,10 @@ bool CIdHolder::ClearId() {
 CReceiverIdHolder::~CReceiverIdHolder() { CReceiverIdHolder::Unregister(); }
 
 bool CReceiverIdHolder::SetId(const CObjectId& id) {
+  // The old entry goes whatever the new kind: a file may re-key a leader
+  // from a registered id to a slot id, and the entry must not outlive it.
   if (!IsRegistryKind(id.kind)) {
+    if (!id_.IsNull() && !IsDead()) Unregister();
     id_ = id;
     return true;
   }

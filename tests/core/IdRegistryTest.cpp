@@ -95,6 +95,20 @@ TEST_F(IdSpaceTest, DestroyingTheOlderOfTwoHoldersKeepsTheNewerFindable) {
   EXPECT_EQ(ReceiverRegistry()->GetCount(), 0u);
 }
 
+TEST_F(IdSpaceTest, AReceiverReKeyedToAKindOutsideTheRegistryLeavesNoEntry) {
+  auto leader = std::make_unique<CReceiverIdHolder>();
+  leader->SetIdParts(7, 261);
+  leader->SetId({IdKind::kLeader, 262});
+  EXPECT_EQ(FindReceiver({7, 261}), nullptr);
+  EXPECT_EQ(ReceiverRegistry()->GetCount(), 0u);
+  leader.reset();
+  // A later holder of the first id finds nothing left behind.
+  CReceiverIdHolder next;
+  next.SetIdParts(7, 261);
+  EXPECT_EQ(FindReceiver({7, 261}), &next);
+  EXPECT_EQ(ReceiverRegistry()->GetCount(), 1u);
+}
+
 TEST_F(IdSpaceTest, ObjectHoldersOfOneIdNeverLeaveDanglingEntries) {
   auto first = std::make_unique<CObjectIdHolder>(CObjectId(4714, 77));
   auto second = std::make_unique<CObjectIdHolder>(CObjectId(4714, 77));
