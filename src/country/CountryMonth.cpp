@@ -57,11 +57,6 @@ CountryRequests* requests = nullptr;
 
 CGameDate Today() { return CurrentGameDate(); }
 
-bool IsTutorialGame() {
-  auto hook = GetCountryHooks().isTutorial;
-  return hook && hook();
-}
-
 u32 GameType() {
   auto hook = GetCountryHooks().gameType;
   return hook ? hook() : 0;

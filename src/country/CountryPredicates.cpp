@@ -8,6 +8,7 @@
 
 #include "core/TextDB.h"
 #include "country/Country.h"
+#include "country/CountryHooks.h"
 #include "country/Leader.h"
 #include "country/Monarch.h"
 #include "country/CountryTable.h"
@@ -46,6 +47,11 @@ bool IsFantasyMode() { return GlobalState().fantasy != 0; }
 bool OptionOn(SettingsWord word) {
   const CSettingsFile* settings = SettingsFile();
   return settings && settings->Word(word) != 0;
+}
+
+bool IsTutorialGame() {
+  auto hook = GetCountryHooks().isTutorial;
+  return hook && hook();
 }
 
 bool CCountry::IsOnSameSide(u32 id) const {

@@ -26,5 +26,7 @@ bool IsFantasyMode();
 // True while the game option of that settings word is on; false without a
 // settings record.
 bool OptionOn(SettingsWord word);
+// True in a tutorial.
+bool IsTutorialGame();
 
 }  // namespace qz

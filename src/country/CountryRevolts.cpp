@@ -18,6 +18,7 @@
 #include "country/Country.h"
 #include "country/CountryEvents.h"
 #include "country/CountryHooks.h"
+#include "country/CountryPredicates.h"
 #include "country/CountryRequests.h"
 #include "country/CountryTable.h"
 #include "country/EconomyHooks.h"
@@ -85,11 +86,6 @@ CGameDate Today() { return CurrentGameDate(); }
 bool EventFlag(int flag) {
   auto hook = GetProvinceServices().eventFlag;
   return hook && hook(flag);
-}
-
-bool IsTutorialGame() {
-  auto hook = GetCountryHooks().isTutorial;
-  return hook && hook();
 }
 
 bool IsMapProvince(i32 id) { return id >= 1 && id <= static_cast<i32>(kLastMapProvince); }
