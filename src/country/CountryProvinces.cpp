@@ -172,7 +172,7 @@ void CCountry::UpdateManpowerIncome() {
     sum += hooks.provinceManpower ? hooks.provinceManpower(id) : static_cast<f32>(GetProvince(id).manpowerBase);
   }
   manpowerIncome = std::max(sum, 10.0f);
-  if (hooks.isTutorial && hooks.isTutorial() && countryId_ == LocalPlayerCountryId()) manpowerIncome *= 12.0f;
+  if (IsTutorialGame() && countryId_ == LocalPlayerCountryId()) manpowerIncome *= 12.0f;
 }
 
 void CCountry::UpdateCapitalDistances() {

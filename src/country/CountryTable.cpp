@@ -7,6 +7,7 @@
 #include "country/Country.h"
 #include "country/CountryHooks.h"
 #include "country/CountryList.h"
+#include "country/CountryPredicates.h"
 #include "country/CountryShields.h"
 #include "country/Monarch.h"
 #include "country/Relations.h"
@@ -48,7 +49,7 @@ CCountry* NewCountryOfType(u32 type) {
     case kControllerComputer:
       return IsHost() ? Make(hooks.newComputerPlayer) : new CCountry;
     case kControllerLocalHuman:
-      return hooks.isTutorial && hooks.isTutorial() ? Make(hooks.newTutorialScreen) : Make(hooks.newLocalPlayer);
+      return IsTutorialGame() ? Make(hooks.newTutorialScreen) : Make(hooks.newLocalPlayer);
     case kControllerRebels:
       return new CRebelCountry;
     case kControllerNatives:

@@ -16,6 +16,7 @@
 #include "country/Alliance.h"
 #include "country/Country.h"
 #include "country/CountryHooks.h"
+#include "country/CountryPredicates.h"
 #include "country/CountryTable.h"
 #include "country/DiplomacyLists.h"
 #include "country/TechBase.h"
@@ -53,11 +54,6 @@ struct CNewEmperorBody {
   CEventBody head;
   u32 emperor;
 };
-
-bool IsTutorial() {
-  auto ask = GetCountryHooks().isTutorial;
-  return ask && ask();
-}
 
 bool IsImperialStateId(u32 id) {
   static constexpr u32 kStates[] = {3, 6, 18, 19, 20, 21, 27, 30, 31, 36, 38, 49, 50, 56, 61, 83, 84};
@@ -212,7 +208,7 @@ void CGlobalState::RecountTechGroups() {
 
 void CGlobalState::MonthlyRecount() {
   RecountTechGroups();
-  if (IsHost() && !IsTutorial()) {
+  if (IsHost() && !IsTutorialGame()) {
     for (const CObjectId& id : WarsDueForWhitePeace()) {
       auto peace = std::make_unique<CPayloadEvent<CWhitePeaceBody>>(
           CQZEVT_WHITE_PEACE, CObjectId(IdKind::kCountry, LocalPlayerCountryId()));
