@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "BlockRecord.h"
@@ -191,6 +192,77 @@ TEST(BlockDecoder, MalformedRecordsDecodeAsProvinceZero) {
   decoder.ResolveEntries({});
   EXPECT_EQ(Paint(decoder)[0], 0u);
   EXPECT_FALSE(CBlockDecoder::Validate(beyond, 0));
+}
+
+
+// The record checker walks the bits on its own, without the decoder; it must
+// agree with what decoding finds: a record it passes parses, with every leaf
+// index in the list and every border entry resolvable, and the same size.
+bool DecodesCompletely(const std::vector<u8>& bytes, u32* size) {
+  CBlockDecoder decoder;
+  if (!decoder.Parse(bytes, 0)) return false;
+  for (int i = 0; i < decoder.GetLeafCount(); ++i) {
+    if (decoder.GetLeaf(i).index >= decoder.GetEntryCount()) return false;
+  }
+  for (int i = 0; i < decoder.GetEntryCount(); ++i) {
+    const u16 value = decoder.GetRawEntry(i) & 0x7FFF;
+    if (value <= kLastPlainEntry) continue;
+    const CBorderEntry border = DecodeBorderEntry(value);
+    if (border.base < 0 || border.base >= decoder.GetEntryCount()) return false;
+    const u16 base = decoder.GetRawEntry(border.base) & 0x7FFF;
+    if (base < 1 || base > 1472) return false;
+    const int neighbours = ProvinceNeighbours(base).GetCount();
+    if (border.across >= neighbours || (border.colour != 15 && border.colour >= neighbours)) return false;
+  }
+  *size = decoder.GetRecordSize();
+  return true;
+}
+
+TEST_F(BorderEntries, CheckerAgreesWithTheDecoderOnDamagedRecords) {
+  std::mt19937 rng(1492);
+  int passed = 0;
+  for (int round = 0; round < 4000; ++round) {
+    // A well-formed record of a few entries (some of them borders of 20) and
+    // a random tree, then damaged: bits flipped, bytes cut off.
+    std::vector<u16> entries = {20};
+    const int extra = static_cast<int>(rng() % 20);
+    for (int i = 0; i < extra; ++i) {
+      entries.push_back(rng() % 4 == 0 ? EncodeBorderEntry(0, static_cast<int>(rng() % 3), rng() % 2 ? 15 : static_cast<int>(rng() % 3))
+                                       : static_cast<u16>(1 + rng() % 1472));
+    }
+    std::vector<int> bits;
+    int leaves = 0;
+    auto grow = [&](auto&& self, int depth) -> void {
+      const bool split = depth > 0 && rng() % 3 != 0;
+      bits.push_back(split ? 1 : 0);
+      if (!split) {
+        ++leaves;
+      } else if (depth == 1) {
+        leaves += 4;
+      } else {
+        for (int c = 0; c < 4; ++c) self(self, depth - 1);
+      }
+    };
+    grow(grow, 5);
+    std::vector<int> indices(static_cast<std::size_t>(leaves));
+    for (int& index : indices) index = static_cast<int>(rng() % entries.size());
+    std::vector<u8> record = BlockRecord(entries, bits, indices, std::vector<int>(indices.size(), 5));
+    const int flips = static_cast<int>(rng() % 3);
+    for (int f = 0; f < flips; ++f) record[rng() % record.size()] ^= static_cast<u8>(1u << (rng() % 8));
+    if (rng() % 4 == 0) record.resize(rng() % (record.size() + 1));
+
+    u32 expectedSize = 0;
+    const bool expected = DecodesCompletely(record, &expectedSize);
+    u32 size = 0;
+    ASSERT_EQ(CBlockDecoder::Validate(record, 0, &size), expected) << "round " << round;
+    if (expected) {
+      EXPECT_EQ(size, expectedSize) << "round " << round;
+      ++passed;
+    }
+  }
+  // Both outcomes are exercised.
+  EXPECT_GT(passed, 500);
+  EXPECT_LT(passed, 3500);
 }
 
 }  // namespace

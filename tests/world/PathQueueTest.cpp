@@ -74,9 +74,15 @@ TEST(PathQueue, TheRunsQueueHoldsEveryProvince) {
 
 class MoveTimeTest : public ::testing::Test {
  protected:
+  // An earlier test of the same process may have loaded the sample world's
+  // neighbour lists for these provinces.
+  void SetUp() override { ClearLists(); }
   void TearDown() override {
-    for (u32 id : {kFrom, kTo, kLake}) ProvinceNeighbours(id).Clear();
+    ClearLists();
     GetPathSearchHooks() = {};
+  }
+  static void ClearLists() {
+    for (u32 id : {kFrom, kTo, kLake}) ProvinceNeighbours(id).Clear();
   }
   static constexpr u32 kFrom = 1200, kTo = 1201, kLake = 1202;
 };

@@ -55,12 +55,57 @@ bool WalkQuadtree(CBitReader& bits, CLeafSink& sink, int x, int y, int depth) {
          WalkQuadtree(bits, sink, x + h, y, depth - 1) && WalkQuadtree(bits, sink, x, y, depth - 1);
 }
 
+// The load-time check of every record needs only how many leaves a block's
+// quadtree has and where its bits end, so it walks the bits without the
+// recursion and without keeping the leaves (a tenth of start-up otherwise).
+// On success `pos` is the first byte after the tree.
+bool CountQuadtreeLeaves(ByteSpan data, std::size_t& pos, int& leafCount) {
+  std::array<int, 6> remaining{0, 0, 0, 0, 0, 1};  // nodes still to read at each depth
+  std::size_t bit = pos * 8;
+  const std::size_t endBit = data.size() * 8;
+  int depth = 5;
+  int leaves = 0;
+  for (;;) {
+    while (remaining[static_cast<std::size_t>(depth)] == 0) {
+      if (depth == 5) {
+        pos = (bit + 7) / 8;
+        leafCount = leaves;
+        return true;
+      }
+      ++depth;
+    }
+    --remaining[static_cast<std::size_t>(depth)];
+    if (bit >= endBit) return false;
+    const bool split = ((data[bit / 8] >> (bit % 8)) & 1) != 0;
+    ++bit;
+    if (!split) {
+      ++leaves;
+    } else if (depth == 1) {
+      leaves += 4;
+    } else {
+      remaining[static_cast<std::size_t>(--depth)] = 4;
+    }
+  }
+}
+
 int IndexBits(int entryCount) {
   if (entryCount <= 1) return 0;
   if (entryCount == 2) return 1;
   if (entryCount <= 4) return 2;
   if (entryCount <= 16) return 4;
   return 8;
+}
+
+// Whether every packed leaf index names an entry of the list. Widths whose
+// every value is an entry (1 bit of 2, 2 of 4, 4 of 16, 8 of 256) need no look.
+bool IndicesBelow(ByteSpan indices, int leafCount, int indexBits, int entryCount) {
+  if (indexBits == 0 || (1 << indexBits) <= entryCount) return true;
+  const int mask = (1 << indexBits) - 1;
+  for (int i = 0; i < leafCount; ++i) {
+    const std::size_t bit = static_cast<std::size_t>(i) * static_cast<std::size_t>(indexBits);
+    if (((indices[bit / 8] >> (bit % 8)) & mask) >= entryCount) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -170,23 +215,38 @@ void CBlockDecoder::PaintIndices(u8* buffer) const {
 }
 
 bool CBlockDecoder::Validate(ByteSpan packed, u32 offset, u32* recordSize) {
-  static CBlockDecoder decoder;  // the workspace is large; validation runs on the main thread only
-  if (!decoder.Parse(packed, offset)) return false;
-  for (int i = 0; i < decoder.leafCount_; ++i) {
-    if (decoder.leaves_[static_cast<std::size_t>(i)].index >= decoder.entryCount_) return false;
+  std::array<u16, kMaxEntries> raw{};
+  std::size_t pos = offset;
+  int entryCount = 0;
+  bool ended = false;
+  while (!ended && entryCount < kMaxEntries && pos + 2 <= packed.size()) {
+    const u16 value = LoadU16(packed.data() + pos);
+    pos += 2;
+    raw[static_cast<std::size_t>(entryCount++)] = value;
+    ended = (value & 0x8000) != 0;
   }
-  for (int i = 0; i < decoder.entryCount_; ++i) {
-    const u16 value = decoder.raw_[static_cast<std::size_t>(i)] & 0x7FFF;
+  if (!ended) return false;
+
+  int leafCount = 0;
+  if (!CountQuadtreeLeaves(packed, pos, leafCount)) return false;
+  const int indexBits = IndexBits(entryCount);
+  const std::size_t indexBytes = (static_cast<std::size_t>(leafCount) * static_cast<std::size_t>(indexBits) + 7) / 8;
+  const std::size_t lightBytes = static_cast<std::size_t>((leafCount + 3) / 4) * 3;
+  if (pos + indexBytes + lightBytes > packed.size()) return false;
+  if (!IndicesBelow(packed.subspan(pos, indexBytes), leafCount, indexBits, entryCount)) return false;
+
+  for (int i = 0; i < entryCount; ++i) {
+    const u16 value = raw[static_cast<std::size_t>(i)] & 0x7FFF;
     if (value <= kLastPlainEntry) continue;
     const CBorderEntry border = DecodeBorderEntry(value);
-    if (border.base < 0 || border.base >= decoder.entryCount_) return false;
-    const u16 baseValue = decoder.raw_[static_cast<std::size_t>(border.base)] & 0x7FFF;
+    if (border.base < 0 || border.base >= entryCount) return false;
+    const u16 baseValue = raw[static_cast<std::size_t>(border.base)] & 0x7FFF;
     if (baseValue < 1 || baseValue > kLastMapProvince) return false;
     const int neighbours = ProvinceNeighbours(baseValue).GetCount();
     if (border.across >= neighbours) return false;
     if (border.colour != 15 && border.colour >= neighbours) return false;
   }
-  if (recordSize) *recordSize = decoder.recordSize_;
+  if (recordSize) *recordSize = static_cast<u32>(pos + indexBytes + lightBytes - offset);
   return true;
 }
 
