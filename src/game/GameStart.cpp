@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/base/Diagnostics.h"
+#include "core/base/GameRand.h"
 #include "core/events/Event.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
@@ -153,6 +154,11 @@ void CGameStart::ShowPhase(const char* key, i32 percent) {
 
 bool CGameStart::StartGame() {
   const GameStartHooks& hooks = Hooks();
+  // Reading a scenario rolls (generated leaders' names and lifetimes): every
+  // game starts the generator where a fresh process does, so a second game of
+  // a run, or a machine of a network game that played before, rolls the same
+  // as the others. A save's own generator state is restored while it is read.
+  SimRand() = GameRand{};
   clockHeld = 1;
   Step(1);
   InitIdSpace(kNullId);
@@ -281,10 +287,10 @@ void CGameStart::EndGame() {
   placeholder_.reset();
   loadingBar_.reset();
   if (ProvinceTable().HasRecords()) {
-    for (u32 id = 0; id <= kLastMapProvince; ++id) {
-      GetProvince(id).ClearContents();
-      GetProvince(id).ClearSeason();
-    }
+    for (u32 id = 0; id <= kLastMapProvince; ++id) GetProvince(id).ClearContents();
+    // The records past the map roll seasons too, and their winter seeds the
+    // next roll: none may pass into the next game.
+    for (u32 id = 0; id < kProvinceCount; ++id) GetProvince(id).ClearSeason();
     FreeProvinceGoods();
   }
   Call(hooks.deleteRandomEventManager);

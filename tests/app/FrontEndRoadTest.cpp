@@ -235,11 +235,10 @@ TEST_F(FrontEndRoadTest, AWonGameEndsOnTheWinnerScreenAndOkLeadsToANextGame) {
   EXPECT_EQ(run_->Finish(), 0);
 }
 
-// A second game of one run should hold the state of a fresh run with the
-// same country and seed. It does not yet: the seasons no longer pass from
-// one game to the next, but the generated leaders of the second game (names
-// and death dates) and the random state still differ from a fresh run's.
-TEST_F(FrontEndRoadTest, DISABLED_TheSecondGameOfARunEqualsAFreshOne) {
+// A second game of one run holds the state of a fresh run with the same
+// country and seed: nothing of the first game (its seasons, its rolls) passes
+// into the next.
+TEST_F(FrontEndRoadTest, TheSecondGameOfARunEqualsAFreshOne) {
   ASSERT_TRUE(Run().StartUp());
   std::vector<std::string> videos;
   ASSERT_EQ(PlayAndEndWith("ENG", videos), screen_id::kWinner);
@@ -271,7 +270,7 @@ TEST_F(FrontEndRoadTest, NoWinterPassesFromOneGameToTheNext) {
   }
   ASSERT_TRUE(anyWinter);
   DeleteGameObject();
-  for (u32 id = 1; id <= kLastMapProvince; ++id) {
+  for (u32 id = 1; id < kProvinceCount; ++id) {
     EXPECT_FALSE(GetProvince(id).IsWinter()) << id;
     EXPECT_EQ(GetProvince(id).storm, 0) << id;
   }
