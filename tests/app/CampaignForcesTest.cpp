@@ -78,7 +78,8 @@ const ForceCase kForces1492[] = {
     {"ENG", "The King's Army", false, 12000, 2000, 20, 16, 247, "ENG", true, "John de Vere, Earl of Oxford"},
     {"ENG", "Channel Fleet", true, 6, 0, 8, 0, 247, "ENG", true, ""},
     {"SPA", "The Host of Santa Fe", false, 40000, 10000, 20, 52, 357, "SPA", false, ""},
-    {"SPA", "Fleet of the Indies", true, 3, 0, 0, 0, 353, "SPA", false, "Cristobal Colon"},
+    // Columbus comes from Castile's commanders on 3 August 1492, not with it.
+    {"SPA", "Fleet of the Indies", true, 3, 0, 0, 0, 353, "SPA", false, ""},
     // 4,000 lances of four fighting men.
     {"FRA", "Compagnies d'ordonnance", false, 0, 16000, 0, 16, 280, "FRA", true, "Louis de La Tremoille"},
     {"FRA", "Squadron of Normandy", true, 6, 0, 0, 0, 280, "FRA", true, "Louis Malet de Graville"},

@@ -6,7 +6,9 @@
 // Oxford, among its commanders; the army stands near London with a levy
 // marching to join it, a fleet with troops aboard in port, a squadron at
 // sea in the Channel and a new levy being raised. Castile's three ships
-// for Columbus lie in port (they sailed from Palos on 3 August 1492).
+// for Columbus lie in port (they sailed from Palos on 3 August 1492); he
+// himself comes from Castile's commanders on that day, not with the fleet,
+// so that he serves once.
 // Sources: the histories of the reign of Henry VII and of the first voyage
 // of Columbus. The other great powers' standing forces come from the table
 // of Forces1492.cpp, each in the province of its country nearest the place
@@ -115,8 +117,7 @@ std::string EnglandUnits(const Places& at) {
 std::string CastileUnits(const Places& at) {
   std::ostringstream out;
   out << "    navalunit = { name = \"Fleet of the Indies\" location = " << at.home << " date = "
-      << Date(0, "january", 1492) << " development = no morale = 2.0 "
-      << Leader("Cristobal Colon", "explorer", 5, 5, 0, 0, 0, 1492, 1506) << " warships = 3 }\n";
+      << Date(0, "january", 1492) << " development = no morale = 2.0 warships = 3 }\n";
   return out.str();
 }
 
