@@ -10,6 +10,7 @@
 
 #include "ShellFixture.h"
 #include "core/app/StateHash.h"
+#include "core/base/Diagnostics.h"
 #include "core/files/DataPath.h"
 #include "core/saves/SaveGameWriter.h"
 #include "core/time/GameClock.h"
@@ -92,7 +93,14 @@ TEST_F(SaveRoundTrip, TheGrandCampaignSavesLoadsAndSavesTheSameBytes) {
   EXPECT_TRUE(france->relations->IsAlliedWith(TagToCountryId("SCO")));
   const std::string first = Save("first");
   ASSERT_FALSE(first.empty());
-  ASSERT_TRUE(Load("first"));
+  // The garrison aboard the Western Squadron is saved at location 0, which
+  // the reader takes as aboard, without a complaint.
+  std::vector<std::string> traces;
+  SetTraceSink([&traces](const std::string& line) { traces.push_back(line); });
+  const bool loaded = Load("first");
+  SetTraceSink({});
+  ASSERT_TRUE(loaded);
+  for (const std::string& line : traces) EXPECT_EQ(line.find("is not on the map"), std::string::npos) << line;
   EXPECT_EQ(ScenarioInfo()->saved, 1);
   EXPECT_EQ(Save("first"), first);
   EXPECT_EQ(run_->Finish(), 0);

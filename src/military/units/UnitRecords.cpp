@@ -135,7 +135,7 @@ int ReadCommonUnitKey(CUnit& unit, CStatementReader& reader, PendingRecord& pend
       if (!ValueAsInt(reader, id)) return 1;
       if (IsMapProvince(static_cast<u32>(id))) {
         pending.location = static_cast<u32>(id);
-      } else {
+      } else if (id != 0) {  // 0: an army aboard a fleet, as a save writes it
         DebugTrace("unit %s: location %d is not on the map\n", unit.GetName(), id);
       }
       return 1;
