@@ -31,8 +31,10 @@
 #include "frontend/screens/SinglePlayerSetupScreen.h"
 #include "game/GameStart.h"
 #include "game/ScenarioInfo.h"
+#include "os/display/HeadlessDisplay.h"
 #include "os/display/HeadlessWindow.h"
 #include "os/display/InputSource.h"
+#include "support/FramePng.h"
 #include "ui/toolkit/FileListBox.h"
 #include "ui/toolkit/PictureButton.h"
 
@@ -116,6 +118,14 @@ class FrontEndRoadTest : public test::ShellTest {
     for (int i = 0; i < test::kPatienceFrames && !(GameClock() && GameClock()->IsRunning()); ++i) run_->RunFrames(1, 1);
     ASSERT_NE(GameObject(), nullptr);
     ASSERT_TRUE(GameClock() && GameClock()->IsRunning());
+  }
+
+  // For looking at: the screen as it stands, into the frame folder.
+  void DumpFrame(const char* name) {
+    const os::HeadlessDisplay* display = run_->Display();
+    ASSERT_NE(display, nullptr);
+    const int w = display->FrameWidth();
+    test::WriteFramePng(test::FrameDumpDir() / name, display->Frame().data(), w, display->FrameHeight(), w * 2);
   }
 
   void RunDays(int days) {
@@ -225,6 +235,7 @@ TEST_F(FrontEndRoadTest, AWonGameEndsOnTheWinnerScreenAndOkLeadsToANextGame) {
   EXPECT_EQ(winner->panel->localCountry, TagToCountryId("ENG"));
   EXPECT_TRUE(winner->panel->copies[TagToCountryId("FRA")].present);
   run_->RunFrames(8, 1);
+  DumpFrame("winner.png");
   PressEnter();
   ASSERT_NE(FrontEndManager().CurrentScreen(), nullptr);
   EXPECT_EQ(FrontEndManager().CurrentScreen()->GetOwnId(), screen_id::kMainMenu);
@@ -287,6 +298,7 @@ TEST_F(FrontEndRoadTest, AGameWonByAnotherEndsOnTheLoserScreen) {
   ASSERT_NE(loser, nullptr);
   EXPECT_NE(loser->panel, nullptr);
   run_->RunFrames(8, 1);
+  DumpFrame("loser.png");
   PressEnter();
   ASSERT_NE(FrontEndManager().CurrentScreen(), nullptr);
   EXPECT_EQ(FrontEndManager().CurrentScreen()->GetOwnId(), screen_id::kMainMenu);
