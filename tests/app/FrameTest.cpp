@@ -56,6 +56,7 @@ class FrameTest : public ShellTest {
   static inline FrameTest* current_ = nullptr;
   std::vector<u32> routed_;
   u32 ticksPerEvent_ = 0;
+  static inline int echoes = 0;
 };
 
 TEST_F(FrameTest, TheEventPumpStopsAfterThreeTicks) {
@@ -76,6 +77,23 @@ TEST_F(FrameTest, TheFrontEndFrameRoutesEveryDueEvent) {
   EXPECT_EQ(Routed(kTestEvent), 10);
   ASSERT_FALSE(routed_.empty());
   EXPECT_EQ(routed_.front(), CQZEVT_TIMER_TICK_LOOP);
+}
+
+// An event whose handling posts it again at once ends the frame after the
+// pump's limit; the rest waits for the next frame.
+TEST_F(FrameTest, TheFrontEndFrameEndsThoughAHandlerPostsAgainAtOnce) {
+  echoes = 0;
+  GetRouterHooks().frontEnd = [](CQZEvent& event) {
+    if (event.GetType() == kTestEvent) {
+      ++echoes;
+      PostEventNow(std::make_unique<CPlainEvent>(kTestEvent, IdAll));
+    }
+    return kNotConsumed;
+  };
+  PostEventNow(std::make_unique<CPlainEvent>(kTestEvent, IdAll));
+  FrontEndFrame();
+  EXPECT_EQ(echoes, static_cast<int>(kPumpEventLimit));
+  EXPECT_EQ(GetScheduler().Count(), 1u);
 }
 
 TEST_F(FrameTest, GameFrameReturnsAtOnceInsideItself) {

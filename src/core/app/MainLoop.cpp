@@ -197,7 +197,9 @@ void FrontEndFrame() {
   GetScheduler().RouteInputEvents();
   RouteTickLoop();
   StepClock();
-  GetScheduler().RouteAllDue();
+  // Every due event, but not without end: a handler that posts again at
+  // once (a peer's ping answered with a ping) must not hold the front end.
+  GetScheduler().RouteDueUpTo(kPumpEventLimit);
   CallHook(Hooks().drawFrontEnd);
   DrawDrawList();
   PresentFrame();

@@ -64,6 +64,12 @@ void CScheduler::RouteAllDue() {
   }
 }
 
+u32 CScheduler::RouteDueUpTo(u32 limit) {
+  u32 routed = 0;
+  while (routed < limit && RouteOneDue()) ++routed;
+  return routed;
+}
+
 u32 CScheduler::PumpDueEvents() {
   const u32 start = ClockTicks();
   u32 routed = 0;

@@ -75,6 +75,9 @@ class CScheduler {
   bool RouteOneDue();
   // Routes until nothing is due, without a time limit.
   void RouteAllDue();
+  // Routes until nothing is due or `limit` were routed (a handler that posts
+  // again at once must not hold the caller for ever); how many it routed.
+  u32 RouteDueUpTo(u32 limit);
   // The in-game pump: routes due events while fewer than kPumpBudgetTicks
   // clock ticks have passed since it began and fewer than kPumpEventLimit
   // were routed; at least one is tried. Events posted due now while it runs
