@@ -1,0 +1,174 @@
+#pragma once
+// CSessionLayer: the network session of a game over TCP, in place of the
+// system service the game was designed around. One machine hosts: it
+// listens, answers discovery probes, admits up to 16 players and relays
+// every packet of a client to the others in the order it arrived, so that
+// each receiver gets each sender's packets in order and never its own. A
+// client holds one connection, to the host. Nothing blocks but making a
+// connection and looking up a typed address; `Poll` does the rest once a
+// main-loop pass, with one write per connection.
+//
+// Players get ids from 1 up, never 0 and never reused in a session. What
+// the layer itself has to say (a player joined or left, the session is
+// lost) comes out of `Receive` with sender 0, a player's leaving after its
+// last packet.
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "os/net/PeerLink.h"
+#include "os/net/SessionWire.h"
+#include "os/net/Socket.h"
+
+namespace qz::os {
+
+inline constexpr u16 kDefaultSessionPort = 28492;
+inline constexpr int kMaxSessionGroups = 10;
+
+struct SessionSettings {
+  ApplicationId application{};
+  u32 version = 0;
+  u32 checksum = 0;
+  u16 port = kDefaultSessionPort;  // where a host listens and a search looks; 0: any (hosts)
+  u32 keepAliveMs = 1000;          // a connection silent this long gets a keep-alive
+  u32 silenceLimitMs = 30000;      // one silent this long is lost
+  std::size_t queueLimit = 4u << 20;  // bytes waiting for a peer before it is dropped
+  u32 searchIntervalMs = 1000;     // probes at most this often
+};
+
+enum class SessionNotice { kNone, kPlayerCreated, kPlayerDestroyed, kSessionLost };
+
+struct SessionMessage {
+  u32 from = 0;  // the sending player; 0 for the layer's own notices
+  SessionNotice notice = SessionNotice::kNone;
+  u32 player = 0;    // the player a notice is about
+  std::string name;  // its name (created)
+  std::vector<u8> data;
+};
+
+struct SessionPlayer {
+  u32 id = 0;
+  std::string name;
+};
+
+struct FoundSession {
+  SessionDescription description;
+  NetEndpoint endpoint;  // the host's TCP listening address
+};
+
+class CSessionLayer {
+ public:
+  using Clock = std::function<u64()>;  // milliseconds, steady
+  explicit CSessionLayer(SessionSettings settings, Clock clock = {});
+  ~CSessionLayer();
+  CSessionLayer(const CSessionLayer&) = delete;
+  CSessionLayer& operator=(const CSessionLayer&) = delete;
+
+  // Where a search looks: "host[:port]", or empty for the local network.
+  bool InitializeConnection(std::string_view address);
+  // Sends the probes when the last went out at least the interval ago;
+  // answers arrive in `Sessions` through `Poll`. False without a place to look.
+  bool EnumSessions();
+  const std::vector<FoundSession>& Sessions() const { return found_; }
+  void ClearSessions() { found_.clear(); }
+
+  // Opens a session; the local player comes with `CreatePlayer`.
+  bool Host(std::string_view sessionName);
+  // The host's own player (once); its id, or 0.
+  u32 CreatePlayer(std::string_view name);
+  // Connects to a host (waiting at most `connectTimeoutMs` for the
+  // connection) and greets it; its welcome or refusal arrives through
+  // `Poll`. False when no connection was made.
+  bool Join(const NetEndpoint& host, std::string_view playerName, int connectTimeoutMs);
+  enum class JoinStatus { kNone, kJoining, kJoined, kRefused, kFailed };
+  JoinStatus GetJoinStatus() const { return joinStatus_; }
+  RefuseReason Refusal() const { return refusal_; }
+  u16 Port() const { return port_; }
+
+  bool IsOpen() const { return open_; }
+  bool IsHost() const { return hosting_; }
+  u32 LocalPlayer() const { return localPlayer_; }
+  u32 HostPlayer() const { return hostPlayer_; }
+  u32 Instance() const { return instance_; }
+  const std::vector<SessionPlayer>& EnumPlayers() const { return players_; }
+
+  // To every other player; false when too long or no session is open.
+  bool Send(std::span<const u8> packet);
+  bool Receive(SessionMessage& out);
+  void Poll();
+
+  // The host drops a player's connection; a player's own id leaves the session.
+  bool DestroyPlayer(u32 id);
+  void SetJoinDisabled(bool disabled) { joinDisabled_ = disabled; }
+  bool JoinDisabled() const { return joinDisabled_; }
+  void Close();
+
+  // Groups of players (the console's chat groups): bookkeeping only.
+  int CreateGroup();
+  bool DestroyGroup(int group);
+  bool AddPlayerToGroup(int group, u32 player);
+  bool RemovePlayerFromGroup(int group, u32 player);
+  const std::vector<u32>* GroupMembers(int group) const;
+
+  // Peers dropped because a frame was malformed or a queue overflowed.
+  u32 DroppedPeers() const { return dropped_; }
+
+ private:
+  u64 Now() const;
+  SessionDescription Describe() const;
+  void PollHost(u64 now);
+  void PollClient(u64 now);
+  void PollJoin(u64 now);
+  void PollSearch();
+  void AnswerProbes();
+  void AcceptConnections(u64 now);
+  bool ServePeer(CPeerLink& peer, u64 now);
+  bool Admit(CPeerLink& peer, const std::vector<u8>& payload, u64 now);
+  void Refuse(CPeerLink& peer, RefuseReason reason, u64 now);
+  void DropPeer(std::size_t index);
+  bool ServeHostLink();
+  void Broadcast(const std::vector<u8>& frame, const CPeerLink* except, u64 now);
+  void KeepAlive(CPeerLink& peer, u64 now);
+  void AddPlayer(u32 id, std::string name);
+  void RemovePlayer(u32 id);
+  void Notify(SessionNotice notice, u32 player, std::string name = {});
+  void LoseSession();
+
+  SessionSettings settings_;
+  Clock clock_;
+  std::optional<NetEndpoint> searchTarget_;
+  bool searchLocal_ = false;
+  CSocket searchSocket_;
+  u64 lastSearch_ = 0;
+  bool searched_ = false;
+  std::vector<FoundSession> found_;
+
+  bool open_ = false;
+  JoinStatus joinStatus_ = JoinStatus::kNone;
+  RefuseReason refusal_ = RefuseReason::kWrongApplication;
+  std::string joinName_;
+  bool hosting_ = false;
+  bool joinDisabled_ = false;
+  u16 port_ = 0;
+  u32 instance_ = 0;
+  std::string sessionName_;
+  u32 localPlayer_ = 0;
+  u32 hostPlayer_ = 0;
+  u32 nextPlayer_ = 1;
+  CSocket listener_;
+  CSocket probeSocket_;
+  std::vector<std::unique_ptr<CPeerLink>> peers_;  // the host's clients
+  std::unique_ptr<CPeerLink> hostLink_;            // a client's host
+  std::vector<SessionPlayer> players_;
+  std::deque<SessionMessage> inbox_;
+  std::array<std::optional<std::vector<u32>>, kMaxSessionGroups> groups_;
+  u32 dropped_ = 0;
+};
+
+}  // namespace qz::os
