@@ -290,6 +290,20 @@ TEST_F(AIAgentTest, AUnitInItsGoalIsNotMovedAndMergingWithoutAListFails) {
   EXPECT_FALSE(agent.MergeUnitInto(*army, nullptr));
 }
 
+// An empty province without a fortress is worth 6 before the factors; with
+// no supply every factor of supply applies: 0.85^4, and 1/4 x 1/3 x 1/2 x
+// 4/5 = 1/30.
+TEST_F(AIAgentTest, ProvinceWorthsFallWithSupply) {
+  RecordingAgent agent(nullptr, england);
+  CProvince& p = Use(40);
+  p.value = 2;
+  EXPECT_NEAR(agent.ProvinceScore(p), 6.0f * 0.52200625f + 20.0f, 1e-4f);
+  EXPECT_NEAR(agent.ProvinceWorth(p), 0.2f, 1e-5f);
+  p.owner = england;
+  EXPECT_NEAR(agent.ProvinceWorth(p), 0.4f, 1e-5f);
+  p.owner = nullptr;
+}
+
 // --- channels -------------------------------------------------------------------------
 
 TEST_F(AIAgentTest, APlanSubscribesAtTheHeadAndAnAgentAtTheTail) {

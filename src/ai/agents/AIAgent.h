@@ -12,7 +12,8 @@
 // so that no call with the agent on its stack ever sees it freed.
 //
 // Files: AIAgent.cpp (tree, life, reserves, hand-overs), AIAgentUnits.cpp
-// (merge, move, halt, shipping, the province scores and hostile sums).
+// (merge, move, halt, shipping), AIAgentScores.cpp (province worths and
+// hostile strengths).
 #include <vector>
 
 #include "ai/agents/AITickReceiver.h"
@@ -153,6 +154,18 @@ class CAIAgent : public CAITickReceiver {
   virtual CUnit* PassShipped(CUnit* unit) { return unit; }
   virtual CUnit* PassThrough(CUnit* unit) { return unit; }
   virtual CUnit* PassTaken(CUnit* unit) { return unit; }
+
+  // --- what military agents weigh (AIAgentScores.cpp) ------------------------------------
+  // Two worths of a province for this agent's country: the first favours
+  // its capital's and its own marches, the second what it owns or controls;
+  // both fall with the supply the country finds there.
+  f32 ProvinceScore(const CProvince& province) const;
+  f32 ProvinceWorth(const CProvince& province) const;
+  // Fire plus shock of the units at war with this country in a province,
+  // and the strongest such stack in a neighbour on the unit's side of the
+  // coast (land or sea).
+  f32 HostileStrengthIn(const CProvince& province) const;
+  f32 HostileStrengthAround(const CUnit& unit) const;
 
  protected:
   // A unit is busy: marked, or fighting other than around a siege.
