@@ -278,6 +278,44 @@ TEST_F(AIAgentTest, AFleetClaimLeavesOnlyOneKindOfSurplusBehind) {
   EXPECT_EQ(WholeShips(std::nanf("")), 0);
 }
 
+// The fake unit server splits a fleet: the old one keeps what it is told,
+// a new one of the same owner takes the rest.
+CUnit* SplitForTest(CUnit& fleet, i32 warships, i32 galleys, i32 transports) {
+  auto* rest = new CNavalUnit(fleet.GetOwner());
+  rest->IdHolder().SetId(NewObjectId());
+  const std::array<i32, 3> keep{warships, galleys, transports};
+  for (int arm = 0; arm < 3; ++arm) {
+    rest->Arm(arm) = fleet.Arm(arm) - static_cast<f32>(keep[static_cast<std::size_t>(arm)]);
+    fleet.Arm(arm) = static_cast<f32>(keep[static_cast<std::size_t>(arm)]);
+  }
+  fleet.GetOwner()->units.AddTail(rest);
+  return rest;
+}
+
+TEST_F(AIAgentTest, TakeFleetLeavesTheSurplusWithTheFormerAgent) {
+  GetAIUnitServerHooks().splitFleetKeeping = SplitForTest;
+  RecordingAgent king(nullptr, england);
+  RecordingAgent former(nullptr, england);
+  TestPlan plan(&king, 1.0f);
+  auto claim = CreateAccount(&plan, ai_resource::kFleets);
+  static_cast<CAIFleetAccount&>(*claim).missingShips = 1;
+  plan.SetClaim(ai_resource::kFleets, claim.get());
+  CNavalUnit* fleet = Fleet(england, 0, 2, 3);
+  former.Take(*fleet);
+  CUnit* taken = plan.TakeFleet(*fleet);
+  ASSERT_NE(taken, fleet);
+  EXPECT_EQ(taken->Arm(0), 2.0f);
+  EXPECT_EQ(taken->Arm(1), 1.0f);
+  EXPECT_EQ(fleet->Arm(1), 2.0f);
+  EXPECT_EQ(fleet->Arm(0), 0.0f);
+  EXPECT_EQ(fleet->GetAgent(), &former);
+  // Missing 3: two transports and a galley go whole.
+  static_cast<CAIFleetAccount&>(*claim).missingShips = 3;
+  CNavalUnit* small = Fleet(england, 0, 0, 1, 2);
+  EXPECT_EQ(plan.TakeFleet(*small), small);
+  plan.SetClaim(ai_resource::kFleets, nullptr);  // the claim goes first
+}
+
 // --- unit orders ------------------------------------------------------------------------
 
 TEST_F(AIAgentTest, AUnitInItsGoalIsNotMovedAndMergingWithoutAListFails) {

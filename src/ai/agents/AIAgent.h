@@ -136,6 +136,10 @@ class CAIAgent : public CAITickReceiver {
   bool OfferUnitsTo(CAIAgent& receiver, const std::vector<CUnit*>& units);
   void GiveReserve(CAIAgent& receiver, Resource resource, f32 amount);
   void GiveMoney(CAIAgent& receiver, f32 amount) { GiveReserve(receiver, kMoney, amount); }
+  void GiveManpower(CAIAgent& receiver, f32 amount) { GiveReserve(receiver, kManpower, amount); }
+  void GiveColonists(CAIAgent& receiver, f32 amount) { GiveReserve(receiver, kColonists, amount); }
+  void GiveDiplomats(CAIAgent& receiver, f32 amount) { GiveReserve(receiver, kDiplomats, amount); }
+  void GiveMerchants(CAIAgent& receiver, f32 amount) { GiveReserve(receiver, kMerchants, amount); }
   void GiveArmyBuildProvince(CAIAgent& receiver, CProvince& province);
   void GiveFleetBuildProvince(CAIAgent& receiver, CProvince& province);
 
