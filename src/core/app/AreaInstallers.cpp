@@ -1,6 +1,7 @@
 #include "core/app/AreaInstallers.h"
 
 #include "actions/checks/HostChecks.h"
+#include "ai/AIInstaller.h"
 #include "core/app/GameInstall.h"
 #include "core/app/GameScreenInstall.h"
 #include "core/app/MapViewInstall.h"
@@ -30,6 +31,7 @@ void InstallAreas() {
   startup.loadBuildingCosts = [] { LoadBuildingCosts(); };
   InstallHostChecks();
   InstallMilitaryArea();
+  InstallAiArea();
   startup.loadRandomLeaders = [] { LoadRandomLeaderNames(); };
   startup.loadDiplomaticMatrix = [] { LoadDiplomaticMatrix(); };
   startup.createEventFlagStore = [] { CreateEventFlagStore(); };

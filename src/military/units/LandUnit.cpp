@@ -37,6 +37,8 @@ CLandUnit::CLandUnit(CCountry* owner) {
 }
 
 CLandUnit::~CLandUnit() {
+  // While the unit is still whole: its agents hear which kind went.
+  if (auto leaves = GetUnitHooks().unitLeavesGame) leaves(*this);
   if (native && IsHost() && IsMapProvince(provinceId)) {
     const i32 back = static_cast<i32>(Whole(infantry) + Whole(cavalry)) / 100;
     auto set = std::make_unique<CUnitEvent<CUnitWordBody>>(CQZVT_SET_NATIVES, ProvinceId(provinceId));

@@ -53,6 +53,8 @@ CNavalUnit::CNavalUnit(CCountry* owner) {
 }
 
 CNavalUnit::~CNavalUnit() {
+  // While the unit is still whole: its agents hear which kind went.
+  if (auto leaves = GetUnitHooks().unitLeavesGame) leaves(*this);
   if (HasPort(provinceId)) GetProvince(provinceId).port->RemoveShip(this);
   // When the country deletes all its units it deletes the armies aboard too.
   while (CListCell* cell = cargo_.GetFirst()) {

@@ -243,6 +243,9 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   u8 inPort = 0;
   u8 development = 0;  // under construction until its finish event
   u8 deleted = 0;      // its country deletes it; it leaves no list itself
+  u8 busy = 0;         // a computer player may not hand it to another agent
+  // The computer player's agents that refused the unit, the latest first.
+  std::vector<CAIAgent*> rejectedBy;
   CGameDate stepDue;
   CGameDate stepStart;
   u32 previousProvince = 0;
@@ -295,6 +298,7 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   CNamedObject* siege_ = nullptr;
   CAIAgent* agent_ = nullptr;
   std::vector<CUnitObserver*> observers_;
+
   StateHandler state_ = &CUnit::GenericUpdate;
   std::string flagFile_;
 };

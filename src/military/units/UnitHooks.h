@@ -36,6 +36,8 @@ struct UnitHooks {
   // The computer players: a notification channel, a new unit. Unset: none.
   void (*notifyAgents)(CUnit& unit, int channel) = nullptr;
   void (*newUnitForComputerPlayer)(CUnit& unit) = nullptr;
+  // The unit leaves the game (its destructor): no agent may keep it.
+  void (*unitLeavesGame)(CUnit& unit) = nullptr;
   // A siege's sides take their morale from their units again.
   void (*refreshSiegeMorale)(CNamedObject* siege) = nullptr;
   // Whether a side of a combat retreated; the combat's kind (1 land battle,

@@ -1,0 +1,88 @@
+#include "ai/AIInstaller.h"
+
+#include "ai/agents/AIAgent.h"
+#include "ai/agents/AIChannels.h"
+#include "core/events/AgentNotices.h"
+#include "core/events/Router.h"
+#include "country/object/Country.h"
+#include "country/province/Territory.h"
+#include "game/GameStartHooks.h"
+#include "military/leaders/LeaderManager.h"
+#include "military/units/Unit.h"
+#include "military/units/UnitHooks.h"
+#include "world/provinces/ProvinceServices.h"
+
+namespace qz {
+namespace {
+
+u32 AgentCountryId(const CCountry* country) { return country ? country->GetCountryId() : 0; }
+
+bool IsOneValueChannel(int channel) {
+  return channel == ai_channel::kReligion || channel == ai_channel::kSiege || channel == ai_channel::kArmyOrdered;
+}
+
+void TellChannel(int channel, u32 a, u32 b) {
+  if (IsOneValueChannel(channel)) {
+    NotifyAgents(channel, a);
+  } else {
+    NotifyAgents(channel, a, b);
+  }
+}
+
+void TellCombat(u32 a, CNamedObject* combat, u32 c, bool flag) {
+  if (flag) {
+    if (const auto siege = GetAIKingHooks().siegeNotice) siege(combat);
+  }
+  NotifyAgents(ai_channel::kCombatEvent, a, combat, c);
+}
+
+void InstallUnitNews() {
+  UnitHooks& units = GetUnitHooks();
+  units.notifyAgents = [](CUnit& unit, int channel) { NotifyUnitAgents(channel, unit); };
+  units.newUnitForComputerPlayer = [](CUnit& unit) {
+    if (unit.IsNaval()) {
+      OnFleetCreated(unit);
+    } else {
+      OnArmyCreated(unit);
+    }
+  };
+  units.unitLeavesGame = [](CUnit& unit) { OnUnitLeavesGame(unit); };
+  GetLeaderUnitHooks().notifyNewLeader = [](u32 country, u32 category) {
+    NotifyAgents(ai_channel::kLeader, country, category);
+  };
+}
+
+void InstallProvinceNews() {
+  ProvinceServices& provinces = GetProvinceServices();
+  provinces.notifyAgents = [](int channel, CCountry* country, u32 provinceId) {
+    NotifyAgents(channel, AgentCountryId(country), provinceId);
+  };
+  provinces.notifyDiscovery = [](u32 country, u32 provinceId) {
+    NotifyAgents(ai_channel::kDiscovery, country, provinceId);
+  };
+  provinces.notifyBlockade = [](u32 provinceId, bool blockaded) { OnProvinceNotice(provinceId, blockaded ? 1 : 0); };
+  TerritoryHooks& territories = GetTerritoryHooks();
+  territories.linkGained = [](CTerritory* territory, CTerritory* other) {
+    if (const auto tell = GetAIKingHooks().territoryLink; tell && IsHost()) tell(territory, other, true);
+  };
+  territories.linkLost = [](CTerritory* territory, CTerritory* other) {
+    if (const auto tell = GetAIKingHooks().territoryLink; tell && IsHost()) tell(territory, other, false);
+  };
+  territories.removed = [](CTerritory* territory) {
+    if (const auto tell = GetAIKingHooks().territoryRemoved; tell && IsHost()) tell(territory);
+  };
+}
+
+}  // namespace
+
+void InstallAiArea() {
+  InstallUnitNews();
+  InstallProvinceNews();
+  GetRouterHooks().notifyAgentsGameStarted = [] { AnnounceWars(); };
+  GetGameStartHooks().clearAgentNotifications = [] { ClearChannels(); };
+  AgentNoticeHooks& notices = GetAgentNoticeHooks();
+  notices.notify = TellChannel;
+  notices.combatNotice = TellCombat;
+}
+
+}  // namespace qz

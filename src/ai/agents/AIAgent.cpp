@@ -1,0 +1,277 @@
+#include "ai/agents/AIAgent.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "ai/agents/AIChannels.h"
+#include "core/base/Diagnostics.h"
+#include "core/events/Router.h"
+#include "country/object/Country.h"
+#include "country/object/CountryTable.h"
+#include "military/units/Unit.h"
+#include "world/provinces/Province.h"
+#include "world/provinces/ProvinceTable.h"
+
+namespace qz {
+namespace {
+
+// The last province id an agent may build in.
+constexpr u32 kLastAgentProvince = 1472;
+constexpr u32 kLastCountryId = 98;
+
+template <class T>
+bool EraseValue(std::vector<T*>& list, const T* value) {
+  const auto at = std::find(list.begin(), list.end(), value);
+  if (at == list.end()) return false;
+  list.erase(at);
+  return true;
+}
+
+template <class F>
+void EachUnitOf(CTypedPtrList<CNamedObject>& list, F&& f) {
+  list.Each([&](CNamedObject* object) {
+    if (auto* unit = dynamic_cast<CUnit*>(object)) f(*unit);
+  });
+}
+
+// Every unit of every country, those under construction too.
+template <class F>
+void EachUnitInGame(F&& f) {
+  for (u32 id = 0; id <= kLastCountryId; ++id) {
+    CCountry* country = GetCountry(id);
+    if (!country) continue;
+    EachUnitOf(country->units, f);
+    EachUnitOf(country->unitsUnderConstruction, f);
+  }
+}
+
+}  // namespace
+
+CAIAgentEvent::CAIAgentEvent(u32 type, const CObjectId& receiver) : CFixedBodyEvent(type, receiver) {
+  toNetwork = 0;
+  toLocal = 1;
+}
+
+CAIAgent::CAIAgent(CCountry* country) : country_(country) {}
+
+CAIAgent::~CAIAgent() {
+  // A child taken from the list first: its destructor may look at ours.
+  while (!children_.empty()) {
+    CAIAgent* child = children_.front();
+    children_.erase(children_.begin());
+    if (child->parent_ == this) child->parent_ = nullptr;
+    delete child;
+  }
+  ForgetEverywhere();
+}
+
+void CAIAgent::ForgetEverywhere() {
+  if (ProvinceTable().HasRecords()) {
+    for (u32 id = 0; id <= kLastAgentProvince; ++id) {
+      CProvince& province = GetProvince(id);
+      if (province.agent == this) province.agent = nullptr;
+    }
+  }
+  // The army and fleet lists of a subclass are gone by now: every unit of
+  // the game that still names this agent forgets it.
+  EachUnitInGame([this](CUnit& unit) {
+    if (unit.GetAgent() == this) unit.SetAgent(nullptr);
+    EraseValue(unit.rejectedBy, static_cast<const CAIAgent*>(this));
+  });
+  for (CUnit* unit : rejected_) EraseValue(unit->rejectedBy, static_cast<const CAIAgent*>(this));
+  rejected_.clear();
+  UnsubscribeEverywhere(*this);
+  for (CAIAgent* child : children_) child->parent_ = nullptr;
+}
+
+int CAIAgent::HandleEvent(CQZEvent& event) {
+  const u32 type = event.GetType();
+  const bool ownOnly = type == CQZEVT_KILL || type == CQZEVT_TICK_RESOURCE || type == CQZEVT_ADD_OWNERAREA;
+  if (ownOnly && dynamic_cast<CAIAgentEvent*>(&event) == nullptr) {
+    DebugTrace("Agent #%d drops a %s it did not post\n", GetNumber(), EventName(event));
+    return 3;
+  }
+  if (type == CQZEVT_KILL) {
+    const CAIKillBody* body = BodyOf<CAIKillBody>(event);
+    CReceiverIdHolder* holder = body ? FindReceiver(body->agent) : nullptr;
+    // Never the agent whose handler runs: the router deletes that one.
+    if (holder && holder->GetOwner() && holder->GetOwner() != this) delete holder->GetOwner();
+    return 3;
+  }
+  return CAITickReceiver::HandleEvent(event);
+}
+
+void CAIAgent::SetParent(CAIAgent* parent) {
+  parent_ = parent;
+  AssignNewId();
+}
+
+void CAIAgent::ReleaseAll() {
+  started_ = 0;
+  while (!children_.empty()) {
+    // Off the list first: a child whose parent is another agent would
+    // otherwise stay at the head for ever.
+    CAIAgent* child = children_.front();
+    children_.erase(children_.begin());
+    if (child->IsStarted()) {
+      child->Cancel();
+    } else {
+      ReleaseChild(child);
+    }
+  }
+}
+
+void CAIAgent::PostKill() {
+  CAIAgent* owner = GetOwner();
+  if (owner && owner != this && owner->IsActive()) HandBackTo(*owner);
+  ClearRejectedUnits();
+  auto kill = std::make_unique<CAIAgentEvent>(CQZEVT_KILL, GetId());
+  kill->Body<CAIKillBody>().agent = GetId();
+  PostEventNow(std::move(kill));
+}
+
+void CAIAgent::HandBackTo(CAIAgent& owner) {
+  for (Resource resource : {kMoney, kManpower, kMerchants, kColonists, kDiplomats}) {
+    const f32 amount = GetReserve(resource);
+    if (amount != 0.0f) owner.AddReserve(resource, amount);
+  }
+  // Copies: a taken unit leaves the list it is walked from.
+  if (std::vector<CUnit*>* armies = GetArmyList()) OfferUnitsTo(owner, std::vector<CUnit*>(*armies));
+  if (std::vector<CUnit*>* fleets = GetFleetList()) OfferUnitsTo(owner, std::vector<CUnit*>(*fleets));
+  if (std::vector<CProvince*>* provinces = GetArmyBuildProvinces()) {
+    for (CProvince* province : std::vector<CProvince*>(*provinces)) GiveArmyBuildProvince(owner, *province);
+  }
+  if (std::vector<CProvince*>* provinces = GetFleetBuildProvinces()) {
+    for (CProvince* province : std::vector<CProvince*>(*provinces)) GiveFleetBuildProvince(owner, *province);
+  }
+  if (!owner.IsActive() || !country_) return;
+  EachUnitOf(country_->units, [&](CUnit& unit) {
+    if (unit.GetAgent() == this) unit.SetAgent(&owner);
+  });
+}
+
+void CAIAgent::Finish() {
+  finished_ = 1;
+  ReleaseAll();
+  if (parent_) parent_->OnChildFinished(this);
+}
+
+void CAIAgent::Cancel() {
+  cancelled_ = 1;
+  ReleaseAll();
+  if (parent_) {
+    parent_->OnChildCancelled(this);
+  } else {
+    PostKill();
+  }
+}
+
+void CAIAgent::AddChild(CAIAgent* child) {
+  if (child) children_.push_back(child);
+}
+
+void CAIAgent::RemoveChild(CAIAgent* child) { EraseValue(children_, static_cast<const CAIAgent*>(child)); }
+
+void CAIAgent::ReleaseChild(CAIAgent* child) {
+  if (!child) return;
+  RemoveChild(child);
+  if (child->parent_ == this) child->PostKill();
+}
+
+// --- rejected units ------------------------------------------------------------------
+
+bool CAIAgent::IsBusy(const CUnit& unit) {
+  if (unit.busy) return true;
+  return unit.IsFighting() && !unit.IsCoveringSiege() && !unit.IsBesieging();
+}
+
+void CAIAgent::RejectUnit(CUnit& unit) {
+  if (IsBusy(unit)) {
+    BounceUnit(unit);
+    return;
+  }
+  AddRejected(unit);
+}
+
+void CAIAgent::AddRejected(CUnit& unit) {
+  if (HasRejected(unit)) return;
+  rejected_.push_back(&unit);
+  unit.rejectedBy.insert(unit.rejectedBy.begin(), this);
+}
+
+bool CAIAgent::HasRejected(const CUnit& unit) const {
+  return std::find(rejected_.begin(), rejected_.end(), &unit) != rejected_.end();
+}
+
+void CAIAgent::RemoveRejected(CUnit& unit) {
+  EraseValue(rejected_, &unit);
+  EraseValue(unit.rejectedBy, static_cast<const CAIAgent*>(this));
+}
+
+void CAIAgent::ClearRejectedUnits() {
+  for (CUnit* unit : rejected_) EraseValue(unit->rejectedBy, static_cast<const CAIAgent*>(this));
+  rejected_.clear();
+}
+
+// --- units -----------------------------------------------------------------------------
+
+void CAIAgent::ReleaseArmy(CUnit& unit) {
+  if (std::vector<CUnit*>* armies = GetArmyList()) EraseValue(*armies, &unit);
+}
+
+void CAIAgent::ReleaseFleet(CUnit& unit) {
+  if (std::vector<CUnit*>* fleets = GetFleetList()) EraseValue(*fleets, &unit);
+}
+
+void CAIAgent::AcceptUnit(CUnit& unit) {
+  const bool fleet = unit.IsNaval();
+  CAIAgent* previous = unit.GetAgent();
+  if (previous && previous != this) {
+    if (fleet) {
+      previous->ReleaseFleet(unit);
+    } else {
+      previous->ReleaseArmy(unit);
+    }
+  }
+  if (cancelled_ || finished_) return;
+  unit.SetAgent(this);
+  std::vector<CUnit*>* list = fleet ? GetFleetList() : GetArmyList();
+  if (list && std::find(list->begin(), list->end(), &unit) == list->end()) list->insert(list->begin(), &unit);
+}
+
+bool CAIAgent::OfferUnitTo(CAIAgent& receiver, CUnit& unit) {
+  return unit.IsNaval() ? receiver.OfferFleet(unit) : receiver.OfferArmy(unit);
+}
+
+bool CAIAgent::OfferUnitsTo(CAIAgent& receiver, const std::vector<CUnit*>& units) {
+  for (CUnit* unit : units) {
+    if (!OfferUnitTo(receiver, *unit)) return false;
+  }
+  return true;
+}
+
+void CAIAgent::GiveReserve(CAIAgent& receiver, Resource resource, f32 amount) {
+  if (resource == kMoney && receiver.IsPlan()) {
+    if (CAIAgent* owner = GetOwner()) owner->QueuePlan(0, receiver.AsPlan());
+  }
+  SubReserve(resource, amount);
+  receiver.AddReserve(resource, amount);
+}
+
+void CAIAgent::GiveArmyBuildProvince(CAIAgent& receiver, CProvince& province) {
+  RemoveArmyBuildProvince(province);
+  province.agent = &receiver;
+  receiver.AddArmyBuildProvince(province);
+  if (!receiver.IsPlan() || province.agent != &receiver) return;
+  if (CAIAgent* owner = GetOwner()) owner->QueuePlan(7, receiver.AsPlan());
+}
+
+void CAIAgent::GiveFleetBuildProvince(CAIAgent& receiver, CProvince& province) {
+  RemoveFleetBuildProvince(province);
+  province.agent = &receiver;
+  receiver.AddFleetBuildProvince(province);
+  if (!receiver.IsPlan() || province.agent != &receiver) return;
+  if (CAIAgent* owner = GetOwner()) owner->QueuePlan(8, receiver.AsPlan());
+}
+
+}  // namespace qz

@@ -1,0 +1,225 @@
+#pragma once
+// CAIAgent: every decision-making object of a computer country (the King,
+// its ministers, its relation agents and every plan). Agents form one tree
+// per country with the King at its root; an agent owns its children, may
+// hold armies and fleets, reserves of five resources and provinces to build
+// in, and hands all of it back to its owner (the King) when it ends.
+//
+// Life: created -> SetParent and the creator's AddChild -> Start (active)
+// -> Finish or Cancel (children released, parent told) -> PostKill
+// (everything handed back, _CQZEVT_KILL_ posted) -> deleted when the KILL
+// arrives. Outside the game's teardown an agent is deleted only by its KILL,
+// so that no call with the agent on its stack ever sees it freed.
+//
+// Files: AIAgent.cpp (tree, life, reserves, hand-overs), AIAgentUnits.cpp
+// (merge, move, halt, shipping), AIAgentScores.cpp (province worths and
+// hostile strengths).
+#include <vector>
+
+#include "ai/agents/AITickReceiver.h"
+#include "core/Types.h"
+
+namespace qz {
+
+class CAIMinister;
+class CAIPlan;
+class CCountry;
+class CPathSearch;
+class CProvince;
+class CUnit;
+
+class CAIAgent : public CAITickReceiver {
+ public:
+  // The five reserves, in their slot order.
+  enum Resource : int { kMoney, kManpower, kColonists, kDiplomats, kMerchants, kResourceCount };
+
+  explicit CAIAgent(CCountry* country);
+  // Deletes the children; forgets this agent everywhere it is named: the
+  // provinces it builds in, the units it controls or rejected, the channels.
+  ~CAIAgent() override;
+
+  CCountry* GetCountry() const { return country_; }
+  CAIAgent* GetParent() const { return parent_; }
+  const std::vector<CAIAgent*>& Children() const { return children_; }
+  bool IsStarted() const { return started_ != 0; }
+  bool IsCancelled() const { return cancelled_ != 0; }
+  bool IsFinished() const { return finished_ != 0; }
+  // The agent number of trace lines.
+  int GetNumber() const { return static_cast<int>(GetId().id); }
+
+  // KILL, TICK_RESOURCE and ADD_OWNERAREA count only when this machine
+  // posted them; then the tick receiver's handling.
+  int HandleEvent(CQZEvent& event) override;
+  bool IsActive() const override { return IsStarted(); }
+
+  // --- tree and life -----------------------------------------------------------
+  virtual void SetParent(CAIAgent* parent);
+  // Clears the started flag, then ends every child: a started child is
+  // cancelled, any other released.
+  virtual void ReleaseAll();
+  // Hands everything back to the owner and posts this agent's KILL.
+  virtual void PostKill();
+  virtual void Abort() { Cancel(); }
+  virtual void Start() { started_ = 1; }
+  virtual void Finish();
+  virtual void Cancel();
+  // The agent that hand-backs go to (the King).
+  virtual CAIAgent* GetOwner() = 0;
+  virtual bool IsKing() const { return false; }
+  virtual bool IsPlan() const { return false; }
+  virtual CAIPlan* AsPlan() { return nullptr; }
+  virtual const char* GetAgentName() const { return "Agent"; }
+  virtual CAIMinister* AsMinister() { return nullptr; }
+  virtual bool IsMinister() const { return false; }
+  virtual void AddChild(CAIAgent* child);
+  virtual void RemoveChild(CAIAgent* child);
+  // RemoveChild; then, when the child's parent is this agent, its PostKill.
+  virtual void ReleaseChild(CAIAgent* child);
+  virtual void OnChildFinished(CAIAgent* child) { ReleaseChild(child); }
+  virtual void OnChildCancelled(CAIAgent* child) { ReleaseChild(child); }
+  // The owner's bookkeeping: a plan joins one of its queues (0 money, 7
+  // army provinces, 8 fleet provinces), a plan goes. Empty here.
+  virtual void QueuePlan(u32 /*queue*/, CAIPlan* /*plan*/) {}
+  virtual void OnPlanRemoved(CAIPlan* /*plan*/) {}
+
+  // --- reserves (0 and no effect here) -------------------------------------------
+  virtual f32 GetReserve(Resource /*resource*/) const { return 0.0f; }
+  virtual void AddReserve(Resource /*resource*/, f32 /*amount*/) {}
+  virtual void SubReserve(Resource /*resource*/, f32 /*amount*/) {}
+  f32 GetMoneyReserve() const { return GetReserve(kMoney); }
+  void AddMoneyReserve(f32 amount) { AddReserve(kMoney, amount); }
+  void SubMoneyReserve(f32 amount) { SubReserve(kMoney, amount); }
+  f32 GetManpowerReserve() const { return GetReserve(kManpower); }
+  void AddManpowerReserve(f32 amount) { AddReserve(kManpower, amount); }
+  void SubManpowerReserve(f32 amount) { SubReserve(kManpower, amount); }
+  f32 GetColonistReserve() const { return GetReserve(kColonists); }
+  void AddColonistReserve(f32 amount) { AddReserve(kColonists, amount); }
+  void SubColonistReserve(f32 amount) { SubReserve(kColonists, amount); }
+  f32 GetDiplomatReserve() const { return GetReserve(kDiplomats); }
+  void AddDiplomatReserve(f32 amount) { AddReserve(kDiplomats, amount); }
+  void SubDiplomatReserve(f32 amount) { SubReserve(kDiplomats, amount); }
+  f32 GetMerchantReserve() const { return GetReserve(kMerchants); }
+  void AddMerchantReserve(f32 amount) { AddReserve(kMerchants, amount); }
+  void SubMerchantReserve(f32 amount) { SubReserve(kMerchants, amount); }
+
+  // --- rejected units ---------------------------------------------------------------
+  void RejectUnit(CUnit& unit);
+  void ClearRejectedUnits();
+  bool HasRejected(const CUnit& unit) const;
+  void RemoveRejected(CUnit& unit);
+  void AddRejected(CUnit& unit);
+  const std::vector<CUnit*>& RejectedUnits() const { return rejected_; }
+
+  // --- armies and fleets (none here) -------------------------------------------------
+  virtual std::vector<CUnit*>* GetArmyList() { return nullptr; }
+  virtual bool OfferArmy(CUnit& /*unit*/) { return false; }
+  virtual void ReleaseArmy(CUnit& unit);
+  virtual std::vector<CUnit*>* GetFleetList() { return nullptr; }
+  virtual bool OfferFleet(CUnit& /*unit*/) { return false; }
+  virtual void ReleaseFleet(CUnit& unit);
+
+  // --- build provinces (none here) ---------------------------------------------------
+  virtual std::vector<CProvince*>* GetArmyBuildProvinces() { return nullptr; }
+  virtual void AddArmyBuildProvince(CProvince& /*province*/) {}
+  virtual bool RemoveArmyBuildProvince(CProvince& /*province*/) { return false; }
+  virtual std::vector<CProvince*>* GetFleetBuildProvinces() { return nullptr; }
+  virtual void AddFleetBuildProvince(CProvince& /*province*/) {}
+  virtual bool RemoveFleetBuildProvince(CProvince& /*province*/) { return false; }
+
+  // --- hand-overs --------------------------------------------------------------------
+  // Takes the unit over (its previous agent releases it first); a
+  // cancelled or finished agent lists nothing.
+  void AcceptUnit(CUnit& unit);
+  void BounceUnit(CUnit& /*unit*/) {}
+  bool OfferUnitTo(CAIAgent& receiver, CUnit& unit);
+  // In list order, until the first refusal.
+  bool OfferUnitsTo(CAIAgent& receiver, const std::vector<CUnit*>& units);
+  void GiveReserve(CAIAgent& receiver, Resource resource, f32 amount);
+  void GiveMoney(CAIAgent& receiver, f32 amount) { GiveReserve(receiver, kMoney, amount); }
+  void GiveManpower(CAIAgent& receiver, f32 amount) { GiveReserve(receiver, kManpower, amount); }
+  void GiveColonists(CAIAgent& receiver, f32 amount) { GiveReserve(receiver, kColonists, amount); }
+  void GiveDiplomats(CAIAgent& receiver, f32 amount) { GiveReserve(receiver, kDiplomats, amount); }
+  void GiveMerchants(CAIAgent& receiver, f32 amount) { GiveReserve(receiver, kMerchants, amount); }
+  void GiveArmyBuildProvince(CAIAgent& receiver, CProvince& province);
+  void GiveFleetBuildProvince(CAIAgent& receiver, CProvince& province);
+
+  // --- unit orders (AIAgentUnits.cpp) --------------------------------------------------
+  // Merges this agent's units of the unit's kind standing with it into it.
+  bool MergeUnitInto(CUnit& unit, const std::vector<CUnit*>* list);
+  // 0 moving, 1 already there or halted, 2 no path, 3 busy.
+  int MoveUnit(CUnit& unit, u32 goal, CPathSearch& search, u32 skip);
+  int MoveArmy(CUnit& unit, u32 goal, u32 skip = 0);
+  int MoveUnitByKind(CUnit& unit, u32 goal, u32 skip = 0);
+  void MoveOwnUnits(const std::vector<CUnit*>& units, u32 goal);
+  bool MoveAndTakeUnit(CUnit& unit, u32 goal);
+  bool ShipUnit(CUnit& unit, u32 goal);
+  void HaltUnit(CUnit& unit);
+  // The pass-through hooks: the unit an operation goes on with.
+  virtual CUnit* PassShipped(CUnit* unit) { return unit; }
+  virtual CUnit* PassThrough(CUnit* unit) { return unit; }
+  virtual CUnit* PassTaken(CUnit* unit) { return unit; }
+
+  // --- what military agents weigh (AIAgentScores.cpp) ------------------------------------
+  // Two worths of a province for this agent's country: the first favours
+  // its capital's and its own marches, the second what it owns or controls;
+  // both fall with the supply the country finds there.
+  f32 ProvinceScore(const CProvince& province) const;
+  f32 ProvinceWorth(const CProvince& province) const;
+  // Fire plus shock of the units at war with this country in a province,
+  // and the strongest such stack in a neighbour on the unit's side of the
+  // coast (land or sea).
+  f32 HostileStrengthIn(const CProvince& province) const;
+  f32 HostileStrengthAround(const CUnit& unit) const;
+
+ protected:
+  // A unit is busy: marked, or fighting other than around a siege.
+  static bool IsBusy(const CUnit& unit);
+
+ private:
+  void HandBackTo(CAIAgent& owner);
+  void ForgetEverywhere();
+  void RouteDestinations(CUnit& unit, const std::vector<u32>& path, u32 skip);
+
+  CCountry* country_;
+  u8 started_ = 0;
+  u8 cancelled_ = 0;
+  u8 finished_ = 0;
+  CAIAgent* parent_ = nullptr;
+  std::vector<CAIAgent*> children_;
+  std::vector<CUnit*> rejected_;
+
+  friend class CAIPlan;
+};
+
+// What the agents need of the unit server and the fleets, which are built
+// beside them. Unset: a halt is skipped, a fleet is never split, a ship's
+// strength is 0.
+struct AIUnitServerHooks {
+  void (*haltUnit)(CUnit& unit) = nullptr;
+  // Splits the fleet so that it keeps the given ships; the new fleet with
+  // all the rest (null when none was made).
+  CUnit* (*splitFleetKeeping)(CUnit& fleet, i32 warships, i32 galleys, i32 transports) = nullptr;
+  void (*transferOneLeader)(CUnit& from, CUnit& to) = nullptr;
+  // The country's strength of one ship of an arm (0 warship, 1 galley).
+  f32 (*shipStrength)(const CCountry* country, int arm) = nullptr;
+};
+AIUnitServerHooks& GetAIUnitServerHooks();
+
+// The agent events that count only when this machine posted them.
+class CAIAgentEvent final : public CFixedBodyEvent {
+ public:
+  CAIAgentEvent(u32 type, const CObjectId& receiver);
+  template <class TBody>
+  TBody& Body() {
+    return Payload<TBody>();
+  }
+};
+
+// _CQZEVT_KILL_ (204): the agent to delete.
+struct CAIKillBody {
+  CEventBody head;
+  CObjectId agent;
+};
+static_assert(sizeof(CAIKillBody) == 28 && offsetof(CAIKillBody, agent) == 20);
+
+}  // namespace qz
