@@ -40,7 +40,7 @@ constexpr u32 kPeaceAccepted = 41, kPeaceAcceptedOther = 85, kPeaceRejected = 42
 // The combat and diplomacy manager turns a separate peace of two lone
 // parties into the split of their war.
 constexpr u32 kSplitWarRequest = 217;
-constexpr CObjectId kCombatDiplomacyManager{2, 9};
+
 
 struct CSplitWarBody {
   CEventBody head;
@@ -196,7 +196,7 @@ void EndTheFighting(CWar* war, const CPeaceTerms& offer, const CPeaceParty& x, c
   ReturnOccupiedProvinces(q, p);
   MakePeaceBothWays(p, q);
   if (IsHost()) {
-    auto split = std::make_unique<CPayloadEvent<CSplitWarBody>>(kSplitWarRequest, kCombatDiplomacyManager);
+    auto split = std::make_unique<CPayloadEvent<CSplitWarBody>>(kSplitWarRequest, kDiplomacyHostId);
     split->Body().war = war->GetId();
     split->Body().first = p;
     split->Body().second = q;
