@@ -17,6 +17,7 @@
 #include "core/packets/PacketBridge.h"
 #include "core/packets/PacketLoopback.h"
 #include "country/RequestWorldTest.h"
+#include "country/diplomacy/Relations.h"
 #include "country/economy/EconomyTables.h"
 #include "country/economy/Loan.h"
 #include "country/requests/RequestBodies.h"

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 
 #include "core/files/SettingsFile.h"
+#include "core/objects/IdSpace.h"
 #include "core/time/GameClock.h"
 #include "country/DiplomacyTestSupport.h"
 #include "country/diplomacy/Relations.h"
+#include "country/economy/LevelTables.h"
 #include "country/economy/TechBase.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
@@ -23,12 +26,25 @@
 namespace qz::test {
 namespace {
 
+// The sample world's level tables of the tracks, so that levels hold.
+inline void LoadSampleLevelTables(const std::filesystem::path& root) {
+  std::filesystem::create_directories(root / "db");
+  for (const char* table : {"land.csv", "naval.csv", "infra.csv", "trade.csv"}) {
+    std::filesystem::copy_file(TestDataDir() / "db" / table, root / "db" / table,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  FreeLevelTables();
+  LoadLevelTables();
+}
+
 // Countries 1, 2, 3 and 10 ("TUR") on 1 June 1600, each with diplomats and
 // the others' capitals known, so that the diplomat's own test passes.
 class Candidates : public DiplomacyTest {
  protected:
   void SetUp() override {
     DiplomacyTest::SetUp();
+    InitIdSpace(kNullId);
+    LoadSampleLevelTables(data_.Path());
     ASSERT_TRUE(CGameClock::Start(15, std::make_unique<os::VirtualTickSource>()));
     GameClock()->SetDate({0, 5, 1600});
     const std::array<u32, 4> ids{1, 2, 3, 10};
@@ -49,6 +65,8 @@ class Candidates : public DiplomacyTest {
     GetProvinceServices().eventFlag = nullptr;
     for (u32 capital : {240u, 300u, 330u, 430u}) GetProvince(capital).knownBy.fill(0);
     CGameClock::Stop();
+    ReleaseIdSpace();
+    FreeLevelTables();
     DiplomacyTest::TearDown();
   }
   static CCountry& C(u32 id) { return *GetCountry(id); }

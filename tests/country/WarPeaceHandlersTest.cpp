@@ -7,9 +7,11 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
+#include "core/files/SettingsFile.h"
 #include "core/files/TextDB.h"
 #include "core/objects/IdSpace.h"
 #include "core/time/GameClock.h"
@@ -38,10 +40,18 @@ class WarPeace : public DiplomacyTest {
  protected:
   void SetUp() override {
     DiplomacyTest::SetUp();
-    WriteFile(data_.Path() / "config" / "text.csv",
-              "PEACETERM_PROV;%s;\nPEACETERM_CASH;%s pays %d. ;\nPEACETERM_QUO;As before.;\n"
-              "PEACETERM_CONV;%s converts.;\nPEACETERM_ANNEX;%s goes to %s.;\nINVAND; and ;\n");
+    InitIdSpace(kNullId);
+    std::string texts;
+    for (const auto& [key, text] : {std::pair{"PEACETERM_PROV", "%s"}, std::pair{"PEACETERM_CASH", "%s pays %d. "},
+                                    std::pair{"PEACETERM_QUO", "As before."}, std::pair{"PEACETERM_CONV", "%s converts."},
+                                    std::pair{"FRA", "France"}}) {
+      texts += std::string(key) + ";" + text + ";;;;;;;;;;\n";  // ten languages
+    }
+    WriteFile(data_.Path() / "config" / "text.csv", texts);
     TextDB().Load(0);
+    previousSettings_ = SettingsFile();
+    settings_.SetWord(kWordBaseVictoryPoints, 1);
+    SetSettingsFile(&settings_);
     ASSERT_TRUE(CGameClock::Start(15, std::make_unique<os::VirtualTickSource>()));
     GameClock()->SetDate({0, 0, 1600});
     for (std::size_t i = 0; i < kWarProvinces.size(); ++i) {
@@ -64,12 +74,16 @@ class WarPeace : public DiplomacyTest {
       province.ClearDiscovery();
     }
     CGameClock::Stop();
+    ReleaseIdSpace();
+    SetSettingsFile(previousSettings_);
     DiplomacyTest::TearDown();
     TextDB().Load(0);
   }
   static CCountry& C(u32 id) { return *GetCountry(id); }
 
   std::array<i32, kWarProvinces.size()> continents_{};
+  CSettingsFile settings_;
+  CSettingsFile* previousSettings_ = nullptr;
   std::array<std::string, kWarProvinces.size()> names_{};
 
   // A war of the attackers against the defenders with ids of its own.
@@ -247,9 +261,9 @@ TEST_F(WarPeace, TheTermsListTheProvincesFromTheLast) {
   terms.provinceCount = 0;
   EXPECT_EQ(PeaceTermsText(terms, 2, 1), "As before.");
   terms.cash = 250.7f;
-  EXPECT_EQ(PeaceTermsText(terms, 2, 1), C(2).GetName() + std::string(" pays 250. "));
+  EXPECT_EQ(PeaceTermsText(terms, 2, 1), "France pays 250. ");
   terms.religion = 1;
-  EXPECT_EQ(PeaceTermsText(terms, 2, 1), C(2).GetName() + std::string(" converts."));
+  EXPECT_EQ(PeaceTermsText(terms, 2, 1), "France converts.");
 }
 
 TEST_F(WarPeace, AProvinceCededInEuropeToAnAttackerCostsItOneBadboy) {
