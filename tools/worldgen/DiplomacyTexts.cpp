@@ -22,7 +22,7 @@ bool Run(Context& ctx) {
       {"MESS_BADWORDS1", "Your master is a usurper and a coward, unfit to wear a crown."},
       {"MESS_BADWORDS2", "We shall teach your perfidious court the price of its broken word."},
       {"MESS_BADWORDS3", "Your king is a tyrant whom God has abandoned, and our swords will see to the rest."},
-      {"MESS_BADWORDS4", "Your envoys lie as freely as your prince; let the cannon speak for us now."},
+      {"MESS_BADWORDS4", "Your envoys lie as freely as your prince: let the cannon speak for us now."},
       // The kind of action behind a relation change.
       {"RELCH_A_SGIFT", "A great gift"},
       {"RELCH_A_PGIFT", "A gift"},
