@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,7 +15,6 @@
 #include "core/time/GameClock.h"
 #include "country/DiplomacyTestSupport.h"
 #include "country/diplomacy/Relations.h"
-#include "country/economy/LevelTables.h"
 #include "country/economy/TechBase.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
 #include "country/object/Country.h"
@@ -31,17 +29,6 @@
 namespace qz::test {
 namespace {
 
-// The sample world's level tables of the tracks, so that levels hold.
-inline void LoadTreatyLevelTables(const std::filesystem::path& root) {
-  std::filesystem::create_directories(root / "db");
-  for (const char* table : {"land.csv", "naval.csv", "infra.csv", "trade.csv"}) {
-    std::filesystem::copy_file(TestDataDir() / "db" / table, root / "db" / table,
-                               std::filesystem::copy_options::overwrite_existing);
-  }
-  FreeLevelTables();
-  LoadLevelTables();
-}
-
 constexpr std::array<u32, 5> kTreatyCountries{1, 2, 3, 4, 5};
 constexpr std::array<u32, 4> kTreatyProvinces{250, 251, 252, 253};
 
@@ -50,7 +37,7 @@ class Treaties : public DiplomacyTest {
   void SetUp() override {
     DiplomacyTest::SetUp();
     InitIdSpace(kNullId);
-    LoadTreatyLevelTables(data_.Path());
+    LoadSampleLevelTables();
     ASSERT_TRUE(CGameClock::Start(15, std::make_unique<os::VirtualTickSource>()));
     GameClock()->SetDate({0, 0, 1600});
     for (u32 id : kTreatyCountries) {

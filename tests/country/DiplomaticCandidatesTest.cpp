@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <memory>
 
 #include "core/files/SettingsFile.h"
@@ -12,7 +11,6 @@
 #include "core/time/GameClock.h"
 #include "country/DiplomacyTestSupport.h"
 #include "country/diplomacy/Relations.h"
-#include "country/economy/LevelTables.h"
 #include "country/economy/TechBase.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
@@ -26,17 +24,6 @@
 namespace qz::test {
 namespace {
 
-// The sample world's level tables of the tracks, so that levels hold.
-inline void LoadSampleLevelTables(const std::filesystem::path& root) {
-  std::filesystem::create_directories(root / "db");
-  for (const char* table : {"land.csv", "naval.csv", "infra.csv", "trade.csv"}) {
-    std::filesystem::copy_file(TestDataDir() / "db" / table, root / "db" / table,
-                               std::filesystem::copy_options::overwrite_existing);
-  }
-  FreeLevelTables();
-  LoadLevelTables();
-}
-
 // Countries 1, 2, 3 and 10 ("TUR") on 1 June 1600, each with diplomats and
 // the others' capitals known, so that the diplomat's own test passes.
 class Candidates : public DiplomacyTest {
@@ -44,7 +31,7 @@ class Candidates : public DiplomacyTest {
   void SetUp() override {
     DiplomacyTest::SetUp();
     InitIdSpace(kNullId);
-    LoadSampleLevelTables(data_.Path());
+    LoadSampleLevelTables();
     ASSERT_TRUE(CGameClock::Start(15, std::make_unique<os::VirtualTickSource>()));
     GameClock()->SetDate({0, 5, 1600});
     const std::array<u32, 4> ids{1, 2, 3, 10};

@@ -7,13 +7,13 @@
 
 #include "core/events/Scheduler.h"
 #include "core/files/SettingsFile.h"
-#include "core/objects/IdSpace.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/DiplomacyLists.h"
 #include "country/diplomacy/PeaceOffer.h"
 #include "country/diplomacy/Relations.h"
 #include "country/diplomacy/War.h"
 #include "country/economy/TechBase.h"
+#include "country/handlers/DiplomacyHandlerSupport.h"
 #include "country/object/Country.h"
 #include "country/object/CountryPredicates.h"
 #include "country/object/CountryTable.h"
@@ -50,16 +50,7 @@ const CRelation* RecordToward(const CCountry& country, u32 id) {
 bool AtWarWith(const CCountry& country, u32 id) { return country.relations && country.relations->IsAtWarWith(id); }
 
 CAlliance* OwnMilitaryAlliance(const CCountry& country) {
-  if (!country.relations) return nullptr;
-  const CObjectId id = country.relations->GetMilitaryAllianceId();
-  if (id.IsNull()) return nullptr;
-  const CObjectIdHolder* holder = FindObjectById(id);
-  return holder ? dynamic_cast<CAlliance*>(holder->GetOwner()) : nullptr;
-}
-
-CWar* WarById(const CObjectId& id) {
-  const CObjectIdHolder* holder = id.IsNull() ? nullptr : FindObjectById(id);
-  return holder ? dynamic_cast<CWar*>(holder->GetOwner()) : nullptr;
+  return country.relations ? FindAllianceById(country.relations->GetMilitaryAllianceId()) : nullptr;
 }
 
 // Every type-4 alliance with members that the country leads.
@@ -180,7 +171,7 @@ bool CCountry::CanAskToJoinAlliance(const CAlliance* alliance) const {
 
 bool CCountry::CanAskToJoinWar(const CObjectId& warId, u32 id) const {
   if (AtWarWith(*this, id)) return false;
-  const CWar* war = WarById(warId);
+  const CWar* war = FindWarById(warId);
   if (!war || !war->HasBothSides() || war->IsAttacker(id) || war->IsDefender(id)) return false;
   const CAlliance* ours = war->IsAttacker(GetCountryId())   ? war->attackers.get()
                           : war->IsDefender(GetCountryId()) ? war->defenders.get()
