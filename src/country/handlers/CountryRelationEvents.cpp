@@ -215,4 +215,11 @@ int CCountry::OnChangeReligion(CQZEvent& event) {
   return kConsumed;
 }
 
+// The day before which no diplomat goes to the country again.
+int CCountry::OnSetSendDate(CQZEvent& event) {
+  const auto* body = BodyOf<CSendDateBody>(event);
+  if (body && IsLiveCountryId(body->target)) diplomaticDates[body->target] = body->date.date;
+  return kConsumed;
+}
+
 }  // namespace qz

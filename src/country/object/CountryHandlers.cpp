@@ -95,7 +95,6 @@ int CCountry::OnMissionActivated(CQZEvent&) { return kConsumed; }
 int CCountry::OnMissionCompleted(CQZEvent&) { return kConsumed; }
 int CCountry::OnMissionFailed(CQZEvent&) { return kConsumed; }
 int CCountry::OnInflation(CQZEvent&) { return kConsumed; }
-int CCountry::OnSetSendDate(CQZEvent&) { return kConsumed; }
 int CCountry::OnSwitchAllegiance(CQZEvent&) { return kConsumed; }
 int CCountry::OnEcoTypeGoods(CQZEvent& event) { return IgnoreEvent(event); }
 int CCountry::OnMonarchUpdate(CQZEvent&) { return kConsumed; }
