@@ -54,6 +54,7 @@ void SetUpWorld() {
   std::filesystem::create_directories(root / "ai");
   for (const char* name : {"default.ai", "holland.ai"}) std::ofstream(root / "ai" / name) << "ai-prefs = { war = 1 }\n";
   SetDataRoot(root);
+  InitIdSpace(kNullId);
   InstallCountryArea();
   for (u32 id = 1; id <= 98; ++id) CreateCountry(id);
 
