@@ -17,6 +17,7 @@
 #include "core/packets/PacketBridge.h"
 #include "core/packets/PacketLoopback.h"
 #include "country/RequestWorldTest.h"
+#include "country/diplomacy/Relations.h"
 #include "country/economy/EconomyTables.h"
 #include "country/economy/Loan.h"
 #include "country/requests/RequestBodies.h"
@@ -112,7 +113,10 @@ TEST_F(HostChecks, HonestRequestsOfEachKindTakeEffect) {
   EXPECT_EQ(HostTakes(ClientSends([](CCountry& c) { c.BoostStability(); })), 1u);
   EXPECT_EQ(Queued(), std::vector<u32>{CQZEVT_REQ_BOOST_INVESTMENT});
   GetScheduler().Clear();
-  // France's own: the host runs it again and routes it everywhere.
+  // France's own: the host runs it again and routes it everywhere. War
+  // taxes are raised only at war.
+  france_->relations->At(1)->atWar = 1;
+  france_->relations->UpdateAtWarFlag();
   EXPECT_EQ(HostTakes(ClientSends([](CCountry& c) { c.RequestExceptionalTaxes(); })), 1u);
   EXPECT_EQ(Queued(), std::vector<u32>{CQZEVT_EXCEPTIONAL_TAXES});
   GetScheduler().Clear();
@@ -227,6 +231,42 @@ TEST_F(HostChecks, ForgedRequestsLeaveTheStateAsItWas) {
        }},
       {"a colonist sent in England's name", [&](HostChecks&) {
          CSendColonistEvent e(CQZEVT_SEND_COLONIST, CountryId(1), 1, city, 0, 0);
+         return one(e);
+       }},
+      {"war taxes in peace", [&](HostChecks& t) {
+         return t.ClientSends([](CCountry& c) { c.RequestExceptionalTaxes(); });
+       }},
+      {"a war declared at stability -3", [&](HostChecks&) {
+         france_->SetStability(-3);
+         CPayloadEvent<CSetupWarBody> e(CQZEVT_REQ_SETUP_WAR, kDiplomacyHostId);
+         e.Body().declarer = 2;
+         e.Body().target = 1;
+         return one(e);
+       }},
+      {"an annexation accepted that nobody offered", [&](HostChecks&) {
+         CPayloadEvent<CTwoWordBody> e(CQZEVT_REQ_SET_ANNEXATION, kDiplomacyHostId);
+         e.Body().first = 1;
+         e.Body().second = 2;
+         return one(e);
+       }},
+      {"an alliance joined without an invitation", [&](HostChecks&) {
+         CPayloadEvent<CAllianceRequestBody> e(CQZEVT_REQ_JOIN_ALLIANCE, kDiplomacyHostId);
+         e.Body().first = 1;
+         e.Body().alliance = {IdKind::kRunTimeBase + 1, 800};
+         e.Body().country = 2;
+         return one(e);
+       }},
+      {"a peace accepted that nobody offered", [&](HostChecks&) {
+         CPayloadEvent<CAllianceRequestBody> e(CQZEVT_REQ_ACCEPT_PEACE, kDiplomacyHostId);
+         e.Body().first = 1;
+         e.Body().alliance = {IdKind::kRunTimeBase + 1, 801};
+         e.Body().country = 2;
+         return one(e);
+       }},
+      {"a faith France may not take", [&](HostChecks&) {
+         CPayloadEvent<CTwoWordBody> e(CQZEVT_REQ_CHANGE_RELIGION, kEconomyHostId);
+         e.Body().first = 2;
+         e.Body().second = kShiite;
          return one(e);
        }},
   };

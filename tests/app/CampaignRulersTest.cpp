@@ -109,8 +109,10 @@ TEST_F(CampaignRulers, GranadaIsTheEmiratesWithCastilesHostBeforeItAndRoussillon
   ASSERT_NE(granada, nullptr);
   ASSERT_NE(castile, nullptr);
   ASSERT_EQ(granada->ownedProvinces.GetCount(), 1u);
-  EXPECT_TRUE(castile->relations->IsAtWarWith(TagToCountryId("GRA")));
-  EXPECT_TRUE(Nation("ARG")->relations->IsAtWarWith(TagToCountryId("GRA")));
+  // The war of 1482 is due for a white peace at the start: it is older than
+  // three years and neither side holds a province of the other.
+  EXPECT_FALSE(castile->relations->IsAtWarWith(TagToCountryId("GRA")));
+  EXPECT_FALSE(Nation("ARG")->relations->IsAtWarWith(TagToCountryId("GRA")));
   // Castile's host: the fifty thousand of the last campaign, in one army.
   bool host = false;
   castile->units.Each([&host](const CNamedObject* unit) { host = host || std::string(unit->GetName()) == "The Host of Santa Fe"; });

@@ -111,7 +111,8 @@ TEST_F(SaveRoundTrip, EveryFixtureSavesLoadsAndSavesTheSameBytes) {
   // scenario lacks is refused); the fantasy world has none, so nobody.
   const std::pair<const char*, const char*> fixtures[] = {{"fantasy.qzg", ""},    {"sections.qzg", "ENG"},
                                                           {"neighbours.qzg", "ENG"}, {"vassal.qzg", "TUR"},
-                                                          {"debtors.qzg", "FRA"},   {"rebels.qzg", "SPA"}};
+                                                          {"debtors.qzg", "FRA"},   {"rebels.qzg", "SPA"},
+                                                          {"league.qzg", "VEN"}};
   for (const auto& [scenario, country] : fixtures) {
     SCOPED_TRACE(scenario);
     ASSERT_TRUE(Start(scenario, country));

@@ -186,17 +186,18 @@ TEST_F(CountryRevolts, TheBreakUpEndsEvenWhereNoNationIsBorn) {
   for (u32 id : {200u, 201u}) {
     Held(*owner, id, 1).controller = rebels;
   }
-  const std::string tag = CountryIdToTag(70);
+  // Country 80 is never a proper country: its birth is refused.
+  const std::string tag = CountryIdToTag(80);
   WriteFile(data_.Path() / "db" / "revolt.txt",
             tag + " = { date = { year = 1500 month = january day = 1 } expirydate = { year = 1800 month = january "
                   "day = 1 } minimum = { 200 201 } extra = { } }\n");
   ASSERT_TRUE(GlobalState().LoadRevoltRecords());
-  ASSERT_EQ(GetProvince(200).revoltCountry, 70u);
-  // The birth's handler comes later: country 70 never appears, and the
-  // loop must still end.
+  ASSERT_EQ(GetProvince(200).revoltCountry, 80u);
+  // Country 80 never appears, and the loop must still end; the broken
+  // country then takes back what the rebels held.
   owner->BreakCountry();
-  EXPECT_EQ(GetCountry(70), nullptr);
-  EXPECT_EQ(owner->CountRebelHeldProvinces(), 2);
+  EXPECT_EQ(GetCountry(80), nullptr);
+  EXPECT_EQ(owner->CountRebelHeldProvinces(), 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/DiplomacyLists.h"
 #include "country/diplomacy/War.h"
+#include "country/economy/LevelTables.h"
 
 namespace qz::test {
 
@@ -41,6 +42,17 @@ class DiplomacyTest : public CountryTest {
     alliance->members = std::move(members);
     DiplomacyLists().alliances.AddTail(alliance);
     return alliance;
+  }
+  // The sample world's level tables of the tracks, so that levels hold;
+  // FreeLevelTables gives them back.
+  void LoadSampleLevelTables() {
+    std::filesystem::create_directories(data_.Path() / "db");
+    for (const char* table : {"land.csv", "naval.csv", "infra.csv", "trade.csv"}) {
+      std::filesystem::copy_file(TestDataDir() / "db" / table, data_.Path() / "db" / table,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    FreeLevelTables();
+    LoadLevelTables();
   }
   static std::unique_ptr<CAlliance> Side(std::vector<u32> members) {
     auto side = std::make_unique<CAlliance>();

@@ -14,17 +14,24 @@
 // - "scenarios\rebels.qzg": on 1 January 1569 the Moriscos of the
 //   Alpujarras (risen 24 December 1568) hold the heart of the vanished
 //   kingdom of Granada, a nation that may rise again, against Spain, its
-//   owner.
+//   owner;
+// - "scenarios\league.qzg": on 1 January 1512 the Holy League of Pope
+//   Julius II (proclaimed 4 October 1511: the Papal States, Venice, Spain
+//   and, from November 1511, England) at war with Louis XII's France, whose
+//   armies hold Venetian Brescia and Bergamo, taken after Agnadello
+//   (14 May 1509).
 //
 // Sources: histories of the Anglo-Scottish border, of the Crimean Khanate
-// under Mengli I Giray, of Charles VIII's Italian war and of the revolt of
-// the Alpujarras (1568-1571). Loan amounts and treasuries are round figures
+// under Mengli I Giray, of Charles VIII's Italian war, of the revolt of
+// the Alpujarras (1568-1571) and of the War of the League of Cambrai
+// (1508-1516). Loan amounts and treasuries are round figures
 // of the game's own scale; no source gives them in its units.
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CountryCatalogue.h"
@@ -63,13 +70,15 @@ std::string GlobalData(int startYear, int endYear, const std::string& inner) {
 }
 
 // What a country section says of a state and its lands; `lost` are owned
-// provinces another country controls. extras are further statements.
+// provinces another country controls, `taken` provinces of others that it
+// controls. extras are further statements.
 std::string Country(const WorldModel& world, const CatalogueCountry& country, const Holdings& h, double treasury,
-                    const std::vector<int>& lost, const std::string& extras) {
+                    const std::vector<int>& lost, const std::string& extras, const std::vector<int>& taken = {}) {
   std::vector<int> controlled;
   for (const int id : h.owned) {
     if (std::find(lost.begin(), lost.end(), id) == lost.end()) controlled.push_back(id);
   }
+  controlled.insert(controlled.end(), taken.begin(), taken.end());
   const int lands = static_cast<int>(h.owned.size());
   std::ostringstream out;
   out << "country = {\n    tag = " << country.tag << "\n    treasury = " << treasury
@@ -189,6 +198,55 @@ std::string Rebels(const WorldModel& world, const std::vector<int>& owners) {
          rebels.str();
 }
 
+// Of Venice's lands, the provinces nearest Brescia (10.22 E, 45.54 N) and
+// Bergamo (9.67 E, 45.70 N), which France holds.
+std::vector<int> VenetianCitiesHeldByFrance(const WorldModel& world, const Holdings& venice) {
+  std::vector<int> held;
+  std::vector<int> left = venice.owned;
+  left.erase(std::remove(left.begin(), left.end(), venice.capital), left.end());
+  for (const auto& [longitude, latitude] : {std::pair{10.22, 45.54}, std::pair{9.67, 45.70}}) {
+    const int id = left.empty() ? 0 : NearestLand(world, longitude, latitude, left);
+    if (id == 0) break;
+    held.push_back(id);
+    left.erase(std::remove(left.begin(), left.end(), id), left.end());
+  }
+  return held;
+}
+
+std::string League(const WorldModel& world, const std::vector<int>& owners) {
+  const std::vector<std::string_view> league{"PAP", "VEN", "SPA", "ENG"};
+  const CatalogueCountry* france = Find("FRA");
+  if (!france) return {};
+  const Holdings french = HoldingsOf(world, *france, owners);
+  std::string countries;
+  std::vector<int> occupied;
+  for (const std::string_view tag : league) {
+    const CatalogueCountry* member = Find(tag);
+    if (!member) return {};
+    const Holdings h = HoldingsOf(world, *member, owners);
+    if (h.capital == 0) return {};
+    std::vector<int> lost;
+    if (tag == "VEN") {
+      lost = VenetianCitiesHeldByFrance(world, h);
+      if (lost.size() != 2) return {};
+      occupied = lost;
+    }
+    countries += Country(world, *member, h, StartingTreasury1492(tag, static_cast<int>(h.owned.size())), lost, "");
+  }
+  if (french.capital == 0) return {};
+  // France's armies hold what they took, and know it.
+  Holdings held = french;
+  held.known.insert(held.known.end(), occupied.begin(), occupied.end());
+  const std::string franceText =
+      Country(world, *france, held, StartingTreasury1492("FRA", static_cast<int>(held.owned.size())), {},
+              Army("The Army of Lombardy", occupied.front(), DateBlock(1512), 12000, 2000, 20), occupied);
+  const std::string war = "    war = { date = " + DateBlock(1511, 10, 4) +
+                          " attackers = { type = war name = \"The Holy League\" participant = { PAP VEN SPA ENG } }"
+                          " defenders = { type = war name = \"French\" participant = { FRA } } }\n";
+  return Header("The Holy League", 1512, 1516, {"PAP", "VEN", "SPA", "ENG", "FRA"}) + GlobalData(1512, 1516, war) +
+         countries + franceText;
+}
+
 bool Run(Context& ctx) {
   if (!ctx.world) return true;
   const std::vector<int> owners = ProvinceOwners1492(*ctx.world);
@@ -200,6 +258,7 @@ bool Run(Context& ctx) {
       {"scenarios\\vassal.qzg", Vassal(*ctx.world, owners)},
       {"scenarios\\debtors.qzg", Debtors(*ctx.world, owners)},
       {"scenarios\\rebels.qzg", Rebels(*ctx.world, owners)},
+      {"scenarios\\league.qzg", League(*ctx.world, owners)},
   };
   for (const auto& fixture : fixtures) {
     // A world without the places a fixture needs is a broken world.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "actions/checks/DiplomaticChecks.h"
 #include "core/base/Diagnostics.h"
 #include "core/events/CoreEvents.h"
 #include "core/events/EventClasses.h"
@@ -356,6 +357,7 @@ bool RunNewAlliance(const CQZEvent& event, CCountry& country, const CPacketSende
 void ClearOpenOffers() {
   LoanOffers().clear();
   ExplorationAsks().clear();
+  ClearOpenDiplomaticQuestions();
 }
 
 void RecordLoanOffer(const COpenLoanOffer& offer) { LoanOffers().push_back(offer); }
@@ -380,7 +382,7 @@ bool CheckHostRequest(CQZEvent& event, const CPacketSender& from) {
     case CQZEVT_REQ_START_BUILD_IMPROVEMENT:
     case CQZEVT_REQ_CHANGE_TOLERANCE:
     case CQZEVT_REQ_CHANGE_RELIGION:
-      return CheckEconomyValues(event, *country, from);
+      return CheckEconomyValues(event, *country, from) && AllowsDiplomaticRequest(event, *country);
     case CQZEVT_REQUEST_SPLIT_ARMY:
     case CQZEVT_REQUEST_CREATE_DETACHMENT:
     case CQZEVT_REQUEST_CREATE_WARSHIPS_DETACHMENT:
@@ -396,7 +398,7 @@ bool CheckHostRequest(CQZEvent& event, const CPacketSender& from) {
     default:
       // Diplomacy here; the combat server's, the missions' and the game
       // events' requests wait for their managers' checks.
-      return CheckDiplomacy(event, country->GetCountryId());
+      return CheckDiplomacy(event, country->GetCountryId()) && AllowsDiplomaticRequest(event, *country);
   }
 }
 
@@ -447,7 +449,7 @@ bool RunOwnRequest(const CQZEvent& event, const CPacketSender& from) {
       return true;
     }
     case CQZEVT_EXCEPTIONAL_TAXES:
-      if (!AddressedToItself(event, *country)) return false;
+      if (!AddressedToItself(event, *country) || !country->CanRaiseExceptionalTaxes()) return false;
       country->RequestExceptionalTaxes();
       return true;
     case CQZEVT_BUILD_ARMY:

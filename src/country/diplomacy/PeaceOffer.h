@@ -24,6 +24,7 @@ class CPeaceOffer : public CNamedObject {
   bool IsItem(u32 provinceId) const;
 
   const CObjectId& GetId() const { return idHolder_.GetId(); }
+  void SetId(const CObjectId& id) { idHolder_.SetId(id); }
 
   CObjectId war;
   u32 from = 0;
@@ -40,6 +41,11 @@ class CPeaceOffer : public CNamedObject {
   u8 isBetter = 0;
   u8 annexation = 0;
   u8 religion = 0;
+  // While the offer is open: how many countries must answer, and the
+  // acceptances and refusals received.
+  i32 answersNeeded = 0;
+  i32 acceptances = 0;
+  i32 refusals = 0;
 
  private:
   int ReadProvinces(CStatementReader& reader);

@@ -36,10 +36,12 @@
 namespace qz {
 
 class CAIPreferences;
+class CAlliance;
 class CLoan;
 class CCountryShields;
 class CModifierSet;
 class CPeaceOffer;
+struct CPeaceTerms;
 class CMonarch;
 class CProvince;
 class CListNode;
@@ -602,6 +604,52 @@ class CCountry : public CNamedObject {
   bool CanDestroyTradingPost(u32 provinceId) const;
   bool CanStartConstruction(u32 provinceId) const;
   bool CanBuildFacility(u32 provinceId, u32 facilityType) const;
+
+  // --- diplomatic candidates (country/diplomacy/DiplomaticCandidates.cpp) ----
+  // Whether an action toward a country or an alliance may be taken now; each
+  // answers false at its first failing condition and changes nothing.
+  virtual bool CanDeclareWar(u32 id) const;
+  virtual bool CanRefuseTrade(u32 id) const;
+  virtual bool CanResumeTrade(u32 id) const;
+  bool HasRecentPeaceWith(u32 id) const;
+  bool CanOfferDynasticAlliance(u32 id) const;
+  bool CanBreakAlliance(u32 id) const;
+  bool CanLeaveAlliance(const CAlliance* alliance) const;
+  bool CanBanFromAlliance(const CAlliance* alliance, u32 id) const;
+  bool CanInviteToMilitaryAlliance(u32 id) const;
+  bool CanInviteIntoAlliance(const CAlliance* alliance, u32 id) const;
+  bool CanInviteToAlliance(u32 id) const;
+  bool CanAskToJoinAlliance(const CAlliance* alliance) const;
+  bool CanAskToJoinWar(const CObjectId& war, u32 id) const;
+  bool CanOfferPeace(u32 id) const;
+  bool CanDemandAnnexation(u32 id) const;
+  bool CanDemandConversion(u32 id) const;
+  bool CanRaiseExceptionalTaxes() const;
+  // In combat: pagans against all, protestants against catholics until the
+  // peace of religion, christians against muslims before 1700, sunni
+  // against shiite.
+  bool IsReligiousFoe(const CCountry& other) const;
+  bool SharesFaithWith(const CCountry& other) const;
+  bool CanConvertTo(u32 religionId) const;
+  bool IsPeaceItemFree(u32 id) const;
+
+  // --- alliances, war and peace (country/diplomacy/CountryAlliances.cpp,
+  // CountryWar.cpp) ------------------------------------------------------------
+  void AddAllianceMember(const CObjectId& alliance, u32 countryId);
+  void RemoveAllianceMember(const CObjectId& alliance, u32 countryId);
+  // Asks to leave the royal marriage, or the vassalage, held with the country.
+  void LeaveAllianceWith(u32 countryId);
+  void LeaveCurrentAlliance(u32 countryId);
+  void SetPeaceWith(u32 countryId);
+  void SetAtWarWith(u32 countryId);
+  // Adds to the victory point total; answers the new total.
+  f32 AddVictoryPoints(f32 points);
+  // Called after a declaration while the country is in an alliance: the
+  // computer player and the local player's interface call their allies.
+  virtual void CallAlliesToArms(u32 enemy, const CObjectId& war, const CObjectId& side, u32 flag);
+  // The terms of a peace all have accepted, carried out by the offering
+  // country (country/handlers/CountryPeace.cpp).
+  void CarryOutPeace(const CPeaceTerms& terms);
 
   // God mode: shields under "BAF", double arrivals.
   virtual void ApplyGodMode(bool on);

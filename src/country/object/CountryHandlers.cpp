@@ -12,8 +12,6 @@ int CCountry::IgnoreEvent(CQZEvent&) { return kConsumed; }
 
 int CCountry::OnSettlementBounced(CQZEvent&) { return kConsumed; }
 
-int CCountry::OnAllianceQuestion(CQZEvent&) { return kConsumed; }
-
 int CCountry::OnNewMission(CQZEvent&) { return kConsumed; }
 
 // A client leaves missions to the host.
@@ -67,11 +65,6 @@ int CCountry::OnBuildArmy(CQZEvent&) { return kConsumed; }
 int CCountry::OnCreateArmyOnFleet(CQZEvent&) { return kConsumed; }
 int CCountry::OnBuildFleet(CQZEvent&) { return kConsumed; }
 int CCountry::OnCreateFleet(CQZEvent&) { return kConsumed; }
-int CCountry::OnProvinceChangeControl(CQZEvent&) { return kConsumed; }
-int CCountry::OnProvinceBattleWon(CQZEvent&) { return kConsumed; }
-int CCountry::OnProvinceBattleLost(CQZEvent&) { return kConsumed; }
-int CCountry::OnProvinceSiegeWon(CQZEvent&) { return kConsumed; }
-int CCountry::OnProvinceSiegeLost(CQZEvent&) { return kConsumed; }
 int CCountry::OnDiscoverProvince(CQZEvent&) { return kConsumed; }
 int CCountry::OnSendStatus(CQZEvent& event) { return IgnoreEvent(event); }
 int CCountry::OnLoseTradeLevel(CQZEvent&) { return kConsumed; }
@@ -88,7 +81,6 @@ int CCountry::OnRequestMerchantSuccess(CQZEvent&) { return kConsumed; }
 int CCountry::OnMerchantSuccess(CQZEvent&) { return kConsumed; }
 int CCountry::OnStartExpandingFortress(CQZEvent&) { return kConsumed; }
 int CCountry::OnExpandFortress(CQZEvent&) { return kConsumed; }
-int CCountry::OnGiveCasusBelli(CQZEvent&) { return kConsumed; }
 int CCountry::OnChangeModifier(CQZEvent& event) { return IgnoreEvent(event); }
 int CCountry::OnCreateLeader(CQZEvent&) { return kConsumed; }
 int CCountry::OnActivateLeader(CQZEvent&) { return kConsumed; }
@@ -97,47 +89,17 @@ int CCountry::OnCreateMonarch(CQZEvent&) { return kConsumed; }
 int CCountry::OnSetMonarchValues(CQZEvent&) { return kConsumed; }
 int CCountry::OnActivateMonarch(CQZEvent&) { return kConsumed; }
 int CCountry::OnInviteToWarPact(CQZEvent& event) { return IgnoreEvent(event); }
-int CCountry::OnMergeWar(CQZEvent&) { return kConsumed; }
 int CCountry::OnDeclineWarPact(CQZEvent& event) { return IgnoreEvent(event); }
 int CCountry::OnExecuteEvent(CQZEvent&) { return kNotConsumed; }
 int CCountry::OnMissionActivated(CQZEvent&) { return kConsumed; }
 int CCountry::OnMissionCompleted(CQZEvent&) { return kConsumed; }
 int CCountry::OnMissionFailed(CQZEvent&) { return kConsumed; }
-int CCountry::OnCreateCountry(CQZEvent&) { return kConsumed; }
 int CCountry::OnInflation(CQZEvent&) { return kConsumed; }
-int CCountry::OnSetSendDate(CQZEvent&) { return kConsumed; }
 int CCountry::OnSwitchAllegiance(CQZEvent&) { return kConsumed; }
 int CCountry::OnEcoTypeGoods(CQZEvent& event) { return IgnoreEvent(event); }
 int CCountry::OnMonarchUpdate(CQZEvent&) { return kConsumed; }
 int CCountry::OnSetMaintenance(CQZEvent&) { return kConsumed; }
-int CCountry::OnCreateAlliance(CQZEvent&) { return kConsumed; }
-int CCountry::OnAllianceAddOffer(CQZEvent&) { return kConsumed; }
-int CCountry::OnAllianceSubOffer(CQZEvent&) { return kConsumed; }
-int CCountry::OnCreateWarSide(CQZEvent&) { return kConsumed; }
-int CCountry::OnWeDeclareWar(CQZEvent&) { return kConsumed; }
-int CCountry::OnTheyDeclareWar(CQZEvent&) { return kConsumed; }
-int CCountry::OnRequestHonorAlliance(CQZEvent&) { return kConsumed; }
-int CCountry::OnJoinWar(CQZEvent&) { return kConsumed; }
-int CCountry::OnOfferPeace(CQZEvent&) { return kConsumed; }
 int CCountry::OnOfferAnnexation(CQZEvent& event) { return IgnoreEvent(event); }
-int CCountry::OnAnnexation(CQZEvent&) { return kConsumed; }
-int CCountry::OnAnnexationDeclined(CQZEvent&) { return kConsumed; }
-int CCountry::OnDestroyAlliance(CQZEvent&) { return kConsumed; }
-int CCountry::OnJoinAlliance(CQZEvent&) { return kConsumed; }
-int CCountry::OnLeaveAlliance(CQZEvent&) { return kConsumed; }
-int CCountry::OnBannedFromAlliance(CQZEvent&) { return kConsumed; }
-int CCountry::OnAllianceOfferDeclined(CQZEvent&) { return kConsumed; }
-int CCountry::OnAllianceJoinDeclined(CQZEvent&) { return kConsumed; }
-int CCountry::OnAcceptPeace(CQZEvent&) { return kConsumed; }
-int CCountry::OnDeclinePeace(CQZEvent&) { return kConsumed; }
-int CCountry::OnCreatePeaceOffer(CQZEvent&) { return kConsumed; }
-int CCountry::OnSetupWar(CQZEvent&) { return kConsumed; }
-int CCountry::OnDishonorAlliance(CQZEvent&) { return kConsumed; }
-int CCountry::OnHonorAlliance(CQZEvent&) { return kConsumed; }
-int CCountry::OnRefuseTrade(CQZEvent&) { return kConsumed; }
-int CCountry::OnUnrefuseTrade(CQZEvent&) { return kConsumed; }
-int CCountry::OnChangeTolerance(CQZEvent&) { return kConsumed; }
-int CCountry::OnChangeReligion(CQZEvent&) { return kConsumed; }
 int CCountry::OnAskShareExploration(CQZEvent& event) { return IgnoreEvent(event); }
 int CCountry::OnAcceptShareExploration(CQZEvent&) { return kConsumed; }
 int CCountry::OnDeclineShareExploration(CQZEvent& event) { return IgnoreEvent(event); }
@@ -145,7 +107,6 @@ int CCountry::OnStealExploration(CQZEvent&) { return kConsumed; }
 int CCountry::OnDiscoverCountry(CQZEvent&) { return kConsumed; }
 int CCountry::OnSendGift(CQZEvent&) { return kConsumed; }
 int CCountry::OnDestroyTradePost(CQZEvent&) { return kConsumed; }
-int CCountry::OnCountryBroken(CQZEvent&) { return kConsumed; }
 int CCountry::OnNewEmperor(CQZEvent&) { return kConsumed; }
 int CCountry::OnCancelConstruction(CQZEvent&) { return kConsumed; }
 int CCountry::OnStartBuildImprovement(CQZEvent&) { return kConsumed; }
@@ -157,8 +118,6 @@ int CCountry::OnCreateCentreOfTrade(CQZEvent&) { return kConsumed; }
 int CCountry::OnCreateBank(CQZEvent&) { return kConsumed; }
 int CCountry::OnCreateStock(CQZEvent&) { return kConsumed; }
 int CCountry::OnGoldLost(CQZEvent&) { return kConsumed; }
-int CCountry::OnRelation(CQZEvent&) { return kConsumed; }
-int CCountry::OnWhitePeace(CQZEvent&) { return kConsumed; }
 int CCountry::OnCheckEcoData(CQZEvent&) { return kConsumed; }
 int CCountry::OnUnitSizeLosses(CQZEvent&) { return kNotConsumed; }
 

@@ -11,6 +11,7 @@
 #include "country/diplomacy/PeaceOffer.h"
 #include "country/diplomacy/Relations.h"
 #include "country/diplomacy/War.h"
+#include "country/handlers/DiplomacyHandlerSupport.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
 #include "country/requests/RequestBodies.h"
@@ -104,19 +105,8 @@ void CCountry::RequestSetupWar(u32 target) {
   RouteEventHostOrRemoteNow(std::move(event));
 }
 
-namespace {
-
-template <class T>
-T* Registered(const CObjectId& id) {
-  if (id.IsNull()) return nullptr;
-  const CObjectIdHolder* holder = FindObjectById(id);
-  return holder ? dynamic_cast<T*>(holder->GetOwner()) : nullptr;
-}
-
-}  // namespace
-
 void CCountry::RequestCreatePeaceOffer(const CPeaceOffer& proposal) {
-  const CWar* war = Registered<CWar>(proposal.war);
+  const CWar* war = FindWarById(proposal.war);
   if (!war || proposal.provinceCount > kMaxPeaceProvinces || !std::isfinite(proposal.cash)) return;
   auto event = NewRequest<CPeaceOfferBody>(CQZEVT_REQ_CREATE_PEACE_OFFER, kDiplomacyHostId);
   CPeaceOfferBody& body = event->Body();
@@ -151,7 +141,7 @@ void CCountry::RequestCreatePeaceOffer(const CPeaceOffer& proposal) {
 
 i32 CCountry::CallAllies(u32 enemy, const CObjectId& b, const CObjectId& c) {
   if (!relations || !relations->IsInMilitaryAlliance()) return 0;
-  const CAlliance* alliance = Registered<CAlliance>(relations->GetMilitaryAllianceId());
+  const CAlliance* alliance = FindAllianceById(relations->GetMilitaryAllianceId());
   if (!alliance) return 0;
   i32 asked = 0;
   for (u32 member : alliance->members) {
@@ -171,7 +161,7 @@ i32 CCountry::CallAllies(u32 enemy, const CObjectId& b, const CObjectId& c) {
 }
 
 void CCountry::MergeWar(const CObjectId& warId, u32 ally) {
-  const CWar* war = Registered<CWar>(warId);
+  const CWar* war = FindWarById(warId);
   if (!war || !war->attackers || !war->defenders || !relations) return;
   const u32 leader = war->attackers->IsMember(ally) ? war->defenders->Leader() : war->attackers->Leader();
   const CObjectId own = relations->GetWarIdWith(leader);

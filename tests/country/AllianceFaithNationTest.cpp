@@ -1,0 +1,259 @@
+// Alliances joined, left and annexations; relation-change texts; a change of
+// state religion; the birth of a nation and the breakdown of a beaten one.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/events/EventClasses.h"
+#include "core/events/EventTypes.h"
+#include "core/keywords/StatementReader.h"
+#include "core/objects/IdSpace.h"
+#include "core/time/GameClock.h"
+#include "country/DiplomacyTestSupport.h"
+#include "country/diplomacy/Relations.h"
+#include "country/economy/TechBase.h"
+#include "country/handlers/DiplomacyHandlerSupport.h"
+#include "country/object/Country.h"
+#include "country/object/CountryTable.h"
+#include "country/object/TagTable.h"
+#include "country/requests/RequestBodies.h"
+#include "os/system/TickSource.h"
+#include "world/map/WorldNames.h"
+#include "world/provinces/Province.h"
+#include "world/provinces/ProvinceTable.h"
+
+namespace qz::test {
+namespace {
+
+constexpr std::array<u32, 5> kTreatyCountries{1, 2, 3, 4, 5};
+constexpr std::array<u32, 4> kTreatyProvinces{250, 251, 252, 253};
+
+class Treaties : public DiplomacyTest {
+ protected:
+  void SetUp() override {
+    DiplomacyTest::SetUp();
+    InitIdSpace(kNullId);
+    LoadSampleLevelTables();
+    ASSERT_TRUE(CGameClock::Start(15, std::make_unique<os::VirtualTickSource>()));
+    GameClock()->SetDate({0, 0, 1600});
+    for (u32 id : kTreatyCountries) {
+      CCountry* c = CreateCountry(id);
+      c->religion.stateReligion = kCatholic;
+      c->SetStability(3);
+      c->treasury = 100.0f;
+    }
+  }
+  void TearDown() override {
+    for (u32 id : kTreatyProvinces) {
+      GetProvince(id).InitProvinceState();
+      GetProvince(id).ClearDiscovery();
+    }
+    CGameClock::Stop();
+    ReleaseIdSpace();
+    FreeLevelTables();
+    DiplomacyTest::TearDown();
+  }
+  static CCountry& C(u32 id) { return *GetCountry(id); }
+  static CAlliance* Alliance(u32 type, std::vector<u32> members) {
+    CAlliance* alliance = AddAlliance(type, std::move(members));
+    alliance->SetId(NewObjectId());
+    RecomputeRelationFlags();
+    return alliance;
+  }
+  static void Send(u32 receiver, u32 type, const CObjectId& alliance, u32 other) {
+    CPayloadEvent<CAllianceRequestBody> event(type, CountryId(receiver));
+    event.Body().alliance = alliance;
+    event.Body().country = other;
+    C(receiver).HandleEvent(event);
+  }
+};
+
+TEST_F(Treaties, AVassalsRoyalMarriagesWithItsOverlordVanish) {
+  Alliance(alliance_type::kDynastic, {1, 2});
+  CAlliance* vassalage = Alliance(alliance_type::kVassalization, {1});
+  Send(1, CQZEVT_EXEC_JOIN_ALLIANCE, vassalage->GetId(), 2);
+  EXPECT_EQ(vassalage->members, (std::vector<u32>{1, 2}));
+  EXPECT_TRUE(C(1).relations->GetDynasticAllianceIdWith(2).IsNull());
+  EXPECT_FALSE(C(1).relations->At(2)->dynasticAlliance);
+  EXPECT_FLOAT_EQ(C(1).relations->At(2)->GetValue() - C(2).relations->At(1)->GetValue(), 0.0f);
+}
+
+TEST_F(Treaties, LeavingAMilitaryAllianceGivesEachMemberAYearsCause) {
+  CAlliance* alliance = Alliance(alliance_type::kMilitary, {1, 2, 3});
+  Send(2, CQZEVT_EXEC_LEAVE_ALLIANCE, alliance->GetId(), 1);
+  EXPECT_EQ(alliance->members, (std::vector<u32>{1, 3}));
+  for (u32 m : {1u, 3u}) {
+    const auto& causes = C(m).relations->At(2)->casusBelli;
+    ASSERT_EQ(causes.size(), 1u) << m;
+    EXPECT_EQ(causes.front().expiry, CGameDate(0, 0, 1601));
+    EXPECT_EQ(causes.front().temporary, 1);
+  }
+  EXPECT_EQ(C(2).GetStability(), 2.0);
+}
+
+TEST_F(Treaties, AnAnnexationCostsANeighbourWhoLikedTheAnnexed) {
+  for (u32 j : {3u, 4u, 5u}) C(1).ChangeRelation(j, -C(1).relations->At(j)->GetValue());
+  // 3 likes 2 at 160 and borders it: -100 and -40.
+  C(3).relations->At(2)->SetValue(160.0f);
+  C(3).neighbourFlags[2] = 1;
+  // 4 likes 2 at 60 and borders the annexer: -25 and -25.
+  C(4).relations->At(2)->SetValue(60.0f);
+  C(4).neighbourFlags[1] = 1;
+  CPayloadEvent<CTwoWordBody> annex(CQZEVT_EXEC_SET_ANNEXATION, CountryId(1));
+  annex.Body().first = 1;
+  annex.Body().second = 2;
+  C(1).HandleEvent(annex);
+  EXPECT_EQ(GetCountry(2), nullptr);
+  EXPECT_FLOAT_EQ(C(1).relations->At(3)->GetValue(), -140.0f);
+  EXPECT_FLOAT_EQ(C(3).relations->At(1)->GetValue(), -140.0f);
+  EXPECT_FLOAT_EQ(C(1).relations->At(4)->GetValue(), -50.0f);
+  EXPECT_FLOAT_EQ(C(1).relations->At(5)->GetValue(), 0.0f);
+}
+
+TEST_F(Treaties, AnnexationOfAnUnknownCountryChangesNothing) {
+  CPayloadEvent<CTwoWordBody> annex(CQZEVT_EXEC_SET_ANNEXATION, CountryId(1));
+  annex.Body().first = 1;
+  annex.Body().second = 120;
+  C(1).HandleEvent(annex);
+  EXPECT_FLOAT_EQ(C(1).baseVictoryPoints.Total(kVictoryDiplomacy), 0.0f);
+}
+
+TEST(RelationTexts, KeysByChangeAndResult) {
+  EXPECT_STREQ(RelationChangeKey(-11.0f), "RELCH_DEC_1");
+  EXPECT_STREQ(RelationChangeKey(-11.5f), "RELCH_DEC_2");
+  EXPECT_STREQ(RelationChangeKey(11.0f), "RELCH_INC_2");
+  EXPECT_STREQ(RelationChangeKey(0.0f), "RELCH_INC_1");
+  EXPECT_STREQ(RelationChangeKey(-150.0f), "RELCH_DEC_5");
+  EXPECT_STREQ(RelationChangeKey(101.0f), "RELCH_INC_5");
+  EXPECT_STREQ(RelationResultKey(175.0f), "RELCH_R_1");
+  EXPECT_STREQ(RelationResultKey(176.0f), "RELCH_R_0");
+  EXPECT_STREQ(RelationResultKey(-74.0f), "RELCH_R_4");
+  EXPECT_STREQ(RelationResultKey(-73.0f), "RELCH_R_3");
+  EXPECT_STREQ(RelationResultKey(-200.0f), "RELCH_R_6");
+  EXPECT_STREQ(RelationKindKey(29), "RELCH_A_INSULT");
+  EXPECT_STREQ(RelationKindKey(3), "RELCH_A_EXCO");
+}
+
+class FaithChanges : public Treaties {
+ protected:
+  void Change(u32 id, u32 faith) {
+    CPayloadEvent<CTwoWordBody> change(CQZEVT_EXEC_CHANGE_RELIGION, CountryId(id));
+    change.Body().first = id;
+    change.Body().second = faith;
+    C(id).HandleEvent(change);
+  }
+  void OwnProvinces(u32 id, u32 n) {
+    for (u32 i = 0; i < n; ++i) C(id).ownedProvinces.AddTail(IntToListValue(static_cast<i32>(1 + i)));
+  }
+};
+
+TEST_F(FaithChanges, ACatholicTurningProtestantIsPaidOnce) {
+  OwnProvinces(1, 20);
+  C(2).ChangeRelation(1, -C(2).relations->At(1)->GetValue());
+  Change(1, kProtestant);
+  EXPECT_FLOAT_EQ(C(1).treasury, 600.0f);
+  EXPECT_EQ(C(1).religion.stateReligion, static_cast<u32>(kProtestant));
+  EXPECT_EQ(C(1).GetStability(), -2.0);
+  EXPECT_EQ(C(1).badboy, 1);
+  // Catholics think worse of the heretic.
+  EXPECT_FLOAT_EQ(C(2).relations->At(1)->GetValue(), -100.0f);
+  Change(1, kCatholic);
+  Change(1, kProtestant);
+  EXPECT_FLOAT_EQ(C(1).treasury, 600.0f);
+}
+
+TEST_F(FaithChanges, CounterReformationCostsNothing) {
+  C(2).ChangeRelation(1, -C(2).relations->At(1)->GetValue());
+  Change(1, kCounterReformed);
+  EXPECT_EQ(C(1).religion.stateReligion, static_cast<u32>(kCounterReformed));
+  EXPECT_EQ(C(1).GetStability(), 3.0);
+  EXPECT_EQ(C(1).badboy, 0);
+  EXPECT_FLOAT_EQ(C(2).relations->At(1)->GetValue(), 0.0f);
+}
+
+TEST_F(FaithChanges, AFaithOutOfRangeChangesNothing) {
+  Change(1, 9);
+  EXPECT_EQ(C(1).religion.stateReligion, static_cast<u32>(kCatholic));
+  EXPECT_EQ(C(1).GetStability(), 3.0);
+}
+
+class Nations : public Treaties {};
+
+TEST_F(Nations, ABrokenCountryKeepsWhatTheRebelsHeldAndLosesWhatANeighbourHeld) {
+  CCountry* rebels = CreateCountry(kRebelCountry);
+  C(2).capital = 250;
+  for (u32 id : kTreatyProvinces) GetProvince(id).SetOwner(&C(2));
+  GetProvince(250).SetController(&C(3));  // the capital, held by a neighbour
+  GetProvince(251).SetController(rebels);
+  GetProvince(252).SetController(&C(3));
+  CPlainEvent broken(CQZEVT_COUNTRY_BROKEN, CountryId(2));
+  C(2).HandleEvent(broken);
+  EXPECT_EQ(GetProvince(250).GetOwner(), &C(2));
+  EXPECT_EQ(GetProvince(250).GetController(), &C(2));
+  EXPECT_EQ(GetProvince(251).GetOwner(), &C(2));
+  EXPECT_EQ(GetProvince(251).GetController(), &C(2));
+  EXPECT_EQ(GetProvince(252).GetOwner(), &C(3));
+  EXPECT_EQ(GetProvince(253).GetController(), &C(2));
+  EXPECT_EQ(C(2).GetStability(), 3.0);
+}
+
+TEST_F(Nations, ABrokenCountryMakesPeaceWithAllItsEnemies) {
+  CWar* war = AddWar({3, 4}, {2});
+  war->SetId(NewObjectId());
+  RecomputeRelationFlags();
+  CPlainEvent broken(CQZEVT_COUNTRY_BROKEN, CountryId(2));
+  C(2).HandleEvent(broken);
+  EXPECT_EQ(DiplomacyLists().wars.GetCount(), 0u);
+  EXPECT_FALSE(C(2).relations->IsAtWarWithAnybody());
+  EXPECT_FALSE(C(3).relations->IsAtWarWith(2));
+}
+
+// A new country's event: its id, then the count and the provinces.
+std::unique_ptr<CFixedBodyEvent> NewNation(u32 id, u16 count, const std::vector<u32>& provinces) {
+  auto event = std::make_unique<CFixedBodyEvent>(CQZEVT_CREATE_COUNTRY, CountryId(2),
+                                                 static_cast<u32>(32 + 4 * provinces.size()));
+  auto* bytes = reinterpret_cast<u8*>(event->GetBody());
+  std::memcpy(bytes + 20, &id, 4);
+  std::memcpy(bytes + 28, &count, 2);
+  for (std::size_t i = 0; i < provinces.size(); ++i) std::memcpy(bytes + 32 + 4 * i, &provinces[i], 4);
+  return event;
+}
+
+TEST_F(Nations, ANewNationIsBornWithItsProvinces) {
+  for (u32 id : kTreatyProvinces) GetProvince(id).SetOwner(&C(2));
+  C(2).technology->SetLevel(kLandTech, 5);
+  auto event = NewNation(40, 2, {252, 253});
+  C(2).HandleEvent(*event);
+  ASSERT_NE(GetCountry(40), nullptr);
+  EXPECT_EQ(GetProvince(252).GetOwner(), GetCountry(40));
+  EXPECT_EQ(GetProvince(253).GetOwner(), GetCountry(40));
+  EXPECT_EQ(GetProvince(250).GetOwner(), &C(2));
+  EXPECT_EQ(GetCountry(40)->technology->GetLevel(kLandTech), 5);
+}
+
+TEST_F(Nations, AnInvalidNewNationChangesNothing) {
+  for (u32 id : kTreatyProvinces) GetProvince(id).SetOwner(&C(2));
+  struct Case {
+    const char* name;
+    u32 id;
+    u16 count;
+  };
+  const Case cases[] = {{"id 0", 0, 1}, {"id 99", 99, 1}, {"id taken", 3, 1}, {"the pirates", 96, 1}};
+  for (const Case& c : cases) {
+    auto event = NewNation(c.id, c.count, {252});
+    C(2).HandleEvent(*event);
+    EXPECT_EQ(GetProvince(252).GetOwner(), &C(2)) << c.name;
+  }
+  // A count beyond the body takes only the provinces the body holds.
+  auto event = NewNation(41, 500, {252});
+  C(2).HandleEvent(*event);
+  EXPECT_EQ(GetProvince(252).GetOwner(), GetCountry(41));
+  EXPECT_EQ(GetProvince(253).GetOwner(), &C(2));
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -1,0 +1,349 @@
+// Wars declared and ended: the price of a declaration, white peace, a peace
+// offer that waits for every answer, the sharing of a peace's cash, the
+// terms text, a ceded province, a conversion, an enemy capital taken.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "core/events/EventClasses.h"
+#include "core/events/EventTypes.h"
+#include "core/files/SettingsFile.h"
+#include "core/files/TextDB.h"
+#include "core/objects/IdSpace.h"
+#include "core/time/GameClock.h"
+#include "country/DiplomacyTestSupport.h"
+#include "country/diplomacy/PeaceOffer.h"
+#include "country/diplomacy/Relations.h"
+#include "country/economy/TechBase.h"
+#include "country/handlers/DiplomacyHandlerSupport.h"
+#include "country/handlers/PeaceTerms.h"
+#include "country/object/Country.h"
+#include "country/object/CountryTable.h"
+#include "country/requests/RequestBodies.h"
+#include "os/system/TickSource.h"
+#include "world/map/WorldNames.h"
+#include "world/provinces/Province.h"
+#include "world/provinces/ProvinceTable.h"
+
+namespace qz::test {
+namespace {
+
+constexpr std::array<u32, 5> kWarCountries{1, 2, 3, 4, 10};
+// Provinces the tests give away and name; they are reset afterwards.
+constexpr std::array<u32, 4> kWarProvinces{240, 241, 242, 300};
+
+class WarPeace : public DiplomacyTest {
+ protected:
+  void SetUp() override {
+    DiplomacyTest::SetUp();
+    InitIdSpace(kNullId);
+    std::string texts;
+    for (const auto& [key, text] : {std::pair{"PEACETERM_PROV", "%s"}, std::pair{"PEACETERM_CASH", "%s pays %d. "},
+                                    std::pair{"PEACETERM_QUO", "As before."}, std::pair{"PEACETERM_CONV", "%s converts."},
+                                    std::pair{"FRA", "France"}}) {
+      texts += std::string(key) + ";" + text + ";;;;;;;;;;\n";  // ten languages
+    }
+    WriteFile(data_.Path() / "config" / "text.csv", texts);
+    TextDB().Load(0);
+    previousSettings_ = SettingsFile();
+    settings_.SetWord(kWordBaseVictoryPoints, 1);
+    SetSettingsFile(&settings_);
+    ASSERT_TRUE(CGameClock::Start(15, std::make_unique<os::VirtualTickSource>()));
+    GameClock()->SetDate({0, 0, 1600});
+    for (std::size_t i = 0; i < kWarProvinces.size(); ++i) {
+      continents_[i] = GetProvince(kWarProvinces[i]).continent;
+      names_[i] = GetProvince(kWarProvinces[i]).GetName();
+    }
+    for (u32 id : kWarCountries) {
+      CCountry* c = CreateCountry(id);
+      c->religion.stateReligion = kCatholic;
+      c->SetStability(3);
+      c->treasury = 1000.0f;
+    }
+  }
+  void TearDown() override {
+    for (std::size_t i = 0; i < kWarProvinces.size(); ++i) {
+      CProvince& province = GetProvince(kWarProvinces[i]);
+      province.InitProvinceState();
+      province.continent = continents_[i];
+      province.SetName(names_[i]);
+      province.ClearDiscovery();
+    }
+    CGameClock::Stop();
+    ReleaseIdSpace();
+    SetSettingsFile(previousSettings_);
+    DiplomacyTest::TearDown();
+    TextDB().Load(0);
+  }
+  static CCountry& C(u32 id) { return *GetCountry(id); }
+
+  std::array<i32, kWarProvinces.size()> continents_{};
+  CSettingsFile settings_;
+  CSettingsFile* previousSettings_ = nullptr;
+  std::array<std::string, kWarProvinces.size()> names_{};
+
+  // A war of the attackers against the defenders with ids of its own.
+  static CWar* War(std::vector<u32> attackers, std::vector<u32> defenders) {
+    CWar* war = AddWar(std::move(attackers), std::move(defenders));
+    war->SetId(NewObjectId());
+    war->attackers->SetId(NewObjectId());
+    war->defenders->SetId(NewObjectId());
+    RecomputeRelationFlags();
+    return war;
+  }
+  static void Declare(u32 attacker, u32 defender) {
+    CPayloadEvent<CWarSetupBody> setup(CQZEVT_EXEC_SETUP_WAR, CountryId(attacker));
+    setup.Body().war = NewObjectId();
+    setup.Body().attackerSide = NewObjectId();
+    setup.Body().defenderSide = NewObjectId();
+    setup.Body().attacker = attacker;
+    setup.Body().defender = defender;
+    C(attacker).HandleEvent(setup);
+  }
+  // The offer as the host's executor sends it, and the count of answers.
+  static CObjectId Offer(const CWar& war, u32 from, u32 to, f32 cash, u8 demanding, u8 separateFrom,
+                         i32 answers) {
+    CPayloadEvent<CPeaceOfferBody> create(CQZEVT_EXEC_CREATE_PEACE_OFFER, CountryId(from));
+    create.Body().offer = NewObjectId();
+    create.Body().war = war.GetId();
+    create.Body().from = from;
+    create.Body().to = to;
+    create.Body().cash = cash;
+    create.Body().demanding = demanding;
+    create.Body().separateFrom = separateFrom;
+    C(from).HandleEvent(create);
+    for (i32 i = 0; i < answers; ++i) C(from).HandleEvent(*Answer(CQZEVT_OFFER_PEACE, from, create.Body().offer));
+    return create.Body().offer;
+  }
+  static std::unique_ptr<CQZEvent> Answer(u32 type, u32 from, const CObjectId& offer) {
+    auto answer = std::make_unique<CPayloadEvent<CPeaceAnswerBody>>(type, CountryId(from));
+    answer->Body().first = from;
+    answer->Body().alliance = offer;
+    return answer;
+  }
+  static void Accept(u32 from, const CObjectId& offer) {
+    C(from).HandleEvent(*Answer(CQZEVT_EXEC_ACCEPT_PEACE, from, offer));
+  }
+};
+
+TEST_F(WarPeace, ADeclarationSoonAfterPeaceCostsFiveStability) {
+  C(2).religion.stateReligion = kProtestant;  // no shared faith to cost more
+  CCasusBelli cause;
+  cause.expiry = CGameDate(0, 0, 1700);
+  C(1).relations->At(2)->casusBelli.push_back(cause);
+  C(1).warDates[2] = CGameDate(0, 0, 1596);  // 48 months ago
+  Declare(1, 2);
+  EXPECT_EQ(C(1).GetStability(), -2.0);
+  EXPECT_TRUE(C(1).relations->IsAtWarWith(2));
+  EXPECT_TRUE(C(2).relations->IsAtWarWith(1));
+  EXPECT_EQ(DiplomacyLists().wars.GetCount(), 1u);
+}
+
+TEST_F(WarPeace, ADeclarationLongAfterPeaceCostsNone) {
+  C(2).religion.stateReligion = kProtestant;
+  CCasusBelli cause;
+  cause.expiry = CGameDate(0, 0, 1700);
+  C(1).relations->At(2)->casusBelli.push_back(cause);
+  C(1).warDates[2] = CGameDate(0, 0, 1590);
+  Declare(1, 2);
+  EXPECT_EQ(C(1).GetStability(), 3.0);
+}
+
+TEST_F(WarPeace, BadboyOfADeclarationFromEurope) {
+  struct Case {
+    bool cause;
+    f32 relation;
+    i32 badboy;
+  };
+  const Case cases[] = {{false, 30.0f, 4}, {false, 150.0f, 2}, {true, 30.0f, 1}};
+  for (const Case& c : cases) {
+    ClearDiplomacyLists();
+    for (u32 id : {1u, 2u}) C(id).relations->At(3 - id)->atWar = 0;
+    C(1).relations->UpdateAtWarFlag();
+    C(1).badboy = 0;
+    C(1).capital = 240;
+    GetProvince(240).continent = kContinentEurope;
+    C(1).relations->At(2)->casusBelli.clear();
+    if (c.cause) C(1).relations->At(2)->casusBelli.push_back(CCasusBelli{1, 0, CGameDate(0, 0, 1700)});
+    C(1).relations->At(2)->SetValue(c.relation);
+    Declare(1, 2);
+    EXPECT_EQ(C(1).badboy, c.badboy) << c.cause << " " << c.relation;
+    EXPECT_TRUE(C(1).relations->At(2)->casusBelli.empty());  // a temporary cause is used up
+  }
+}
+
+TEST_F(WarPeace, WhitePeaceEndsTheWarOnBothSides) {
+  CWar* war = War({1, 3}, {2});
+  GetProvince(300).owner = &C(2);
+  GetProvince(300).controller = &C(1);
+  C(1).controlledProvinces.AddTail(IntToListValue(300));
+  CPayloadEvent<CWarIdBody> peace(CQZEVT_WHITE_PEACE, CountryId(1));
+  peace.Body().war = war->GetId();
+  C(1).HandleEvent(peace);
+  EXPECT_EQ(DiplomacyLists().wars.GetCount(), 0u);
+  for (u32 a : {1u, 3u}) {
+    EXPECT_FALSE(C(a).relations->IsAtWarWith(2));
+    EXPECT_FALSE(C(2).relations->IsAtWarWith(a));
+    EXPECT_EQ(C(a).warDates[2], CGameDate(0, 0, 1600));
+  }
+  EXPECT_FALSE(C(1).relations->IsAtWarWithAnybody());
+  EXPECT_EQ(GetProvince(300).GetController(), &C(2));  // the occupied province goes back
+}
+
+TEST_F(WarPeace, AWhitePeaceOfAWarThatIsGoneChangesNothing) {
+  War({1}, {2});
+  CPayloadEvent<CWarIdBody> peace(CQZEVT_WHITE_PEACE, CountryId(1));
+  peace.Body().war = {IdKind::kRunTimeBase, 77777};
+  C(1).HandleEvent(peace);
+  EXPECT_EQ(DiplomacyLists().wars.GetCount(), 1u);
+  EXPECT_TRUE(C(1).relations->IsAtWarWith(2));
+}
+
+TEST_F(WarPeace, AnOfferToThreeNeedsThreeAcceptances) {
+  CWar* war = War({1, 3, 4}, {2});
+  const CObjectId offer = Offer(*war, 2, 1, 0.0f, 0, 0, 3);
+  Accept(2, offer);
+  Accept(2, offer);
+  EXPECT_NE(FindPeaceOfferById(offer), nullptr);
+  EXPECT_EQ(DiplomacyLists().wars.GetCount(), 1u);
+  Accept(2, offer);
+  EXPECT_EQ(FindPeaceOfferById(offer), nullptr);
+  EXPECT_EQ(DiplomacyLists().wars.GetCount(), 0u);
+  for (u32 a : {1u, 3u, 4u}) EXPECT_FALSE(C(2).relations->IsAtWarWith(a));
+}
+
+TEST_F(WarPeace, OneRefusalAfterTwoAcceptancesDeletesTheOffer) {
+  CWar* war = War({1, 3, 4}, {2});
+  const CObjectId offer = Offer(*war, 2, 1, 0.0f, 0, 0, 3);
+  Accept(2, offer);
+  Accept(2, offer);
+  C(1).HandleEvent(*Answer(CQZEVT_EXEC_DECLINE_PEACE, 2, offer));
+  EXPECT_EQ(FindPeaceOfferById(offer), nullptr);
+  EXPECT_EQ(DiplomacyLists().wars.GetCount(), 1u);
+  EXPECT_TRUE(C(2).relations->IsAtWarWith(1));
+}
+
+TEST_F(WarPeace, ADemandOfThreeHundredIsSharedByTheWholeSide) {
+  CWar* war = War({1, 3, 4}, {2});
+  const CObjectId offer = Offer(*war, 1, 2, 300.0f, 1, 0, 1);
+  Accept(1, offer);
+  EXPECT_FLOAT_EQ(C(2).treasury, 700.0f);
+  for (u32 a : {1u, 3u, 4u}) EXPECT_FLOAT_EQ(C(a).treasury, 1100.0f) << a;
+}
+
+TEST_F(WarPeace, ADemandForItselfAloneGoesToTheOfferingCountry) {
+  CWar* war = War({1, 3, 4}, {2});
+  const CObjectId offer = Offer(*war, 1, 2, 300.0f, 1, 1, 1);
+  Accept(1, offer);
+  EXPECT_FLOAT_EQ(C(2).treasury, 700.0f);
+  EXPECT_FLOAT_EQ(C(1).treasury, 1300.0f);
+  EXPECT_FLOAT_EQ(C(3).treasury, 1000.0f);
+  // Country 1 left the war; 3 and 4 fight on, with a cause against it.
+  EXPECT_FALSE(C(1).relations->IsAtWarWith(2));
+  EXPECT_TRUE(C(3).relations->IsAtWarWith(2));
+  EXPECT_FALSE(C(3).relations->At(1)->casusBelli.empty());
+  EXPECT_EQ(war->attackers->members, (std::vector<u32>{3, 4}));
+}
+
+TEST_F(WarPeace, TheTermsListTheProvincesFromTheLast) {
+  const std::array<const char*, 3> names{"A", "B", "C"};
+  CPeaceTerms terms;
+  terms.provinceCount = 3;
+  for (u32 i = 0; i < 3; ++i) {
+    terms.provinces[i] = kWarProvinces[i];
+    GetProvince(kWarProvinces[i]).SetName(names[i]);
+  }
+  EXPECT_EQ(PeaceTermsText(terms, 2, 1), "C, B & A.");
+  terms.provinceCount = 0;
+  EXPECT_EQ(PeaceTermsText(terms, 2, 1), "As before.");
+  terms.cash = 250.7f;
+  EXPECT_EQ(PeaceTermsText(terms, 2, 1), "France pays 250. ");
+  terms.religion = 1;
+  EXPECT_EQ(PeaceTermsText(terms, 2, 1), "France converts.");
+}
+
+TEST_F(WarPeace, AProvinceCededInEuropeToAnAttackerCostsItOneBadboy) {
+  CWar* war = War({1}, {2});
+  GetProvince(300).continent = kContinentEurope;
+  GetProvince(300).SetOwner(&C(2));
+  C(2).badboy = 0;
+  CPayloadEvent<CPeaceOfferBody> create(CQZEVT_EXEC_CREATE_PEACE_OFFER, CountryId(1));
+  create.Body().offer = NewObjectId();
+  create.Body().war = war->GetId();
+  create.Body().from = 1;
+  create.Body().to = 2;
+  create.Body().provinceCount = 1;
+  create.Body().provinces[0] = 300;
+  create.Body().demanding = 1;
+  C(1).HandleEvent(create);
+  C(1).HandleEvent(*Answer(CQZEVT_OFFER_PEACE, 1, create.Body().offer));
+  Accept(1, create.Body().offer);
+  EXPECT_EQ(GetProvince(300).GetOwner(), &C(1));
+  EXPECT_EQ(C(1).badboy, 1);
+  EXPECT_EQ(C(2).badboy, 0);  // never below 0
+}
+
+TEST_F(WarPeace, AConversionByTheTurksMakesSunnisAndGivesFifty) {
+  CWar* war = War({10}, {2});
+  CPayloadEvent<CPeaceOfferBody> create(CQZEVT_EXEC_CREATE_PEACE_OFFER, CountryId(10));
+  create.Body().offer = NewObjectId();
+  create.Body().war = war->GetId();
+  create.Body().from = 10;
+  create.Body().to = 2;
+  create.Body().religion = 1;
+  create.Body().demanding = 1;
+  C(10).HandleEvent(create);
+  C(10).HandleEvent(*Answer(CQZEVT_OFFER_PEACE, 10, create.Body().offer));
+  const f32 before = C(10).baseVictoryPoints.Total(kVictoryWar);
+  Accept(10, create.Body().offer);
+  EXPECT_EQ(C(2).religion.stateReligion, static_cast<u32>(kSunni));
+  EXPECT_FLOAT_EQ(C(10).baseVictoryPoints.Total(kVictoryWar) - before, 50.0f);
+}
+
+TEST_F(WarPeace, AnOfferWithHostileFieldsIsNotMade) {
+  CWar* war = War({1}, {2});
+  struct Case {
+    const char* name;
+    void (*spoil)(CPeaceOfferBody&);
+  };
+  const Case cases[] = {
+      {"four provinces", [](CPeaceOfferBody& b) { b.provinceCount = 4; }},
+      {"a province off the map", [](CPeaceOfferBody& b) { b.provinceCount = 1; b.provinces[0] = 5000; }},
+      {"an owner that does not exist", [](CPeaceOfferBody& b) {
+         b.provinceCount = 1;
+         b.provinces[0] = 300;
+         b.newOwners[0] = 77;
+       }},
+      {"negative cash", [](CPeaceOfferBody& b) { b.cash = -5.0f; }},
+      {"cash that is no number", [](CPeaceOfferBody& b) { b.cash = std::numeric_limits<f32>::quiet_NaN(); }},
+      {"a party out of range", [](CPeaceOfferBody& b) { b.to = 120; }},
+  };
+  for (const Case& c : cases) {
+    CPayloadEvent<CPeaceOfferBody> create(CQZEVT_EXEC_CREATE_PEACE_OFFER, CountryId(1));
+    create.Body().offer = NewObjectId();
+    create.Body().war = war->GetId();
+    create.Body().from = 1;
+    create.Body().to = 2;
+    c.spoil(create.Body());
+    C(1).HandleEvent(create);
+    EXPECT_EQ(DiplomacyLists().peace.GetCount(), 0u) << c.name;
+  }
+}
+
+TEST_F(WarPeace, TakingTheEnemysCapitalRevealsItsProvinces) {
+  War({1}, {2});
+  C(2).capital = 300;
+  for (u32 id : {300u, 241u, 242u}) GetProvince(id).SetOwner(&C(2));
+  CPayloadEvent<CSimpleBody> taken(CQZEVT_PROVCHANGECONTROL, CountryId(1));
+  taken.Body().value = 300;
+  C(1).HandleEvent(taken);
+  EXPECT_EQ(GetProvince(300).GetController(), &C(1));
+  for (u32 id : {300u, 241u, 242u}) EXPECT_TRUE(GetProvince(id).IsKnownBy(1)) << id;
+}
+
+}  // namespace
+}  // namespace qz::test
