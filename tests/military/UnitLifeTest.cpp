@@ -7,13 +7,21 @@
 #include <memory>
 #include <vector>
 
+#include "core/events/CoreEvents.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
 #include "country/economy/EconomyHooks.h"
 #include "country/handlers/UnitHandlerBodies.h"
 #include "country/handlers/UnitLifeHooks.h"
 #include "country/requests/RequestBodies.h"
+#include "core/KeywordFormatTestSupport.h"
+#include "core/keywords/StatementReader.h"
+#include "core/packets/Packet.h"
+#include "core/packets/PacketLoopback.h"
+#include "country/rulers/Monarch.h"
+#include "country/state/GlobalState.h"
 #include "military/UnitFixture.h"
+#include "military/leaders/LeaderManager.h"
 #include "military/units/UnitEventBodies.h"
 #include "platform/drawables/DrawList.h"
 #include "world/settlements/Construction.h"
@@ -302,6 +310,150 @@ TEST_F(UnitLifeTest, ATransferBetweenOneUnitOrWithAnotherCountrysChangesNothing)
   }
   EXPECT_FLOAT_EQ(own->infantry, 5000.0f);
   EXPECT_FLOAT_EQ(french->infantry, 1000.0f);
+}
+
+// --- leaders and rulers --------------------------------------------------------
+
+class RulerLifeTest : public UnitLifeTest {
+ protected:
+  void SetUp() override {
+    UnitLifeTest::SetUp();
+    CreateLeaderManager();
+  }
+  void TearDown() override {
+    DeliverKills();
+    DeleteCountryList();
+    DestroyLeaderManager();
+    UnitLifeTest::TearDown();
+  }
+  static std::unique_ptr<CQZEvent> LeaderCreation(u32 country, const CObjectId& id, u32 category) {
+    LeaderValues values;
+    values.rank = 25;
+    values.category = category;
+    values.id = id;
+    values.name = "Pedro";
+    values.start = today;
+    values.end = CGameDate(0, 0, 1600);
+    return std::make_unique<CCreateLeaderEvent>(CQZEVT_CREATE_LEADER, CountryId(country), values);
+  }
+  static std::unique_ptr<CQZEvent> Activation(u32 country, const CObjectId& unit, const CObjectId& leader) {
+    auto event = std::make_unique<CPayloadEvent<CLeaderToUnitBody>>(CQZEVT_ACTIVATE_LEADER, CountryId(country));
+    event->Body().unit = unit;
+    event->Body().leader = leader;
+    return event;
+  }
+};
+
+TEST_F(RulerLifeTest, AGeneratedLeaderTakesCommandForTwelveYearsAndAConquistadorBringsAColonist) {
+  today = CGameDate(2, 2, 1550);
+  CLandUnit* army = Army(england, kLifeArmyProvince, 1000);
+  const CObjectId leaderId(4712, 700);
+  england->HandleEvent(*LeaderCreation(1, leaderId, leader_category::kConquistador));
+  england->colonists = 5.5f;
+  england->HandleEvent(*Activation(1, army->GetId(), leaderId));
+  ASSERT_EQ(army->Leaders().size(), 1u);
+  EXPECT_EQ(army->Leaders()[0]->GetId(), leaderId);
+  EXPECT_FLOAT_EQ(england->colonists, 6.0f);  // held to the limit of 6
+  auto deaths = PostedOfType(CQZEVT_KILL_LEADER);
+  ASSERT_EQ(deaths.size(), 1u);
+  EXPECT_EQ(deaths[0]->GetBody()->due, CGameDate(2, 2, 1562));
+  england->HandleEvent(*deaths[0]);
+  EXPECT_TRUE(army->Leaders().empty());
+  EXPECT_EQ(LeaderFromId(leaderId), nullptr);
+}
+
+TEST_F(RulerLifeTest, AHistoricalLeaderLeavesTheLeaderTableForHisUnit) {
+  test::TextFile file(
+      R"(historicalleader = { id = { type = 4712 id = 710 } name = "Gonzalo" category = 1
+      startdate = { year = 1500 month = january day = 1 } deathdate = { year = 1515 month = january day = 1 } } })");
+  CStatementReader reader(file.Path(), "r");
+  ASSERT_EQ(england->leaderTable.Read(reader), 0);
+  ASSERT_EQ(england->leaderTable.GetCount(), 1u);
+  CHistoricalLeader* leader = england->leaderTable.At(0);
+  leader->SetOwner(england);
+  CLandUnit* army = Army(england, kLifeArmyProvince, 1000);
+  england->HandleEvent(*Activation(1, army->GetId(), leader->GetId()));
+  EXPECT_EQ(england->leaderTable.GetCount(), 0u);
+  ASSERT_EQ(army->Leaders().size(), 1u);
+  EXPECT_STREQ(army->Leaders()[0]->GetName(), "Gonzalo");
+  EXPECT_TRUE(PostedOfType(CQZEVT_KILL_LEADER).empty());
+}
+
+TEST_F(RulerLifeTest, ARulerCrownedOnTheFirstDayIsNotAnnounced) {
+  std::vector<u32> said;
+  static std::vector<u32>* sink = nullptr;
+  sink = &said;
+  GetEconomyHooks().postGameMessage = [](u32 type, u32, u32, const char*, const char*) { sink->push_back(type); };
+  GlobalState().startDate = today;
+  england->major = 1;
+  test::TextFile file(
+      R"(historicalmonarch = { id = { type = 4712 id = 720 } name = "Henry" MIL = 7 DIP = 6 ADM = 5
+      startdate = { year = 1500 month = january day = 1 } deathdate = { year = 1530 month = january day = 1 } } })");
+  CStatementReader reader(file.Path(), "r");
+  ASSERT_EQ(england->monarchTable.Read(reader), 0);
+  CPayloadEvent<CAccessionBody> crown(CQZEVT_ACTIVATE_MONARCH, CountryId(1));
+  crown.Body().leaderKind = 4712;
+  crown.Body().leaderNumber = 720;
+  crown.Body().country = 1;
+  england->HandleEvent(crown);
+  ASSERT_TRUE(england->monarch);
+  EXPECT_STREQ(england->GetRulerName(), "Henry");
+  EXPECT_EQ(england->monarchTable.GetCount(), 0u);
+  EXPECT_TRUE(said.empty());
+  GetEconomyHooks().postGameMessage = nullptr;
+}
+
+// A client is sent what the host decided: a revolt's army, a leader made and
+// put at the head of an army, a new ruler and an army changing sides.
+TEST_F(RulerLifeTest, AClientGivenTheHostsEventsEndsWithItsUnitsLeadersAndRuler) {
+  CCountry* rebels = CreateCountry(98);
+  ASSERT_NE(rebels, nullptr);
+  CLoopbackPair pair;
+  pair.Install();
+  GetRouterHooks().isHost = [] { return false; };
+  const CObjectId rising(4712, 900);
+  const CObjectId royal(4712, 901);
+  const CObjectId captain(4712, 902);
+  std::vector<std::unique_ptr<CQZEvent>> sent;
+  const auto army = [](u32 country, const CObjectId& id, u32 infantry) {
+    auto event = std::make_unique<CPayloadEvent<CArmyBody>>(CQZEVT_CREATE_ARMY, CountryId(country));
+    event->Body().province = kLifeArmyProvince;
+    event->Body().army = id;
+    event->Body().infantry = infantry;
+    return event;
+  };
+  sent.push_back(army(98, rising, 4000));
+  sent.push_back(army(1, royal, 6000));
+  sent.push_back(LeaderCreation(1, captain, leader_category::kGeneral));
+  sent.push_back(Activation(1, royal, captain));
+  LeaderValues ruler;
+  ruler.id = CObjectId(4712, 903);
+  ruler.name = "Henry";
+  ruler.category = leader_category::kMonarch;
+  sent.push_back(std::make_unique<CCreateMonarchEvent>(CQZEVT_CREATE_MONARCH, CountryId(1), ruler,
+                                                       std::array<u32, 3>{6, 7, 8}));
+  auto turn = std::make_unique<CPayloadEvent<CObjectOrderBody>>(CQZEVT_SWITCH_ALLEGIANCE, CountryId(98));
+  turn->Body().object = royal;
+  sent.push_back(std::move(turn));
+  for (const auto& event : sent) pair.Local().Send(CPacketEvent::MakePacket(*event)->Message());
+  EXPECT_EQ(pair.Remote().ReceiveAll(), 6u);
+  GetScheduler().RouteAllDue();
+
+  CUnit* risen = UnitFromId(rising);
+  CUnit* turned = UnitFromId(royal);
+  ASSERT_NE(risen, nullptr);
+  ASSERT_NE(turned, nullptr);
+  EXPECT_TRUE(rebels->units.Contains(risen));
+  EXPECT_TRUE(GetProvince(kLifeArmyProvince).units->Contains(risen));
+  EXPECT_TRUE(rebels->units.Contains(turned));
+  EXPECT_FALSE(england->units.Contains(turned));
+  EXPECT_EQ(turned->GetOwner(), rebels);
+  ASSERT_EQ(turned->Leaders().size(), 1u);
+  EXPECT_EQ(turned->Leaders()[0]->GetId(), captain);
+  ASSERT_TRUE(england->monarch);
+  EXPECT_STREQ(england->GetRulerName(), "Henry");
+  EXPECT_EQ(england->monarch->mil, 6);
+  GetRouterHooks().isHost = nullptr;
 }
 
 }  // namespace
