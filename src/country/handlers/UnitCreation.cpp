@@ -3,6 +3,7 @@
 // runs the same steps with the same ids; the host alone posts the finish,
 // names the unit and tells the computer players.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -93,6 +94,28 @@ struct CNewUnitPlan {
   f32 manpower = 0.0f;
 };
 
+// A real country's new units start at half morale; the rebels, pirates,
+// natives and the other fixed countries at their own.
+CNewUnitOrder OrderOf(const CCountry& country, u32 provinceId, const CGameDate& end, const std::array<i32, 3>& arms,
+                      f32 ownMorale) {
+  CNewUnitOrder order;
+  order.province = provinceId;
+  order.date = end;
+  for (std::size_t i = 0; i < 3; ++i) order.arms[i] = static_cast<f32>(arms[i]);
+  order.morale = IsRealCountry(country.GetCountryId()) ? 0.5f : ownMorale;
+  return order;
+}
+
+CNewUnitPlan PlanOf(const CObjectId& leaderId, const CObjectId& agentId, const CObjectId& constructionId,
+                    u8 created) {
+  CNewUnitPlan plan;
+  plan.leaderId = leaderId;
+  plan.agentId = agentId;
+  plan.constructionId = constructionId;
+  plan.created = created;
+  return plan;
+}
+
 CNamedObject* CreateUnitOfCountry(CCountry& country, bool naval, const CObjectId& unitId,
                                   const CNewUnitOrder& order, const CNewUnitPlan& plan) {
   const UnitLifeHooks& hooks = GetUnitLifeHooks();
@@ -136,16 +159,9 @@ CNamedObject* CCountry::CreateArmy(u32 provinceId, const CObjectId& unitId, CGam
   if (infantry > 0) buildTime = GetInfantryBuildTime();
   if (cavalry > 0) buildTime = GetCavalryBuildTime();
   if (artillery > 0) buildTime = GetArtilleryBuildTime();
-  CNewUnitOrder order;
-  order.province = provinceId;
-  order.date = start.Plus(buildTime);
-  order.arms = {static_cast<f32>(infantry), static_cast<f32>(cavalry), static_cast<f32>(artillery)};
-  order.morale = IsRealCountry(GetCountryId()) ? 0.5f : GetLandMorale();
-  CNewUnitPlan plan;
-  plan.leaderId = leaderId;
-  plan.agentId = agentId;
-  plan.constructionId = constructionId;
-  plan.created = created;
+  const CNewUnitOrder order = OrderOf(*this, provinceId, start.Plus(buildTime), {infantry, cavalry, artillery},
+                                      GetLandMorale());
+  CNewUnitPlan plan = PlanOf(leaderId, agentId, constructionId, created);
   plan.construction = kArmyConstruction;
   if (IsMapProvince(provinceId)) plan.position = GetProvince(provinceId).armyPos;
   plan.manpower = static_cast<f32>(infantry / 1000 + cavalry / 1000 + artillery / 10);
@@ -165,16 +181,9 @@ CNamedObject* CCountry::CreateFleet(u32 provinceId, const CObjectId& unitId, CGa
   if (galleys > 0) buildTime = LaterBuildTime(buildTime, GetGalleyBuildTime());
   if (transports > 0) buildTime = LaterBuildTime(buildTime, GetTransportBuildTime());
   const CProvince& province = GetProvince(provinceId);
-  CNewUnitOrder order;
-  order.province = provinceId;
-  order.date = start.Plus(buildTime);
-  order.arms = {static_cast<f32>(warships), static_cast<f32>(galleys), static_cast<f32>(transports)};
-  order.morale = IsRealCountry(GetCountryId()) ? 0.5f : GetNavalMorale();
-  CNewUnitPlan plan;
-  plan.leaderId = leaderId;
-  plan.agentId = agentId;
-  plan.constructionId = constructionId;
-  plan.created = created;
+  const CNewUnitOrder order = OrderOf(*this, provinceId, start.Plus(buildTime), {warships, galleys, transports},
+                                      GetNavalMorale());
+  CNewUnitPlan plan = PlanOf(leaderId, agentId, constructionId, created);
   plan.construction = province.HasShipyard() ? kShipyardFleetConstruction : kFleetConstruction;
   plan.position = province.portPos;
   return CreateUnitOfCountry(*this, true, unitId, order, plan);
