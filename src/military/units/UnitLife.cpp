@@ -14,7 +14,9 @@
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
 #include "military/units/UnitEventBodies.h"
+#include "military/units/UnitHooks.h"
 #include "platform/drawables/DrawList.h"
+#include "world/provinces/Province.h"
 #include "world/view/ProvinceSprite.h"
 
 namespace qz {
@@ -130,7 +132,8 @@ void ShowUnitLost(CNamedObject* object) {
 void LeaveProvinceOf(CNamedObject* object) {
   CUnit* unit = UnitOf(object);
   if (!unit || unit->GetLocation() == 0) return;
-  if (CProvince* province = unit->GetLocationProvince()) province->RemoveUnit(unit);
+  CProvince* province = unit->GetLocationProvince();
+  if (auto remove = GetUnitHooks().removeUnitFromProvince; remove && province) remove(*province, unit);
 }
 
 // n whole regiments or ships of one arm move; the taker's morale and a
