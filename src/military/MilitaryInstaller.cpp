@@ -16,6 +16,7 @@
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
 #include "military/units/UnitHooks.h"
+#include "military/units/UnitLife.h"
 #include "military/units/UnitRecords.h"
 #include "military/units/UnitStack.h"
 #include "world/map/MapConstants.h"
@@ -241,6 +242,7 @@ void InstallMilitaryArea() {
   InstallUnitProvinceHooks();
   InstallCountryUnitHooks();
   InstallLeaderUnitHooks();
+  InstallUnitLifeHooks();
   InstallPathSearchHooks();
 }
 

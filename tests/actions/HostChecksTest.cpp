@@ -141,7 +141,10 @@ TEST_F(HostChecks, HonestRequestsOfEachKindTakeEffect) {
               c.BuildArmy({IdKind::kRunTimeBase + 1, 900}, city, 2000, 0, 0, kNullId);
             })),
             1u);
-  EXPECT_EQ(Queued(), std::vector<u32>{});  // routed at once everywhere
+  // Routed at once everywhere: the purchase's handler has run and asked for
+  // the windows to be refreshed (the units themselves are the military's,
+  // which this test does not build).
+  EXPECT_EQ(Queued(), std::vector<u32>{CQZEVT_REFRESHWINDOWS});
   ClearBuildingCostClasses();
 }
 

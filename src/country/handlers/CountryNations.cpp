@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/events/EventClasses.h"
+#include "core/events/EventTypes.h"
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "country/diplomacy/Alliance.h"
@@ -13,12 +15,14 @@
 #include "country/diplomacy/War.h"
 #include "country/economy/TechBase.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
+#include "country/handlers/UnitLifeHooks.h"
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "country/rulers/CountryReligion.h"
 #include "country/rulers/Monarch.h"
+#include "country/requests/RequestBodies.h"
 #include "core/keywords/StatementReader.h"
 #include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
@@ -90,9 +94,25 @@ void SetUpNewCountry(CCountry& parent, CCountry& born, const std::vector<u32>& p
   }
 }
 
-// The rebels' armies in the provinces the broken country takes back go:
-// the units' deletion is the unit area's, wired where it lands.
-void RemoveRebelUnitsIn(const std::vector<u32>&) {}
+// The rebels' armies in the provinces the broken country takes back go.
+// The host decides it; the deletion travels to every machine, whose rebels
+// each delete the unit, so that all keep the same units.
+void RemoveRebelUnitsIn(const std::vector<u32>& provinces) {
+  CCountry* rebels = GetCountry(kRebelCountry);
+  if (!rebels || provinces.empty()) return;
+  std::vector<CObjectId> leaving;
+  rebels->units.Each([&](const CNamedObject* object) {
+    CUnitFacts facts;
+    if (!FindUnitWithFacts(object->GetId(), facts) || facts.deleted) return;
+    const u32 at = facts.location != 0 ? facts.location : facts.carrierLocation;
+    if (std::find(provinces.begin(), provinces.end(), at) != provinces.end()) leaving.push_back(facts.id);
+  });
+  for (const CObjectId& unit : leaving) {
+    auto deletion = std::make_unique<CPayloadEvent<CObjectOrderBody>>(CQZEVT_UNITDELETE, rebels->IdHolder().GetId());
+    deletion->Body().object = unit;
+    RouteEventEverywhereNow(std::move(deletion));
+  }
+}
 
 }  // namespace
 

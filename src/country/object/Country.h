@@ -317,6 +317,24 @@ class CCountry : public CNamedObject {
   virtual f32 GetGalleyCount() const { return GetArmCount(kGalleys); }
   virtual f32 GetTransportCount() const { return GetArmCount(kTransports); }
 
+  // --- units raised and lost (country/handlers/UnitCreation.cpp,
+  // UnitDeletion.cpp) ----------------------------------------------------------
+  // A new army or fleet under the unit id: created (flag 1) it is in service
+  // at once; bought (flag 0) it is finished at the start date plus its build
+  // time. Null when nothing could be made (the id is null, taken or not a
+  // unit's, or the province is neither 0 nor on the map).
+  CNamedObject* CreateArmy(u32 provinceId, const CObjectId& unitId, CGameDate start, i32 infantry, i32 cavalry,
+                           i32 artillery, const CObjectId& leaderId, u8 created, const CObjectId& constructionId,
+                           const CObjectId& agentId);
+  CNamedObject* CreateFleet(u32 provinceId, const CObjectId& unitId, CGameDate start, i32 warships, i32 galleys,
+                            i32 transports, const CObjectId& leaderId, u8 created, const CObjectId& constructionId,
+                            const CObjectId& agentId);
+  // Takes the unit out of every list, marks it deleted and posts its kill
+  // event; a fleet's armies go with it. Always 0.
+  virtual i32 DeleteUnit(const CObjectId& unitId);
+  // The local player's interface drops a deleted unit from its selection.
+  virtual void DeselectDeletedUnit(CNamedObject* /*unit*/) {}
+
   // --- technology (CountryTechnology.cpp) -----------------------------------
   CTechnology& GetLandTech();
   CTechnology& GetNavalTech();

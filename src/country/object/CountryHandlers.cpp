@@ -24,11 +24,8 @@ int CCountry::OnTradePostBounced(CQZEvent& event) { return OnSettlementBounced(e
 int CCountry::OnInviteAlliance(CQZEvent& event) { return OnAllianceQuestion(event); }
 int CCountry::OnAskJoinAlliance(CQZEvent& event) { return OnAllianceQuestion(event); }
 
-int CCountry::OnUnitDelete(CQZEvent&) { return kNotConsumed; }
-int CCountry::OnUnitLosses(CQZEvent&) { return kNotConsumed; }
 int CCountry::OnRenameObject(CQZEvent&) { return kConsumed; }
 int CCountry::OnBuildFacility(CQZEvent&) { return kConsumed; }
-int CCountry::OnDisbandUnit(CQZEvent&) { return kConsumed; }
 int CCountry::OnExceptionalTaxes(CQZEvent&) { return kConsumed; }
 int CCountry::OnUseColonist(CQZEvent&) { return kConsumed; }
 int CCountry::OnUseDiplomat(CQZEvent&) { return kConsumed; }
@@ -46,25 +43,11 @@ int CCountry::OnAskExtendLoan(CQZEvent& event) { return IgnoreEvent(event); }
 int CCountry::OnOfferLoan(CQZEvent& event) { return IgnoreEvent(event); }
 int CCountry::OnAcceptLoanMessage(CQZEvent&) { return kConsumed; }
 int CCountry::OnDeclineLoanMessage(CQZEvent&) { return kConsumed; }
-int CCountry::OnTransferInfantry(CQZEvent&) { return kConsumed; }
-int CCountry::OnTransferArtillery(CQZEvent&) { return kConsumed; }
-int CCountry::OnTransferCavalry(CQZEvent&) { return kConsumed; }
-int CCountry::OnTransferWarships(CQZEvent&) { return kConsumed; }
-int CCountry::OnTransferTransports(CQZEvent&) { return kConsumed; }
-int CCountry::OnTransferGalleys(CQZEvent&) { return kConsumed; }
-int CCountry::OnTransferAllArmies(CQZEvent&) { return kConsumed; }
-int CCountry::OnTransferAllLeaders(CQZEvent&) { return kConsumed; }
-int CCountry::OnTransferOneLeader(CQZEvent&) { return kConsumed; }
 int CCountry::OnResetCityCounters(CQZEvent&) { return kConsumed; }
 int CCountry::OnExecBuildFacility(CQZEvent&) { return kConsumed; }
 int CCountry::OnBuildFacilityFailed(CQZEvent&) { return kConsumed; }
 int CCountry::OnIncreaseStability(CQZEvent&) { return kConsumed; }
 int CCountry::OnDecreaseStability(CQZEvent&) { return kConsumed; }
-int CCountry::OnCreateArmy(CQZEvent&) { return kConsumed; }
-int CCountry::OnBuildArmy(CQZEvent&) { return kConsumed; }
-int CCountry::OnCreateArmyOnFleet(CQZEvent&) { return kConsumed; }
-int CCountry::OnBuildFleet(CQZEvent&) { return kConsumed; }
-int CCountry::OnCreateFleet(CQZEvent&) { return kConsumed; }
 int CCountry::OnDiscoverProvince(CQZEvent&) { return kConsumed; }
 int CCountry::OnSendStatus(CQZEvent& event) { return IgnoreEvent(event); }
 int CCountry::OnLoseTradeLevel(CQZEvent&) { return kConsumed; }
@@ -82,12 +65,7 @@ int CCountry::OnMerchantSuccess(CQZEvent&) { return kConsumed; }
 int CCountry::OnStartExpandingFortress(CQZEvent&) { return kConsumed; }
 int CCountry::OnExpandFortress(CQZEvent&) { return kConsumed; }
 int CCountry::OnChangeModifier(CQZEvent& event) { return IgnoreEvent(event); }
-int CCountry::OnCreateLeader(CQZEvent&) { return kConsumed; }
-int CCountry::OnActivateLeader(CQZEvent&) { return kConsumed; }
-int CCountry::OnKillLeader(CQZEvent&) { return kNotConsumed; }
-int CCountry::OnCreateMonarch(CQZEvent&) { return kConsumed; }
 int CCountry::OnSetMonarchValues(CQZEvent&) { return kConsumed; }
-int CCountry::OnActivateMonarch(CQZEvent&) { return kConsumed; }
 int CCountry::OnInviteToWarPact(CQZEvent& event) { return IgnoreEvent(event); }
 int CCountry::OnDeclineWarPact(CQZEvent& event) { return IgnoreEvent(event); }
 int CCountry::OnExecuteEvent(CQZEvent&) { return kNotConsumed; }
@@ -95,7 +73,6 @@ int CCountry::OnMissionActivated(CQZEvent&) { return kConsumed; }
 int CCountry::OnMissionCompleted(CQZEvent&) { return kConsumed; }
 int CCountry::OnMissionFailed(CQZEvent&) { return kConsumed; }
 int CCountry::OnInflation(CQZEvent&) { return kConsumed; }
-int CCountry::OnSwitchAllegiance(CQZEvent&) { return kConsumed; }
 int CCountry::OnEcoTypeGoods(CQZEvent& event) { return IgnoreEvent(event); }
 int CCountry::OnMonarchUpdate(CQZEvent&) { return kConsumed; }
 int CCountry::OnSetMaintenance(CQZEvent&) { return kConsumed; }
@@ -107,7 +84,6 @@ int CCountry::OnStealExploration(CQZEvent&) { return kConsumed; }
 int CCountry::OnDiscoverCountry(CQZEvent&) { return kConsumed; }
 int CCountry::OnSendGift(CQZEvent&) { return kConsumed; }
 int CCountry::OnDestroyTradePost(CQZEvent&) { return kConsumed; }
-int CCountry::OnNewEmperor(CQZEvent&) { return kConsumed; }
 int CCountry::OnCancelConstruction(CQZEvent&) { return kConsumed; }
 int CCountry::OnStartBuildImprovement(CQZEvent&) { return kConsumed; }
 int CCountry::OnFinishBuildImprovement(CQZEvent&) { return kConsumed; }
@@ -119,6 +95,5 @@ int CCountry::OnCreateBank(CQZEvent&) { return kConsumed; }
 int CCountry::OnCreateStock(CQZEvent&) { return kConsumed; }
 int CCountry::OnGoldLost(CQZEvent&) { return kConsumed; }
 int CCountry::OnCheckEcoData(CQZEvent&) { return kConsumed; }
-int CCountry::OnUnitSizeLosses(CQZEvent&) { return kNotConsumed; }
 
 }  // namespace qz

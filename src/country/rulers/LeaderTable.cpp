@@ -37,12 +37,15 @@ CListNode* LeaderTable::Write() const {
   return list;
 }
 
-bool LeaderTable::Remove(const CLeader* leader) {
+bool LeaderTable::Remove(const CLeader* leader) { return Release(leader) != nullptr; }
+
+std::unique_ptr<CHistoricalLeader> LeaderTable::Release(const CLeader* leader) {
   const auto found = std::find_if(leaders_.begin(), leaders_.end(),
                                    [leader](const auto& listed) { return listed.get() == leader; });
-  if (found == leaders_.end()) return false;
+  if (found == leaders_.end()) return nullptr;
+  std::unique_ptr<CHistoricalLeader> taken = std::move(*found);
   leaders_.erase(found);
-  return true;
+  return taken;
 }
 
 }  // namespace qz

@@ -26,6 +26,9 @@ class LeaderTable {
   CHistoricalLeader* At(u32 index) const { return index < leaders_.size() ? leaders_[index].get() : nullptr; }
   // Deletes the leader when it is listed; false otherwise.
   bool Remove(const CLeader* leader);
+  // Hands the leader over when it is listed (it leaves the list); null
+  // otherwise.
+  std::unique_ptr<CHistoricalLeader> Release(const CLeader* leader);
   // Deletes every leader.
   void Clear() { leaders_.clear(); }
 

@@ -1,5 +1,7 @@
 #include "country/rulers/MonarchTable.h"
 
+#include <algorithm>
+
 #include "core/keywords/KeywordIds.h"
 #include "core/keywords/StatementReader.h"
 #include "core/keywords/ValueNode.h"
@@ -34,6 +36,15 @@ CListNode* CMonarchTable::Write() const {
   auto* list = new CListNode;
   for (const auto& monarch : monarchs_) list->Add(new CValuePair(kw::historicalmonarch, monarch->Write()));
   return list;
+}
+
+std::unique_ptr<CHistoricalMonarch> CMonarchTable::Release(const CMonarch* monarch) {
+  const auto found = std::find_if(monarchs_.begin(), monarchs_.end(),
+                                   [monarch](const auto& listed) { return listed.get() == monarch; });
+  if (found == monarchs_.end()) return nullptr;
+  std::unique_ptr<CHistoricalMonarch> taken = std::move(*found);
+  monarchs_.erase(found);
+  return taken;
 }
 
 }  // namespace qz

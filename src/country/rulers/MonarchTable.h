@@ -24,6 +24,9 @@ class CMonarchTable {
 
   u32 GetCount() const { return static_cast<u32>(monarchs_.size()); }
   CMonarch* At(u32 index) const { return index < monarchs_.size() ? monarchs_[index].get() : nullptr; }
+  // Hands the monarch over when it is listed (it leaves the list); null
+  // otherwise.
+  std::unique_ptr<CHistoricalMonarch> Release(const CMonarch* monarch);
   // Deletes every monarch (each leaves the leader manager's table).
   void Clear() { monarchs_.clear(); }
 

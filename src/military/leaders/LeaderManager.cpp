@@ -135,7 +135,10 @@ void CLeaderManager::RegisterLeader(CLeader& leader) {
 
 void CLeaderManager::RegisterMonarch(CMonarch& monarch) {
   CLeader& leader = monarch.Leader();
-  if (!Enter(leader) || !IsHost()) return;
+  // Every machine crowns the ruler on its day: the accession is not sent
+  // over the network, so a client that waited for the host's would keep
+  // the old ruler for good.
+  if (!Enter(leader)) return;
   if (!leader.startDate.IsAfter(CurrentGameDate()) || monarch.scheduled) return;
   auto activate = std::make_unique<CPayloadEvent<CMonarchLeaderBody>>(CQZEVT_ACTIVATE_MONARCH,
                                                                       CountryId(leader.ownerId));

@@ -67,6 +67,8 @@ class CLeaderManager : public CNamedObject {
   // Hands a leader made for a unit request to the unit that takes it (null
   // when the manager does not hold it).
   std::unique_ptr<CLeader> TakeCreatedLeader(const CLeader* leader);
+  // A leader another machine made, kept until its unit takes it.
+  void KeepCreatedLeader(std::unique_ptr<CLeader> leader) { created_.push_back(std::move(leader)); }
 
  private:
   bool Enter(CLeader& leader);

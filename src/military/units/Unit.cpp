@@ -191,6 +191,19 @@ void CUnit::TakeLeadersFrom(CUnit& other) {
   GetCommander();
 }
 
+void CUnit::TakeLeaderFrom(CUnit& other, const CObjectId& leaderId) {
+  CLeader* leader = LeaderFromId(leaderId);
+  if (&other == this || !leader || leader->GetUnit() != &other) return;
+  other.RemoveLeader(leaderId);
+  for (auto it = other.adopted_.begin(); it != other.adopted_.end(); ++it) {
+    if (it->get() != leader) continue;
+    adopted_.push_back(std::move(*it));
+    other.adopted_.erase(it);
+    break;
+  }
+  AddLeader(leader);
+}
+
 bool CUnit::HasLeaderOfCategory(u32 category) const {
   return std::any_of(leaders_.begin(), leaders_.end(), [&](const CLeader* l) { return l->category == category; });
 }

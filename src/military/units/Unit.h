@@ -160,6 +160,9 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   CLeader* AdoptLeader(std::unique_ptr<CLeader> leader);
   void RemoveLeader(const CObjectId& leaderId);
   void TakeLeadersFrom(CUnit& other);
+  // One leader of the other unit (and, for a historical one it adopted, its
+  // keeping) passes to this one.
+  void TakeLeaderFrom(CUnit& other, const CObjectId& leaderId);
   bool HasLeaderOfCategory(u32 category) const;
   CLeader* GetLeaderOfCategory(u32 category) const;
   bool HasExplorer() const;
@@ -246,6 +249,7 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   u8 busy = 0;         // a computer player may not hand it to another agent
   // The computer player's agents that refused the unit, the latest first.
   std::vector<CAIAgent*> rejectedBy;
+  u8 disbanded = 0;    // sent home: its deletion leaves no picture
   CGameDate stepDue;
   CGameDate stepStart;
   u32 previousProvince = 0;

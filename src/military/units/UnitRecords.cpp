@@ -236,7 +236,10 @@ CListNode* CUnit::WriteCommon() const {
   list->Add(new CValuePair(kw::date, WriteGameDate(completionDate)));
   list->Add(new CValuePair(kw::development, new CIdentifierNode(development ? kw::yes : kw::no)));
   list->Add(new CValuePair(kw::morale, new CFloatNode(morale)));
-  for (const CLeader* leader : leaders_) {
+  // Last first: a unit read back puts each leader it reads at the front of
+  // its list, so the list comes back in the order it had.
+  for (auto it = leaders_.rbegin(); it != leaders_.rend(); ++it) {
+    const CLeader* leader = *it;
     list->Add(new CValuePair(leader->IsHistorical() ? kw::historicalleader : kw::leader, leader->Write()));
   }
   if (!path_.empty()) {
