@@ -100,10 +100,12 @@ void SetUpNewCountry(CCountry& parent, CCountry& born, const std::vector<u32>& p
 void RemoveRebelUnitsIn(const std::vector<u32>& provinces) {
   CCountry* rebels = GetCountry(kRebelCountry);
   if (!rebels || provinces.empty()) return;
+  const auto factsOf = GetUnitLifeHooks().unitFacts;
+  if (!factsOf) return;
   std::vector<CObjectId> leaving;
   rebels->units.Each([&](const CNamedObject* object) {
     CUnitFacts facts;
-    if (!FindUnitWithFacts(object->GetId(), facts) || facts.deleted) return;
+    if (!factsOf(object, facts) || facts.deleted) return;
     const u32 at = facts.location != 0 ? facts.location : facts.carrierLocation;
     if (std::find(provinces.begin(), provinces.end(), at) != provinces.end()) leaving.push_back(facts.id);
   });
