@@ -23,6 +23,12 @@ void TellIfLocalAt(const CCountry& country, u32 type, u32 provinceId);
 
 }  // namespace handlers
 
+// The merchants' contest for a place in a centre of trade. The score of a
+// rival with merchants there, for the draw 0..9 (at least 1); and the chance
+// in percent that this country's merchant displaces the rival's.
+i32 MerchantRivalScore(const CCountry& self, const CCountry& rival, f32 merchantsThere, i32 draw);
+i32 MerchantDisplacementChance(const CCountry& self, const CCountry& rival);
+
 // A cancelled construction's pending event of the type (59, 145, 150, 160
 // or 285) that the receiver still waits for in the province loses its
 // receiver, so that routing drops it when it falls due. How many did.

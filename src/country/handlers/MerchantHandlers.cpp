@@ -44,6 +44,32 @@ struct CLoseTradeLevelBody {
 static_assert(sizeof(CLoseTradeLevelBody) == 52 && offsetof(CLoseTradeLevelBody, province) == 20 &&
               offsetof(CLoseTradeLevelBody, loser) == 44 && offsetof(CLoseTradeLevelBody, displacer) == 48);
 
+// The contest's score of a rival j with merchants there (the first draw is
+// the caller's, 0..9).
+i32 MerchantRivalScore(const CCountry& self, const CCountry& j, f32 merchantsThere, i32 draw) {
+  const u32 jid = j.GetCountryId();
+  f64 s = draw + 10;
+  if (self.IsAtWarWith(jid)) s += 20;
+  if (j.major) s -= 10;
+  if (j.IsMajor()) s -= 10;
+  s += 3 * std::trunc(merchantsThere);
+  if (j.relations && j.relations->RefusesTradeWith(self.GetCountryId())) s += 4;
+  if (!self.relations || !self.relations->IsAlliedWith(jid)) s += 5;
+  if (IsOtherFaith(self.religion.stateReligion, j.religion.stateReligion)) s += 3;
+  s += 10 - j.GetMonarchAdm();
+  s -= std::trunc(std::trunc(j.merchants) * j.merchants);
+  // Efficiencies are kept in hundredths; the f32 noise of 0.6 must not
+  // cost the rival a point.
+  s -= std::round(20.0 * j.GetTradeEfficiency() * 1000.0) / 1000.0;
+  return std::max(static_cast<i32>(std::trunc(s)), 1);
+}
+
+i32 MerchantDisplacementChance(const CCountry& self, const CCountry& rival) {
+  const i32 d1 = static_cast<i32>(std::trunc(self.GetTradeEfficiency() - rival.GetTradeEfficiency())) + 1;
+  const i32 d2 = static_cast<i32>(std::trunc(self.GetStability() - rival.GetStability())) + 10 * d1;
+  return 5 * d2 + 3 * (self.GetMonarchAdm() - rival.GetMonarchAdm());
+}
+
 namespace {
 
 constexpr u32 kExpenseMerchant = 7;
@@ -86,24 +112,6 @@ std::unique_ptr<CPayloadEvent<CMerchantBody>> MerchantEvent(u32 type, u32 countr
 
 i32 WholeMerchants(const CCOTMerchant* record) { return record ? static_cast<i32>(std::trunc(record->level)) : 0; }
 
-// The contest's score of a rival j with merchants there (the first draw is
-// the caller's, 0..9).
-i32 RivalScore(const CCountry& self, const CCountry& j, f32 merchantsThere, i32 draw) {
-  const u32 jid = j.GetCountryId();
-  f64 s = draw + 10;
-  if (self.IsAtWarWith(jid)) s += 20;
-  if (j.major) s -= 10;
-  if (j.IsMajor()) s -= 10;
-  s += 3 * std::trunc(merchantsThere);
-  if (j.relations && j.relations->RefusesTradeWith(self.GetCountryId())) s += 4;
-  if (!self.relations || !self.relations->IsAlliedWith(jid)) s += 5;
-  if (IsOtherFaith(self.religion.stateReligion, j.religion.stateReligion)) s += 3;
-  s += 10 - j.GetMonarchAdm();
-  s -= std::trunc(std::trunc(j.merchants) * j.merchants);
-  s -= 20.0 * j.GetTradeEfficiency();
-  return std::max(static_cast<i32>(std::trunc(s)), 1);
-}
-
 // The rival of a contest: a country with a full presence, else the best
 // score; 0 for none.
 u32 ChooseRival(const CCountry& self, const CCentreOfTrade& centre) {
@@ -116,7 +124,7 @@ u32 ChooseRival(const CCountry& self, const CCentreOfTrade& centre) {
     const CCOTMerchant* record = centre.Merchant(id);
     const CCountry* j = GetCountry(id);
     if (id == self.GetCountryId() || !record || record->level <= 0.0f || !j) continue;
-    const i32 score = RivalScore(self, *j, record->level, Rand() % 10);
+    const i32 score = MerchantRivalScore(self, *j, record->level, Rand() % 10);
     if (score > best) {
       best = score;
       rival = id;
@@ -168,9 +176,7 @@ void ContestPlace(CCountry& self, const CCentreOfTrade& centre, u32 provinceId, 
     }
     return;
   }
-  const i32 d1 = static_cast<i32>(std::trunc(self.GetTradeEfficiency() - rival->GetTradeEfficiency())) + 1;
-  const i32 d2 = static_cast<i32>(std::trunc(self.GetStability() - rival->GetStability())) + 10 * d1;
-  const i32 roll = RollOutcome(5 * d2 + 3 * (self.GetMonarchAdm() - rival->GetMonarchAdm()));
+  const i32 roll = RollOutcome(MerchantDisplacementChance(self, *rival));
   if (roll != 2 && roll != 3 && !IsTutorialGame()) return;
   auto lose = std::make_unique<CPayloadEvent<CLoseTradeLevelBody>>(CQZEVT_LOSE_TRADELEVEL, CountryId(rivalId));
   lose->Body().province = provinceId;

@@ -157,7 +157,8 @@ int CCountry::OnGetLoan(CQZEvent& event) {
   if (!body) return kConsumed;
   const bool lenderKnown = body->other == kBankId || IsExistingCountry(body->other);
   const bool amountUsable = std::isfinite(body->amount) && body->amount > 0.0f;
-  if (!lenderKnown || !amountUsable || body->loan.IsNull() || FindObjectById(body->loan) != nullptr) {
+  const bool idTaken = FindObjectById(body->loan) != nullptr || OwnLoan(loans, body->loan) != nullptr;
+  if (!lenderKnown || !amountUsable || body->loan.IsNull() || idTaken) {
     DebugTrace("%s: loan refused\n", GetTag());
     return kConsumed;
   }
