@@ -62,6 +62,7 @@ void BM_FoundColony(benchmark::State& state) {
     province.ClearOwnership();
     state.ResumeTiming();
   }
+  DeleteGameObject();
 }
 BENCHMARK(BM_FoundColony)->Unit(benchmark::kMicrosecond);
 
@@ -84,6 +85,7 @@ void BM_CancelOverScheduledEvents(benchmark::State& state) {
   }
   state.counters["queued"] = GetScheduler().Count();
   GetScheduler().Clear();
+  DeleteGameObject();
 }
 BENCHMARK(BM_CancelOverScheduledEvents)->Unit(benchmark::kMicrosecond);
 
