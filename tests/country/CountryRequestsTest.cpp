@@ -483,8 +483,17 @@ TEST_F(ColonistRolls, AFailedRollWhoseSecondRollHitsPostsTheNativeAttackFirst) {
   GetRouterHooks().isHost = [] { return host; };
   SRand(1);
   england_->SendColonist(target);
-  ASSERT_EQ(GetScheduler().HeapCount(), 1u);
-  const CQZEvent* attack = GetScheduler().HeapTop();
+  // The host handles the journey at once: its failure and the end of its
+  // construction are due on the arrival day, 1 March, besides the attack.
+  ASSERT_EQ(GetScheduler().HeapCount(), 3u);
+  const CQZEvent* attack = nullptr;
+  u32 failures = 0;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    if (event.GetType() == CQZEVT_REQUEST_NATIVE_ATTACK) attack = &event;
+    if (event.GetType() == CQZEVT_COLONISATION_FAILED && event.GetBody()->due == CGameDate(0, 2, 1600)) ++failures;
+  });
+  EXPECT_EQ(failures, 1u);
+  ASSERT_NE(attack, nullptr);
   EXPECT_EQ(attack->GetType(), CQZEVT_REQUEST_NATIVE_ATTACK);
   EXPECT_EQ(attack->GetBody()->due, CGameDate(4, 2, 1600));
   EXPECT_EQ(LoadU32(attack->GetBodyBytes(), 20), target);

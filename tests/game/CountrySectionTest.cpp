@@ -296,6 +296,43 @@ TEST_F(CountrySection, ARunningGamesWarTaxesGoldAndRulerRestoreSurviveTheSave) {
   GetRouterHooks().isHost = nullptr;
 }
 
+TEST_F(CountrySection, AColonistUnderWaySurvivesTheSaveAndArrivesAgain) {
+  // The dated end of a journey lives only in the queue: the save keeps the
+  // journey while it travels, and the host posts its end again on load.
+  GetRouterHooks().isHost = [] { return true; };
+  Read("country = { tag = " + Tag(17) + " }");
+  CCountry* c = GetCountry(17);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(Written(*c).find("journey"), std::string::npos);
+  c->journeys.push_back({CQZEVT_COLONIST_ARRIVED, 811, CGameDate(9, 3, 1501), 1, CObjectId{4712, 9}});
+  const std::string saved = Written(*c);
+  EXPECT_NE(saved.find("journey = {"), std::string::npos);
+
+  DeleteCountryList();
+  GetScheduler().Clear();
+  Read(saved);
+  const CCountry* back = GetCountry(17);
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->journeys.size(), 1u);
+  EXPECT_EQ(back->journeys[0].type, CQZEVT_COLONIST_ARRIVED);
+  EXPECT_EQ(back->journeys[0].province, 811u);
+  EXPECT_EQ(back->journeys[0].arrival, CGameDate(9, 3, 1501));
+  EXPECT_EQ(back->journeys[0].marker, (CObjectId{4712, 9}));
+  ASSERT_EQ(GetScheduler().Count(), 1u) << "the arrival is queued again";
+  EXPECT_EQ(Written(*back), saved);
+
+  // A hostile journey (a type that is no journey's end, a province off the
+  // map) is refused and queues nothing.
+  DeleteCountryList();
+  GetScheduler().Clear();
+  Read("country = { tag = " + Tag(17) + " journey = { type = 204 location = 811 date = { year = 1501 } value = 1 }" +
+       " journey = { type = 147 location = 4000 date = { year = 1501 } value = 1 } }");
+  ASSERT_NE(GetCountry(17), nullptr);
+  EXPECT_TRUE(GetCountry(17)->journeys.empty());
+  EXPECT_EQ(GetScheduler().Count(), 0u);
+  GetRouterHooks().isHost = nullptr;
+}
+
 TEST_F(CountrySection, TheWriterFollowsTheTableOrder) {
   Read("country = { tag = " + Tag(24) +
        " minister = { name = \"M\" id = { type = 4712 id = 3 } ADM = 1 DIP = 1 MIL = 1 }"

@@ -270,6 +270,10 @@ class CCountrySectionReader {
       step = MonarchRestore();
       return true;
     }
+    if (key == CCountry::kJourneyKey) {
+      step = NeedsBlock() ? Nested(c.ReadJourney(r)) : Step::kGoOn;
+      return true;
+    }
     if (key == CCountry::kLastIncomeKey) {
       ReadFloat(r, c.lastMonthIncome);
       c.monthValuesRead = 1;

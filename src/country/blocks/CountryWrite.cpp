@@ -148,6 +148,7 @@ void CCountry::WriteRunningState(CListNode& l) const {
   if (warTax > 0) l.Add(new CValuePair(new CIdentifierNode(kWarTaxKey), new CIntegerNode(warTax)));
   if (withholdsGold != 0) l.Add(new CValuePair(new CIdentifierNode(kWithholdGoldKey), new CIdentifierNode(kw::yes)));
   WriteMonthValues(l);
+  WriteJourneys(l);
   const i32 today = CurrentGameDate().DayNumber();
   for (const CMonarchRestore& restore : monarchRestores) {
     if (restore.date.DayNumber() <= today) continue;

@@ -561,6 +561,30 @@ class CCountry : public CNamedObject {
   void ScheduleConstructionEnd(i32 kind, u32 provinceId, const CGameDate& endDate, i32 a, i32 b, i32 c,
                                const CObjectId& constructionId);
 
+  // --- settlements founded, journeys under way, exploration shared
+  // (country/handlers/) ------------------------------------------------------
+  void CreateTradingPost(u32 provinceId);
+  void CreateColony(u32 provinceId);
+  // Both countries end with every province either of them knows.
+  void ShareExplorationWith(u32 otherId);
+  // A colonist or trader travelling: the event its end brings (arrival or
+  // failure), where, when, how many and its map marker. The dated event is
+  // not saved, so a save keeps these and the host posts them again.
+  struct CJourney {
+    u32 type = 0;
+    u32 province = 0;
+    CGameDate arrival;
+    i32 count = 1;
+    CObjectId marker;
+  };
+  std::vector<CJourney> journeys;
+  static constexpr std::string_view kJourneyKey = "journey";
+  void WriteJourneys(CListNode& list) const;
+  // The block after its "{": 0, -1 when the input ends inside it.
+  int ReadJourney(CStatementReader& reader);
+  void PostJourneyEnd(const CJourney& journey) const;
+  u32 lastSettledProvince = 0;
+
   // --- colonists, traders and merchants (country/province/CountryJourneys.cpp)
   // Journeys as date offsets; prices before trunc; chances in percent.
   CGameDate GetColonistArrivalDate(u32 provinceId) const;

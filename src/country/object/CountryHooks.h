@@ -132,6 +132,22 @@ struct CountryHooks {
   //   disbanded. Unset: false.
   bool (*ledByHistoricalLeader)(const CNamedObject* unit) = nullptr;
 
+  // Settlements and missions of the country's handlers (military and the
+  // missions fill them). Unset: a new settlement keeps the province's
+  // settlement name; no mission is offered or made.
+  //   On the host: picks a new settlement's name and posts its renaming.
+  void (*nameNewSettlement)(CCountry& owner, CNamedObject* settlement) = nullptr;
+  //   The mission table's offer of a kind for the country, filled into the
+  //   travelling values; false when it has none.
+  bool (*offerMission)(CCountry& country, u32 kind, CObjectId& id, std::array<u32, 4>& values, u32& missionKind,
+                       CGameDate& date) = nullptr;
+  //   Makes the mission under the id from the travelling values and composes
+  //   its texts; false when none was made.
+  bool (*createMission)(CCountry& country, const CObjectId& id, u32 kind, const CGameDate& date,
+                        const std::array<u32, 4>& values) = nullptr;
+  //   The kind of a mission of the offered list; -1 when the id is gone.
+  i32 (*missionKind)(const CObjectId& id) = nullptr;
+
   // Plays a sound effect by its number. Unset: silence.
   void (*playEffect)(i32 effect) = nullptr;
 };
