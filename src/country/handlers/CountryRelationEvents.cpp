@@ -27,8 +27,8 @@ namespace {
 constexpr u32 kRelationChanged = 95;
 constexpr u32 kOwnTradeRefusal = 31, kTradeRefusal = 29, kOwnTradeAllowed = 32, kTradeAllowed = 30;
 constexpr u32 kOwnReligion = 134, kOtherReligion = 133;
-constexpr u32 kExpenseGift = 14;
-constexpr u32 kIncomeGift = 6;
+constexpr u32 kRelationExpenseGift = 14;
+constexpr u32 kRelationIncomeGift = 6;
 // Before this year a country has never changed its faith.
 constexpr i16 kFirstYear = 1492;
 
@@ -108,8 +108,8 @@ int CCountry::OnRelation(CQZEvent& event) {
   if (!std::isfinite(body->change) || !std::isfinite(body->price)) return kConsumed;
   CCountry* k = GetCountry(other);
   if (body->price > 0.0f) {
-    SubtractMoney(kExpenseGift, body->price);
-    k->AddMoney(kIncomeGift, body->price);
+    SubtractMoney(kRelationExpenseGift, body->price);
+    k->AddMoney(kRelationIncomeGift, body->price);
   }
   ChangeRelation(other, body->change);
   if (body->price <= -1.0f || LocalPlayerCountryId() != GetCountryId()) return kConsumed;
@@ -195,7 +195,7 @@ int CCountry::OnChangeReligion(CQZEvent& event) {
     LeaveAlliancesOfOldFaith(*this, oldFaith);
   }
   if (oldFaith == kCatholic && newFaith == kProtestant && religionChangeDate.year < kFirstYear) {
-    AddMoney(kIncomeGift, 25.0f * static_cast<f32>(ProvinceIds(ownedProvinces).size()));
+    AddMoney(kRelationIncomeGift, 25.0f * static_cast<f32>(ProvinceIds(ownedProvinces).size()));
   }
   CTextDB& texts = TextDB();
   const u32 local = LocalPlayerCountryId();
