@@ -12,7 +12,11 @@
 #include "country/object/CountryHooks.h"
 #include "country/rulers/Leader.h"
 #include "military/leaders/LeaderManager.h"
+#include "game/GameStartHooks.h"
+#include "game/HostRequestDispatcher.h"
 #include "military/paths/PathCosts.h"
+#include "military/servers/UnitRequests.h"
+#include "military/servers/UnitServer.h"
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
 #include "military/units/UnitHooks.h"
@@ -231,6 +235,20 @@ void InstallLeaderUnitHooks() {
   hooks.findUnitForLeader = &FindUnitForLeader;
 }
 
+// The unit server and the unit requests: the dispatcher's numbers 1 and 3,
+// the server made and deleted with the game, the steps it arms.
+void InstallUnitServers() {
+  HostManagerHooks& managers = GetHostManagerHooks();
+  managers.unitRequests = &ExecuteUnitRequest;
+  managers.unitServer = &OfferToUnitServer;
+  GameStartHooks& start = GetGameStartHooks();
+  start.createUnitServer = [] { CreateUnitServer(); };
+  start.deleteUnitServer = [] { DestroyUnitServer(); };
+  UnitHooks& hooks = GetUnitHooks();
+  hooks.cancelPendingStep = &CancelPendingStep;
+  hooks.fixFleetOverload = [](CUnit& fleet) { FixFleetOverload(fleet, nullptr); };
+}
+
 }  // namespace
 
 void InstallMilitaryArea() {
@@ -242,6 +260,7 @@ void InstallMilitaryArea() {
   InstallCountryUnitHooks();
   InstallLeaderUnitHooks();
   InstallPathSearchHooks();
+  InstallUnitServers();
 }
 
 }  // namespace qz
