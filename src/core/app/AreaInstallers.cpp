@@ -14,6 +14,7 @@
 #include "events/EventFlagStore.h"
 #include "military/MilitaryInstaller.h"
 #include "military/leaders/RandomLeaderNames.h"
+#include "military/servers/UnitNames.h"
 #include "world/rules/TerrainTypes.h"
 #include "world/settlements/SettlementServices.h"
 
@@ -31,6 +32,8 @@ void InstallAreas() {
   InstallHostChecks();
   InstallMilitaryArea();
   startup.loadRandomLeaders = [] { LoadRandomLeaderNames(); };
+  startup.loadUnitNames = [] { LoadUnitNames(); };
+  startup.loadColonyNames = [] { LoadColonyNames(); };
   startup.loadDiplomaticMatrix = [] { LoadDiplomaticMatrix(); };
   startup.createEventFlagStore = [] { CreateEventFlagStore(); };
   startup.initGlobalState = [] { GlobalState().Init(); };
