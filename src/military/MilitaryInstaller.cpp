@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/keywords/KeywordIds.h"
 #include "core/keywords/ValueNode.h"
 #include "core/objects/IdSpace.h"
 #include "country/economy/EconomyHooks.h"
+#include "country/month/CountryRequests.h"
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
 #include "country/rulers/Leader.h"
-#include "military/leaders/LeaderManager.h"
 #include "game/GameStartHooks.h"
 #include "game/HostRequestDispatcher.h"
+#include "military/leaders/LeaderManager.h"
 #include "military/paths/PathCosts.h"
+#include "military/servers/NativesServer.h"
 #include "military/servers/UnitRequests.h"
 #include "military/servers/UnitServer.h"
 #include "military/units/LandUnit.h"
@@ -249,6 +252,28 @@ void InstallUnitServers() {
   hooks.fixFleetOverload = [](CUnit& fleet) { FixFleetOverload(fleet, nullptr); };
 }
 
+// The country's month asks the natives server's roll for a city's counters;
+// the random events it asks for belong to the game events, not yet here.
+class CMilitaryCountryRequests final : public CountryRequests {
+ public:
+  void ScheduleRandomEvent(u32) override {}
+  void MaybeResetCityCounters(u32 provinceId, i32 chance) override { qz::MaybeResetCityCounters(provinceId, chance); }
+};
+
+void InstallNativesServer() {
+  GetHostManagerHooks().nativesServer = &OfferToNativesServer;
+  GameStartHooks& start = GetGameStartHooks();
+  start.createNativesServer = [] { CreateNativesServer(); };
+  start.deleteNativesServer = [] { DestroyNativesServer(); };
+  ProvinceServices& services = GetProvinceServices();
+  services.startNativeAttack = [](CProvince& province) {
+    if (CNativesServer* server = NativesServer(); server && IsHost()) server->NativeAttack(province.provinceId);
+  };
+  services.typeClass = [](const CProvince& province) { return ProvinceTypeClass(province.provinceId); };
+  static CMilitaryCountryRequests requests;
+  if (!GetCountryRequests()) SetCountryRequests(&requests);
+}
+
 }  // namespace
 
 void InstallMilitaryArea() {
@@ -261,6 +286,7 @@ void InstallMilitaryArea() {
   InstallLeaderUnitHooks();
   InstallPathSearchHooks();
   InstallUnitServers();
+  InstallNativesServer();
 }
 
 }  // namespace qz
