@@ -1,6 +1,7 @@
 #include "military/servers/UnitRequests.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -62,56 +63,78 @@ void IssueTransfer(u32 type, const CUnit& from, const CObjectId& to, u32 amount)
   RouteEventEverywhereNow(std::move(event));
 }
 
-void IssueCreateArmy(const CUnit& from, const CObjectId& id, const CObjectId& leader) {
-  auto event = std::make_unique<CPayloadEvent<CArmyBody>>(CQZEVT_CREATE_ARMY, Owner(from));
-  CArmyBody& body = event->Body();
+// The new unit's creation: an army or a fleet like `from`, where it stands,
+// today, under the second leader, with nothing in it yet.
+template <class TBody>
+void IssueCreateAs(u32 type, CObjectId TBody::*unitField, const CUnit& from, const CObjectId& id,
+                   const CObjectId& leader) {
+  auto event = std::make_unique<CPayloadEvent<TBody>>(type, Owner(from));
+  TBody& body = event->Body();
   body.province = from.GetLocation();
   body.date.date = CurrentGameDate();
-  body.army = id;
+  body.*unitField = id;
   body.construction = NewObjectId();
   body.leader = leader;
   RouteEventEverywhereNow(std::move(event));
 }
 
-void IssueCreateFleet(const CUnit& from, const CObjectId& id, const CObjectId& leader) {
-  auto event = std::make_unique<CPayloadEvent<CFleetBody>>(CQZEVT_CREATE_FLEET, Owner(from));
-  CFleetBody& body = event->Body();
-  body.province = from.GetLocation();
-  body.date.date = CurrentGameDate();
-  body.fleet = id;
-  body.construction = NewObjectId();
-  body.leader = leader;
-  RouteEventEverywhereNow(std::move(event));
+void IssueCreate(const CUnit& from, const CObjectId& id, const CObjectId& leader) {
+  if (from.IsNaval()) {
+    IssueCreateAs(CQZEVT_CREATE_FLEET, &CFleetBody::fleet, from, id, leader);
+  } else {
+    IssueCreateAs(CQZEVT_CREATE_ARMY, &CArmyBody::army, from, id, leader);
+  }
 }
 
-void SplitArmy(CLandUnit& army, f64 share) {
+// The three arms in the order of their transfers: infantry, cavalry,
+// artillery; warships, galleys, transports.
+constexpr std::array<u32, 3> kArmyTransfers = {CQZEVT_TRANSFER_INFANTRY, CQZEVT_TRANSFER_CAVALRY,
+                                               CQZEVT_TRANSFER_ARTILLERY};
+constexpr std::array<u32, 3> kFleetTransfers = {CQZEVT_TRANSFER_WARSHIPS, CQZEVT_TRANSFER_GALLEYS,
+                                                CQZEVT_TRANSFER_TRANSPORTS};
+
+std::array<i32, 3> WholeArms(const CUnit& unit) {
+  if (const CLandUnit* army = unit.AsLandUnit()) return {Whole(army->infantry), Whole(army->cavalry), Whole(army->artillery)};
+  if (const CNavalUnit* fleet = unit.AsNavalUnit()) {
+    return {Whole(fleet->warships), Whole(fleet->galleys), Whole(fleet->transports)};
+  }
+  return {};
+}
+
+// A new unit beside this one takes the amounts of the first `arms` arms (in
+// transfer order) and the second leader; its id.
+CObjectId SplitOff(CUnit& unit, const std::array<u32, 3>& amounts, std::size_t arms = 3) {
   const CObjectId id = NewObjectId();
-  const CObjectId leader = SecondLeader(army);
-  IssueCreateArmy(army, id, leader);
-  IssueTransfer(CQZEVT_TRANSFER_INFANTRY, army, id, Part(Whole(army.infantry), share));
-  IssueTransfer(CQZEVT_TRANSFER_CAVALRY, army, id, Part(Whole(army.cavalry), share));
-  IssueTransfer(CQZEVT_TRANSFER_ARTILLERY, army, id, Part(Whole(army.artillery), share));
-  TransferOneLeader(army, id, leader);
+  const CObjectId leader = SecondLeader(unit);
+  IssueCreate(unit, id, leader);
+  const std::array<u32, 3>& types = unit.IsNaval() ? kFleetTransfers : kArmyTransfers;
+  for (std::size_t i = 0; i < arms; ++i) IssueTransfer(types[i], unit, id, amounts[i]);
+  TransferOneLeader(unit, id, leader);
+  return id;
 }
+
+std::array<u32, 3> Shares(const CUnit& unit, f64 share) {
+  const std::array<i32, 3> whole = WholeArms(unit);
+  return {Part(whole[0], share), Part(whole[1], share), Part(whole[2], share)};
+}
+
+std::array<u32, 3> Above(const CUnit& unit, const std::array<i32, 3>& keep) {
+  const std::array<i32, 3> whole = WholeArms(unit);
+  std::array<u32, 3> moved{};
+  for (std::size_t i = 0; i < 3; ++i) moved[i] = static_cast<u32>(std::max(0, whole[i] - keep[i]));
+  return moved;
+}
+
+void SplitArmy(CLandUnit& army, f64 share) { SplitOff(army, Shares(army, share)); }
 
 void SplitFleet(CNavalUnit& fleet, f64 share) {
-  const CObjectId id = NewObjectId();
-  const CObjectId leader = SecondLeader(fleet);
-  IssueCreateFleet(fleet, id, leader);
-  IssueTransfer(CQZEVT_TRANSFER_WARSHIPS, fleet, id, Part(Whole(fleet.warships), share));
-  IssueTransfer(CQZEVT_TRANSFER_GALLEYS, fleet, id, Part(Whole(fleet.galleys), share));
-  IssueTransfer(CQZEVT_TRANSFER_TRANSPORTS, fleet, id, Part(Whole(fleet.transports), share));
-  TransferOneLeader(fleet, id, leader);
+  const CObjectId id = SplitOff(fleet, Shares(fleet, share));
   if (CUnit* made = UnitFromId(id)) FixFleetOverload(fleet, made);
 }
 
 void LandDetachment(CLandUnit& army) {
-  const CObjectId id = NewObjectId();
-  const CObjectId leader = SecondLeader(army);
-  IssueCreateArmy(army, id, leader);
-  IssueTransfer(CQZEVT_TRANSFER_INFANTRY, army, id, static_cast<u32>(std::min(Whole(army.infantry) / 4, 4000)));
-  IssueTransfer(CQZEVT_TRANSFER_CAVALRY, army, id, static_cast<u32>(std::min(Whole(army.cavalry) / 10, 1000)));
-  TransferOneLeader(army, id, leader);
+  const std::array<i32, 3> whole = WholeArms(army);
+  SplitOff(army, {static_cast<u32>(std::min(whole[0] / 4, 4000)), static_cast<u32>(std::min(whole[1] / 10, 1000)), 0}, 2);
 }
 
 i32 WholeMen(const CLandUnit& army) { return Whole(army.infantry) + Whole(army.cavalry) + Whole(army.artillery); }
@@ -142,16 +165,10 @@ bool ArePartners(const CUnit* a, const CUnit* b) {
 }
 
 void Merge(CUnit& source, CUnit& target) {
-  if (CLandUnit* army = source.AsLandUnit()) {
-    IssueTransfer(CQZEVT_TRANSFER_INFANTRY, source, target.GetId(), static_cast<u32>(Whole(army->infantry)));
-    IssueTransfer(CQZEVT_TRANSFER_CAVALRY, source, target.GetId(), static_cast<u32>(Whole(army->cavalry)));
-    IssueTransfer(CQZEVT_TRANSFER_ARTILLERY, source, target.GetId(), static_cast<u32>(Whole(army->artillery)));
-  } else if (CNavalUnit* fleet = source.AsNavalUnit()) {
-    IssueTransfer(CQZEVT_TRANSFER_WARSHIPS, source, target.GetId(), static_cast<u32>(Whole(fleet->warships)));
-    IssueTransfer(CQZEVT_TRANSFER_GALLEYS, source, target.GetId(), static_cast<u32>(Whole(fleet->galleys)));
-    IssueTransfer(CQZEVT_TRANSFER_TRANSPORTS, source, target.GetId(), static_cast<u32>(Whole(fleet->transports)));
-    IssueTransfer(CQZEVT_TRANSFER_ALL_ARMIES, source, target.GetId(), 0);
-  }
+  const std::array<i32, 3> whole = WholeArms(source);
+  const std::array<u32, 3>& types = source.IsNaval() ? kFleetTransfers : kArmyTransfers;
+  for (std::size_t i = 0; i < 3; ++i) IssueTransfer(types[i], source, target.GetId(), static_cast<u32>(whole[i]));
+  if (source.IsNaval()) IssueTransfer(CQZEVT_TRANSFER_ALL_ARMIES, source, target.GetId(), 0);
   IssueTransfer(CQZEVT_TRANSFER_ALL_LEADERS, source, target.GetId(), 0);
   DisbandUnit(source);
 }
@@ -201,9 +218,8 @@ void MoveExcessInto(CNavalUnit& a, CNavalUnit& b) {
   const f64 share = cargo > 0 ? static_cast<f64>(cargo - WholeCapacity(a)) / cargo : 1.0;
   const CObjectId target = targets.front()->GetId();
   for (CLandUnit* army : ArmiesAboard(a)) {
-    IssueTransfer(CQZEVT_TRANSFER_INFANTRY, *army, target, Part(Whole(army->infantry), share));
-    IssueTransfer(CQZEVT_TRANSFER_CAVALRY, *army, target, Part(Whole(army->cavalry), share));
-    IssueTransfer(CQZEVT_TRANSFER_ARTILLERY, *army, target, Part(Whole(army->artillery), share));
+    const std::array<u32, 3> moved = Shares(*army, share);
+    for (std::size_t i = 0; i < 3; ++i) IssueTransfer(kArmyTransfers[i], *army, target, moved[i]);
   }
 }
 
@@ -255,35 +271,19 @@ void TransferOneLeader(CUnit& from, const CObjectId& to, const CObjectId& leader
 }
 
 CLandUnit* SplitArmyKeeping(CLandUnit& army, i32 keepInfantry, i32 keepCavalry, i32 keepArtillery) {
-  const CObjectId id = NewObjectId();
-  const CObjectId leader = SecondLeader(army);
-  IssueCreateArmy(army, id, leader);
-  const auto above = [](i32 n, i32 keep) { return static_cast<u32>(std::max(0, n - keep)); };
-  IssueTransfer(CQZEVT_TRANSFER_INFANTRY, army, id, above(Whole(army.infantry), keepInfantry));
-  IssueTransfer(CQZEVT_TRANSFER_CAVALRY, army, id, above(Whole(army.cavalry), keepCavalry));
-  IssueTransfer(CQZEVT_TRANSFER_ARTILLERY, army, id, above(Whole(army.artillery), keepArtillery));
-  TransferOneLeader(army, id, leader);
-  CUnit* made = UnitFromId(id);
+  CUnit* made = UnitFromId(SplitOff(army, Above(army, {keepInfantry, keepCavalry, keepArtillery})));
   return made ? made->AsLandUnit() : nullptr;
 }
 
 CNavalUnit* SplitFleetKeeping(CNavalUnit& fleet, i32 keepWarships, i32 keepGalleys, i32 keepTransports) {
-  const CObjectId id = NewObjectId();
-  const CObjectId leader = SecondLeader(fleet);
-  IssueCreateFleet(fleet, id, leader);
-  const auto above = [](i32 n, i32 keep) { return static_cast<u32>(std::max(0, n - keep)); };
-  IssueTransfer(CQZEVT_TRANSFER_WARSHIPS, fleet, id, above(Whole(fleet.warships), keepWarships));
-  IssueTransfer(CQZEVT_TRANSFER_GALLEYS, fleet, id, above(Whole(fleet.galleys), keepGalleys));
-  IssueTransfer(CQZEVT_TRANSFER_TRANSPORTS, fleet, id, above(Whole(fleet.transports), keepTransports));
-  TransferOneLeader(fleet, id, leader);
-  CUnit* made = UnitFromId(id);
+  CUnit* made = UnitFromId(SplitOff(fleet, Above(fleet, {keepWarships, keepGalleys, keepTransports})));
   return made ? made->AsNavalUnit() : nullptr;
 }
 
 CNavalUnit* CreateDetachedFleet(CNavalUnit& fleet, u32 transferType, i32 amount) {
   const CObjectId id = NewObjectId();
   const CObjectId leader = SecondLeader(fleet);
-  IssueCreateFleet(fleet, id, leader);
+  IssueCreate(fleet, id, leader);
   IssueTransfer(transferType, fleet, id, static_cast<u32>(std::max(0, amount)));
   TransferOneLeader(fleet, id, leader);
   CUnit* made = UnitFromId(id);
