@@ -3,16 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/keywords/KeywordIds.h"
 #include "core/keywords/ValueNode.h"
 #include "core/objects/IdSpace.h"
 #include "country/economy/EconomyHooks.h"
+#include "country/handlers/UnitLifeHooks.h"
+#include "country/month/CountryRequests.h"
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
 #include "country/rulers/Leader.h"
+#include "game/GameStartHooks.h"
+#include "game/HostRequestDispatcher.h"
 #include "military/leaders/LeaderManager.h"
 #include "military/paths/PathCosts.h"
+#include "military/servers/NativesServer.h"
+#include "military/servers/UnitNames.h"
+#include "military/servers/UnitRequests.h"
+#include "military/servers/UnitServer.h"
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
 #include "military/units/UnitHooks.h"
@@ -232,10 +241,49 @@ void InstallLeaderUnitHooks() {
   hooks.findUnitForLeader = &FindUnitForLeader;
 }
 
+// The unit server and the unit requests: the dispatcher's numbers 1 and 3,
+// the server made and deleted with the game, the steps it arms.
+void InstallUnitServers() {
+  HostManagerHooks& managers = GetHostManagerHooks();
+  managers.unitRequests = &ExecuteUnitRequest;
+  managers.unitServer = &OfferToUnitServer;
+  GameStartHooks& start = GetGameStartHooks();
+  start.createUnitServer = [] { CreateUnitServer(); };
+  start.deleteUnitServer = [] { DestroyUnitServer(); };
+  UnitHooks& hooks = GetUnitHooks();
+  hooks.cancelPendingStep = &CancelPendingStep;
+  hooks.fixFleetOverload = [](CUnit& fleet) { FixFleetOverload(fleet, nullptr); };
+}
+
+// The country's month asks the natives server's roll for a city's counters;
+// the random events it asks for belong to the game events, not yet here.
+class CMilitaryCountryRequests final : public CountryRequests {
+ public:
+  void ScheduleRandomEvent(u32) override {}
+  void MaybeResetCityCounters(u32 provinceId, i32 chance) override { qz::MaybeResetCityCounters(provinceId, chance); }
+};
+
+void InstallNativesServer() {
+  GetHostManagerHooks().nativesServer = &OfferToNativesServer;
+  GameStartHooks& start = GetGameStartHooks();
+  start.createNativesServer = [] { CreateNativesServer(); };
+  start.deleteNativesServer = [] { DestroyNativesServer(); };
+  ProvinceServices& services = GetProvinceServices();
+  services.startNativeAttack = [](CProvince& province) {
+    if (CNativesServer* server = NativesServer(); server && IsHost()) server->NativeAttack(province.provinceId);
+  };
+  services.typeClass = [](const CProvince& province) { return ProvinceTypeClass(province.provinceId); };
+  static CMilitaryCountryRequests requests;
+  if (!GetCountryRequests()) SetCountryRequests(&requests);
+}
+
 }  // namespace
 
 void InstallMilitaryArea() {
   GetEconomyHooks().refreshUnit = &RefreshUnit;
+  // New units and settlements take names from their country's lists.
+  GetUnitLifeHooks().nameNewUnit = &NameNewUnit;
+  GetCountryHooks().nameNewSettlement = &NameNewSettlement;
   InstallLeaderManagerHooks();
   GetProvinceServices().leaderRank = &RankOf;
   InstallProvinceUnitServices();
@@ -244,6 +292,8 @@ void InstallMilitaryArea() {
   InstallLeaderUnitHooks();
   InstallUnitLifeHooks();
   InstallPathSearchHooks();
+  InstallUnitServers();
+  InstallNativesServer();
 }
 
 }  // namespace qz

@@ -121,7 +121,7 @@ TEST_F(PacketBridgeTest, TwentyByteBodyTravelsAsTwentyFourBytesWithLengthTwentyT
 
 // Every type that travels arrives as its poster's class with its body
 // unchanged but for the due date, which the sender stamps with its date;
-// the four types nobody may send arrive and are dropped.
+// the five types nobody may send arrive and are dropped.
 TEST_F(PacketBridgeTest, EveryNetworkedTypeRoundTripsThroughTheLoopbackPair) {
   test::CriticalBoxRecorder boxes;
   GetRouterHooks().isHost = [] { return false; };  // a client takes every type from the host
@@ -154,8 +154,8 @@ TEST_F(PacketBridgeTest, EveryNetworkedTypeRoundTripsThroughTheLoopbackPair) {
     EXPECT_TRUE(GetScheduler().IsEmpty());
     ++travelled;
   }
-  EXPECT_EQ(travelled, 291u);
-  EXPECT_EQ(refused, 4u);  // 57, 163, 204, 217
+  EXPECT_EQ(travelled, 290u);
+  EXPECT_EQ(refused, 5u);  // 57, 163, 198, 204, 217
   EXPECT_TRUE(boxes.Messages().empty());
 }
 

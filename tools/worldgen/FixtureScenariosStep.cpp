@@ -21,7 +21,15 @@
 //   armies hold Venetian Brescia and Bergamo, taken after Agnadello
 //   (14 May 1509).
 //
-// Sources: histories of the Anglo-Scottish border, of the Crimean Khanate
+// - "scenarios\flodden.qzg": 15 August 1513, England and Scotland at war
+//   (James IV's declaration reached Henry VIII before Therouanne on 11
+//   August); the Scots host of about 30,000 men and 17 guns marches from
+//   Edinburgh over the Tweed to Norham, whose castle stands fortified, and
+//   the Earl of Surrey's army of about 26,000 from Newcastle to meet it.
+//
+// Sources: histories of the Anglo-Scottish border, of the Flodden campaign
+// (Norham fell to James IV on 29 August 1513; Surrey mustered at Newcastle
+// and Alnwick; the armies met at Flodden on 9 September), of the Crimean Khanate
 // under Mengli I Giray, of Charles VIII's Italian war, of the revolt of
 // the Alpujarras (1568-1571) and of the War of the League of Cambrai
 // (1508-1516). Loan amounts and treasuries are round figures
@@ -247,6 +255,80 @@ std::string League(const WorldModel& world, const std::vector<int>& owners) {
          countries + franceText;
 }
 
+// The shortest way over land neighbours from one province to another, the
+// first step first and the start left out; empty when none.
+std::vector<int> LandWay(const WorldModel& world, int from, int to) {
+  std::vector<int> parent(world.provinces.size(), -1);
+  std::vector<int> queue{from};
+  parent[static_cast<std::size_t>(from)] = from;
+  for (std::size_t i = 0; i < queue.size() && parent[static_cast<std::size_t>(to)] < 0; ++i) {
+    for (const WorldNeighbour& n : world.provinces[static_cast<std::size_t>(queue[i])].neighbours) {
+      const auto at = static_cast<std::size_t>(n.id);
+      if (n.id <= 0 || at >= parent.size() || parent[at] >= 0) continue;
+      if (world.provinces[at].kind != ProvinceKind::Land) continue;
+      parent[at] = queue[i];
+      queue.push_back(n.id);
+    }
+  }
+  std::vector<int> way;
+  if (to == from || parent[static_cast<std::size_t>(to)] < 0) return way;
+  for (int at = to; at != from; at = parent[static_cast<std::size_t>(at)]) way.push_back(at);
+  std::reverse(way.begin(), way.end());
+  return way;
+}
+
+// An army on its way: its first step falls due after `days`.
+std::string Marching(const char* name, int location, const std::vector<int>& way, int days, int infantry, int cavalry,
+                     int artillery) {
+  std::ostringstream out;
+  out << "    landunit = { name = \"" << name << "\" location = " << location << " date = " << DateBlock(1513, 8, 15)
+      << " development = no morale = 2.0 movetime = " << days << " movement = " << IdList(way)
+      << " infantry = " << infantry
+      << " cavalry = " << cavalry;
+  if (artillery > 0) out << " artillery = " << artillery;
+  out << " }\n";
+  return out.str();
+}
+
+// Edinburgh (55.95 N, 3.19 W), Newcastle (54.97 N, 1.61 W), Norham (55.72 N,
+// 2.16 W). The Scots came about 30,000 strong with 17 great guns and
+// crossed the Tweed on 22 August; Surrey gathered about 26,000, about
+// 1,500 of them Border horse, with some 22 light field guns, and marched
+// north from Newcastle at the end of August.
+std::string Flodden(const WorldModel& world, const std::vector<int>& owners) {
+  Pair p;
+  if (!FindPair(world, owners, "ENG", "SCO", p)) return {};
+  const int edinburgh = NearestLand(world, -3.19, 55.95, p.b.owned);
+  const int norham = NearestLand(world, -2.16, 55.72, p.a.owned);
+  int newcastle = NearestLand(world, -1.61, 54.97, p.a.owned);
+  if (newcastle == norham) {
+    // One province of the map holds both: Surrey then sets out from where he
+    // mustered the northern shires, Pontefract (53.69 N, 1.31 W).
+    std::vector<int> south = p.a.owned;
+    south.erase(std::remove(south.begin(), south.end(), norham), south.end());
+    newcastle = NearestLand(world, -1.31, 53.69, south);
+  }
+  const std::vector<int> scots = LandWay(world, edinburgh, norham);
+  const std::vector<int> english = LandWay(world, newcastle, norham);
+  if (newcastle == 0 || edinburgh == 0 || scots.empty() || english.empty()) return {};
+  const std::string war = "    war = { date = " + DateBlock(1513, 8, 11) +
+                          " attackers = { type = war name = \"Scottish\" participant = { SCO } }"
+                          " defenders = { type = war name = \"English\" participant = { ENG } } }\n";
+  std::string englishText = Country(world, *p.first, p.a, StartingTreasury1492("ENG", static_cast<int>(p.a.owned.size())),
+                                    {}, Marching("The Earl of Surrey's Army", newcastle, english, 10, 24500, 1500, 22));
+  // Norham's castle: the town's block carries its fortress.
+  const std::string town = "    city = { location = " + std::to_string(norham) + " population = ";
+  if (const std::size_t at = englishText.find(town); at != std::string::npos) {
+    const std::size_t end = englishText.find(" }\n", at);
+    englishText.insert(end, " fortress = { level = 2 }");
+  }
+  const std::string global = "globaldata = {\n    startdate = " + DateBlock(1513, 8, 15) +
+                             "\n    enddate = " + DateBlock(1514) + "\n" + war + "}\n\n";
+  return Header("Flodden", 1513, 1514, {"ENG", "SCO"}) + global + englishText +
+         Country(world, *p.second, p.b, StartingTreasury1492("SCO", static_cast<int>(p.b.owned.size())), {},
+                 Marching("The Host of Scotland", edinburgh, scots, 7, 26000, 4000, 17));
+}
+
 bool Run(Context& ctx) {
   if (!ctx.world) return true;
   const std::vector<int> owners = ProvinceOwners1492(*ctx.world);
@@ -259,6 +341,7 @@ bool Run(Context& ctx) {
       {"scenarios\\debtors.qzg", Debtors(*ctx.world, owners)},
       {"scenarios\\rebels.qzg", Rebels(*ctx.world, owners)},
       {"scenarios\\league.qzg", League(*ctx.world, owners)},
+      {"scenarios\\flodden.qzg", Flodden(*ctx.world, owners)},
   };
   for (const auto& fixture : fixtures) {
     // A world without the places a fixture needs is a broken world.

@@ -241,6 +241,16 @@ bool CheckDiplomacy(CQZEvent& event, u32 sender) {
 
 bool CheckUnitOrder(const CQZEvent& event, const CCountry& country) {
   switch (event.GetType()) {
+    case CQZEVT_UNITMOVE_ADD_DEST: {
+      const auto* body = Body<CMoveOrderBody>(event);
+      return body && IsMapProvince(body->province) && OwnsUnit(country, body->unit);
+    }
+    case CQZEVT_REQUEST_TRANSFER_INFANTRY:
+    case CQZEVT_REQUEST_TRANSFER_ARTILLERY:
+    case CQZEVT_REQUEST_TRANSFER_CAVALRY:
+    case CQZEVT_REQUEST_TRANSFER_WARSHIPS:
+    case CQZEVT_REQUEST_TRANSFER_TRANSPORTS:
+    case CQZEVT_REQUEST_TRANSFER_GALLEYS:
     case CQZEVT_REQUEST_MERGE: {
       const auto* body = Body<CMergeUnitsBody>(event);
       return body && !(body->kept == body->merged) && OwnsUnit(country, body->kept) && OwnsUnit(country, body->merged);
@@ -394,6 +404,13 @@ bool CheckHostRequest(CQZEvent& event, const CPacketSender& from) {
     case CQZEVT_REQUEST_MERGE:
     case CQZEVT_REQUEST_CANCEL_CONSTRUCTION:
     case CQZEVT_REQUEST_NATIVE_ATTACK:
+    case CQZEVT_UNITMOVE_ADD_DEST:
+    case CQZEVT_REQUEST_TRANSFER_INFANTRY:
+    case CQZEVT_REQUEST_TRANSFER_ARTILLERY:
+    case CQZEVT_REQUEST_TRANSFER_CAVALRY:
+    case CQZEVT_REQUEST_TRANSFER_WARSHIPS:
+    case CQZEVT_REQUEST_TRANSFER_TRANSPORTS:
+    case CQZEVT_REQUEST_TRANSFER_GALLEYS:
       return CheckUnitOrder(event, *country);
     default:
       // Diplomacy here; the combat server's, the missions' and the game

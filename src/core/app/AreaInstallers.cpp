@@ -15,6 +15,7 @@
 #include "events/EventFlagStore.h"
 #include "military/MilitaryInstaller.h"
 #include "military/leaders/RandomLeaderNames.h"
+#include "military/servers/UnitNames.h"
 #include "world/rules/TerrainTypes.h"
 #include "world/settlements/SettlementServices.h"
 
@@ -33,6 +34,8 @@ void InstallAreas() {
   InstallMilitaryArea();
   InstallAiArea();
   startup.loadRandomLeaders = [] { LoadRandomLeaderNames(); };
+  startup.loadUnitNames = [] { LoadUnitNames(); };
+  startup.loadColonyNames = [] { LoadColonyNames(); };
   startup.loadDiplomaticMatrix = [] { LoadDiplomaticMatrix(); };
   startup.createEventFlagStore = [] { CreateEventFlagStore(); };
   startup.initGlobalState = [] { GlobalState().Init(); };

@@ -93,6 +93,17 @@ struct CAllianceRequestBody {
 static_assert(sizeof(CAllianceRequestBody) == 36 && offsetof(CAllianceRequestBody, alliance) == 24 &&
               offsetof(CAllianceRequestBody, country) == 32);
 
+// A move order: the unit, its target, replace (1) or append (0).
+struct CMoveOrderBody {
+  CEventBody head;
+  CObjectId unit;
+  u16 province;
+  u8 flag;
+  u8 pad;
+};
+static_assert(sizeof(CMoveOrderBody) == 32 && offsetof(CMoveOrderBody, unit) == 20 &&
+              offsetof(CMoveOrderBody, province) == 28 && offsetof(CMoveOrderBody, flag) == 30);
+
 // Two units: the one that stays, the one merged into it.
 struct CMergeUnitsBody {
   CEventBody head;

@@ -62,6 +62,11 @@ CUnit::~CUnit() {
   for (CUnitObserver* observer : observers) observer->OnUnitRemoved(*this);
   observers_.clear();
   HidePathArrows();
+  // A step still queued for a unit that is gone must never fall due.
+  if (pendingStep) {
+    if (auto cancel = GetUnitHooks().cancelPendingStep) cancel(*this);
+    pendingStep = nullptr;
+  }
   defaultLeader_.SetUnit(nullptr);
   DeleteLeaders();
   path_.clear();

@@ -230,6 +230,10 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   void AddObserver(CUnitObserver* observer);
   void RemoveObserver(CUnitObserver* observer);
 
+  // A free name from the owner's lists, posted to every machine for
+  // tomorrow (military/servers/UnitNames.cpp, beside the lists).
+  void ChooseName();
+
   // --- files (UnitRecords.cpp) ----------------------------------------------
   CListNode* WriteCommon() const;
 

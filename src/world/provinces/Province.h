@@ -297,7 +297,7 @@ class CProvince : public CNamedObject, public CDrawableLink {
   u8 storm = 0;
   u8 stormByte = 0;
   u8 unnamedByte = 0;
-  u8 spareByte = 0;
+  u8 conquistadorTested = 0;  // the natives have measured a conquistador here (host)
   CGameDate discoveryDate;
   u8 discovered = 0;
   u8 discoveryByte = 0;

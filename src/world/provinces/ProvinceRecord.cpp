@@ -97,7 +97,7 @@ void CProvince::InitProvinceState() {
   agent = nullptr;
   unnamedWord = 0;
   unnamedByte = 0;
-  spareByte = 0;
+  conquistadorTested = 0;
   countryFlags.fill(0);
   landscapeSprites.clear();
   landscapeDecorations.clear();
