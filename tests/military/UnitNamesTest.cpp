@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ServerFixture.h"
+#include "core/events/EventClasses.h"
 #include "core/files/TextDB.h"
 #include "core/keywords/StatementReader.h"
 #include "military/servers/UnitNames.h"
