@@ -128,7 +128,9 @@ TEST_F(YearReportBookTest, TheOpenBookTakesEveryClickAndKey) {
 }
 
 TEST_F(YearReportBookTest, OpeningPausesAGameAloneNotANetworkGame) {
+  GetRouterHooks().isGameRunning = [] { return true; };
   GameClock()->Resume();
+  ASSERT_TRUE(GameClock()->IsRunning());
   book_->Open();
   EXPECT_EQ(PostedPauses().size(), 1u);
   EXPECT_EQ(book_->pausedByOther, 0);
@@ -141,6 +143,7 @@ TEST_F(YearReportBookTest, OpeningPausesAGameAloneNotANetworkGame) {
   GameClock()->StopGameTime();
   book_->Close();
   EXPECT_TRUE(PostedPauses().empty());
+  GetRouterHooks().isGameRunning = nullptr;
 }
 
 TEST_F(YearReportBookTest, TheYearsEndSamplesAndClosesEveryLedger) {
@@ -371,6 +374,21 @@ TEST_F(YearReportBookTest, TheSourcesTableHasSevenRowsAndTheirTotal) {
   EXPECT_EQ(page.RowCount(), 7);
   ASSERT_NE(page.TotalRow(), nullptr);
   EXPECT_EQ(page.TotalRow()->Cell(1)->text, "%00028");
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(YearReportBookTest, ARulerTheGameCannotFindLeavesNoRecord) {
+  CPreviousMonarchsPage page;
+  page.RecordMonarch(nullptr);
+  CGeneratedMonarch stranger;
+  stranger.adm = 11;
+  page.RecordMonarch(&stranger);
+  EXPECT_TRUE(page.records.empty());
 }
 
 }  // namespace

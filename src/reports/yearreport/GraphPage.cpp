@@ -201,7 +201,8 @@ void CYearReportGraphPage::DrawPage(CImage* target) {
   DrawLabels(screen);
 }
 
-void CYearReportGraphPage::DrawLabels(CImage* screen) const {
+void CYearReportGraphPage::DrawLabels(CImage* screen) {
+  valueLabelRows.clear();
   CBitmapFont* font = CFontCache::GetFont("gfx\\fonts\\arial10.bmp");
   if (!font) return;
   const i32 year = CurrentGameDate().year;
@@ -210,6 +211,7 @@ void CYearReportGraphPage::DrawLabels(CImage* screen) const {
     const std::string text = FormatValue(static_cast<i32>(static_cast<f32>(5 - i) * top * 0.2f));
     if (std::find(shown.begin(), shown.end(), text) == shown.end()) {
       shown.push_back(text);
+      valueLabelRows.push_back(kValueLabelY[static_cast<std::size_t>(i)]);
       font->DrawText(text, kAxisX - font->GetTextWidth(text), kValueLabelY[static_cast<std::size_t>(i)], screen,
                      kGraphWhite);
     }

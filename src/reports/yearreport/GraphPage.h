@@ -86,6 +86,8 @@ class CYearReportGraphPage : public CYearReportPage {
   // and the largest value.
   i32 startYear = 1492;
   f32 top = 0.0f;
+  // The rows of the value labels drawn (a repeated text is left out).
+  std::vector<i32> valueLabelRows;
 
  protected:
   // Reads the page's block: each statement whose key names a series hands
@@ -96,7 +98,7 @@ class CYearReportGraphPage : public CYearReportPage {
 
  private:
   void LayOutBoxes();
-  void DrawLabels(CImage* screen) const;
+  void DrawLabels(CImage* screen);
 
   std::vector<std::unique_ptr<CGraphSeries>> series_;
   std::unique_ptr<CSurfaceImage> verticalAxis_;

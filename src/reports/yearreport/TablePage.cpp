@@ -239,6 +239,8 @@ void CYearReportTablePage::AddSymbolColumn(i32 symbol, i32 width, std::string_vi
 }
 
 void CYearReportTablePage::AddColumn(i32 width, Column column, std::unique_ptr<CRadioButton> button) {
+  // The whole header cell answers a click, not just the letters.
+  button->solidHit = 1;
   button->SetTarget(GetScreenImage());
   header_->buttons.push_back(std::move(button));
   columns_.push_back(std::move(column));
