@@ -96,17 +96,19 @@ RgbCanvas Banner(int w, int h) {
 }
 
 bool WriteBannersAndAxes(Context& ctx) {
-  RgbCanvas frame(84, 28, kEyrKey);
-  frame.FillRect(0, 0, 84, 28, kLeatherDark);
-  frame.FrameRect(0, 0, 84, 28, kBrass);
-  frame.FrameRect(2, 2, 82, 26, Dim(kBrass, 0.6));
+  // A paper plaque in a brass rim, centred under the page number.
+  RgbCanvas frame(80, 28, kEyrKey);
+  frame.FillRect(0, 0, 80, 28, kPaper);
+  frame.FrameRect(0, 0, 80, 28, kBrass);
+  frame.FrameRect(1, 1, 79, 27, Dim(kBrass, 0.6));
   // The plot is 235 pixels high: its five value rows are 47 apart.
   RgbCanvas vline(3, 235, kInk);
   vline.FillRect(2, 0, 3, 235, Dim(kInk, 1.6));
   RgbCanvas hline(526, 3, kInk);
   hline.FillRect(0, 2, 526, 3, Dim(kInk, 1.6));
-  return WriteBmp24(EyrFile(ctx, "eyr_banner_small.bmp"), Banner(180, 34)) &&
-         WriteBmp24(EyrFile(ctx, "eyr_banner_large.bmp"), Banner(340, 34)) &&
+  // Both banners are centred on the title's centre, x 348.
+  return WriteBmp24(EyrFile(ctx, "eyr_banner_small.bmp"), Banner(336, 32)) &&
+         WriteBmp24(EyrFile(ctx, "eyr_banner_large.bmp"), Banner(340, 36)) &&
          WriteBmp24(EyrFile(ctx, "eyr_sidenumber_frame.bmp"), frame) &&
          WriteBmp24(EyrFile(ctx, "eyr_graph_vline.bmp"), vline) && WriteBmp24(EyrFile(ctx, "eyr_graph_hline.bmp"), hline);
 }

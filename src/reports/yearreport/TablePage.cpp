@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "core/base/Diagnostics.h"
 #include "core/events/EventTypes.h"
 #include "core/files/TextDB.h"
 #include "platform/fonts/BitmapFont.h"
 #include "platform/fonts/FontCache.h"
+#include "platform/pictures/Colour.h"
 #include "platform/pictures/Image.h"
 #include "platform/pictures/Palette.h"
 #include "platform/pictures/Rect.h"
@@ -118,6 +120,23 @@ void DrawPieceAt(CSurfaceImage& piece, i32 x, i32 y, CImage* target) {
   piece.Draw(0);
 }
 
+// The header cells' grounds, one per frame: light paper under the plain
+// black text, dark leather under the gold of the hovered and chosen one,
+// grey when disabled.
+void PaintHeaderGrounds(CImageBase& image, i32 frameWidth) {
+  static constexpr std::array<std::array<int, 3>, 4> kGrounds = {
+      {{214, 198, 160}, {92, 58, 30}, {70, 42, 22}, {90, 90, 90}}};
+  if (image.bytesPerPixel != 2) return;
+  for (std::size_t k = 0; k < kGrounds.size(); ++k) {
+    const u16 colour = RgbTo16(kGrounds[k][0], kGrounds[k][1], kGrounds[k][2]);
+    const i32 x0 = static_cast<i32>(k) * frameWidth;
+    for (i32 y = 0; y < image.height; ++y) {
+      u8* row = image.Row(y);
+      for (i32 x = x0; x < x0 + frameWidth && x < image.width; ++x) std::memcpy(row + x * 2, &colour, 2);
+    }
+  }
+}
+
 }  // namespace
 
 CNumberCell::CNumberCell(f32 cellValue, const char* format) : CTableCell("", cellValue) {
@@ -209,6 +228,7 @@ void CYearReportTablePage::AddTextColumn(std::string_view headerText, i32 width,
   auto button = std::make_unique<CRadioButton>("gfx\\dummy.bmp", ColumnCount());
   button->MakeSized(frameWidth * 4, height, 16);
   button->SetFrameCount(4);
+  if (CSharedImage* image = button->GetImage()) PaintHeaderGrounds(*image, frameWidth);
   if (headerFont) {
     static constexpr std::array<const char*, 4> kEscapes = {"%000", "%067", "%067", "%555"};
     for (i32 k = 0; k < 4; ++k) {
