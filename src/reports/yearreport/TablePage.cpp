@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/base/Diagnostics.h"
+#include "core/events/Event.h"
 #include "core/events/EventTypes.h"
 #include "core/files/TextDB.h"
 #include "platform/fonts/BitmapFont.h"
