@@ -27,12 +27,6 @@ namespace {
 
 class YearReportCampaign : public test::CampaignStartTest {
  protected:
-  bool Start() {
-    if (!Run().StartUp()) return false;
-    for (int i = 0; i < test::kPatienceFrames && !TimeRuns(); ++i) run_->RunFrames(1, 1);
-    return TimeRuns();
-  }
-  static bool TimeRuns() { return GameObject() != nullptr && GameClock() != nullptr && GameClock()->IsRunning(); }
   void RunToNextYear() {
     const i32 year = GameClock()->GetDate().year;
     for (int guard = 0; guard < 2000 && GameClock()->GetDate().year == year; ++guard) {
