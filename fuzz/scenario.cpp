@@ -1,7 +1,7 @@
 // Drives the whole scenario and save-game reader over hostile files, with
 // every section reader installed: countries (their provinces, cities,
 // loans, tables, dates), provinces, the header, the global data and the
-// scenario's mission blocks. What was read is written as a save game and
+// scenario's mission blocks and the year report. What was read is written as a save game and
 // the save read again; then the countries go and every province is reset,
 // so no run leaves a link to a deleted country or settlement behind.
 #include <cstddef>
@@ -22,6 +22,7 @@
 #include "country/object/CountryList.h"
 #include "country/object/CountryTable.h"
 #include "game/ScenarioInfo.h"
+#include "reports/yearreport/YearReportBook.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 
@@ -58,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const char* world = std::getenv("QZ_TEST_DATA")) qz::SetDataRoot(world);
     qz::InstallAreas();
     qz::InstallProvinceTable();
+    // The year report reads and writes its "eyr" section into a book.
+    qz::CreateYearReportBook();
     return true;
   }();
   (void)ready;

@@ -28,12 +28,6 @@ namespace {
 
 class CampaignRulers : public test::CampaignStartTest {
  protected:
-  bool Start() {
-    if (!Run().StartUp()) return false;
-    for (int i = 0; i < test::kPatienceFrames && !TimeRuns(); ++i) run_->RunFrames(1, 1);
-    return TimeRuns();
-  }
-  static bool TimeRuns() { return GameObject() != nullptr && GameClock() != nullptr && GameClock()->IsRunning(); }
   // Saves the game as the player does; the file's text.
   static std::string Save() {
     const std::string game = "scenarios\\save games\\first day.qzg";

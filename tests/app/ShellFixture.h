@@ -16,6 +16,8 @@
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/files/DataPath.h"
+#include "core/time/GameClock.h"
+#include "game/GameStart.h"
 #include "os/display/HeadlessWindow.h"
 #include "support/TestSupport.h"
 
@@ -83,6 +85,13 @@ class CampaignStartTest : public ShellTest {
     unsetenv("QZ_SEED");
     ShellTest::TearDown();
   }
+  // Starts up and runs frames until game time runs; false when it never does.
+  bool Start() {
+    if (!Run().StartUp()) return false;
+    for (int i = 0; i < kPatienceFrames && !TimeRuns(); ++i) run_->RunFrames(1, 1);
+    return TimeRuns();
+  }
+  static bool TimeRuns() { return GameObject() != nullptr && GameClock() != nullptr && GameClock()->IsRunning(); }
 };
 
 }  // namespace qz::test

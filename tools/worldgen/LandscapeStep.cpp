@@ -231,34 +231,6 @@ void ReligionIcon(IndexCanvas& c, int f, const Palette256& pal) {
   }
 }
 
-// The nineteen goods in their table order: nothing, cloth, gold, cotton,
-// fish, furs, grain, ivory, metal, copper, oriental goods, naval supplies,
-// salt, slaves, spices, sugar, tobacco, wine, wool.
-void GoodsIcon(Pen& p, int f) {
-  p.Ellipse(12, 21, 9, 2, kShadow);
-  switch (f) {
-    case 0: p.Line(6, 6, 18, 18, 2, Shade(kRoof, 0.5)); p.Line(18, 6, 6, 18, 2, Shade(kRoof, 0.5)); break;
-    case 1: p.Rect(4, 8, 20, 19, Shade(kUniform, 0.55)); p.Rect(4, 11, 20, 13, Shade(kFacing, 0.6)); break;
-    case 2: for (int i = 0; i < 3; ++i) p.Poly({{4.0 + i * 5, 19}, {12.0 + i * 5, 19}, {10.0 + i * 5, 15.0 - i % 2 * 4}, {6.0 + i * 5, 15.0 - i % 2 * 4}}, Shade(kGold, 0.85)); break;
-    case 3: for (int i = 0; i < 4; ++i) p.Disc(7 + i * 3.5, 10 + (i % 2) * 3, 3, Shade(kCloth, 0.95)); p.Line(12, 14, 12, 20, 1, Shade(kGreen, 0.4)); break;
-    case 4: p.Ellipse(11, 12, 8, 3.5, Shade(kMetal, 0.7)); p.Poly({{18, 12}, {22, 8}, {22, 16}}, Shade(kMetal, 0.6)); p.Set(6, 11, Shade(kDark, 0.1)); break;
-    case 5: p.Ellipse(12, 13, 8, 6, Shade(kWood, 0.55)); p.Ellipse(12, 13, 5, 3.5, Shade(kWood, 0.75)); break;
-    case 6: for (int i = 0; i < 3; ++i) { p.Line(8 + i * 4, 20, 8 + i * 4, 6, 1, Shade(kGold, 0.6)); p.Ellipse(8 + i * 4, 7, 1.5, 3, Shade(kGold, 0.75)); } break;
-    case 7: p.Line(5, 19, 12, 6, 3, Shade(kCloth, 0.95)); p.Line(12, 6, 19, 4, 2, Shade(kCloth, 0.9)); break;
-    case 8: p.Poly({{4, 19}, {20, 19}, {17, 12}, {7, 12}}, Shade(kMetal, 0.5)); p.Line(7, 12, 17, 12, 1, Shade(kMetal, 0.8)); break;
-    case 9: p.Poly({{4, 19}, {20, 19}, {17, 12}, {7, 12}}, Shade(kRoof, 0.65)); p.Line(7, 12, 17, 12, 1, Shade(kGold, 0.8)); break;
-    case 10: p.Poly({{8, 19}, {16, 19}, {18, 11}, {14, 6}, {10, 6}, {6, 11}}, Shade(kCloth, 0.95)); p.Line(8, 12, 16, 12, 1, Shade(kWater, 0.35)); p.Line(9, 15, 15, 15, 1, Shade(kWater, 0.35)); break;
-    case 11: p.Rect(4, 14, 20, 19, Shade(kWood, 0.5)); p.Line(12, 14, 12, 3, 1.4, Shade(kWood, 0.35)); p.Poly({{12, 4}, {19, 9}, {12, 12}}, Shade(kCloth, 0.85)); break;
-    case 12: p.Poly({{5, 19}, {19, 19}, {12, 7}}, Shade(kCloth, 1.0)); p.Line(8, 16, 16, 16, 1, Shade(kCloth, 0.7)); break;
-    case 13: p.Ring(9, 13, 4, 2.8, Shade(kMetal, 0.4)); p.Ring(15, 13, 4, 2.8, Shade(kMetal, 0.4)); break;
-    case 14: p.Ellipse(12, 15, 8, 5, Shade(kWood, 0.5)); p.Ellipse(12, 12, 6, 2, Shade(kRoof, 0.7)); break;
-    case 15: p.Rect(6, 8, 18, 19, Shade(kCloth, 0.98)); p.Rect(6, 8, 18, 10, Shade(kWater, 0.7)); break;
-    case 16: p.Ellipse(12, 12, 4, 8, Shade(kWood, 0.65)); p.Line(12, 5, 12, 19, 1, Shade(kWood, 0.4)); break;
-    case 17: p.Rect(10, 9, 14, 19, Shade(kGreen, 0.25)); p.Rect(11, 5, 13, 9, Shade(kGreen, 0.25)); p.Disc(17, 14, 2, Shade(kUniform, 0.2)); p.Disc(18, 17, 2, Shade(kUniform, 0.2)); break;
-    default: p.Disc(12, 13, 7, Shade(kCloth, 0.85)); p.Disc(9, 11, 3, Shade(kCloth, 0.95)); p.Disc(15, 15, 3, Shade(kCloth, 0.7)); break;
-  }
-}
-
 bool Run(Context& ctx) {
   const Palette256 landscape = NeutralPalette();
   bool ok = WritePaletteBitmap(ctx.Out("gfx\\palette\\landscape_palette.bmp"), landscape);
@@ -304,4 +276,33 @@ bool Run(Context& ctx) {
 const bool registered = RegisterStep({"landscape and icons", kOrderGraphics + 30, &Run});
 
 }  // namespace
+
+// The nineteen goods in their table order: nothing, cloth, gold, cotton,
+// fish, furs, grain, ivory, metal, copper, oriental goods, naval supplies,
+// salt, slaves, spices, sugar, tobacco, wine, wool.
+void GoodsIcon(Pen& p, int f) {
+  p.Ellipse(12, 21, 9, 2, kShadow);
+  switch (f) {
+    case 0: p.Line(6, 6, 18, 18, 2, Shade(kRoof, 0.5)); p.Line(18, 6, 6, 18, 2, Shade(kRoof, 0.5)); break;
+    case 1: p.Rect(4, 8, 20, 19, Shade(kUniform, 0.55)); p.Rect(4, 11, 20, 13, Shade(kFacing, 0.6)); break;
+    case 2: for (int i = 0; i < 3; ++i) p.Poly({{4.0 + i * 5, 19}, {12.0 + i * 5, 19}, {10.0 + i * 5, 15.0 - i % 2 * 4}, {6.0 + i * 5, 15.0 - i % 2 * 4}}, Shade(kGold, 0.85)); break;
+    case 3: for (int i = 0; i < 4; ++i) p.Disc(7 + i * 3.5, 10 + (i % 2) * 3, 3, Shade(kCloth, 0.95)); p.Line(12, 14, 12, 20, 1, Shade(kGreen, 0.4)); break;
+    case 4: p.Ellipse(11, 12, 8, 3.5, Shade(kMetal, 0.7)); p.Poly({{18, 12}, {22, 8}, {22, 16}}, Shade(kMetal, 0.6)); p.Set(6, 11, Shade(kDark, 0.1)); break;
+    case 5: p.Ellipse(12, 13, 8, 6, Shade(kWood, 0.55)); p.Ellipse(12, 13, 5, 3.5, Shade(kWood, 0.75)); break;
+    case 6: for (int i = 0; i < 3; ++i) { p.Line(8 + i * 4, 20, 8 + i * 4, 6, 1, Shade(kGold, 0.6)); p.Ellipse(8 + i * 4, 7, 1.5, 3, Shade(kGold, 0.75)); } break;
+    case 7: p.Line(5, 19, 12, 6, 3, Shade(kCloth, 0.95)); p.Line(12, 6, 19, 4, 2, Shade(kCloth, 0.9)); break;
+    case 8: p.Poly({{4, 19}, {20, 19}, {17, 12}, {7, 12}}, Shade(kMetal, 0.5)); p.Line(7, 12, 17, 12, 1, Shade(kMetal, 0.8)); break;
+    case 9: p.Poly({{4, 19}, {20, 19}, {17, 12}, {7, 12}}, Shade(kRoof, 0.65)); p.Line(7, 12, 17, 12, 1, Shade(kGold, 0.8)); break;
+    case 10: p.Poly({{8, 19}, {16, 19}, {18, 11}, {14, 6}, {10, 6}, {6, 11}}, Shade(kCloth, 0.95)); p.Line(8, 12, 16, 12, 1, Shade(kWater, 0.35)); p.Line(9, 15, 15, 15, 1, Shade(kWater, 0.35)); break;
+    case 11: p.Rect(4, 14, 20, 19, Shade(kWood, 0.5)); p.Line(12, 14, 12, 3, 1.4, Shade(kWood, 0.35)); p.Poly({{12, 4}, {19, 9}, {12, 12}}, Shade(kCloth, 0.85)); break;
+    case 12: p.Poly({{5, 19}, {19, 19}, {12, 7}}, Shade(kCloth, 1.0)); p.Line(8, 16, 16, 16, 1, Shade(kCloth, 0.7)); break;
+    case 13: p.Ring(9, 13, 4, 2.8, Shade(kMetal, 0.4)); p.Ring(15, 13, 4, 2.8, Shade(kMetal, 0.4)); break;
+    case 14: p.Ellipse(12, 15, 8, 5, Shade(kWood, 0.5)); p.Ellipse(12, 12, 6, 2, Shade(kRoof, 0.7)); break;
+    case 15: p.Rect(6, 8, 18, 19, Shade(kCloth, 0.98)); p.Rect(6, 8, 18, 10, Shade(kWater, 0.7)); break;
+    case 16: p.Ellipse(12, 12, 4, 8, Shade(kWood, 0.65)); p.Line(12, 5, 12, 19, 1, Shade(kWood, 0.4)); break;
+    case 17: p.Rect(10, 9, 14, 19, Shade(kGreen, 0.25)); p.Rect(11, 5, 13, 9, Shade(kGreen, 0.25)); p.Disc(17, 14, 2, Shade(kUniform, 0.2)); p.Disc(18, 17, 2, Shade(kUniform, 0.2)); break;
+    default: p.Disc(12, 13, 7, Shade(kCloth, 0.85)); p.Disc(9, 11, 3, Shade(kCloth, 0.95)); p.Disc(15, 15, 3, Shade(kCloth, 0.7)); break;
+  }
+}
+
 }  // namespace worldgen

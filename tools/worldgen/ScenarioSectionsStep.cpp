@@ -13,7 +13,8 @@
 //   that sets Spain the conquest of Granada;
 // - "scenarios\sections.qzg", a small saved game that carries every key
 //   the sections read: loans, modifiers, minister, monarch, monarch and
-//   leader tables, dates, archived events, constructions, looted provinces.
+//   leader tables, dates, archived events, constructions, looted provinces,
+//   and a year report with several countries' graphs and past monarchs.
 //
 // Sources: the fall of Granada (2 January 1492) and the camp of Santa Fe
 // (1491); the host that mustered for the last campaign in April 1491,
@@ -124,6 +125,39 @@ std::string CampaignAdditions(const WorldModel& world) {
   return out.str();
 }
 
+// The year report of a saved game: a few years of the graphs for both
+// countries and the list of England's past monarchs as the book would hold
+// it in 1603, from Henry VII to Mary I (the dates of their reigns from the
+// list of English monarchs; the ratings and the running points are the
+// game's). Lady Jane Grey's nine days are left out, as the succession did.
+std::string YearReportFixture() {
+  struct Reign {
+    const char* name;
+    int from[3];
+    int to[3];
+    int adm, dip, mil;
+    double vp;
+  };
+  static const Reign kReigns[] = {
+      {"Henry VII", {1485, 8, 22}, {1509, 4, 21}, 8, 7, 5, 42.5},
+      {"Henry VIII", {1509, 4, 21}, {1547, 1, 28}, 5, 6, 7, 97.0},
+      {"Edward VI", {1547, 1, 28}, {1553, 7, 6}, 4, 3, 3, 101.25},
+      {"Mary I", {1553, 7, 19}, {1558, 11, 17}, 4, 4, 3, 104.0},
+  };
+  std::ostringstream out;
+  out << "\neyr = {\n    vp = { ENG = { 0, 2.5, 6 } FRA = { 0, 4, 9.25 } }\n    monarch = {\n";
+  for (const Reign& r : kReigns) {
+    out << "        monarch = { name = \"" << r.name << "\" ADM = " << r.adm << " DIP = " << r.dip << " MIL = " << r.mil
+        << " vp = " << r.vp << " startdate = " << DateBlock(r.from[0], r.from[1], r.from[2])
+        << " deathdate = " << DateBlock(r.to[0], r.to[1], r.to[2]) << " }\n";
+  }
+  out << "    }\n    wealth = { ENG = { 120, 135.5, 128 } FRA = { 210, 190, 240 } }\n"
+      << "    army = { ENG = { 21000, 23000, 18000 } FRA = { 40000, 52000, 61000 } }\n"
+      << "    income = { INCOMETAX = { 80, 85, 91 } INCOMETRADE = { 30, 28, 35 } }\n"
+      << "    expense = { EXPENSEAM = { 20, 24, 19 } EXPENSEINTEREST = { 8, 8, 6 } }\n}\n";
+  return out.str();
+}
+
 // A small saved game of two countries over every key the sections read.
 std::string SectionsFixture() {
   std::ostringstream out;
@@ -149,6 +183,7 @@ std::string SectionsFixture() {
       << "    colonists = 1.5\n    diplomats = 2\n    merchants = 0.5\n    dynamism = 3\n}\n\n";
   out << "country = {\n    tag = FRA\n    treasury = 300\n    vp = 12\n    vp = 5\n    monarchtable = { }\n"
       << "    leadertable = { }\n    wardates = { ENG = " << DateBlock(1489) << " }\n}\n";
+  out << YearReportFixture();
   return out.str();
 }
 

@@ -79,6 +79,10 @@ class Pen {
   int ox_;
 };
 
+// The icon of the goods f in their table order (0 nothing, 1 cloth ... 18
+// wool), 24 pixels square, as the map and the year report show it.
+void GoodsIcon(Pen& p, int f);
+
 // Mirrors each frame of a strip left to right.
 void MirrorFrames(IndexCanvas& canvas, int frameWidth);
 // Gives every clear pixel that touches a drawn one (not shadow) in the same

@@ -7,6 +7,7 @@
 #include "core/app/MapViewInstall.h"
 #include "core/app/MessagesInstall.h"
 #include "core/app/ShellHooks.h"
+#include "core/app/YearReportInstall.h"
 #include "country/diplomacy/DiplomaticMatrix.h"
 #include "country/economy/EconomyTables.h"
 #include "country/object/CountryInstaller.h"
@@ -53,6 +54,7 @@ void InstallAreas() {
   InstallMapView();
   InstallGameScreen();
   InstallMessages();
+  InstallYearReport();
 }
 
 }  // namespace qz

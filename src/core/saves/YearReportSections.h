@@ -4,8 +4,8 @@
 // inflation 7, income 10, expense 11, landtech 20, navaltech 21, army 23,
 // navy 24, size 29), written in that order.
 //
-// The book and its pages belong to the information windows, which install
-// the hooks below. Without them the pages' blocks are skipped when read and
+// The book and its pages belong to the reports, which install the hooks
+// below. Without them the pages' blocks are skipped when read and
 // written empty.
 #include "core/Types.h"
 

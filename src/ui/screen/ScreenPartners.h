@@ -13,6 +13,7 @@
 namespace qz {
 
 class CInfoWindow;
+class CMonarch;
 class CMainInterface;
 
 // The application shell's answers about the running program.
@@ -55,6 +56,11 @@ struct YearReportSlots {
   void (*turnToPage)(i32 page) = nullptr;
   void (*prepare)() = nullptr;      // once, as the game starts
   void (*draw)() = nullptr;
+  // Tooltips of the open book at a screen point (null: none).
+  const char* (*rolloverText)(i32 x, i32 y) = nullptr;
+  const char* (*delayedRolloverText)(i32 x, i32 y) = nullptr;
+  // The local player's outgoing ruler, as a new one takes over.
+  void (*recordMonarch)(const CMonarch* outgoing) = nullptr;
 };
 YearReportSlots& GetYearReportSlots();
 

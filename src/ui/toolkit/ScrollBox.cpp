@@ -318,6 +318,14 @@ int CScrollBox::Draw(u32 argument) {
   return 0;
 }
 
+std::vector<std::unique_ptr<CWidget>> CScrollBox::TakeLines() {
+  std::vector<std::unique_ptr<CWidget>> taken;
+  taken.swap(lines);
+  firstVisible = 0;
+  clickedLine = nullptr;
+  return taken;
+}
+
 void CScrollBox::ForEachLabel(void (*visit)(CTextLabel&, void*), void* context) {
   for (auto& line : lines) {
     if (auto* label = dynamic_cast<CTextLabel*>(line.get())) visit(*label, context);

@@ -45,6 +45,9 @@ class CScrollBox : public CDrawable {
   CLinkLabel* AddLink(std::string_view text, i32 value, u8 enabled, const CObjectId& id);
   // Appends any widget; the box owns it and draws it onto its surface.
   void AddLine(std::unique_ptr<CWidget> line);
+  // Hands every line to the caller (a table that sorts its rows) and
+  // leaves the box empty at its top, with no clicked line.
+  std::vector<std::unique_ptr<CWidget>> TakeLines();
   void ScrollToTop() { firstVisible = 0; }
   void ScrollUp();
   void ScrollDown();

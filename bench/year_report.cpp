@@ -1,0 +1,89 @@
+// The year report book against its budgets: a year's end on the grand
+// campaign (every graph samples, then every ledger closes its year) within
+// 1 ms; the victory-point graph of 30 countries with 301 years each within
+// 2 ms a frame; and the "eyr" section of a game 300 years long written and
+// read again within 50 ms, its size reported. The sample world comes from
+// $QZ_TEST_DATA.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "SampleGame.h"
+#include "WindowScreen.h"
+#include "core/events/EventClasses.h"
+#include "core/events/EventTypes.h"
+#include "core/keywords/KeywordIds.h"
+#include "core/keywords/StatementReader.h"
+#include "core/keywords/ValueNode.h"
+#include "core/saves/YearReportSections.h"
+#include "game/GameStart.h"
+#include "platform/pictures/Screen.h"
+#include "reports/yearreport/GraphPage.h"
+#include "reports/yearreport/YearReportBook.h"
+
+namespace {
+
+using namespace qz;
+
+bool StartCampaign(benchmark::State& state, const char* folder) {
+  if (!bench::LoadSampleWorld(state, folder)) return false;
+  CreateGameObject("scenarios\\1492.qzg", 1);
+  if (!IsGameRunning() || !GetYearReportBook()) {
+    state.SkipWithError("the grand campaign did not start with its book");
+    return false;
+  }
+  GetYearReportBook()->BuildPages();
+  return true;
+}
+
+void BM_YearEnd(benchmark::State& state) {
+  if (!StartCampaign(state, "qz-bench-eyr-year")) return;
+  CYearReportBook& book = *GetYearReportBook();
+  for (auto _ : state) {
+    // A full graph drops its values but still works out the year.
+    CPlainEvent yearEnd(CQZEVT_UNNAMED_177, IdAll);
+    book.HandleEvent(yearEnd);
+  }
+  DeleteGameObject();
+}
+BENCHMARK(BM_YearEnd)->Unit(benchmark::kMicrosecond);
+
+void BM_VictoryGraphFrame(benchmark::State& state) {
+  const auto screen = bench::OpenWindowScreen(state);
+  if (!screen) return;
+  CYearReportGraphPage page("Victory Points");
+  for (int country = 0; country < 30; ++country) {
+    auto series = std::make_unique<CGraphSeries>("C" + std::to_string(country), static_cast<u16>(country * 2111));
+    for (int year = 0; year < CGraphSeries::kCapacity; ++year) series->Append(static_cast<f32>((year * (country + 3)) % 500));
+    page.AddSeries(std::move(series));
+  }
+  for (auto _ : state) page.DrawPage(GetScreenImage());
+  state.counters["values"] = 30.0 * CGraphSeries::kCapacity;
+}
+BENCHMARK(BM_VictoryGraphFrame)->Unit(benchmark::kMillisecond);
+
+void BM_SectionAfter300Years(benchmark::State& state) {
+  if (!StartCampaign(state, "qz-bench-eyr-save")) return;
+  CYearReportBook& book = *GetYearReportBook();
+  for (int year = 0; year < 300; ++year) book.SampleYear();
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "qz-bench-eyr-save" / "eyr.qzg";
+  std::uintmax_t bytes = 0;
+  for (auto _ : state) {
+    {
+      CStatementReader writer(path, "w");
+      const CNodeRef section(new CValuePair(kw::eyr, WriteYearReport()));
+      section->Write(writer, 0);
+      writer.Close();
+    }
+    CStatementReader reader(path, "r");
+    if (reader.ReadStatement() == 1) ReadYearReport(reader);
+  }
+  bytes = std::filesystem::file_size(path);
+  state.counters["bytes"] = static_cast<double>(bytes);
+  DeleteGameObject();
+}
+BENCHMARK(BM_SectionAfter300Years)->Unit(benchmark::kMillisecond);
+
+}  // namespace
