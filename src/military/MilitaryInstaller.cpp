@@ -22,6 +22,7 @@
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceServices.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/view/ProvinceDraw.h"
 
 namespace qz {
 namespace {
@@ -242,6 +243,8 @@ void InstallMilitaryArea() {
   InstallCountryUnitHooks();
   InstallLeaderUnitHooks();
   InstallPathSearchHooks();
+  GetProvinceDrawHooks().drawUnits = &DrawProvinceUnits;
+  GetProvinceDrawHooks().animateUnits = &AnimateProvinceUnits;
 }
 
 }  // namespace qz

@@ -30,9 +30,11 @@ constexpr i32 kSelectFleetSound = 6;
 
 CUnit* AsMapUnit(CNamedObject* object) { return dynamic_cast<CUnit*>(object); }
 
+// A marker is placed only while its province is drawn: one whose province
+// left the screen may still stand where the unit was last drawn.
 bool MapSpriteHit(const CUnit& unit, i32 x, i32 y) {
   const CSpriteSet* sprite = unit.GetMapSprite();
-  return sprite && !sprite->IsHidden() && sprite->HitTest(x, y);
+  return sprite && !sprite->IsHidden() && IsProvinceOnScreen(unit.GetLocation()) && sprite->HitTest(x, y);
 }
 
 // A port that holds ships, seen, under the point.
