@@ -8,6 +8,9 @@
 #include "country/object/CountryHooks.h"
 #include "country/province/MapModes.h"
 #include "game/GameStart.h"
+#include "game/GameStartHooks.h"
+#include "military/units/UnitHooks.h"
+#include "ui/map/PathArrows.h"
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/OverlayLayer.h"
 #include "ui/screen/ScreenPartners.h"
@@ -81,6 +84,16 @@ void InstallInterfaceHooks() {
   state.apply = &ApplyInterfaceState;
 }
 
+// A selected unit shows its way on the map.
+void InstallPathArrowHooks() {
+  GameStartHooks& game = GetGameStartHooks();
+  FillIfUnset(game.loadPathArrows, [] { LoadPathArrowResources(); });
+  FillIfUnset(game.deletePathArrows, [] { FreePathArrowResources(); });
+  UnitHooks& units = GetUnitHooks();
+  if (!units.redrawPathArrows) units.redrawPathArrows = [](CUnit& unit) { RedrawUnitPathArrows(unit); };
+  if (!units.hidePathArrows) units.hidePathArrows = [](CUnit& unit) { HideUnitPathArrows(unit); };
+}
+
 }  // namespace
 
 void InstallGameScreen() {
@@ -94,6 +107,7 @@ void InstallGameScreen() {
   if (!countries.newLocalPlayer) countries.newLocalPlayer = []() -> CCountry* { return new CMainInterface; };
   InstallScreenPartners();
   InstallInterfaceHooks();
+  InstallPathArrowHooks();
 }
 
 }  // namespace qz
