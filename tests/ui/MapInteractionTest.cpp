@@ -425,5 +425,58 @@ TEST_F(MapInteractionTest, ArmiesTogetherBoardAFleetAtSeaWithRoomWithoutAMark) {
   (void)fleet;
 }
 
+TEST_F(MapInteractionTest, SixteenPixelsOfDragAreAClickAndSeventeenABand) {
+  ui_->dragX = 400;
+  ui_->dragY = 300;
+  const struct {
+    i32 x, y;
+    u8 flag;
+    bool band;
+  } cases[] = {{408, 308, 1, false}, {409, 308, 1, true}, {400, 283, 1, true}, {391, 292, 1, true}, {450, 300, 0, false}};
+  for (const auto& c : cases) {
+    ui_->dragging = c.flag;
+    InputState().mouse = {c.x, c.y};
+    EXPECT_EQ(ui_->IsDragging(), c.band) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(MapInteractionTest, ABandTakesOurArmiesBeforeOurFleetsAndNeverBoth) {
+  CLandUnit* first = Unit<CLandUnit>(ids_[0], 1000, points_[0], kRowY);
+  CNavalUnit* fleet = Unit<CNavalUnit>(ids_[1], 3, points_[1], kRowY);
+  CLandUnit* second = Unit<CLandUnit>(ids_[2], 1000, points_[2], kRowY);
+  CLandUnit* foreign = Unit<CLandUnit>(ids_[2], 1000, points_[2], kRowY, false);
+  GetProvince(ids_[2]).units->AddTail(foreign);
+  ui_->dragX = points_[0] - 10;
+  ui_->dragY = kRowY - 10;
+  ui_->dragging = 1;
+  const i32 endX = points_[2] + 10, endY = kRowY + 10;
+  InputState().mouse = {endX, endY};
+  EXPECT_EQ(ui_->OnMapLeftClick(endX, endY), kConsumed);
+  ASSERT_EQ(ui_->Selection().GetCount(), 2u);
+  EXPECT_TRUE(ui_->Selection().Contains(first) && ui_->Selection().Contains(second));
+  EXPECT_FALSE(ui_->SelectionIsNaval());
+  EXPECT_EQ(ui_->GetOpenWindowId(), kWindowArmy);
+  EXPECT_EQ(ui_->dragging, 0);
+  // A band over the fleet alone (the pictures are 32 pixels wide) takes it
+  // in place of the armies.
+  ui_->dragX = points_[1];
+  ui_->dragY = kRowY;
+  ui_->dragging = 1;
+  InputState().mouse = {points_[1] + 18, kRowY + 1};
+  ui_->OnMapLeftClick(points_[1] + 18, kRowY + 1);
+  ASSERT_EQ(ui_->Selection().GetCount(), 1u);
+  EXPECT_TRUE(ui_->Selection().Contains(fleet));
+  EXPECT_TRUE(ui_->SelectionIsNaval());
+  // With Shift, a band over the first army adds nothing of another kind.
+  InputState().shift = 1;
+  ui_->dragX = points_[0];
+  ui_->dragY = kRowY;
+  ui_->dragging = 1;
+  InputState().mouse = {points_[0] + 18, kRowY + 1};
+  ui_->OnMapLeftClick(points_[0] + 18, kRowY + 1);
+  EXPECT_EQ(ui_->Selection().GetCount(), 1u);
+  InputState().shift = 0;
+}
+
 }  // namespace
 }  // namespace qz::test

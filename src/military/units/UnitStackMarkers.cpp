@@ -9,6 +9,7 @@
 #include "military/units/UnitStack.h"
 #include "platform/fonts/BitmapFont.h"
 #include "platform/pictures/Screen.h"
+#include "platform/sprites/Sprite.h"
 #include "platform/sprites/SpriteLibrary.h"
 #include "platform/sprites/SpriteSet.h"
 #include "world/map/MapGeometry.h"

@@ -15,6 +15,7 @@
 #include "platform/pictures/Colour.h"
 #include "platform/pictures/Screen.h"
 #include "platform/pictures/SurfaceImage.h"
+#include "platform/sprites/SpriteSet.h"
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/Sidebar.h"
 #include "ui/toolkit/InfoWindow.h"
@@ -135,7 +136,11 @@ void CMainInterface::DrawSelectionAnimations() {
   selection_.ForEachUnit([this](CUnit* unit) {
     const u32 province = unit->GetLocation();
     if (!IsMapProvince(province)) return;
-    const CMapPoint centre = GetProvinceCentre(static_cast<i32>(province));
+    // Round the unit's marker where it shows, else the province centre.
+    CMapPoint centre = GetProvinceCentre(static_cast<i32>(province));
+    if (const CSpriteSet* marker = unit->GetMapSprite(); marker && !marker->IsHidden() && IsProvinceOnScreen(province)) {
+      centre = {marker->GetX(), marker->GetY()};
+    }
     CMapPoint at{};
     if (!MapToScreen(centre.x, centre.y, at)) return;
     CSurfaceImage* ring = nullptr;

@@ -19,6 +19,7 @@
 #include "world/map/WorldMap.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/view/MapModeState.h"
 
 namespace qz {
 namespace {
@@ -101,7 +102,8 @@ void CMainInterface::TrackDrag(CQZEvent& event) {
     if (over) dragging = 0;
     return;
   }
-  if (over) return;
+  // Only where units can be picked does a press start a rubber band.
+  if (over || (MapModeState().flags & kMapFlagUnits) == 0) return;
   dragX = input->x;
   dragY = input->y;
   dragging = 1;
