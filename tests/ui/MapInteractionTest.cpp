@@ -10,6 +10,7 @@
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/objects/IdSpace.h"
+#include "country/object/CountryTable.h"
 #include "country/province/MapModes.h"
 #include "country/state/GlobalState.h"
 #include "military/units/LandUnit.h"
@@ -476,6 +477,54 @@ TEST_F(MapInteractionTest, ABandTakesOurArmiesBeforeOurFleetsAndNeverBoth) {
   ui_->OnMapLeftClick(points_[0] + 18, kRowY + 1);
   EXPECT_EQ(ui_->Selection().GetCount(), 1u);
   InputState().shift = 0;
+}
+
+TEST_F(MapInteractionTest, TheCursorFollowsTheOpenWindowsSelection) {
+  const CSidebar* sidebar = GetSidebar();
+  ASSERT_NE(sidebar, nullptr);
+  // No window that orders units: the select cursor; the left button held: click.
+  InputState().mouse = {points_[0], kRowY};
+  EXPECT_EQ(ui_->ChooseCursor(), kCursorSelect);
+  InputState().leftButton = 1;
+  EXPECT_EQ(ui_->ChooseCursor(), kCursorClick);
+  InputState().leftButton = 0;
+  // The army window over land we have not discovered: explore.
+  CLandUnit* army = Unit<CLandUnit>(ids_[0], 1000, -1, -1);
+  ui_->SelectUnit(army);
+  ui_->WindowForSelection();
+  ASSERT_EQ(ui_->GetOpenWindowId(), kWindowArmy);
+  GetProvince(ids_[1]).knownBy[0] = 0;
+  InputState().mouse = {points_[1], kRowY};
+  EXPECT_EQ(ui_->ChooseCursor(), kCursorExploreArmy);
+  GetProvince(ids_[1]).knownBy[0] = 1;
+  // Over known land it cannot reach (no route anywhere): illegal.
+  EXPECT_EQ(ui_->ChooseCursor(), kCursorIllegal);
+  // Over our fleet: load when it has room for the army, else illegal.
+  CNavalUnit* fleet = Unit<CNavalUnit>(ids_[2], 3, points_[2], kRowY);
+  InputState().mouse = {points_[2], kRowY};
+  EXPECT_EQ(ui_->ChooseCursor(), kCursorLoad);
+  fleet->warships = 0;
+  EXPECT_EQ(ui_->ChooseCursor(), kCursorIllegal);
+  ui_->ClearUnitSelection();
+  // The navy window over a unit of a country at peace with us: select.
+  CCountry* neighbour = CreateCountry(5);
+  ASSERT_NE(neighbour, nullptr);
+  fleet->warships = 3;
+  ui_->SelectUnit(fleet);
+  ui_->WindowForSelection();
+  ASSERT_EQ(ui_->GetOpenWindowId(), kWindowNavy);
+  auto stranger = std::make_unique<CLandUnit>(neighbour);
+  stranger->provinceId = ids_[0];
+  PlaceSolid(*stranger->mapSprite, points_[0], kRowY);
+  neighbour->units.AddTail(stranger.get());
+  InputState().mouse = {points_[0], kRowY};
+  EXPECT_EQ(ui_->HitTestMap(points_[0], kRowY), MapHit::kOtherUnit);
+  EXPECT_EQ(ui_->ChooseCursor(), kCursorSelect);
+  neighbour->units.Remove(stranger.get());
+  stranger.reset();
+  ui_->ClearUnitSelection();
+  delete neighbour;
+  EXPECT_EQ(GetCountry(5), nullptr);
 }
 
 }  // namespace

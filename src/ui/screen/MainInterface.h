@@ -179,6 +179,9 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   // one until they do themselves.
   int IssueMoveOrder(CQZEvent& event);
   int OfferMoveOrder(CQZEvent& event);
+  // The cursor for the pointer's place, chosen each frame
+  // (ui/map/MapCursor.cpp); it sets the unit and province under the cursor.
+  int ChooseCursor();
   // The console's total control: every unit may be commanded.
   u8 totalControl = 0;
 
@@ -256,6 +259,9 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   int BoardFleet();
   int OrderToProvince(i32 x, i32 y);
   bool OrderIsLegal(u32 target, bool reach);
+  // The cursor while the army (or siege) window or the navy window is open.
+  int ArmyCursor(MapHit hit);
+  int NavyCursor(MapHit hit);
   void ConnectButtons();
   void LoadScreenPictures();
 

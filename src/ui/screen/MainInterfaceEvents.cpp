@@ -64,6 +64,7 @@ int CMainInterface::HandleEvent(CQZEvent& event) {
     case CQZEVT_REFRESHWINDOWS: RefreshTradeCentreLabels(); break;
     case CQZEVT_TIMER_TICK_LOOP:
       if (CInfoWindow* open = GetWindow(openWindow_)) open->HandleEvent(event);
+      if (CSidebar* sidebar = GetSidebar()) sidebar->SetCursor(ChooseCursor());
       break;
     case CQZEVT_TICK_ANIMATIONS: AnimateScreen(event); return kNotConsumed;
     case CQZEVT_GAME_STARTED: OnGameStartedScreen(); break;
