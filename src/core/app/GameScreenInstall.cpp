@@ -10,6 +10,7 @@
 #include "game/GameStart.h"
 #include "game/GameStartHooks.h"
 #include "military/units/UnitHooks.h"
+#include "ui/map/IconLayout.h"
 #include "ui/map/PathArrows.h"
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/OverlayLayer.h"
@@ -17,6 +18,7 @@
 #include "ui/screen/Sidebar.h"
 #include "ui/toolkit/UiHooks.h"
 #include "world/map/MapGeometry.h"
+#include "world/provinces/ProvinceServices.h"
 #include "world/view/MapView.h"
 #include "world/view/Minimap.h"
 
@@ -84,8 +86,15 @@ void InstallInterfaceHooks() {
   state.apply = &ApplyInterfaceState;
 }
 
-// A selected unit shows its way on the map.
-void InstallPathArrowHooks() {
+// A selected unit shows its way on the map; a province picture's icons
+// stand where its layout file says.
+void InstallMapInteractionHooks() {
+  ProvinceServices& provinces = GetProvinceServices();
+  if (!provinces.readPictureInfo) {
+    provinces.readPictureInfo = [](const std::filesystem::path& file) -> CProvincePictureInfo* {
+      return ReadIconLayoutFile(file);
+    };
+  }
   GameStartHooks& game = GetGameStartHooks();
   FillIfUnset(game.loadPathArrows, [] { LoadPathArrowResources(); });
   FillIfUnset(game.deletePathArrows, [] { FreePathArrowResources(); });
@@ -107,7 +116,7 @@ void InstallGameScreen() {
   if (!countries.newLocalPlayer) countries.newLocalPlayer = []() -> CCountry* { return new CMainInterface; };
   InstallScreenPartners();
   InstallInterfaceHooks();
-  InstallPathArrowHooks();
+  InstallMapInteractionHooks();
 }
 
 }  // namespace qz
