@@ -180,5 +180,43 @@ TEST_F(PathArrowsTest, ASegmentBetweenPlainPointsIsNotDrawn) {
   arrows.Hide();
 }
 
+// Dumped as path_arrows.png for looking at.
+TEST_F(PathArrowsTest, TheRibbonIsGreenBehindAndRedAheadWithItsShadowAndHeads) {
+  SetMapZoom(0);
+  const CMapPoint origin = ScreenToMap(0, 0);
+  CLandUnit army(nullptr);
+  GlobalState().startDate = CGameDate(0, 0, 1492);
+  army.stepStart = CGameDate(0, 0, 1500);
+  army.stepDue = CGameDate(10, 0, 1500);
+  CPathArrows arrows(&army);
+  arrows.AddPoint(origin.x + 100, origin.y + 300, 1);
+  arrows.AddPoint(origin.x + 300, origin.y + 200, 1);
+  arrows.AddPoint(origin.x + 500, origin.y + 320, 1);
+  arrows.AddPoint(origin.x + 700, origin.y + 250, 1);
+  arrows.FinishPath();
+  arrows.Show(false);
+  arrows.Advance(0, army.stepStart.DayNumber() + 10.0);  // the first step done
+  ASSERT_EQ(arrows.GetTravelled(), 16);
+  CImage* screen = GetScreenImage();
+  ASSERT_NE(screen, nullptr);
+  screen->Fill(0x4208);
+  arrows.Draw(0);
+  // Half-way along each of the first two steps, on the ribbon's middle line.
+  const CPathSample& behind = arrows.Samples()[8];
+  const CPathSample& ahead = arrows.Samples()[24];
+  const CMapPoint b = MapToScreenClamped(behind.cx, behind.cy);
+  const CMapPoint a = MapToScreenClamped(ahead.cx, ahead.cy);
+  const u16 green = PixelAt(*screen, b.x, b.y), red = PixelAt(*screen, a.x, a.y);
+  EXPECT_EQ(green >> 11, 0);
+  EXPECT_GT((green >> 5) & 0x3F, 20);
+  EXPECT_GT(red >> 11, 10);
+  EXPECT_EQ((red >> 5) & 0x3F, 0);
+  screen->Lock();
+  EXPECT_TRUE(WriteFramePng(FrameDumpDir() / "path_arrows.png", reinterpret_cast<const u16*>(screen->Row(0)),
+                            screen->width, screen->height, screen->rowStride));
+  screen->Unlock();
+  arrows.Hide();
+}
+
 }  // namespace
 }  // namespace qz::test

@@ -19,11 +19,6 @@ namespace {
 
 constexpr int kLakeTerrain = 6;
 
-bool ReportBookShowing() {
-  const auto open = GetYearReportSlots().isOpen;
-  return open && open();
-}
-
 bool Undiscovered(u32 id, u32 country) {
   if (!IsMapProvince(id)) return false;
   const CProvince& p = GetProvince(id);
@@ -46,7 +41,7 @@ int CMainInterface::ChooseCursor() {
   const MapHit hit = HitTestMap(mouse.x, mouse.y);
   if (IsContextMenuOpen()) return kCursorSmall;
   if (IsLeftButtonDown()) return kCursorClick;
-  if (ReportBookShowing() || PointOverInterface(mouse.x, mouse.y)) return kCursorSelect;
+  if (YearReportBookOpen() || PointOverInterface(mouse.x, mouse.y)) return kCursorSelect;
   switch (openWindow_) {
     case kWindowArmy:
     case kWindowSiege: return ArmyCursor(hit);

@@ -35,11 +35,6 @@ constexpr const char* kTopBarFont = "gfx\\fonts\\garamond20bold.bmp";
 constexpr i32 kCaptionCentre = 112;
 constexpr i32 kTopBarY = 6;
 
-bool BookOpen() {
-  const auto open = GetYearReportSlots().isOpen;
-  return open && open();
-}
-
 bool GameTimeRuns() {
   const CGameClock* clock = GameClock();
   return clock && clock->IsRunning();
@@ -108,7 +103,7 @@ void CMainInterface::DrawSideBarPass() {
   }
   if (CSidebar* sidebar = GetSidebar(); sidebar && barFrame_) {
     sidebar->RemoveWindow(barFrame_.get());
-    if (!BookOpen()) {
+    if (!YearReportBookOpen()) {
       barFrame_->x = 232;
       barFrame_->y = 4;
       sidebar->AddWindow(barFrame_.get());
@@ -160,7 +155,7 @@ void CMainInterface::DrawReadOut(CBitmapFont* font, i32 value, i32 x, const char
 }
 
 void CMainInterface::DrawTopBar() {
-  if (BookOpen()) return;
+  if (YearReportBookOpen()) return;
   struct Place {
     std::size_t icon;
     i32 x;
