@@ -32,6 +32,7 @@
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceServices.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/view/ProvinceDraw.h"
 
 namespace qz {
 namespace {
@@ -294,6 +295,8 @@ void InstallMilitaryArea() {
   InstallPathSearchHooks();
   InstallUnitServers();
   InstallNativesServer();
+  GetProvinceDrawHooks().drawUnits = &DrawProvinceUnits;
+  GetProvinceDrawHooks().animateUnits = &AnimateProvinceUnits;
 }
 
 }  // namespace qz

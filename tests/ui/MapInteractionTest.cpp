@@ -10,6 +10,7 @@
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/objects/IdSpace.h"
+#include "country/object/CountryTable.h"
 #include "country/province/MapModes.h"
 #include "country/state/GlobalState.h"
 #include "military/units/LandUnit.h"
@@ -423,6 +424,107 @@ TEST_F(MapInteractionTest, ArmiesTogetherBoardAFleetAtSeaWithRoomWithoutAMark) {
   EXPECT_TRUE(OrdersSent().empty());
   EXPECT_TRUE(DropOrderMarks().empty());
   (void)fleet;
+}
+
+TEST_F(MapInteractionTest, SixteenPixelsOfDragAreAClickAndSeventeenABand) {
+  ui_->dragX = 400;
+  ui_->dragY = 300;
+  const struct {
+    i32 x, y;
+    u8 flag;
+    bool band;
+  } cases[] = {{408, 308, 1, false}, {409, 308, 1, true}, {400, 283, 1, true}, {391, 292, 1, true}, {450, 300, 0, false}};
+  for (const auto& c : cases) {
+    ui_->dragging = c.flag;
+    InputState().mouse = {c.x, c.y};
+    EXPECT_EQ(ui_->IsDragging(), c.band) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(MapInteractionTest, ABandTakesOurArmiesBeforeOurFleetsAndNeverBoth) {
+  CLandUnit* first = Unit<CLandUnit>(ids_[0], 1000, points_[0], kRowY);
+  CNavalUnit* fleet = Unit<CNavalUnit>(ids_[1], 3, points_[1], kRowY);
+  CLandUnit* second = Unit<CLandUnit>(ids_[2], 1000, points_[2], kRowY);
+  CLandUnit* foreign = Unit<CLandUnit>(ids_[2], 1000, points_[2], kRowY, false);
+  GetProvince(ids_[2]).units->AddTail(foreign);
+  ui_->dragX = points_[0] - 10;
+  ui_->dragY = kRowY - 10;
+  ui_->dragging = 1;
+  const i32 endX = points_[2] + 10, endY = kRowY + 10;
+  InputState().mouse = {endX, endY};
+  EXPECT_EQ(ui_->OnMapLeftClick(endX, endY), kConsumed);
+  ASSERT_EQ(ui_->Selection().GetCount(), 2u);
+  EXPECT_TRUE(ui_->Selection().Contains(first) && ui_->Selection().Contains(second));
+  EXPECT_FALSE(ui_->SelectionIsNaval());
+  EXPECT_EQ(ui_->GetOpenWindowId(), kWindowArmy);
+  EXPECT_EQ(ui_->dragging, 0);
+  // A band over the fleet alone (the pictures are 32 pixels wide) takes it
+  // in place of the armies.
+  ui_->dragX = points_[1];
+  ui_->dragY = kRowY;
+  ui_->dragging = 1;
+  InputState().mouse = {points_[1] + 18, kRowY + 1};
+  ui_->OnMapLeftClick(points_[1] + 18, kRowY + 1);
+  ASSERT_EQ(ui_->Selection().GetCount(), 1u);
+  EXPECT_TRUE(ui_->Selection().Contains(fleet));
+  EXPECT_TRUE(ui_->SelectionIsNaval());
+  // With Shift, a band over the first army adds nothing of another kind.
+  InputState().shift = 1;
+  ui_->dragX = points_[0];
+  ui_->dragY = kRowY;
+  ui_->dragging = 1;
+  InputState().mouse = {points_[0] + 18, kRowY + 1};
+  ui_->OnMapLeftClick(points_[0] + 18, kRowY + 1);
+  EXPECT_EQ(ui_->Selection().GetCount(), 1u);
+  InputState().shift = 0;
+}
+
+TEST_F(MapInteractionTest, TheCursorFollowsTheOpenWindowsSelection) {
+  const CSidebar* sidebar = GetSidebar();
+  ASSERT_NE(sidebar, nullptr);
+  // No window that orders units: the select cursor; the left button held: click.
+  InputState().mouse = {points_[0], kRowY};
+  EXPECT_EQ(ui_->ChooseCursor(), kCursorSelect);
+  InputState().leftButton = 1;
+  EXPECT_EQ(ui_->ChooseCursor(), kCursorClick);
+  InputState().leftButton = 0;
+  // The army window over land we have not discovered: explore.
+  CLandUnit* army = Unit<CLandUnit>(ids_[0], 1000, -1, -1);
+  ui_->SelectUnit(army);
+  ui_->WindowForSelection();
+  ASSERT_EQ(ui_->GetOpenWindowId(), kWindowArmy);
+  GetProvince(ids_[1]).knownBy[0] = 0;
+  InputState().mouse = {points_[1], kRowY};
+  EXPECT_EQ(ui_->ChooseCursor(), kCursorExploreArmy);
+  GetProvince(ids_[1]).knownBy[0] = 1;
+  // Over known land it cannot reach (no route anywhere): illegal.
+  EXPECT_EQ(ui_->ChooseCursor(), kCursorIllegal);
+  // Over our fleet: load when it has room for the army, else illegal.
+  CNavalUnit* fleet = Unit<CNavalUnit>(ids_[2], 3, points_[2], kRowY);
+  InputState().mouse = {points_[2], kRowY};
+  EXPECT_EQ(ui_->ChooseCursor(), kCursorLoad);
+  fleet->warships = 0;
+  EXPECT_EQ(ui_->ChooseCursor(), kCursorIllegal);
+  ui_->ClearUnitSelection();
+  // The navy window over a unit of a country at peace with us: select.
+  CCountry* neighbour = CreateCountry(5);
+  ASSERT_NE(neighbour, nullptr);
+  fleet->warships = 3;
+  ui_->SelectUnit(fleet);
+  ui_->WindowForSelection();
+  ASSERT_EQ(ui_->GetOpenWindowId(), kWindowNavy);
+  auto stranger = std::make_unique<CLandUnit>(neighbour);
+  stranger->provinceId = ids_[0];
+  PlaceSolid(*stranger->mapSprite, points_[0], kRowY);
+  neighbour->units.AddTail(stranger.get());
+  InputState().mouse = {points_[0], kRowY};
+  EXPECT_EQ(ui_->HitTestMap(points_[0], kRowY), MapHit::kOtherUnit);
+  EXPECT_EQ(ui_->ChooseCursor(), kCursorSelect);
+  neighbour->units.Remove(stranger.get());
+  stranger.reset();
+  ui_->ClearUnitSelection();
+  delete neighbour;
+  EXPECT_EQ(GetCountry(5), nullptr);
 }
 
 }  // namespace

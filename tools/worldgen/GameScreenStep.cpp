@@ -274,6 +274,29 @@ bool WriteMoveOrderMarks(Context& ctx) {
   return ok && WriteBmp8(ctx.Out("gfx\\palette\\armypalette 3.bmp"), IndexCanvas(16, 16, 0), ArmyPalette());
 }
 
+// The path arrows' heads at the waypoints: eight frames of 16 pixels, one
+// per direction from north clockwise to north-west, a red wedge with a dark
+// rim (army palette).
+bool WriteMapArrowHeads(Context& ctx) {
+  constexpr int s = 16, frames = 8;
+  IndexCanvas heads(s * frames, s, 0);
+  for (int f = 0; f < frames; ++f) {
+    const double a = f * kScreenPi / 4;  // 0 points up, turning clockwise
+    const double ux = std::sin(a), uy = -std::cos(a);
+    for (int y = 0; y < s; ++y)
+      for (int x = 0; x < s; ++x) {
+        const double px = x + 0.5 - s / 2.0, py = y + 0.5 - s / 2.0;
+        const double along = px * ux + py * uy;        // toward the tip
+        const double across = std::abs(px * -uy + py * ux);
+        const double half = (6.5 - along) * 0.55;      // the wedge narrows to the tip
+        if (along < -5.5 || along > 6.5 || across > half) continue;
+        const bool rim = across > half - 1.2 || along < -4.5;
+        heads.Set(f * s + x, y, std::uint8_t(rim ? 34 : 33 + 31));
+      }
+  }
+  return WriteBmp8(ctx.Out("gfx\\map\\T-MAP_ARROWS.bmp"), heads, ArmyPalette());
+}
+
 void AddMoveOrderTexts(Context& ctx) {
   ctx.AddText("LANDMORON", "Our armies may not march into lands we have not yet discovered.");
   ctx.AddText("NAVALMORON", "Our fleets may not sail into waters we have not yet discovered.");
@@ -305,6 +328,7 @@ bool Run(Context& ctx) {
   ok &= WriteTopIcons(ctx);
   ok &= WriteWarFlag(ctx);
   ok &= WriteMoveOrderMarks(ctx);
+  ok &= WriteMapArrowHeads(ctx);
   AddScreenTexts(ctx);
   AddMoveOrderTexts(ctx);
   return ok;

@@ -8,12 +8,17 @@
 #include "country/object/CountryHooks.h"
 #include "country/province/MapModes.h"
 #include "game/GameStart.h"
+#include "game/GameStartHooks.h"
+#include "military/units/UnitHooks.h"
+#include "ui/map/IconLayout.h"
+#include "ui/map/PathArrows.h"
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/OverlayLayer.h"
 #include "ui/screen/ScreenPartners.h"
 #include "ui/screen/Sidebar.h"
 #include "ui/toolkit/UiHooks.h"
 #include "world/map/MapGeometry.h"
+#include "world/provinces/ProvinceServices.h"
 #include "world/view/MapView.h"
 #include "world/view/Minimap.h"
 
@@ -81,6 +86,23 @@ void InstallInterfaceHooks() {
   state.apply = &ApplyInterfaceState;
 }
 
+// A selected unit shows its way on the map; a province picture's icons
+// stand where its layout file says.
+void InstallMapInteractionHooks() {
+  ProvinceServices& provinces = GetProvinceServices();
+  if (!provinces.readPictureInfo) {
+    provinces.readPictureInfo = [](const std::filesystem::path& file) -> CProvincePictureInfo* {
+      return ReadIconLayoutFile(file);
+    };
+  }
+  GameStartHooks& game = GetGameStartHooks();
+  FillIfUnset(game.loadPathArrows, [] { LoadPathArrowResources(); });
+  FillIfUnset(game.deletePathArrows, [] { FreePathArrowResources(); });
+  UnitHooks& units = GetUnitHooks();
+  if (!units.redrawPathArrows) units.redrawPathArrows = [](CUnit& unit) { RedrawUnitPathArrows(unit); };
+  if (!units.hidePathArrows) units.hidePathArrows = [](CUnit& unit) { HideUnitPathArrows(unit); };
+}
+
 }  // namespace
 
 void InstallGameScreen() {
@@ -94,6 +116,7 @@ void InstallGameScreen() {
   if (!countries.newLocalPlayer) countries.newLocalPlayer = []() -> CCountry* { return new CMainInterface; };
   InstallScreenPartners();
   InstallInterfaceHooks();
+  InstallMapInteractionHooks();
 }
 
 }  // namespace qz

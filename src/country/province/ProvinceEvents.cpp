@@ -28,6 +28,7 @@
 #include "world/settlements/City.h"
 #include "world/settlements/Construction.h"
 #include "world/settlements/SettlementEvents.h"
+#include "world/view/ProvinceDraw.h"
 
 namespace qz {
 namespace {
@@ -122,7 +123,10 @@ int HandleProvinceEvent(CProvince& p, CQZEvent& event) {
       ComputeFrontierExposure(p);
       return kNotConsumed;
     case CQZEVT_TIMER_TICK_LOOP:
+      p.constructions.ForwardEvent(event);
+      return kNotConsumed;
     case CQZEVT_TICK_ANIMATIONS:
+      if (const auto animate = GetProvinceDrawHooks().animateUnits) animate(p, event);
       p.constructions.ForwardEvent(event);
       return kNotConsumed;
     case CQZEVT_COMBAT_CREATE:

@@ -19,6 +19,7 @@ class CCountry;
 class CLandUnit;
 class CLeader;
 class CProvince;
+class CQZEvent;
 class CUnit;
 
 // Whole arms of the units of one kind in the order infantry, cavalry,
@@ -144,6 +145,32 @@ class CUnitStack {
   void QueueDestination(u32 provinceId, u8 flag) const;
   void AddDestination(u32 provinceId) const { QueueDestination(provinceId, 1); }
 
+  // --- the unit markers of one province (UnitStackMarkers.cpp) -------------
+  // Each unit shows its map sprite as a marker. The markers of one layer
+  // (the unit's placement mode: 0 standing, 1 and 2 fighting, 3 moving) fan
+  // out 6 pixels apart, alternately right and left of the anchor, at most
+  // kMaxMarkers of them; those beyond are hidden. A fleet's first unit aboard
+  // shows as its cargo marker above it.
+  static constexpr i32 kMaxMarkers = 10;
+  static constexpr i32 kMarkerSpacing = 6;
+  // The fan's x offset of the n-th marker of a layer, n counted from the
+  // layer's size downwards to 1.
+  static i32 MarkerOffset(i32 n);
+  void PlaceMarkers(i32 anchorX, i32 anchorY) const;
+  // One layer's markers; highlighted ones stand aside by (-15, -25).
+  void DrawMarkerLayer(i32 layer, bool highlight, u32 pass) const;
+  // Layer 0 (highlighted while a unit of the stack fights), then 3, 2, 1.
+  void DrawMarkers(u32 pass) const;
+  // Every marker's animation, the cargo's too.
+  void AnimateMarkers(CQZEvent& event) const;
+  // The first unit whose shown marker holds the screen point; for the
+  // carried units, the first unit aboard the first fleet whose cargo marker
+  // holds it. Null when none.
+  CUnit* HitTestMarkers(i32 x, i32 y) const;
+  CUnit* HitTestCargoMarkers(i32 x, i32 y) const;
+  // The label beside the markers: armies in thousands of men, else ships.
+  i32 MarkerLabelValue() const;
+
   // --- changes ------------------------------------------------------------
   // The player's selection on the map: a selected unit shows its path
   // arrows and carries the selected mark; one taken out hides them again.
@@ -172,6 +199,11 @@ class CUnitStack {
 // An army standing in a province is exiled there when its owner may not
 // enter it; one that is not retreating shows its flag anew.
 void UpdateArmyExiled(CLandUnit& army);
+
+// The map's units layer of a province: its units' markers with their
+// strength label; and their animation step.
+void DrawProvinceUnits(CProvince& province, u32 pass);
+void AnimateProvinceUnits(CProvince& province, CQZEvent& event);
 
 // Regiments of the country's armies in the land neighbours of a province
 // whose next step is that province.

@@ -1,6 +1,9 @@
 // What the pointer is over on the map and what a left click there does: the
 // map hit test, who may command which unit, the window for the selection,
 // the map-mode stack and which provinces the player sees under the fog.
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/input/Input.h"
 #include "country/diplomacy/Relations.h"
 #include "country/economy/TechBase.h"
@@ -9,6 +12,8 @@
 #include "country/state/GlobalState.h"
 #include "military/units/Unit.h"
 #include "platform/sound/SoundSystem.h"
+#include "platform/sprites/Sprite.h"
+#include "platform/sprites/SpriteSet.h"
 #include "ui/screen/MainInterface.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapGeometry.h"
@@ -30,9 +35,11 @@ constexpr i32 kSelectFleetSound = 6;
 
 CUnit* AsMapUnit(CNamedObject* object) { return dynamic_cast<CUnit*>(object); }
 
+// A marker is placed only while its province is drawn: one whose province
+// left the screen may still stand where the unit was last drawn.
 bool MapSpriteHit(const CUnit& unit, i32 x, i32 y) {
   const CSpriteSet* sprite = unit.GetMapSprite();
-  return sprite && !sprite->IsHidden() && sprite->HitTest(x, y);
+  return sprite && !sprite->IsHidden() && IsProvinceOnScreen(unit.GetLocation()) && sprite->HitTest(x, y);
 }
 
 // A port that holds ships, seen, under the point.
@@ -218,8 +225,35 @@ void CMainInterface::UpdateProvinceShading() {
   }
 }
 
+bool CMainInterface::IsDragging() const {
+  if (!dragging) return false;
+  const CInputPoint& mouse = GetMousePosition();
+  return std::abs(mouse.x - dragX) + std::abs(mouse.y - dragY) >= kBandDistance;
+}
+
+int CMainInterface::SelectByBand(i32 x, i32 y) {
+  if (InputState().shift == 0) ClearUnitSelection();
+  const i32 left = std::min(dragX, x), right = std::max(dragX, x);
+  const i32 top = std::min(dragY, y), bottom = std::max(dragY, y);
+  for (const bool naval : {false, true}) {
+    units.Each([&](CNamedObject* object) {
+      CUnit* unit = AsMapUnit(object);
+      if (!unit || unit->IsNaval() != naval || selection_.Contains(unit) || !IsMapProvince(unit->GetLocation())) return;
+      const CSpriteSet* set = unit->GetMapSprite();
+      if (!set || set->IsHidden() || !IsProvinceOnScreen(unit->GetLocation())) return;
+      if (!set->GetSprite().IntersectsRect(left, top, right, bottom)) return;
+      if (selection_.IsEmpty()) selectionNaval_ = naval ? 1 : 0;
+      if ((selectionNaval_ != 0) == naval) SelectUnit(unit);
+    });
+  }
+  dragging = 0;
+  WindowForSelection();
+  return kConsumed;
+}
+
 int CMainInterface::OnMapLeftClick(i32 x, i32 y) {
   if (PointOverInterface(x, y)) return kConsumed;
+  if (IsDragging()) return SelectByBand(x, y);
   const MapHit hit = HitTestMap(x, y);
   const bool add = InputState().shift != 0;
   const bool diplomacy = openWindow_ == kWindowDiplomacy;

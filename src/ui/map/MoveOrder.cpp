@@ -56,11 +56,6 @@ void ShowOrderMark(bool legal, const CMapPoint& at) {
   list->Add(mark.release(), kOrderMarkPriority, 0);
 }
 
-bool BookOpen() {
-  const auto isOpen = GetYearReportSlots().isOpen;
-  return isOpen && isOpen();
-}
-
 const CInputEventBody* RightRelease(const CQZEvent& event) {
   if (event.GetType() != CQZEVT_MOUSERBUP) return nullptr;
   const auto* input = dynamic_cast<const CInputEventBase*>(&event);
@@ -82,7 +77,7 @@ int CMainInterface::OfferMoveOrder(CQZEvent& event) {
 
 int CMainInterface::IssueMoveOrder(CQZEvent& event) {
   const CInputEventBody* input = RightRelease(event);
-  if (!input || BookOpen() || selection_.IsEmpty()) return kNotConsumed;
+  if (!input || YearReportBookOpen() || selection_.IsEmpty()) return kNotConsumed;
   if (!selectionNaval_ && !selection_.AnyStorming()) {
     if (const int boarded = BoardFleet(); boarded != kNotConsumed) return boarded;
   }

@@ -163,14 +163,25 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   // Which provinces the player sees: all unless the fog of war is on in
   // the terrain mode.
   void UpdateProvinceShading();
-  // A left-button release on the map: a unit or a province is selected.
+  // A left-button release on the map: a finished rubber band selects the
+  // units inside it, else a unit or a province is selected.
   int OnMapLeftClick(i32 x, i32 y);
+  // The left button was pressed on the map and the mouse has gone at least
+  // kBandDistance (|dx| + |dy|) from there: a rubber band, not a click.
+  static constexpr i32 kBandDistance = 17;
+  bool IsDragging() const;
+  // Selects the own units whose markers meet the rectangle: armies before
+  // fleets, all of one kind; Shift adds to the selection.
+  int SelectByBand(i32 x, i32 y);
   // A right release with units selected: board a fleet or go to a province
   // (ui/map/MoveOrder.cpp). 3 when used, 0 otherwise. The windows of the
   // selection hand their input to it; OfferMoveOrder does so for the open
   // one until they do themselves.
   int IssueMoveOrder(CQZEvent& event);
   int OfferMoveOrder(CQZEvent& event);
+  // The cursor for the pointer's place, chosen each frame
+  // (ui/map/MapCursor.cpp); it sets the unit and province under the cursor.
+  int ChooseCursor();
   // The console's total control: every unit may be commanded.
   u8 totalControl = 0;
 
@@ -248,6 +259,9 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   int BoardFleet();
   int OrderToProvince(i32 x, i32 y);
   bool OrderIsLegal(u32 target, bool reach);
+  // The cursor while the army (or siege) window or the navy window is open.
+  int ArmyCursor(MapHit hit);
+  int NavyCursor(MapHit hit);
   void ConnectButtons();
   void LoadScreenPictures();
 

@@ -16,11 +16,6 @@ namespace {
 
 constexpr int kLastZoom = 4;
 
-bool ReportBookOpen() {
-  const auto open = GetYearReportSlots().isOpen;
-  return open && open();
-}
-
 void Call(void (*slot)()) {
   if (slot) slot();
 }
@@ -94,11 +89,11 @@ void CMainInterface::OnCommand(i32 id) {
     case 68: ShowWindow(kWindowLandTech); return;
     case 69: ShowWindow(kWindowNavalTech); return;
     case 92:
-      if (!ReportBookOpen()) Call(GetYearReportSlots().open);
+      if (!YearReportBookOpen()) Call(GetYearReportSlots().open);
       if (const auto turn = GetYearReportSlots().turnToPage) turn(ButtonValue(92));
       return;
     case 93:
-      if (!ReportBookOpen()) PostPlayerPauseEverywhere();
+      if (!YearReportBookOpen()) PostPlayerPauseEverywhere();
       return;
     default: return;
   }

@@ -15,6 +15,7 @@
 #include "platform/pictures/Colour.h"
 #include "platform/pictures/Screen.h"
 #include "platform/pictures/SurfaceImage.h"
+#include "platform/sprites/SpriteSet.h"
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/Sidebar.h"
 #include "ui/toolkit/InfoWindow.h"
@@ -33,11 +34,6 @@ constexpr const char* kBoldFont = "gfx\\fonts\\garamond14bold.bmp";
 constexpr const char* kTopBarFont = "gfx\\fonts\\garamond20bold.bmp";
 constexpr i32 kCaptionCentre = 112;
 constexpr i32 kTopBarY = 6;
-
-bool BookOpen() {
-  const auto open = GetYearReportSlots().isOpen;
-  return open && open();
-}
 
 bool GameTimeRuns() {
   const CGameClock* clock = GameClock();
@@ -107,7 +103,7 @@ void CMainInterface::DrawSideBarPass() {
   }
   if (CSidebar* sidebar = GetSidebar(); sidebar && barFrame_) {
     sidebar->RemoveWindow(barFrame_.get());
-    if (!BookOpen()) {
+    if (!YearReportBookOpen()) {
       barFrame_->x = 232;
       barFrame_->y = 4;
       sidebar->AddWindow(barFrame_.get());
@@ -135,7 +131,11 @@ void CMainInterface::DrawSelectionAnimations() {
   selection_.ForEachUnit([this](CUnit* unit) {
     const u32 province = unit->GetLocation();
     if (!IsMapProvince(province)) return;
-    const CMapPoint centre = GetProvinceCentre(static_cast<i32>(province));
+    // Round the unit's marker where it shows, else the province centre.
+    CMapPoint centre = GetProvinceCentre(static_cast<i32>(province));
+    if (const CSpriteSet* marker = unit->GetMapSprite(); marker && !marker->IsHidden() && IsProvinceOnScreen(province)) {
+      centre = {marker->GetX(), marker->GetY()};
+    }
     CMapPoint at{};
     if (!MapToScreen(centre.x, centre.y, at)) return;
     CSurfaceImage* ring = nullptr;
@@ -155,7 +155,7 @@ void CMainInterface::DrawReadOut(CBitmapFont* font, i32 value, i32 x, const char
 }
 
 void CMainInterface::DrawTopBar() {
-  if (BookOpen()) return;
+  if (YearReportBookOpen()) return;
   struct Place {
     std::size_t icon;
     i32 x;

@@ -19,6 +19,7 @@
 #include "world/map/WorldMap.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/view/MapModeState.h"
 
 namespace qz {
 namespace {
@@ -63,6 +64,7 @@ int CMainInterface::HandleEvent(CQZEvent& event) {
     case CQZEVT_REFRESHWINDOWS: RefreshTradeCentreLabels(); break;
     case CQZEVT_TIMER_TICK_LOOP:
       if (CInfoWindow* open = GetWindow(openWindow_)) open->HandleEvent(event);
+      if (CSidebar* sidebar = GetSidebar()) sidebar->SetCursor(ChooseCursor());
       break;
     case CQZEVT_TICK_ANIMATIONS: AnimateScreen(event); return kNotConsumed;
     case CQZEVT_GAME_STARTED: OnGameStartedScreen(); break;
@@ -101,7 +103,8 @@ void CMainInterface::TrackDrag(CQZEvent& event) {
     if (over) dragging = 0;
     return;
   }
-  if (over) return;
+  // Only where units can be picked does a press start a rubber band.
+  if (over || (MapModeState().flags & kMapFlagUnits) == 0) return;
   dragX = input->x;
   dragY = input->y;
   dragging = 1;

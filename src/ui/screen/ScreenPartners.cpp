@@ -47,4 +47,9 @@ std::array<InfoWindowMaker, kWindowCount>& InfoWindowMakers() {
   return makers;
 }
 
+bool YearReportBookOpen() {
+  const auto open = GetYearReportSlots().isOpen;
+  return open && open();
+}
+
 }  // namespace qz

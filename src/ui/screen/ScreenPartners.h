@@ -63,6 +63,8 @@ struct YearReportSlots {
   void (*recordMonarch)(const CMonarch* outgoing) = nullptr;
 };
 YearReportSlots& GetYearReportSlots();
+// The year-report book is showing (false while no book is built).
+bool YearReportBookOpen();
 
 // The in-game options menu (its input while open goes through
 // RouterHooks::optionsMenu).

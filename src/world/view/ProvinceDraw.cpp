@@ -105,11 +105,14 @@ void DrawOnMap(CSurfaceImage* picture, const CProvince& p, const CMapPoint& at, 
 
 CMapPoint LabelOffset(int zoom) { return kLabelOffsets[static_cast<std::size_t>(zoom < 0 ? 0 : (zoom > 4 ? 4 : zoom))]; }
 
-int DrawProvince(CProvince& p, u32 /*pass*/) {
+int DrawProvince(CProvince& p, u32 pass) {
   if (!p.seen) return 0;
   if (Layer(kLayerTradeCentreNames) && HostsCentre(p)) DrawLabel(p);
-  // The units, the port's ships and the siege markers are drawn by the
-  // parts that own them once they exist.
+  if (!p.visible) return 0;
+  // The port's ships show through the port's own picture; the siege
+  // markers are drawn by the combats once they exist.
+  const auto units = GetProvinceDrawHooks().drawUnits;
+  if (units && Layer(kLayerUnits)) units(p, pass);
   return 0;
 }
 

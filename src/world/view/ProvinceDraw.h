@@ -10,6 +10,7 @@
 namespace qz {
 
 class CProvince;
+class CQZEvent;
 class CSurfaceImage;
 
 // Bits of the map-mode flags word that the provinces draw for.
@@ -44,6 +45,10 @@ struct ProvinceDrawHooks {
   void (*drawSettlementMarkers)(CProvince& province, u32 pass) = nullptr;
   // Treaty-zone markers (layer kLayerTreatyZones).
   void (*drawTreatyZones)(CProvince& province, u32 pass) = nullptr;
+  // The province's units (layer kLayerUnits, only where the player sees).
+  void (*drawUnits)(CProvince& province, u32 pass) = nullptr;
+  // Their animation step, at each animation tick.
+  void (*animateUnits)(CProvince& province, CQZEvent& event) = nullptr;
 };
 ProvinceDrawHooks& GetProvinceDrawHooks();
 
