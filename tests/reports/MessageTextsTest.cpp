@@ -124,6 +124,15 @@ TEST_F(SampleWorldMessageTexts, SharedKeysOfTheBoxesAndSettings) {
   }
 }
 
+TEST_F(SampleWorldMessageTexts, EveryHistoricalRulerHasANote) {
+  // The first monarch files' rulers are numbered from 1 on.
+  for (int id = 1; id <= 20; ++id) {
+    const std::string key = "MONARCH" + std::to_string(id);
+    EXPECT_TRUE(Known(key)) << key;
+    EXPECT_FALSE(std::string(TextDB().GetText(key)).empty()) << key;
+  }
+}
+
 TEST(MessageTextConversions, CountsOnlyTheConversionsThatTakeValues) {
   EXPECT_EQ(CountConversions("%t, %s has %d%% of %s"), 3);
   EXPECT_EQ(CountConversions("%077red%s"), 1);  // a colour code takes no value
