@@ -126,9 +126,8 @@ TEST_F(EventWindowTest, QuestionBoxPostsItsAnswerWithItsValue) {
 }
 
 TEST_F(EventWindowTest, QuestionTextStopsAtTheFirstEmptyPart) {
-  EXPECT_EQ(QuestionText("QUIT"), "QUIT THE GAME;Do you really want to quit the game?");
-  EXPECT_EQ(QuestionText("QUITHOST"),
-            "QUIT THE GAME;You are the host: the game ends for every player.;Do you really want to quit?");
+  EXPECT_EQ(QuestionText("QUIT"), "Quit;QUIT THE GAME?;The game ends here.");
+  EXPECT_EQ(QuestionText("QUITHOST"), "Quit;QUIT THE GAME?;You are the host: the game ends for every player.");
 }
 
 }  // namespace

@@ -182,10 +182,10 @@ bool WriteEventPictures(Context& ctx) {
   }
   {  // the unrolled scroll over the ground: parchment between two rods
     RgbCanvas c(kEventWidth, kEventHeight, kMsgKey);
-    Parchment(c, 86, 52, 274, 262, 23);
-    c.FillRect(78, 44, 282, 54, Mix(kMsgWood, kMsgGold, 0.4));
+    Parchment(c, 86, 60, 274, 262, 23);
+    c.FillRect(78, 52, 282, 62, Mix(kMsgWood, kMsgGold, 0.4));
     c.FillRect(78, 260, 282, 270, Mix(kMsgWood, kMsgGold, 0.4));
-    c.FrameRect(86, 52, 274, 262, Mix(kMsgParchment, kMsgInk, 0.5));
+    c.FrameRect(86, 60, 274, 262, Mix(kMsgParchment, kMsgInk, 0.5));
     ok &= WriteBmp24(ctx.Out("gfx\\interface\\scroll_open.bmp"), c);
   }
   {  // the rolled scroll to click

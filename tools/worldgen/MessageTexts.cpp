@@ -17,10 +17,12 @@ const char* const kMasterCalls[] = {"My Lord",       "Your Grace",   "Your Highn
 void AddTypeTexts(Context& ctx, const MessageTypeTexts& t) {
   const std::string key = t.key;
   ctx.AddText(key + "_SETUP", t.setup);
-  ctx.AddText(key + "_HEADER", t.header);
-  // The box text ends at the first empty part: one always follows the last.
-  for (int i = 0; i < 5; ++i) ctx.AddText(key + "_" + std::to_string(i + 1), t.parts[i]);
-  ctx.AddText(key + "_6", "");
+  // A box shows its first part small on top and its second large below: the
+  // type's name goes first, its heading second, and the message after them,
+  // where the box grows with it. The box text ends at the first empty part.
+  ctx.AddText(key + "_HEADER", t.setup);
+  ctx.AddText(key + "_1", t.header);
+  for (int i = 0; i < 5; ++i) ctx.AddText(key + "_" + std::to_string(i + 2), t.parts[i]);
   ctx.AddText(key + "_LOG", t.log);
   ctx.AddText(key + "_BTN1", t.firstButton);
   if (t.secondButton) ctx.AddText(key + "_BTN2", t.secondButton);
@@ -30,28 +32,28 @@ void AddTypeTexts(Context& ctx, const MessageTypeTexts& t) {
 // buttons each.
 struct QuestionTexts {
   const char* key;
-  const char* header;
+  const char* label;     // small, on top
+  const char* question;  // large, below it
   const char* parts[2];
   const char* yes;
   const char* no;
 };
 const QuestionTexts kQuestions[] = {
-    {"QUIT", "QUIT THE GAME", {"Do you really want to quit the game?", ""}, "Quit", "Stay"},
-    {"QUITHOST", "QUIT THE GAME", {"You are the host: the game ends for every player.", "Do you really want to quit?"},
-     "Quit", "Stay"},
-    {"QUITCLIENT", "LEAVE THE GAME", {"The other players play on without you.", "Do you really want to leave?"},
-     "Leave", "Stay"},
-    {"HOST_DROP_MSG_CLIENT", "THE HOST HAS LEFT", {"The host has left the game.", "Leave the game now?"}, "Leave",
+    {"QUIT", "Quit", "QUIT THE GAME?", {"The game ends here.", ""}, "Quit", "Stay"},
+    {"QUITHOST", "Quit", "QUIT THE GAME?", {"You are the host: the game ends for every player.", ""}, "Quit", "Stay"},
+    {"QUITCLIENT", "Leave", "LEAVE THE GAME?", {"The other players play on without you.", ""}, "Leave", "Stay"},
+    {"HOST_DROP_MSG_CLIENT", "The host has left", "LEAVE THE GAME?", {"The host has left the game.", ""}, "Leave",
      "Wait"},
 };
 
 void AddQuestionTexts(Context& ctx) {
   for (const QuestionTexts& q : kQuestions) {
     const std::string key = q.key;
-    ctx.AddText(key + "_HEADER", q.header);
-    ctx.AddText(key + "_1", q.parts[0]);
-    ctx.AddText(key + "_2", q.parts[1]);
-    ctx.AddText(key + "_3", "");
+    ctx.AddText(key + "_HEADER", q.label);
+    ctx.AddText(key + "_1", q.question);
+    ctx.AddText(key + "_2", q.parts[0]);
+    ctx.AddText(key + "_3", q.parts[1]);
+    ctx.AddText(key + "_4", "");
     ctx.AddText(key + "_BTN1", q.yes);
     ctx.AddText(key + "_BTN2", q.no);
   }

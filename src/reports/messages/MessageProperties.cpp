@@ -80,7 +80,8 @@ void CMessagePropertiesBox::PlaceButtons() {
   group_.offsetX = x;
   group_.offsetY = y;
   for (auto& button : group_.buttons) button->SetPosition(button->homeX + x, button->homeY + y);
-  const i32 row = y + height - 16 - ok_->GetHeight();
+  // Below the last label, clear of the frame's foot.
+  const i32 row = y + height - 8 - ok_->GetHeight();
   default_->SetPosition(x + 66 - default_->GetWidth() / 2, row);
   cancel_->SetPosition(x + 150 - cancel_->GetWidth() / 2, row);
   ok_->SetPosition(x + 222 - ok_->GetWidth() / 2, row);
