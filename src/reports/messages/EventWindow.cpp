@@ -9,6 +9,7 @@
 #include "platform/pictures/Image.h"
 #include "platform/pictures/Screen.h"
 #include "platform/pictures/SurfaceImage.h"
+#include "reports/messages/ButtonClick.h"
 #include "reports/messages/MessageLog.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/PictureButton.h"
@@ -26,14 +27,6 @@ constexpr i32 kEventButtonRow = 294;
 constexpr i32 kEventButtonWidth = 96;
 constexpr u32 kEventEnterKey = 13;
 
-// Offers an event to a button: whether it completed a click.
-bool EventButtonClicked(CPictureButton* button, CQZEvent& event, int& answer) {
-  answer = kNotConsumed;
-  if (!button) return false;
-  button->clicked = 0;
-  answer = button->HandleEvent(event);
-  return answer != kNotConsumed && button->clicked;
-}
 
 std::unique_ptr<CPictureButton> MakeEventPictureButton(const char* file) {
   return std::make_unique<CPictureButton>(file, 0, -1);
@@ -128,13 +121,13 @@ void CEventWindow::PlaceButtons() {
 
 int CEventWindow::OfferPages(CQZEvent& event) {
   int answer = kNotConsumed;
-  if (EventButtonClicked(pageRight_.get(), event, answer)) {
+  if (ClickedByButton(pageRight_.get(), event, answer)) {
     currentPage_ = std::min(currentPage_ + 1, lastPage_);
     RedrawOpenScroll();
     return kNotConsumed;
   }
   if (answer != kNotConsumed) return answer;
-  const bool left = EventButtonClicked(pageLeft_.get(), event, answer);
+  const bool left = ClickedByButton(pageLeft_.get(), event, answer);
   if (left) {
     currentPage_ = std::max(currentPage_ - 1, 0);
     RedrawOpenScroll();
@@ -145,9 +138,9 @@ int CEventWindow::OfferPages(CQZEvent& event) {
 int CEventWindow::HandleEvent(CQZEvent& event) {
   PlaceButtons();
   int answer = kNotConsumed;
-  if (EventButtonClicked(close_.get(), event, answer)) return kRemoveAndDelete;
+  if (ClickedByButton(close_.get(), event, answer)) return kRemoveAndDelete;
   if (answer != kNotConsumed) return answer;
-  if (EventButtonClicked(goto_.get(), event, answer)) {
+  if (ClickedByButton(goto_.get(), event, answer)) {
     CentreMapOnMessageProvince(province_);
     return kConsumed;
   }
@@ -155,7 +148,7 @@ int CEventWindow::HandleEvent(CQZEvent& event) {
     if (const int r = OfferPages(event)) return r;
   }
   if (rolledUp_) {
-    if (EventButtonClicked(scroll_.get(), event, answer)) {
+    if (ClickedByButton(scroll_.get(), event, answer)) {
       rolledUp_ = 0;
       RedrawOpenScroll();
     }

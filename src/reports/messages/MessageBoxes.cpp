@@ -11,6 +11,7 @@
 #include "core/files/TextDB.h"
 #include "country/object/CountryTable.h"
 #include "platform/fonts/FontCache.h"
+#include "reports/messages/ButtonClick.h"
 #include "reports/messages/MessageLog.h"
 #include "reports/messages/MessageTypes.h"
 #include "ui/toolkit/Button.h"
@@ -58,13 +59,6 @@ void PostQuestionAnswer(u32 type, u32 value) {
   PostEventNow(std::move(event));
 }
 
-// Offers an event to a button: whether it was clicked by it.
-bool ClickedBy(CButton* button, CQZEvent& event, int& answer) {
-  if (!button) return false;
-  button->clicked = 0;
-  answer = button->HandleEvent(event);
-  return answer != kNotConsumed && button->clicked;
-}
 
 }  // namespace
 
@@ -126,7 +120,7 @@ int CMessageButtonsBox::OfferHistory(CQZEvent& event) {
   rememberedHistory = 0;
   history_->SetUp();
   int answer = kNotConsumed;
-  if (!ClickedBy(history_.get(), event, answer)) return answer;
+  if (!ClickedByButton(history_.get(), event, answer)) return answer;
   const u32 before = LastMessageBoxSerial();
   MessageCenter().Post2(kHistoryType, historyCountry, historyTitle, historyText);
   if (LastMessageBoxSerial() != before) rememberedHistory = LastMessageBoxSerial();
@@ -138,9 +132,9 @@ int CMessageButtonsBox::HandleEvent(CQZEvent& event) {
   PlaceButtons();
   if (const int r = OfferKeys(event)) return r;
   int answer = kNotConsumed;
-  if (ClickedBy(first_.get(), event, answer)) return kRemoveAndDelete;
+  if (ClickedByButton(first_.get(), event, answer)) return kRemoveAndDelete;
   if (answer != kNotConsumed) return answer;
-  if (ClickedBy(second_.get(), event, answer)) {
+  if (ClickedByButton(second_.get(), event, answer)) {
     OnSecond();
     return kConsumed;
   }
@@ -268,12 +262,12 @@ void CQuestionBox::PlaceButtons() {
 int CQuestionBox::HandleEvent(CQZEvent& event) {
   PlaceButtons();
   int answer = kNotConsumed;
-  if (ClickedBy(first_.get(), event, answer)) {
+  if (ClickedByButton(first_.get(), event, answer)) {
     PostQuestionAnswer(kFirstAnswer, value);
     return kRemoveAndDelete;
   }
   if (answer != kNotConsumed) return answer;
-  if (ClickedBy(second_.get(), event, answer)) {
+  if (ClickedByButton(second_.get(), event, answer)) {
     PostQuestionAnswer(kSecondAnswer, value);
     return kRemoveAndDelete;
   }

@@ -8,6 +8,7 @@
 #include "platform/fonts/FontCache.h"
 #include "platform/pictures/Colour.h"
 #include "platform/pictures/Image.h"
+#include "reports/messages/ButtonClick.h"
 #include "reports/messages/MessageCenter.h"
 #include "reports/messages/MessageLog.h"
 #include "reports/messages/MessageTypes.h"
@@ -25,13 +26,6 @@ constexpr i32 kPropertiesLabelY[4] = {59, 76, 93, 107};
 constexpr i32 kPropertiesButtonWidth = 64;
 constexpr i32 kPropertiesNameWidth = 224;
 
-bool PropertiesButtonClicked(CButton* button, CQZEvent& event, int& answer) {
-  answer = kNotConsumed;
-  if (!button) return false;
-  button->clicked = 0;
-  answer = button->HandleEvent(event);
-  return answer != kNotConsumed && button->clicked;
-}
 
 std::unique_ptr<CButton> MakePropertiesButton(const char* key) {
   return std::make_unique<CButton>(TextDB().GetText(key), CFontCache::GetFont("gfx\\fonts\\garamond14.bmp"),
@@ -96,15 +90,15 @@ int CMessagePropertiesBox::HandleEvent(CQZEvent& event) {
     return kConsumed;
   }
   int answer = kNotConsumed;
-  if (PropertiesButtonClicked(default_.get(), event, answer)) {
+  if (ClickedByButton(default_.get(), event, answer)) {
     ApplyMessageDefaults(*record);
     group_.Select(ReadPropertiesMode(*record));
     return kConsumed;
   }
   if (answer != kNotConsumed) return kConsumed;
-  if (PropertiesButtonClicked(ok_.get(), event, answer)) return kRemoveAndDelete;
+  if (ClickedByButton(ok_.get(), event, answer)) return kRemoveAndDelete;
   if (answer != kNotConsumed) return answer;
-  if (PropertiesButtonClicked(cancel_.get(), event, answer)) {
+  if (ClickedByButton(cancel_.get(), event, answer)) {
     RestoreMessageFlags(*record);
     return kRemoveAndDelete;
   }

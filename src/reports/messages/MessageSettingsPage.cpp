@@ -9,6 +9,7 @@
 #include "platform/pictures/Image.h"
 #include "platform/pictures/Screen.h"
 #include "platform/pictures/SurfaceImage.h"
+#include "reports/messages/ButtonClick.h"
 #include "reports/messages/MessageCenter.h"
 #include "reports/messages/MessageLog.h"
 #include "reports/messages/MessageTypes.h"
@@ -30,13 +31,6 @@ std::unique_ptr<CButton> MakeSettingsButton(const char* key) {
                                    kSettingsButtonWidth);
 }
 
-bool SettingsButtonClicked(CButton* button, CQZEvent& event, int& answer) {
-  answer = kNotConsumed;
-  if (!button) return false;
-  button->clicked = 0;
-  answer = button->HandleEvent(event);
-  return answer != kNotConsumed && button->clicked;
-}
 
 bool IsOfferType(i32 type) {
   const MessageTypeRecord* record = type >= 0 ? FindMessageType(static_cast<u32>(type)) : nullptr;
@@ -196,7 +190,7 @@ int CMessageSettingsPage::HandleEvent(CQZEvent& event) {
   if (!active_) return kNotConsumed;
   MessageTypeRecord* record = selectedType_ >= 0 ? FindMessageType(static_cast<u32>(selectedType_)) : nullptr;
   int answer = kNotConsumed;
-  if (record && SettingsButtonClicked(default_.get(), event, answer)) {
+  if (record && ClickedByButton(default_.get(), event, answer)) {
     ApplyMessageDefaults(*record);
     FollowMode(ReadMessageMode(*record));
     return answer;
@@ -214,7 +208,7 @@ int CMessageSettingsPage::HandleEvent(CQZEvent& event) {
   CWidget* clicked = list_->GetClickedLine();
   if (clicked && clicked != before && clicked->IsSelectable()) SelectRow(static_cast<CMessageSettingsRow*>(clicked));
   if (answer != kNotConsumed) return answer;
-  if (SettingsButtonClicked(ok_.get(), event, answer)) {
+  if (ClickedByButton(ok_.get(), event, answer)) {
     if (record) {
       if (CSettingsFile* settings = SettingsFile()) {
         StoreMessageSettings(settings->Record());
@@ -224,7 +218,7 @@ int CMessageSettingsPage::HandleEvent(CQZEvent& event) {
     return kRemoveAndDelete;
   }
   if (answer != kNotConsumed) return answer;
-  if (SettingsButtonClicked(cancel_.get(), event, answer)) {
+  if (ClickedByButton(cancel_.get(), event, answer)) {
     for (MessageTypeRecord& each : MessageTypeTable()) RestoreMessageFlags(each);
     return kRemoveAndDelete;
   }
