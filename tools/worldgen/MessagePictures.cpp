@@ -159,7 +159,9 @@ bool WriteLogButton(Context& ctx) {
     canvas.Polygon({{x0 + 5 + shift, 9 + shift}, {x0 + 15 + shift, 9 + shift}, {x0 + 10 + shift, 4 + shift}},
                    frame == 3 ? Rgb{160, 160, 160} : kMsgGoldLight);
   });
-  return WriteBmp24(ctx.Out("GFX\\interface\\Message_Ena_Disa.bmp"), c);
+  // The game asks for "GFX\interface\..." and finds it ignoring case: one
+  // folder "gfx" keeps every other picture of the folder findable.
+  return WriteBmp24(ctx.Out("gfx\\interface\\Message_Ena_Disa.bmp"), c);
 }
 
 constexpr int kEventWidth = 360;
