@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "os/system/VirtualTickSource.h"
 #include "reports/messages/PauseControl.h"
 #include "ui/toolkit/UiHooks.h"
+#include "ui/toolkit/WindowFrame.h"
 
 namespace qz {
 namespace {
@@ -105,6 +107,35 @@ TEST_F(PauseControlTest, NetworkPauseCountsFiveSecondsThenOthersCountThirty) {
   Send(CQZEVT_TIMER_TICK_LOOP, 0);
   EXPECT_EQ(pause_.removable, 1);
   EXPECT_FALSE(pause_.HasCountdown());
+}
+
+std::vector<CDrawable*> gPauseWindows;
+
+TEST_F(PauseControlTest, OthersSeeThePauseWindowUntilThePauseMayBeLifted) {
+  gPauseTestNetworked = true;
+  gPauseWindows.clear();
+  GetUiHooks().addWindow = [](CDrawable* window) { gPauseWindows.push_back(window); };
+  GetUiHooks().removeWindow = [](CDrawable* window) { std::erase(gPauseWindows, window); };
+  Send(CQZEVT_PAUSE, 1);
+  EXPECT_EQ(pause_.PauseWindow(), nullptr);  // not while counting in
+  PassSeconds(5);
+  Send(CQZEVT_TIMER_TICK_LOOP, 0);
+  ASSERT_NE(pause_.PauseWindow(), nullptr);
+  EXPECT_EQ(gPauseWindows.size(), 1u);
+  EXPECT_EQ(pause_.PauseWindow()->y, 32);
+  PassSeconds(30);
+  Send(CQZEVT_TIMER_TICK_LOOP, 0);
+  EXPECT_EQ(pause_.PauseWindow(), nullptr);
+  EXPECT_TRUE(gPauseWindows.empty());
+  // Lifting the pause takes an open window away too.
+  Send(CQZEVT_UNPAUSE, 0);
+  Send(CQZEVT_PAUSE, 1);
+  PassSeconds(5);
+  Send(CQZEVT_TIMER_TICK_LOOP, 0);
+  EXPECT_EQ(gPauseWindows.size(), 1u);
+  Send(CQZEVT_UNPAUSE, 0);
+  EXPECT_TRUE(gPauseWindows.empty());
+  EXPECT_EQ(pause_.PauseWindow(), nullptr);
 }
 
 TEST_F(PauseControlTest, NetworkPauserLosesTheRightUntilItReturns) {

@@ -1,85 +1,68 @@
-// Text keys of the game messages: the texts of the message types that the
-// game posts today (a header, the box's parts, the log line, the buttons and
-// the settings name of each), the forms of address, the display modes and
-// headers of the message settings, and the pause texts. Each text carries
-// the conversions of the values its poster fills in, in their order: a
-// posted text that the game leaves empty stands at the start of its part.
+// Text keys of the game messages: the texts of every message type (a
+// header, the box's parts, the log line, the buttons and the settings name of
+// each; MessageTypeTexts.cpp), the forms of address, the display modes and
+// headers of the message settings, and the pause texts.
 #include <string>
 
 #include "Generator.h"
+#include "MessageTypeTexts.h"
 
 namespace worldgen {
 namespace {
-
-struct MessageTypeTexts {
-  const char* key;
-  const char* setup;
-  const char* header;
-  const char* parts[3];
-  const char* log;
-  const char* firstButton;
-  const char* secondButton;  // null: a box with one button
-};
-
-// Bankruptcy, civil war and the alliances' expiry post an empty first value; the technology levels
-// post the level's name twice and its improvement; the colony, centre of
-// trade and arrival messages post the place (and the unit) by name.
-const MessageTypeTexts kTypeTexts[] = {
-    {"RANEVENTHIST", "Event history", "%s", {"%s", "", ""}, "%s", "Close", nullptr},
-    {"MISSNEW", "New mission", "%sA NEW MISSION", {"%t, the court sets us a new mission:", "%s", ""},
-     "A new mission: %s", "OK", "Missions"},
-    {"BANKRUPT", "We go bankrupt", "BANKRUPTCY",
-     {"%s%t, the treasury is empty and the bankers will lend no more.", "We are bankrupt.", ""},
-     "The treasury is empty and the bankers will lend no more. We are bankrupt.", "OK", nullptr},
-    {"LTINCREASE", "Land technology gained", "LAND TECHNOLOGY %s",
-     {"Our soldiers master the arms of land technology level %s.", "%s", ""}, "Land technology level %s: %s", "OK",
-     "Technology"},
-    {"NTINCREASE", "Naval technology gained", "NAVAL TECHNOLOGY %s",
-     {"Our shipwrights reach naval technology level %s.", "%s", ""}, "Naval technology level %s: %s", "OK",
-     "Technology"},
-    {"INFRATINCREASE", "Infrastructure gained", "INFRASTRUCTURE %s",
-     {"Our roads and offices reach infrastructure level %s.", "%s", ""}, "Infrastructure level %s: %s", "OK",
-     "Economy"},
-    {"TRADETINCREASE", "Trade technology gained", "TRADE TECHNOLOGY %s",
-     {"Our merchants reach trade technology level %s.", "%s", ""}, "Trade technology level %s: %s", "OK",
-     "Economy"},
-    {"NEWCOT", "New centre of trade", "A CENTRE OF TRADE IN %s",
-     {"Merchants from far and wide gather in %s, a new centre of trade.", "", ""}, "A new centre of trade in %s.",
-     "OK", "Go there"},
-    {"BANKRUPTOTHER", "Other countries go bankrupt", "%sBANKRUPTCY ABROAD", {"%s has gone bankrupt.", "", ""},
-     "%s has gone bankrupt.", "OK", nullptr},
-    {"CWARUS", "Civil war at home", "CIVIL WAR%s", {"%t, rebels rise against the crown!", "", ""},
-     "Civil war! Rebels rise against the crown.", "OK", nullptr},
-    {"CWAROTHER", "Civil war abroad", "%sCIVIL WAR ABROAD", {"Civil war has broken out in %s.", "", ""},
-     "Civil war has broken out in %s.", "OK", nullptr},
-    {"MILALLEXPIRY", "A military alliance expires", "%sALLIANCE EXPIRED",
-     {"Our military alliance with %s has come to its end.", "", ""}, "Our military alliance with %s has expired.",
-     "OK", nullptr},
-    {"DYNALLEXPIRY", "An alliance expires", "%sALLIANCE EXPIRED", {"Our alliance with %s has come to its end.", "", ""},
-     "Our alliance with %s has expired.", "OK", nullptr},
-    {"COLONYDIE", "A colony dies out", "COLONY LOST: %s", {"The settlers of %s have died out or fled.", "", ""},
-     "Our colony in %s is lost.", "OK", "Go there"},
-    {"FLEETARRIVE", "A fleet arrives", "%s", {"%s has reached %s.", "", ""}, "%s has reached %s.", "OK",
-     "Go there"},
-    {"ARMYARRIVE", "An army arrives", "%s", {"%s has arrived in %s.", "", ""}, "%s has arrived in %s.", "OK",
-     "Go there"},
-};
 
 // The forms of address, rising with the player's victory points.
 const char* const kMasterCalls[] = {"My Lord",       "Your Grace",   "Your Highness",
                                     "Your Royal Highness", "Your Majesty", "Your Imperial Majesty"};
 
-bool Run(Context& ctx) {
-  for (const MessageTypeTexts& t : kTypeTexts) {
-    const std::string key = t.key;
-    ctx.AddText(key + "_SETUP", t.setup);
-    ctx.AddText(key + "_HEADER", t.header);
-    // The box text ends at the first empty part: one always follows the last.
-    for (int i = 0; i < 3; ++i) ctx.AddText(key + "_" + std::to_string(i + 1), t.parts[i]);
+void AddTypeTexts(Context& ctx, const MessageTypeTexts& t) {
+  const std::string key = t.key;
+  ctx.AddText(key + "_SETUP", t.setup);
+  // A box shows its first part small on top and its second large below: the
+  // type's name goes first, its heading second, and the message after them,
+  // where the box grows with it. The box text ends at the first empty part.
+  ctx.AddText(key + "_HEADER", t.setup);
+  ctx.AddText(key + "_1", t.header);
+  for (int i = 0; i < 5; ++i) ctx.AddText(key + "_" + std::to_string(i + 2), t.parts[i]);
+  ctx.AddText(key + "_LOG", t.log);
+  ctx.AddText(key + "_BTN1", t.firstButton);
+  if (t.secondButton) ctx.AddText(key + "_BTN2", t.secondButton);
+}
+
+// The yes/no questions that are no message type: a header, parts and two
+// buttons each.
+struct QuestionTexts {
+  const char* key;
+  const char* label;     // small, on top
+  const char* question;  // large, below it
+  const char* parts[2];
+  const char* yes;
+  const char* no;
+};
+const QuestionTexts kQuestions[] = {
+    {"QUIT", "Quit", "QUIT THE GAME?", {"The game ends here.", ""}, "Quit", "Stay"},
+    {"QUITHOST", "Quit", "QUIT THE GAME?", {"You are the host: the game ends for every player.", ""}, "Quit", "Stay"},
+    {"QUITCLIENT", "Leave", "LEAVE THE GAME?", {"The other players play on without you.", ""}, "Leave", "Stay"},
+    {"HOST_DROP_MSG_CLIENT", "The host has left", "LEAVE THE GAME?", {"The host has left the game.", ""}, "Leave",
+     "Wait"},
+};
+
+void AddQuestionTexts(Context& ctx) {
+  for (const QuestionTexts& q : kQuestions) {
+    const std::string key = q.key;
+    ctx.AddText(key + "_HEADER", q.label);
+    ctx.AddText(key + "_1", q.question);
+    ctx.AddText(key + "_2", q.parts[0]);
+    ctx.AddText(key + "_3", q.parts[1]);
     ctx.AddText(key + "_4", "");
-    ctx.AddText(key + "_LOG", t.log);
-    ctx.AddText(key + "_BTN1", t.firstButton);
-    if (t.secondButton) ctx.AddText(key + "_BTN2", t.secondButton);
+    ctx.AddText(key + "_BTN1", q.yes);
+    ctx.AddText(key + "_BTN2", q.no);
+  }
+}
+
+bool Run(Context& ctx) {
+  AddQuestionTexts(ctx);
+  for (auto group : {EarlyMessageTypeTexts(), MessageTypeTextsOfPlay()}) {
+    for (const MessageTypeTexts& t : group) AddTypeTexts(ctx, t);
   }
   for (int rank = 0; rank < 6; ++rank) ctx.AddText("MESS_MASTERCALL" + std::to_string(rank + 1), kMasterCalls[rank]);
   static const char* const kTexts[][2] = {
@@ -97,6 +80,7 @@ bool Run(Context& ctx) {
       {"MESSAGE_HEADER_PROPERTIES", "MESSAGE SETTINGS"},
       {"DEFAULT", "Default"},
       {"History", "History"},
+      {"HISTORY", "History"},
       {"NEWMON_BTN2", "Country"},
       {"EVENTWINDOW_GOTO", "Go there"},
       {"EVENTWINDOW_CLOSE", "Close"},

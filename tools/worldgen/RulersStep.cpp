@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Generator.h"
+#include "MonarchNotes.h"
 #include "RulerData.h"
 
 namespace worldgen {
@@ -74,6 +75,7 @@ bool WriteMonarchs(Context& ctx, const CountryRulers& country, int& nextId) {
   out << "# The rulers of " << country.tag << ", 1492 to 1793, with their reigns.\n";
   for (const HistoricRuler& ruler : country.rulers) {
     const int id = nextId++;
+    ctx.AddText("MONARCH" + std::to_string(id), MonarchNote(country.tag, ruler));
     out << "historicalmonarch = {\n" << MonarchStatements(ruler, id, "    ") << "}\n";
     if (ReignsOn(ruler, kCampaignStart) && !HasRulerOf1492NotInFiles(country.tag)) {
       AddCampaignRuler(ctx, country.tag, "historicalmonarch", ruler, id);

@@ -42,8 +42,10 @@ u32 DaysToNextStep(const CGameDate& today) {
 
 int RunHeadlessDays(u32 days, std::string commandLine) {
   // Nobody is there to read a message box: each is answered as it opens,
-  // so no box waits and none pauses the game. The log still gets its lines.
+  // so no box or event window waits and none pauses the game. The log still
+  // gets its lines.
   GetMessageCenterHooks().openBox = [](const MessageBoxRequest&) {};
+  GetMessageCenterHooks().openEventWindow = [](std::string_view, std::string_view, std::string_view, i32) {};
   CHeadlessRun run(std::move(commandLine));
   if (!run.StartUp()) return run.ExitCode();
   int idle = 0;

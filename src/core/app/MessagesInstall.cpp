@@ -8,14 +8,17 @@
 #include "core/files/SettingsFile.h"
 #include "country/economy/EconomyHooks.h"
 #include "country/object/CountryTable.h"
+#include "country/object/MessageSlots.h"
 #include "game/GameStartHooks.h"
 #include "military/units/Unit.h"
 #include "military/units/UnitHooks.h"
 #include "platform/drawables/ChatDisplay.h"
+#include "reports/messages/EventWindow.h"
 #include "reports/messages/MessageBoxes.h"
 #include "reports/messages/MessageCenter.h"
 #include "ui/screen/MainInterface.h"
 #include "reports/messages/MessageLog.h"
+#include "reports/messages/MessageProperties.h"
 #include "reports/messages/MessageTypes.h"
 #include "reports/messages/PauseControl.h"
 #include "core/time/GameClock.h"
@@ -144,6 +147,46 @@ void InstallPauseSlots() {
   });
 }
 
+// The posting operations as the earlier areas reach them.
+void InstallPostSlots() {
+  MessageSlots& slots = GetMessageSlots();
+  FillIfUnset(slots.post0, [](u32 t, i32 c) { return MessageCenter().Post0(t, c); });
+  FillIfUnset(slots.post0Ex, [](u32 t, i32 c, i32 e) { return MessageCenter().Post0Ex(t, c, e); });
+  FillIfUnset(slots.post1, [](u32 t, i32 c, TextArg a1) { return MessageCenter().Post1(t, c, a1); });
+  FillIfUnset(slots.post2, [](u32 t, i32 c, TextArg a1, TextArg a2) { MessageCenter().Post2(t, c, a1, a2); });
+  FillIfUnset(slots.post2At,
+              [](u32 t, i32 c, TextArg a1, TextArg a2, i32 p) { return MessageCenter().Post2At(t, c, a1, a2, p); });
+  FillIfUnset(slots.post2Ex,
+              [](u32 t, i32 c, TextArg a1, TextArg a2, i32 e) { return MessageCenter().Post2Ex(t, c, a1, a2, e); });
+  FillIfUnset(slots.post3, [](u32 t, i32 c, TextArg a1, TextArg a2, TextArg a3) {
+    return MessageCenter().Post3(t, c, a1, a2, a3);
+  });
+  FillIfUnset(slots.post3At, [](u32 t, i32 c, TextArg a1, TextArg a2, TextArg a3, i32 p) {
+    return MessageCenter().Post3At(t, c, a1, a2, a3, p);
+  });
+  FillIfUnset(slots.post3Ex, [](u32 t, i32 c, TextArg a1, TextArg a2, TextArg a3, i32 e) {
+    return MessageCenter().Post3Ex(t, c, a1, a2, a3, e);
+  });
+  FillIfUnset(slots.post4, [](u32 t, i32 c, TextArg a1, TextArg a2, TextArg a3, TextArg a4) {
+    return MessageCenter().Post4(t, c, a1, a2, a3, a4);
+  });
+  FillIfUnset(slots.post4At, [](u32 t, i32 c, TextArg a1, TextArg a2, TextArg a3, TextArg a4, i32 p) {
+    return MessageCenter().Post4At(t, c, a1, a2, a3, a4, p);
+  });
+  FillIfUnset(slots.post4Ex, [](u32 t, i32 c, TextArg a1, TextArg a2, TextArg a3, TextArg a4, i32 e) {
+    return MessageCenter().Post4Ex(t, c, a1, a2, a3, a4, e);
+  });
+  FillIfUnset(slots.post5, [](u32 t, i32 c, TextArg a1, TextArg a2, TextArg a3, TextArg a4, TextArg a5) {
+    return MessageCenter().Post5(t, c, a1, a2, a3, a4, a5);
+  });
+  FillIfUnset(slots.post5At, [](u32 t, i32 c, TextArg a1, TextArg a2, TextArg a3, TextArg a4, TextArg a5, i32 p) {
+    return MessageCenter().Post5At(t, c, a1, a2, a3, a4, a5, p);
+  });
+  FillIfUnset(slots.showsAnswerBox, &MessageShowsAnswerBox);
+  FillIfUnset(slots.expandMasterTitle, &CMessageCenter::ExpandMasterTitle);
+  FillIfUnset(slots.openProperties, [](i32 type, i32 px, i32 py) { OpenMessageProperties(type, px, py); });
+}
+
 }  // namespace
 
 void InstallMessages() {
@@ -165,11 +208,18 @@ void InstallMessages() {
   MessageCenterHooks& center = GetMessageCenterHooks();
   FillIfUnset(center.addLogItem, &AddLogItem);
   FillIfUnset(center.openBox, [](const MessageBoxRequest& request) { OpenMessageBox(request); });
+  FillIfUnset(center.openEventWindow,
+              [](std::string_view title, std::string_view text, std::string_view detail, i32 province) {
+                OpenEventWindow(title, text, detail, province);
+              });
+  FillIfUnset(GetMessageLogHooks().openProperties,
+              [](i32 type, i32 px, i32 py) { OpenMessageProperties(type, px, py); });
   FillIfUnset(GetMessageBoxHooks().chatLineOpen, [] {
     const CMainInterface* main = CurrentPlayerInterface();
     return main && main->chatEntry != nullptr;
   });
   InstallMessageHooks();
+  InstallPostSlots();
   InstallLogSlots();
   InstallPauseSlots();
 }

@@ -1,12 +1,17 @@
 #include "reports/messages/MessageBoxes.h"
 
+#include <cstddef>
 #include <set>
 #include <utility>
 
+#include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
+#include "core/events/Router.h"
+#include "core/objects/ObjectId.h"
 #include "core/files/TextDB.h"
 #include "country/object/CountryTable.h"
 #include "platform/fonts/FontCache.h"
+#include "reports/messages/ButtonClick.h"
 #include "reports/messages/MessageLog.h"
 #include "reports/messages/MessageTypes.h"
 #include "ui/toolkit/Button.h"
@@ -40,13 +45,20 @@ bool ChatLineOpen() {
   return IsNetworkedSession() && open && open();
 }
 
-// Offers an event to a button: whether it was clicked by it.
-bool ClickedBy(CButton* button, CQZEvent& event, int& answer) {
-  if (!button) return false;
-  button->clicked = 0;
-  answer = button->HandleEvent(event);
-  return answer != kNotConsumed && button->clicked;
+struct QuestionAnswerBody {
+  CEventBody head;
+  u32 value;
+};
+static_assert(sizeof(QuestionAnswerBody) == 24);
+static_assert(offsetof(QuestionAnswerBody, value) == 20);
+
+void PostQuestionAnswer(u32 type, u32 value) {
+  auto event = std::make_unique<CPayloadEvent<QuestionAnswerBody>>(
+      type, CObjectId(IdKind::kCountry, LocalPlayerCountryId()));
+  event->Body().value = value;
+  PostEventNow(std::move(event));
 }
+
 
 }  // namespace
 
@@ -108,7 +120,7 @@ int CMessageButtonsBox::OfferHistory(CQZEvent& event) {
   rememberedHistory = 0;
   history_->SetUp();
   int answer = kNotConsumed;
-  if (!ClickedBy(history_.get(), event, answer)) return answer;
+  if (!ClickedByButton(history_.get(), event, answer)) return answer;
   const u32 before = LastMessageBoxSerial();
   MessageCenter().Post2(kHistoryType, historyCountry, historyTitle, historyText);
   if (LastMessageBoxSerial() != before) rememberedHistory = LastMessageBoxSerial();
@@ -120,9 +132,9 @@ int CMessageButtonsBox::HandleEvent(CQZEvent& event) {
   PlaceButtons();
   if (const int r = OfferKeys(event)) return r;
   int answer = kNotConsumed;
-  if (ClickedBy(first_.get(), event, answer)) return kRemoveAndDelete;
+  if (ClickedByButton(first_.get(), event, answer)) return kRemoveAndDelete;
   if (answer != kNotConsumed) return answer;
-  if (ClickedBy(second_.get(), event, answer)) {
+  if (ClickedByButton(second_.get(), event, answer)) {
     OnSecond();
     return kConsumed;
   }
@@ -216,6 +228,64 @@ CMessageButtonsBox* OpenMessageBox(const MessageBoxRequest& r) {
       break;
   }
   return box;
+}
+
+std::string QuestionText(const char* key) {
+  const std::string base = key ? key : "";
+  std::string text = std::string(TextDB().GetText(base + "_HEADER")) + ";" + TextDB().GetText(base + "_1");
+  for (int part = 2; part <= 6; ++part) {
+    const std::string next = TextDB().GetText(base + "_" + std::to_string(part));
+    if (next.empty()) break;
+    text += ";" + next;
+  }
+  return text;
+}
+
+CQuestionBox::CQuestionBox(const char* key, u32 value_)
+    : CMessageBox(static_cast<i32>(LocalPlayerCountryId())), value(value_) {
+  const std::string base = key ? key : "";
+  SetText(QuestionText(key));
+  Layout();
+  first_ = MakeMessageButton(TextDB().GetText(base + "_BTN1"));
+  second_ = MakeMessageButton(TextDB().GetText(base + "_BTN2"));
+  PlaceButtons();
+}
+
+CQuestionBox::~CQuestionBox() = default;
+
+void CQuestionBox::PlaceButtons() {
+  const i32 foot = y + height - kButtonFootGap;
+  first_->SetPosition(x + width / 4 - first_->GetWidth() / 2, foot - first_->GetHeight());
+  second_->SetPosition(x + width * 3 / 4 - second_->GetWidth() / 2, foot - second_->GetHeight());
+}
+
+int CQuestionBox::HandleEvent(CQZEvent& event) {
+  PlaceButtons();
+  int answer = kNotConsumed;
+  if (ClickedByButton(first_.get(), event, answer)) {
+    PostQuestionAnswer(kFirstAnswer, value);
+    return kRemoveAndDelete;
+  }
+  if (answer != kNotConsumed) return answer;
+  if (ClickedByButton(second_.get(), event, answer)) {
+    PostQuestionAnswer(kSecondAnswer, value);
+    return kRemoveAndDelete;
+  }
+  if (answer != kNotConsumed) return answer;
+  return CMessageBox::HandleEvent(event);
+}
+
+int CQuestionBox::Draw(u32 argument) {
+  CMessageBox::Draw(argument);
+  PlaceButtons();
+  first_->Draw(argument);
+  second_->Draw(argument);
+  return 0;
+}
+
+CQuestionBox* OpenQuestionBox(const char* key, u32 value) {
+  if (!GetUiHooks().addWindow) return nullptr;
+  return new CQuestionBox(key, value);
 }
 
 bool IsMessageBoxOpen(u32 serial) { return OpenBoxSerials().count(serial) != 0; }

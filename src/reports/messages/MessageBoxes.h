@@ -103,6 +103,41 @@ class CEventMessageBox final : public CMessageButtonsBox {
   CEventMessageBox(u32 type, i32 country, std::string title, std::string text);
 };
 
+// A yes/no question that is no message type (leaving a network game,
+// quitting): its text is formed from a key as a message box's text is, its
+// two buttons carry the key's captions. The first button posts event 305,
+// the second 306, each to the local player's country with the box's value,
+// due now; either closes the box.
+class CQuestionBox final : public CMessageBox {
+ public:
+  static constexpr u32 kFirstAnswer = 305;
+  static constexpr u32 kSecondAnswer = 306;
+
+  CQuestionBox(const char* key, u32 value);
+  ~CQuestionBox() override;
+  CQuestionBox(const CQuestionBox&) = delete;
+  CQuestionBox& operator=(const CQuestionBox&) = delete;
+
+  int HandleEvent(CQZEvent& event) override;
+  int Draw(u32 argument) override;
+
+  CButton* First() const { return first_.get(); }
+  CButton* Second() const { return second_.get(); }
+  u32 value;
+
+ private:
+  void PlaceButtons();
+
+  std::unique_ptr<CButton> first_;
+  std::unique_ptr<CButton> second_;
+};
+
+// The box text of a key: its header, then ";" and each part up to the first
+// empty one.
+std::string QuestionText(const char* key);
+// Opens a question box in the side bar (null without one).
+CQuestionBox* OpenQuestionBox(const char* key, u32 value);
+
 // Opens the box a posted message asks for; the side bar owns it from then
 // on (null when no box is made).
 CMessageButtonsBox* OpenMessageBox(const MessageBoxRequest& request);

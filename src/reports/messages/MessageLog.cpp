@@ -26,46 +26,6 @@ constexpr i32 kLogRightMargin = 264;  // the side bar and the scroll bar beside 
 constexpr i32 kLogTextLeft = 232;
 constexpr i32 kFallbackLineHeight = 14;
 
-// Splits a text into lines no wider than width: a space ends a word, a line
-// feed or carriage return ends a line; a word wider than the line stands
-// alone. Continuation lines are indented by four spaces.
-std::vector<std::string> WrapLogText(const std::string& text, const CBitmapFont* font, i32 width) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::string word;
-  auto widthOf = [font](const std::string& s) { return font ? font->GetTextWidth(s) : static_cast<i32>(s.size()) * 7; };
-  auto endLine = [&] {
-    lines.push_back(line);
-    line = "    ";
-  };
-  auto placeWord = [&] {
-    if (word.empty()) return;
-    const bool fresh = line.empty() || line == "    ";
-    const std::string joined = fresh ? line + word : line + " " + word;
-    if (!fresh && widthOf(joined) > width) {
-      endLine();
-      line += word;
-    } else {
-      line = joined;
-    }
-    word.clear();
-  };
-  for (char c : text) {
-    if (c == ' ') {
-      placeWord();
-    } else if (c == '\n' || c == '\r') {
-      placeWord();
-      if (c == '\n' || !line.empty()) endLine();
-    } else {
-      word += c;
-    }
-  }
-  placeWord();
-  if (!line.empty() && line != "    ") lines.push_back(line);
-  if (lines.empty()) lines.emplace_back();
-  return lines;
-}
-
 }  // namespace
 
 CMessageLog::CMessageLog()
@@ -86,7 +46,7 @@ i32 CMessageLog::Top() const { return GetScreenHeight() - PanelHeight() - 16; }
 
 void CMessageLog::Wrap(CMessageLogItem& item) const {
   const i32 width = GetScreenWidth() - kLogRightMargin - kTextInset;
-  item.lines = WrapLogText(item.text, font_, std::max<i32>(width, 1));
+  item.lines = WrapMessageText(item.text, font_, std::max<i32>(width, 1), "    ");
 }
 
 void CMessageLog::AddLine(std::unique_ptr<CMessageLogItem> item) {
@@ -254,5 +214,44 @@ void ShowMessageWindow(i32 window) {
   if (window < 0 || window >= kWindowCount) return;
   if (CMainInterface* main = CurrentPlayerInterface()) main->ShowWindow(window);
 }
+
+std::vector<std::string> WrapMessageText(std::string_view text, const CBitmapFont* font, i32 width,
+                                         std::string_view indent) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::string word;
+  auto widthOf = [font](const std::string& s) { return font ? font->GetTextWidth(s) : static_cast<i32>(s.size()) * 7; };
+  auto endLine = [&] {
+    lines.push_back(line);
+    line = std::string(indent);
+  };
+  auto placeWord = [&] {
+    if (word.empty()) return;
+    const bool fresh = line.empty() || line == indent;
+    const std::string joined = fresh ? line + word : line + " " + word;
+    if (!fresh && widthOf(joined) > width) {
+      endLine();
+      line += word;
+    } else {
+      line = joined;
+    }
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ') {
+      placeWord();
+    } else if (c == '\n' || c == '\r') {
+      placeWord();
+      if (c == '\n' || !line.empty()) endLine();
+    } else {
+      word += c;
+    }
+  }
+  placeWord();
+  if (!line.empty() && line != "    ") lines.push_back(line);
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
+
 
 }  // namespace qz

@@ -93,6 +93,12 @@ struct MessageLogHooks {
 };
 MessageLogHooks& GetMessageLogHooks();
 
+// Splits a text into lines no wider than width: a space ends a word, a line
+// feed or carriage return ends a line; a word wider than the line stands
+// alone. Continuation lines start with the indent.
+std::vector<std::string> WrapMessageText(std::string_view text, const CBitmapFont* font, i32 width,
+                                         std::string_view indent);
+
 // Centres the map on a province (1..1472; others: nothing), and shows an
 // information window (an unknown id: nothing).
 void CentreMapOnMessageProvince(i32 province);

@@ -18,6 +18,7 @@
 #include "ui/screen/Sidebar.h"
 #include "ui/toolkit/ButtonSet.h"
 #include "ui/toolkit/UiHooks.h"
+#include "ui/toolkit/WindowFrame.h"
 
 namespace qz {
 namespace {
@@ -62,7 +63,53 @@ void ResumeGameTime() {
   if (CGameClock* clock = GameClock()) clock->Resume();
 }
 
+constexpr i32 kPauseWindowWidth = 300;
+constexpr i32 kPauseWindowHeight = 48;
+
 }  // namespace
+
+// Lives in the side bar's list; it forgets itself when deleted, whoever
+// deletes it.
+class CPauseWindow final : public CWindowFrame {
+ public:
+  CPauseWindow(i32 px, i32 py, const std::string& line) : line_(line) {
+    const Position at{px, py};
+    Create(&at, kPauseWindowWidth, kPauseWindowHeight, 8);
+    current = this;
+    if (GetUiHooks().addWindow) GetUiHooks().addWindow(this);
+  }
+  ~CPauseWindow() override {
+    if (current == this) current = nullptr;
+    if (GetUiHooks().removeWindow) GetUiHooks().removeWindow(this);
+  }
+  CPauseWindow(const CPauseWindow&) = delete;
+  CPauseWindow& operator=(const CPauseWindow&) = delete;
+
+  int Draw(u32 argument) override {
+    RenderFrame();
+    const CPauseControl* control = GetPauseControl();
+    if (control) line_ = control->text;
+    if (CBitmapFont* font = CFontCache::GetFont("gfx\\fonts\\garamond14bold.bmp"); font && Surface()) {
+      font->DrawTextCentred(line_, width / 2, (height - font->GetCellHeight()) / 2, Surface(), RgbTo16(255, 255, 255));
+    }
+    return CWindowFrame::Draw(argument);
+  }
+
+  static inline CPauseWindow* current = nullptr;
+
+ private:
+  std::string line_;
+};
+
+CWindowFrame* CPauseControl::PauseWindow() const { return CPauseWindow::current; }
+
+void CPauseControl::OpenPauseWindow() {
+  ClosePauseWindow();
+  if (!GetUiHooks().addWindow) return;
+  new CPauseWindow((GetScreenWidth() - kSidebarWidth) / 2 + 74, 32, text);
+}
+
+void CPauseControl::ClosePauseWindow() { delete CPauseWindow::current; }
 
 void CPauseControl::StartCountdown(u32 seconds) {
   countdown_ = 1;
@@ -89,6 +136,7 @@ int CPauseControl::Unpause() {
     paused = 0;
     removable = 0;
     countdown_ = 0;
+    ClosePauseWindow();
     ResumeGameTime();
   }
   return kConsumed;
@@ -126,6 +174,8 @@ int CPauseControl::WhilePaused(const CQZEvent& event) {
     StopGameTime();
     if (static_cast<u32>(pausingPlayer) != LocalPlayerIndex()) {
       StartCountdown(kRemovalSeconds);
+      text = FormatText(TextDB().GetText("PAUSEREMOVAL"), {SecondsLeft()});
+      OpenPauseWindow();
     } else {
       removable = 1;
       pauseAvailable = 0;
@@ -144,6 +194,7 @@ int CPauseControl::WhilePaused(const CQZEvent& event) {
     } else {
       countdown_ = 0;
       removable = 1;
+      ClosePauseWindow();
       text = TextDB().GetText("PAUSE");
     }
   }
@@ -197,6 +248,7 @@ void CreatePauseControl() {
 }
 
 void DeletePauseControl() {
+  if (gPauseControl) gPauseControl->ClosePauseWindow();
   delete gPauseControl;
   gPauseControl = nullptr;
 }

@@ -14,6 +14,7 @@
 namespace qz {
 
 class CQZEvent;
+class CWindowFrame;
 
 class CPauseControl {
  public:
@@ -28,6 +29,11 @@ class CPauseControl {
   bool IsMessagePaused() const { return paused != 0; }
   void PauseForMessage();
   void ResumeFromMessage();
+
+  // The window the other players see while the pause cannot be lifted yet
+  // (null when none is open).
+  CWindowFrame* PauseWindow() const;
+  void ClosePauseWindow();
 
   // The countdown's whole seconds left; 0 without one.
   u32 SecondsLeft() const;
@@ -47,10 +53,15 @@ class CPauseControl {
   void StartCountdown(u32 seconds);
   bool CountdownDone() const;
   void SetPauseButtonTexts(const char* upper) const;
+  void OpenPauseWindow();
 
   u8 countdown_ = 0;
   u32 deadline_ = 0;
 };
+
+// The pause window: a plain frame in the side bar's window list that shows
+// the pause line; the side bar may delete it at the game's end first.
+class CPauseWindow;
 
 // The local player's pause control while a game runs (null otherwise).
 CPauseControl* GetPauseControl();

@@ -1,0 +1,60 @@
+// The earlier areas' message slots lead to the message output.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app/MessagesInstall.h"
+#include "country/object/MessageSlots.h"
+#include "reports/messages/MessageCenter.h"
+#include "reports/messages/MessageTypes.h"
+
+namespace qz {
+namespace {
+
+struct SlotLine {
+  std::string text;
+  i32 province;
+  i32 type;
+};
+std::vector<SlotLine> gSlotLines;
+
+TEST(MessageSlots, PostsReachTheMessageOutput) {
+  const MessageSlots savedSlots = GetMessageSlots();
+  const MessageCenterHooks savedCenter = GetMessageCenterHooks();
+  GetMessageSlots() = {};
+  GetMessageCenterHooks() = {};
+  GetMessageCenterHooks().addLogItem = [](std::string_view line, i32 province, i32, i32 type) {
+    gSlotLines.push_back({std::string(line), province, type});
+  };
+  GetMessageCenterHooks().dateText = [] { return std::string("1 May 1500"); };
+  ResetMessageTypeTable();
+  gSlotLines.clear();
+  InstallMessages();
+  const MessageSlots& slots = GetMessageSlots();
+  ASSERT_NE(slots.post2At, nullptr);
+  // MERCSUCC shows in the log only.
+  EXPECT_EQ(slots.post2At(21, 1, "Lisboa", "Lisboa", 220), 1);
+  ASSERT_EQ(gSlotLines.size(), 1u);
+  EXPECT_EQ(gSlotLines[0].province, 220);
+  EXPECT_EQ(gSlotLines[0].type, 21);
+  EXPECT_EQ(gSlotLines[0].text.rfind("1 May 1500 : ", 0), 0u);
+  // An offer shows as a tab by default, as a box once its box is set.
+  EXPECT_FALSE(slots.showsAnswerBox(10));
+  ApplyMessageMode(*FindMessageType(10), kModeBox);
+  EXPECT_TRUE(slots.showsAnswerBox(10));
+  EXPECT_FALSE(slots.showsAnswerBox(11));
+  for (auto post : {slots.post0 != nullptr, slots.post0Ex != nullptr, slots.post1 != nullptr,
+                    slots.post2 != nullptr, slots.post2Ex != nullptr, slots.post3 != nullptr,
+                    slots.post3At != nullptr, slots.post3Ex != nullptr, slots.post4 != nullptr,
+                    slots.post4At != nullptr, slots.post4Ex != nullptr, slots.post5 != nullptr,
+                    slots.post5At != nullptr, slots.expandMasterTitle != nullptr, slots.openProperties != nullptr}) {
+    EXPECT_TRUE(post);
+  }
+  GetMessageSlots() = savedSlots;
+  GetMessageCenterHooks() = savedCenter;
+  ResetMessageTypeTable();
+}
+
+}  // namespace
+}  // namespace qz

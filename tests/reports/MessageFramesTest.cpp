@@ -1,0 +1,92 @@
+// The message windows drawn on the screen and dumped for looking at: the
+// event window rolled and unrolled, the properties box, the settings page
+// with a type chosen, and a question box. Each frame must show the gold of
+// its texts.
+#include <algorithm>
+#include <vector>
+
+#include "platform/pictures/Colour.h"
+#include "reports/messages/EventWindow.h"
+#include "reports/messages/MessageBoxes.h"
+#include "reports/messages/MessageProperties.h"
+#include "reports/messages/MessageSettingsPage.h"
+#include "reports/messages/MessageTypes.h"
+#include "ui/UiFixture.h"
+#include "ui/toolkit/PictureButton.h"
+
+namespace qz {
+namespace {
+
+std::vector<CDrawable*> gFrameWindows;
+
+class MessageFramesTest : public test::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    ResetMessageTypeTable();
+    gFrameWindows.clear();
+    GetUiHooks().addWindow = [](CDrawable* window) { gFrameWindows.push_back(window); };
+    GetUiHooks().removeWindow = [](CDrawable* window) { std::erase(gFrameWindows, window); };
+  }
+  void TearDown() override {
+    while (!gFrameWindows.empty()) delete gFrameWindows.back();
+    ResetMessageTypeTable();
+    UiTest::TearDown();
+  }
+  void Background() {
+    Back()->Fill(RgbTo16(40, 60, 80));
+    ResetFreeSpans();
+  }
+  // How many pixels in a rectangle have the colour.
+  int CountColour(i32 left, i32 top, i32 right, i32 bottom, u16 colour) const {
+    int n = 0;
+    for (i32 y = top; y < bottom; ++y)
+      for (i32 x = left; x < right; ++x) n += Pixel(x, y) == colour ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(MessageFramesTest, EventWindowRolledAndOpen) {
+  std::string text;
+  for (int i = 0; i < 14; ++i) text += "The harvest failed in the north and the granaries stand empty. ";
+  CEventWindow* window = OpenEventWindow("A Hard Winter", "The rivers froze early this year.", text, 17);
+  Background();
+  window->Draw(0);
+  Dump("message-event-rolled");
+  const u16 gold = RgbTo16(255, 189, 0);
+  EXPECT_GT(CountColour(window->x, window->y, window->x + window->width, window->y + 60, gold), 20);
+  CPictureButton* scroll = window->ScrollButton();
+  Click(*window, scroll->x + scroll->GetWidth() / 2, scroll->y + scroll->GetHeight() / 2);
+  ASSERT_FALSE(window->IsRolledUp());
+  Background();
+  window->Draw(0);
+  Dump("message-event-open");
+  // The page text is black on the parchment.
+  EXPECT_GT(CountColour(window->x + 90, window->y + 86, window->x + 270, window->y + 226, 0), 100);
+}
+
+TEST_F(MessageFramesTest, PropertiesBoxAndQuestion) {
+  CMessagePropertiesBox* box = OpenMessageProperties(11, 300, 120);
+  CQuestionBox* question = OpenQuestionBox("QUITHOST", 1);
+  question->x = 300;
+  question->y = 300;
+  Background();
+  box->Draw(0);
+  question->Draw(0);
+  Dump("message-properties-question");
+  EXPECT_GT(CountColour(box->x, box->y, box->x + box->width, box->y + box->height, RgbTo16(255, 189, 0)), 50);
+}
+
+TEST_F(MessageFramesTest, SettingsPageWithATypeChosen) {
+  CMessageSettingsPage page;
+  page.Build({224, 32, 624, 532});
+  page.SelectRow(page.RowsOf(20).front());
+  Background();
+  page.Draw();
+  Dump("message-settings-page");
+  EXPECT_GT(CountColour(224, 32, 624, 532, RgbTo16(255, 189, 0)), 100);
+  page.Clear();
+}
+
+}  // namespace
+}  // namespace qz
