@@ -12,6 +12,7 @@
 #include "core/keywords/ValueNode.h"
 #include "core/saves/YearReportSections.h"
 #include "country/rulers/Monarch.h"
+#include "platform/fonts/BitmapFont.h"
 #include "reports/yearreport/ChapterGraphPages.h"
 #include "reports/yearreport/MonarchPages.h"
 #include "reports/yearreport/TablePage.h"
