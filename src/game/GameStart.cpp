@@ -293,6 +293,7 @@ void CGameStart::EndGame() {
     for (u32 id = 0; id < kProvinceCount; ++id) GetProvince(id).ClearSeason();
     FreeProvinceGoods();
   }
+  Call(hooks.closeMessageBoxes);
   Call(hooks.deleteRandomEventManager);
   Call(hooks.deleteDiplomacyExecutor);
   Call(hooks.deleteNativesServer);

@@ -29,6 +29,8 @@ struct GameStartHooks {
   std::function<void()> createDiplomacyExecutor;
   std::function<void()> createConsole;
   std::function<void()> deleteRandomEventManager;
+  // The game's message boxes close with it.
+  std::function<void()> closeMessageBoxes;
   std::function<void()> deleteDiplomacyExecutor;
   std::function<void()> deleteNativesServer;
   std::function<void()> deleteUnitServer;

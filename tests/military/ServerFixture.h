@@ -59,6 +59,8 @@ class ServerFixture : public UnitFixture {
     LoadTerrainTypes();
   }
   void TearDown() override {
+    // A unit the country deleted goes when its kill event arrives.
+    GetScheduler().RouteAllDue();
     GetScheduler().Clear();
     for (u32 id : shaped_) {
       CProvince& p = GetProvince(id);

@@ -200,10 +200,10 @@ TEST_F(OverloadTest, WithoutRoomElsewhereTheArmiesAboardTakeLossesAndTheFixEnds)
   EXPECT_EQ(losses[0].Id(20), first->GetId());
   EXPECT_NEAR(std::bit_cast<f32>(losses[0].Word(28)), 4000.0f / 3.0f, 0.5f);
   EXPECT_NEAR(std::bit_cast<f32>(losses[1].Word(28)), 2000.0f / 3.0f, 0.5f);
-  // The losses are never applied here, yet the fix ends: bounded rounds,
-  // then the last army aboard is lost outright.
-  EXPECT_NEAR(std::bit_cast<f32>(losses.back().Word(28)), 2000.0f, 0.5f);
-  EXPECT_EQ(losses.back().Id(20), second->GetId());
+  // The country applies each round's losses, so the armies shrink round by
+  // round until they fit, and the fix ends.
+  EXPECT_LE(WholeCargo(*a), WholeCapacity(*a));
+  EXPECT_LT(losses.size(), 20u);
 }
 
 }  // namespace

@@ -196,11 +196,14 @@ TEST_F(UnitServerTest, AnArmyTooLargeForTheRoomiestFleetBoardsWhatFits) {
   EXPECT_EQ(infantry[0].Id(20), army->GetId());
   EXPECT_EQ(infantry[0].Id(28), newArmy);
   EXPECT_EQ(infantry[0].Word(36), 3000u);
+  // The 5,000 board the roomiest fleet; the 3,000 split off, made at once
+  // by the country, are offered to the next fleet with room.
   const std::vector<SentEvent> boarding = Sent(CQZEVT_UNITMOVE);
-  ASSERT_EQ(boarding.size(), 1u);
+  ASSERT_EQ(boarding.size(), 2u);
   EXPECT_EQ(boarding[0].receiver, army->GetId());
   EXPECT_EQ(boarding[0].Id(24), roomy->GetId());
-  (void)small;
+  EXPECT_EQ(boarding[1].receiver, newArmy);
+  EXPECT_EQ(boarding[1].Id(24), small->GetId());
 }
 
 TEST_F(UnitServerTest, GalleysOffShoreFounderOutsideTheShelteredSeas) {

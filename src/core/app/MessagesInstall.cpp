@@ -200,6 +200,7 @@ void InstallMessages() {
     CreateMessageLog();
     CreatePauseControl();
   };
+  if (!start.closeMessageBoxes) start.closeMessageBoxes = &CloseAllMessageBoxes;
   ShutDownHooks& end = GetShutDownHooks();
   if (!end.deleteMessageLog) end.deleteMessageLog = [] {
     DeletePauseControl();

@@ -1,6 +1,7 @@
 #include "reports/messages/MessageBoxes.h"
 
 #include <cstddef>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -30,6 +31,11 @@ constexpr u32 kKeySpace = 32;
 std::set<u32>& OpenBoxSerials() {
   static std::set<u32> serials;
   return serials;
+}
+// The boxes open now, by their serials: the end of a game closes them.
+std::map<u32, CMessageButtonsBox*>& OpenBoxes() {
+  static std::map<u32, CMessageButtonsBox*> boxes;
+  return boxes;
 }
 u32 gLastBoxSerial = 0;
 u32 gNextBoxSerial = 1;
@@ -64,12 +70,16 @@ void PostQuestionAnswer(u32 type, u32 value) {
 
 CMessageButtonsBox::CMessageButtonsBox(u32 type, i32 country) : CMessageTypeBox(type, country), serial_(gNextBoxSerial++) {
   OpenBoxSerials().insert(serial_);
+  OpenBoxes()[serial_] = this;
   gLastBoxSerial = serial_;
   if (const MessageTypeRecord* record = FindMessageType(type)) SetKeyPrefix(record->group);
   historyCountry = country;
 }
 
-CMessageButtonsBox::~CMessageButtonsBox() { OpenBoxSerials().erase(serial_); }
+CMessageButtonsBox::~CMessageButtonsBox() {
+  OpenBoxSerials().erase(serial_);
+  OpenBoxes().erase(serial_);
+}
 
 void CMessageButtonsBox::Build(const std::string& text, const char* firstCaption, const char* secondCaption,
                                const char* historyCaption) {
@@ -289,6 +299,14 @@ CQuestionBox* OpenQuestionBox(const char* key, u32 value) {
 }
 
 bool IsMessageBoxOpen(u32 serial) { return OpenBoxSerials().count(serial) != 0; }
+
+void CloseAllMessageBoxes() {
+  const std::map<u32, CMessageButtonsBox*> open = OpenBoxes();
+  for (const auto& [serial, box] : open) {
+    if (const auto remove = GetUiHooks().removeWindow) remove(box);
+    delete box;
+  }
+}
 
 u32 LastMessageBoxSerial() { return gLastBoxSerial; }
 

@@ -224,7 +224,10 @@ void CYearReportGraphPage::DrawLabels(CImage* screen) {
 
 CValueNode* CYearReportGraphPage::Write() const {
   auto* list = new CListNode;
+  // A series without a sample says nothing, and a load makes none for it:
+  // writing it would make a reloaded game save other bytes.
   for (const auto& series : series_) {
+    if (series->Count() == 0) continue;
     list->Add(new CValuePair(new CIdentifierNode(std::string_view(series->name)), series->WriteValues()));
   }
   return list;
