@@ -1,9 +1,11 @@
 // The unit server on the sample world's grand campaign: a move order across
-// Europe (the search, the path event every machine applies, the first step
-// armed; then the order is called off again so that each one starts from
-// rest), and the monthly pass over 2,000 armies (deletions, attrition,
-// morale). The figures to keep: 100 µs or less for a move order, 2 ms or
-// less for the month.
+// Europe's waters, a fleet from the sea off Lisbon to the sea off Stockholm
+// (the search, the path event every machine applies, the first step armed;
+// then the order is called off again so that each one starts from rest). The
+// fleet is the pirates', who know every sea; an army would need war or
+// access through every country on its way. And the monthly pass over 2,000
+// armies (deletions, attrition, morale). The figures to keep: 100 µs or less
+// for a move order, 2 ms or less for the month.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -16,6 +18,9 @@
 #include "game/GameStart.h"
 #include "military/servers/UnitServer.h"
 #include "military/units/LandUnit.h"
+#include "military/units/NavalUnit.h"
+#include "world/map/MapConstants.h"
+#include "world/map/Neighbours.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 #include "world/rules/TerrainTypes.h"
@@ -24,8 +29,8 @@ namespace {
 
 using namespace qz;
 
-constexpr u32 kLisbon = 356;  // Portugal's capital in the campaign
-constexpr u32 kVienna = 134;  // a province of the Austrian lands, across Europe
+constexpr u32 kLisbon = 356;     // Portugal's capital in the campaign
+constexpr u32 kStockholm = 267;  // Sweden's
 constexpr u32 kEngland = 1;
 
 bool StartCampaign(benchmark::State& state) {
@@ -40,25 +45,41 @@ bool StartCampaign(benchmark::State& state) {
   return true;
 }
 
+// The first sea province beside a coastal one; 0 when none.
+u32 SeaBeside(u32 coast) {
+  const CProvinceNeighbours& list = ProvinceNeighbours(coast);
+  for (int i = 0; i < list.GetCount(); ++i) {
+    const u32 id = list.At(i).provinceId;
+    if (IsMapProvince(id) && GetProvince(id).IsSea()) return id;
+  }
+  return 0;
+}
+
 void BM_MoveOrderAcrossEurope(benchmark::State& state) {
   if (!StartCampaign(state)) return;
-  auto* army = new CLandUnit(GetCountry(kExploresEverywhere));
-  army->IdHolder().SetId(NewObjectId());
-  army->infantry = 20000;
-  army->ResetUpdateState();
-  army->MoveToProvince(kLisbon);
+  const u32 from = SeaBeside(kLisbon);
+  const u32 to = SeaBeside(kStockholm);
+  if (from == 0 || to == 0) {
+    state.SkipWithError("no sea beside Lisbon or Stockholm");
+    return;
+  }
+  auto* fleet = new CNavalUnit(GetCountry(kExploresEverywhere));
+  fleet->IdHolder().SetId(NewObjectId());
+  fleet->warships = 10;
+  fleet->ResetUpdateState();
+  fleet->MoveToProvince(from);
   CUnitServer& server = *UnitServer();
-  server.AddDestination(*army, kVienna, 1);
-  state.counters["steps"] = static_cast<double>(army->Path().size());
-  if (army->Path().empty()) state.SkipWithError("no way from Lisbon to Vienna");
-  army->CancelAllMovement();
+  server.AddDestination(*fleet, to, 1);
+  state.counters["steps"] = static_cast<double>(fleet->Path().size());
+  if (fleet->Path().empty()) state.SkipWithError("no way from the sea off Lisbon to the sea off Stockholm");
+  fleet->CancelAllMovement();
   GetScheduler().Clear();
   for (auto _ : state) {
-    server.AddDestination(*army, kVienna, 1);
-    army->CancelAllMovement();
+    server.AddDestination(*fleet, to, 1);
+    fleet->CancelAllMovement();
     GetScheduler().Clear();
   }
-  delete army;
+  delete fleet;
   DeleteGameObject();
 }
 BENCHMARK(BM_MoveOrderAcrossEurope)->Unit(benchmark::kMicrosecond);

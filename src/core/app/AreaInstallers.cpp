@@ -13,6 +13,7 @@
 #include "country/object/CountryInstaller.h"
 #include "country/object/CountryTable.h"
 #include "country/state/GlobalState.h"
+#include "game/ScenarioInfo.h"
 #include "events/EventFlagStore.h"
 #include "military/MilitaryInstaller.h"
 #include "military/leaders/RandomLeaderNames.h"
@@ -50,6 +51,7 @@ void InstallAreas() {
   globals.setProgress = [](u32 i, f32 value) {
     if (EventFlagStore()) EventFlagStore()->SetProgress(i, value);
   };
+  globals.loadedFromSave = [] { return ScenarioInfo() != nullptr && ScenarioInfo()->saved != 0; };
   InstallGameObject();
   InstallMapView();
   InstallGameScreen();

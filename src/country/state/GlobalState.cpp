@@ -122,7 +122,7 @@ int CGlobalState::HandleEvent(CQZEvent& event) {
   switch (event.GetType()) {
     case CQZEVT_TIMER_MONTH: OnMonth(); break;
     case CQZEVT_TIMER_YEAR: OnYear(); break;
-    case CQZEVT_GAME_STARTED: MonthlyRecount(); break;
+    case CQZEVT_GAME_STARTED: OnGameStarted(); break;
     default: break;
   }
   DiplomacyLists().alliances.OfferEvent(event);
@@ -199,6 +199,20 @@ void CGlobalState::RecountTechGroups() {
     const u32 group = country->technology->GetTechGroup();
     if (group < techGroupCounts.size()) ++techGroupCounts[group];
   }
+}
+
+// A new game takes the month's recount at once. A loaded game only counts
+// again what the save does not carry: its white peaces and elections fall on
+// the month's end, as in the game that was saved, so that a save made
+// mid-month plays on exactly as the game never saved.
+void CGlobalState::OnGameStarted() {
+  const auto loaded = GetGlobalStateHooks().loadedFromSave;
+  if (!loaded || !loaded()) {
+    MonthlyRecount();
+    return;
+  }
+  RecountTechGroups();
+  CountCountriesByTechGroup();
 }
 
 void CGlobalState::MonthlyRecount() {

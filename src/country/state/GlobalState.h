@@ -53,6 +53,8 @@ struct GlobalStateHooks {
   void (*setRawFlag)(u32 index, bool set) = nullptr;
   f32 (*progress)(u32 index) = nullptr;
   void (*setProgress)(u32 index, f32 value) = nullptr;
+  // Whether the running game was loaded from a save (unset: never).
+  bool (*loadedFromSave)() = nullptr;
 };
 GlobalStateHooks& GetGlobalStateHooks();
 
@@ -74,6 +76,7 @@ class CGlobalState {
   CListNode* Write() const;
 
   void MonthlyRecount();
+  void OnGameStarted();
   void RecountTechGroups();
   // The wars a white peace ends now: three years old or with an empty side,
   // and neither side holding a province of the other.
