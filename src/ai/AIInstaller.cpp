@@ -8,6 +8,9 @@
 #include "country/province/Territory.h"
 #include "game/GameStartHooks.h"
 #include "military/leaders/LeaderManager.h"
+#include "military/servers/UnitRequests.h"
+#include "military/servers/UnitServer.h"
+#include "military/units/NavalUnit.h"
 #include "military/units/Unit.h"
 #include "military/units/UnitHooks.h"
 #include "world/provinces/ProvinceServices.h"
@@ -73,9 +76,22 @@ void InstallProvinceNews() {
   };
 }
 
+// The unit server's halt and fleet split, which the agents' unit orders use.
+void InstallUnitServerCalls() {
+  AIUnitServerHooks& hooks = GetAIUnitServerHooks();
+  hooks.haltUnit = [](CUnit& unit) {
+    if (CUnitServer* server = UnitServer()) server->CancelMove(unit);
+  };
+  hooks.splitFleetKeeping = [](CUnit& unit, i32 warships, i32 galleys, i32 transports) -> CUnit* {
+    CNavalUnit* fleet = unit.AsNavalUnit();
+    return fleet ? SplitFleetKeeping(*fleet, warships, galleys, transports) : nullptr;
+  };
+}
+
 }  // namespace
 
 void InstallAiArea() {
+  InstallUnitServerCalls();
   InstallUnitNews();
   InstallProvinceNews();
   GetRouterHooks().notifyAgentsGameStarted = [] { AnnounceWars(); };
