@@ -32,26 +32,12 @@ namespace {
 // The journey every test sends: forty days, whatever the distance.
 constexpr i32 kColonialJourneyDays = 40;
 
-class ColonialScenario : public test::ShellTest {
+class ColonialScenario : public test::ScenarioStartTest {
  protected:
-  void TearDown() override {
-    unsetenv("QZ_SCENARIO");
-    unsetenv("QZ_COUNTRY");
-    unsetenv("QZ_SEED");
-    ShellTest::TearDown();
-  }
   bool Start() {
-    setenv("QZ_SCENARIO", "colonial.qzg", 1);
-    setenv("QZ_COUNTRY", "SPA", 1);
-    setenv("QZ_SEED", "3", 1);
-    if (!Run().StartUp()) return false;
-    return WaitForTime();
+    ChooseScenario("colonial.qzg", "SPA");
+    return ScenarioStartTest::Start();
   }
-  bool WaitForTime() {
-    for (int i = 0; i < test::kPatienceFrames && !TimeRuns(); ++i) run_->RunFrames(1, 1);
-    return TimeRuns();
-  }
-  static bool TimeRuns() { return GameObject() != nullptr && GameClock() != nullptr && GameClock()->IsRunning(); }
   static CCountry* Spain() { return GetCountry(TagToCountryId("SPA")); }
   void RunDays(int days) {
     const i32 target = GameClock()->GetDate().DayNumber() + days;

@@ -28,23 +28,12 @@
 namespace qz {
 namespace {
 
-class LeaguePeace : public test::ShellTest {
+class LeaguePeace : public test::ScenarioStartTest {
  protected:
-  void TearDown() override {
-    unsetenv("QZ_SCENARIO");
-    unsetenv("QZ_COUNTRY");
-    unsetenv("QZ_SEED");
-    ShellTest::TearDown();
-  }
   bool StartLeague() {
-    setenv("QZ_SCENARIO", "league.qzg", 1);
-    setenv("QZ_COUNTRY", "VEN", 1);
-    setenv("QZ_SEED", "3", 1);
-    if (!Run().StartUp()) return false;
-    for (int i = 0; i < test::kPatienceFrames && !TimeRuns(); ++i) run_->RunFrames(1, 1);
-    return TimeRuns();
+    ChooseScenario("league.qzg", "VEN");
+    return Start();
   }
-  static bool TimeRuns() { return GameObject() != nullptr && GameClock() != nullptr && GameClock()->IsRunning(); }
   static u32 Id(const char* tag) { return TagToCountryId(tag); }
   // Venice's provinces that France controls.
   static std::vector<u32> HeldByFrance() {

@@ -69,29 +69,40 @@ class ShellTest : public ::testing::Test {
   std::unique_ptr<CHeadlessRun> run_;
 };
 
-// The development start of the grand campaign for England with seed 3, as
+// The development start of a scenario for a country with seed 3, as
 // QZ_SCENARIO, QZ_COUNTRY and QZ_SEED ask for it.
-class CampaignStartTest : public ShellTest {
+class ScenarioStartTest : public ShellTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    setenv("QZ_SCENARIO", "1492.qzg", 1);
-    setenv("QZ_COUNTRY", "ENG", 1);
-    setenv("QZ_SEED", "3", 1);
-  }
   void TearDown() override {
     unsetenv("QZ_SCENARIO");
     unsetenv("QZ_COUNTRY");
     unsetenv("QZ_SEED");
     ShellTest::TearDown();
   }
+  static void ChooseScenario(const char* scenario, const char* country) {
+    setenv("QZ_SCENARIO", scenario, 1);
+    setenv("QZ_COUNTRY", country, 1);
+    setenv("QZ_SEED", "3", 1);
+  }
   // Starts up and runs frames until game time runs; false when it never does.
   bool Start() {
     if (!Run().StartUp()) return false;
+    return WaitForTime();
+  }
+  bool WaitForTime() {
     for (int i = 0; i < kPatienceFrames && !TimeRuns(); ++i) run_->RunFrames(1, 1);
     return TimeRuns();
   }
   static bool TimeRuns() { return GameObject() != nullptr && GameClock() != nullptr && GameClock()->IsRunning(); }
+};
+
+// The grand campaign for England.
+class CampaignStartTest : public ScenarioStartTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ChooseScenario("1492.qzg", "ENG");
+  }
 };
 
 }  // namespace qz::test
