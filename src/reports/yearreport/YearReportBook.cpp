@@ -43,11 +43,11 @@ constexpr std::array<ChapterButtonSpec, CYearReportBook::kChapterCount> kChapter
 constexpr i32 kChapterButtonY = 522;
 
 // The pages that wait for their tables: their titles over an empty page.
-struct PlainPageSpec {
+struct PlainPageEntry {
   i32 number;
   const char* titleKey;  // null: no title
 };
-constexpr std::array<PlainPageSpec, 17> kPlainPages = {{
+constexpr std::array<PlainPageEntry, 17> kPlainPages = {{
     {8, "EYRINCOME"},       {9, "EYREXPENSE"},      {12, "EYRPROVINCEVALUE"}, {13, "EYRTRADE"},
     {14, "EYRLOANS"},       {15, "EYRMAINTENANCE"}, {16, nullptr},            {17, nullptr},
     {18, "EYRALLIANCES"},   {19, "EYRWARS"},        {22, "EYRLEADERS"},       {25, "EYRARMIES"},
@@ -71,9 +71,9 @@ std::unique_ptr<CPictureButton> BookButton(const char* name, i32 x, i32 y, i32 k
   return button;
 }
 
-std::unique_ptr<CYearReportPage> PlainPage(const PlainPageSpec& spec) {
-  auto page = std::make_unique<CYearReportTextPage>(spec.titleKey ? YearReportText(spec.titleKey) : std::string());
-  page->pageNumber = spec.number;
+std::unique_ptr<CYearReportPage> PlainPage(const PlainPageEntry& entry) {
+  auto page = std::make_unique<CYearReportTextPage>(entry.titleKey ? YearReportText(entry.titleKey) : std::string());
+  page->pageNumber = entry.number;
   return page;
 }
 
@@ -98,8 +98,8 @@ std::unique_ptr<CYearReportPage> MakePage(i32 number) {
     case 32: return std::make_unique<CHistoryPage>();
     default: break;
   }
-  for (const PlainPageSpec& spec : kPlainPages) {
-    if (spec.number == number) return PlainPage(spec);
+  for (const PlainPageEntry& entry : kPlainPages) {
+    if (entry.number == number) return PlainPage(entry);
   }
   return nullptr;
 }
