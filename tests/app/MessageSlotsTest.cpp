@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "core/app/MessagesInstall.h"
+#include "core/files/DataPath.h"
+#include "core/files/TextDB.h"
+#include "country/economy/EconomyHooks.h"
 #include "country/object/MessageSlots.h"
 #include "reports/messages/MessageCenter.h"
 #include "reports/messages/MessageTypes.h"
+#include "support/TestSupport.h"
 
 namespace qz {
 namespace {
@@ -54,6 +58,34 @@ TEST(MessageSlots, PostsReachTheMessageOutput) {
   GetMessageSlots() = savedSlots;
   GetMessageCenterHooks() = savedCenter;
   ResetMessageTypeTable();
+}
+
+
+// The country's two texts of a piece of news whose log line names both
+// ("%s makes peace with %s.") both reach the line, in their order.
+TEST(MessageSlots, TheNewsOfOthersNamesBothSidesInItsLogLine) {
+  const MessageCenterHooks savedCenter = GetMessageCenterHooks();
+  const EconomyHooks savedEconomy = GetEconomyHooks();
+  const auto previousRoot = DataRoot();
+  SetDataRoot(test::TestDataDir());
+  TextDB().Load(0);
+  GetMessageCenterHooks() = {};
+  GetEconomyHooks() = {};
+  GetMessageCenterHooks().addLogItem = [](std::string_view line, i32 province, i32, i32 type) {
+    gSlotLines.push_back({std::string(line), province, type});
+  };
+  GetMessageCenterHooks().dateText = [] { return std::string("1 January 1492"); };
+  ResetMessageTypeTable();
+  gSlotLines.clear();
+  InstallMessages();
+  ASSERT_NE(GetEconomyHooks().postGameMessage, nullptr);
+  GetEconomyHooks().postGameMessage(97, 0, 1, "Spain and Aragon", "Granada");
+  ASSERT_EQ(gSlotLines.size(), 1u);
+  EXPECT_EQ(gSlotLines[0].text, "1 January 1492 : Spain and Aragon makes peace with Granada.");
+  GetMessageCenterHooks() = savedCenter;
+  GetEconomyHooks() = savedEconomy;
+  ResetMessageTypeTable();
+  SetDataRoot(previousRoot);
 }
 
 }  // namespace

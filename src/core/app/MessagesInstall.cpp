@@ -6,6 +6,7 @@
 #include "core/app/FillIfUnset.h"
 #include "core/app/ShellHooks.h"
 #include "core/files/SettingsFile.h"
+#include "core/files/TextDB.h"
 #include "country/economy/EconomyHooks.h"
 #include "country/object/CountryTable.h"
 #include "country/object/MessageSlots.h"
@@ -52,8 +53,26 @@ void AddPlainLine(std::string_view line) { AddLogItem(line, -1, -1, -1); }
 
 const char* Text(const char* text) { return text ? text : ""; }
 
-// The economy's messages carry the country's texts in two values; the
-// technology levels name the window they open by their category.
+// How many values a type's log line names ("%%" is no value).
+int LogValueCount(u32 type) {
+  const MessageTypeRecord* record = FindMessageType(type);
+  if (!record) return 0;
+  const std::string_view text = TextDB().GetText(std::string(record->key) + "_LOG");
+  int count = 0;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '%') continue;
+    if (text[i + 1] != '%') ++count;
+    ++i;
+  }
+  return count;
+}
+
+// The country's messages carry their texts in two values; the technology
+// levels name the window they open by their category. A type whose log line
+// names both values (the diplomatic news of others: "%s makes peace with
+// %s.") takes them after its title's value, as the three-value posting
+// fills the box with all three and the log with the last two; the title's
+// value is the master title's, which the country does not give.
 void PostGameMessage(u32 type, u32 category, u32 countryId, const char* first, const char* second) {
   const i32 country = static_cast<i32>(countryId);
   CMessageCenter& center = MessageCenter();
@@ -61,6 +80,8 @@ void PostGameMessage(u32 type, u32 category, u32 countryId, const char* first, c
     center.Post3Ex(type, country, Text(first), Text(first), Text(second), static_cast<i32>(category));
   } else if (type == kBankruptType || type == kCivilWarUsType) {
     center.Post1(type, country, Text(first));
+  } else if (LogValueCount(type) == 2) {
+    center.Post3(type, country, "", Text(first), Text(second));
   } else {
     center.Post2(type, country, Text(first), Text(second));
   }
