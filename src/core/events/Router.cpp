@@ -192,8 +192,20 @@ void PostDated(std::unique_ptr<CQZEvent> event, const CGameDate& date) {
 
 int RouteNow(std::unique_ptr<CQZEvent> event) { return event ? event->Route() : kNotConsumed; }
 
+namespace {
+u32 heldDecisionDepth = 0;
+}  // namespace
+
+CHostDecisionHold::CHostDecisionHold() { ++heldDecisionDepth; }
+CHostDecisionHold::~CHostDecisionHold() { --heldDecisionDepth; }
+bool HostDecisionsHeld() { return heldDecisionDepth != 0; }
+
 int RouteEventEverywhereNow(std::unique_ptr<CQZEvent> event) {
   if (!event) return kNotConsumed;
+  if (HostDecisionsHeld()) {
+    PostEventEverywhereNow(std::move(event));
+    return kNotConsumed;
+  }
   SetFlags(*event, 1, 1);
   return event->Route();
 }
@@ -206,6 +218,10 @@ void RouteEventRemoteNow(std::unique_ptr<CQZEvent> event) {
 
 int RouteEventHostOrRemoteNow(std::unique_ptr<CQZEvent> event) {
   if (!event) return kNotConsumed;
+  if (HostDecisionsHeld() && IsHost()) {
+    PostEventHostOrRemoteNow(std::move(event));
+    return kNotConsumed;
+  }
   SetHostOrRemote(*event);
   return event->Route();
 }

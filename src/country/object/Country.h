@@ -536,6 +536,9 @@ class CCountry : public CNamedObject {
   void HonorAlliance(const CObjectId& a, const CObjectId& b, const CObjectId& c, u32 enemy, u32 caller);
   void DishonorAlliance(const CObjectId& a, const CObjectId& b, const CObjectId& c, u32 enemy, u32 caller);
   void RequestSetupWar(u32 target);
+  // The same request for a country that may not exist yet (a nation whose
+  // birth is still on its way); the host's checks judge it when it arrives.
+  static void RequestSetupWarFor(u32 declarer, u32 target);
   // The proposal's war must still exist and it names at most 3 provinces.
   void RequestCreatePeaceOffer(const CPeaceOffer& proposal);
   void RequestAcceptPeace(u32 offeringCountry, const CObjectId& offer);
