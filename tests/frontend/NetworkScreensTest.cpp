@@ -18,6 +18,7 @@
 #include "frontend/FrontEndScreenFixture.h"
 #include "frontend/lobby/ClientLobbyScreen.h"
 #include "frontend/lobby/HostLobbyScreen.h"
+#include "frontend/net/LocatorClient.h"
 #include "frontend/net/NetService.h"
 #include "frontend/net/NetSession.h"
 #include "frontend/screens/AddressEntryScreen.h"
@@ -26,6 +27,7 @@
 #include "frontend/screens/NetworkScreenParts.h"
 #include "frontend/screens/SessionListScreen.h"
 #include "os/net/Socket.h"
+#include "support/FakeLocatorServers.h"
 #include "ui/toolkit/DropDown.h"
 #include "ui/toolkit/PictureButton.h"
 #include "ui/toolkit/ScrollBox.h"
@@ -404,6 +406,27 @@ TEST_F(AddressEntryTest, ANameAtADomainGoesThroughTheLocatorAndTheTypedTextIsKep
   ASSERT_TRUE(Frames(manager, [&] { return dynamic_cast<CClientLobbyScreen*>(manager.CurrentScreen()) != nullptr; },
                      {&host}));
   EXPECT_STREQ(Settings().HostAddress(), "player@example.test");
+}
+
+TEST_F(AddressEntryTest, ANameAtADomainJoinsThroughTheFakeLocator) {
+  CNetSession host(GameSessionSettings(0));
+  ASSERT_TRUE(host.HostSession("Host"));
+  test::FakeDnsServer dns;
+  test::FakeLocatorServer locator;
+  dns.AddTxt("example.test", {"LX 1 0 " + std::to_string(locator.Port()) + " 127.0.0.1"});
+  locator.SetAnswer(1, "127.0.0.1:" + std::to_string(host.Layer().Port()));
+  setenv(kLocatorServerVariable, dns.Address().c_str(), 1);
+  CAddressEntryScreen& screen = MakeScreen();
+  CFrontEndManager& manager = FrontEndManager();
+  Type(manager, "Player@Example.test");
+  ClickButton(manager, *screen.buttons[CAddressEntryScreen::kJoin]);
+  const bool joined = Frames(
+      manager, [&] { return dynamic_cast<CClientLobbyScreen*>(manager.CurrentScreen()) != nullptr; }, {&host});
+  unsetenv(kLocatorServerVariable);
+  ASSERT_TRUE(joined);
+  EXPECT_STREQ(Settings().HostAddress(), "Player@Example.test");
+  ASSERT_EQ(locator.Requests().size(), 1u);
+  EXPECT_EQ(locator.Requests()[0].body, "player@example.test\n");
 }
 
 TEST_F(AddressEntryTest, AnAddressTheLocatorCannotFindShowsNothingAndStays) {
