@@ -129,9 +129,10 @@ std::vector<u8> FakeDnsServer::Answer(const std::vector<u8>& query) {
       records.push_back(std::move(data));
     }
   }
+  const bool refer = records.empty() && !referral_.empty();
   std::vector<u8> reply = {query[0], query[1], 0x81, 0x80, 0, 1};
   PutWord(reply, static_cast<u16>(records.size()));
-  reply.insert(reply.end(), {0, 0, 0, 0});
+  reply.insert(reply.end(), {0, static_cast<u8>(refer ? 1 : 0), 0, 0});
   reply.insert(reply.end(), query.begin() + 12, query.begin() + static_cast<std::ptrdiff_t>(questionEnd));
   for (const auto& data : records) {
     reply.insert(reply.end(), {0xC0, 0x0C});
@@ -140,6 +141,13 @@ std::vector<u8> FakeDnsServer::Answer(const std::vector<u8>& query) {
     reply.insert(reply.end(), {0, 0, 1, 0});
     PutWord(reply, static_cast<u16>(data.size()));
     reply.insert(reply.end(), data.begin(), data.end());
+  }
+  if (refer) {
+    std::vector<u8> server;
+    PutName(server, referral_);
+    reply.insert(reply.end(), {0xC0, 0x0C, 0, 2, 0, 1, 0, 0, 1, 0});
+    PutWord(reply, static_cast<u16>(server.size()));
+    reply.insert(reply.end(), server.begin(), server.end());
   }
   return reply;
 }

@@ -35,6 +35,11 @@ class FakeDnsServer {
   void AddTxt(const std::string& name, std::vector<std::string> strings);
   void AddSrv(const std::string& name, FakeSrv record);
   void SetSilent(bool silent) { silent_ = silent; }
+  // A reply without answers names this name server (empty: none).
+  void SetReferral(std::string server) {
+    std::lock_guard lock(mutex_);
+    referral_ = std::move(server);
+  }
   std::vector<std::pair<std::string, u16>> Asked();
 
  private:
@@ -49,6 +54,7 @@ class FakeDnsServer {
   std::map<std::string, std::vector<std::vector<std::string>>> txt_;
   std::map<std::string, std::vector<FakeSrv>> srv_;
   std::vector<std::pair<std::string, u16>> asked_;
+  std::string referral_;
   std::thread thread_;
 };
 

@@ -212,6 +212,19 @@ TEST_F(LocatorTest, ADomainWithoutALocatorGivesNoAnswer) {
   EXPECT_EQ(Located("player@example.test"), "none 102");
 }
 
+TEST_F(LocatorTest, AReferralBackToTheServerAskedGivesNoAnswer) {
+  dns_.SetReferral("127.0.0.1");
+  EXPECT_EQ(Located("player@example.test"), "none 102");
+  // One round for the text records and one for the service records: the
+  // referral is not followed back to the server just asked.
+  ASSERT_EQ(dns_.Asked().size(), 2u);
+  // Without the comparison the text query follows the referral to port 53
+  // of this machine, where nobody answers: the server text is emptied.
+  address_ = "player@example.test";
+  EXPECT_EQ(QueryLocatorText(address_.data(), server_), nullptr);
+  EXPECT_EQ(server_[0], '\0');
+}
+
 TEST_F(LocatorTest, ALookupSendsTheLowerCasedAddressAndReturnsTheAnswer) {
   ServeDomain();
   locator_.SetAnswer(1, "10.1.2.3");
