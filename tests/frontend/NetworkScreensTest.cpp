@@ -45,29 +45,18 @@ u64& FakeNow() {
   return now;
 }
 
-std::vector<CDrawable*>& Notices() {
-  static std::vector<CDrawable*> notices;
-  return notices;
-}
-
 class NetworkScreensTest : public test::FrontEndScreenTest {
  protected:
   void SetUp() override {
     FrontEndScreenTest::SetUp();
     FakeNow() = 1000;
     SetScreenClock([] { return FakeNow(); });
-    Notices().clear();
-    GetUiHooks().addWindow = [](CDrawable* window) { Notices().push_back(window); };
-    GetUiHooks().removeWindow = [](CDrawable* window) { std::erase(Notices(), window); };
     previousPort_ = SessionPort();
     Settings().SetPlayerName("Anne");
     Settings().SetHostAddress("");
   }
   void TearDown() override {
     FrontEndManager().DeleteScreen();
-    while (!Notices().empty()) delete Notices().back();
-    GetUiHooks().addWindow = nullptr;
-    GetUiHooks().removeWindow = nullptr;
     SetScreenClock(nullptr);
     SetAddressLocator(nullptr);
     SetSessionPort(previousPort_);
@@ -375,18 +364,23 @@ TEST_F(AddressEntryTest, ADeadAddressBringsTheFailBoxAfterTheSearchWhileFramesGo
     manager.Draw(0);
   }
   EXPECT_EQ(screen.stage, CAddressEntryScreen::Stage::kSearching);
-  EXPECT_TRUE(Notices().empty());
+  EXPECT_EQ(screen.failBox, nullptr);
   FakeNow() += CAddressEntryScreen::kSearchMs;
   Send(manager, CQZEVT_TIMER_TICK_LOOP);
   EXPECT_EQ(screen.stage, CAddressEntryScreen::Stage::kIdle);
-  ASSERT_EQ(Notices().size(), 1u);
+  ASSERT_NE(screen.failBox, nullptr);
   EXPECT_EQ(manager.CurrentScreen(), &screen);
   manager.Draw(0);
-  Notices().front()->Draw(0);
   Dump("frontend-address-entry-fail");
-  // The box holds the formatted text with the address.
-  auto* box = dynamic_cast<CTextBox*>(Notices().front());
-  EXPECT_NE(box, nullptr);
+  // The box holds the keys and the pointer: BACK's key does nothing, its OK
+  // (Enter) closes it, and the screen takes input again.
+  Send(manager, CQZEVT_KEYUP, 0, 0, kEscapeKeyCode);
+  EXPECT_EQ(manager.CurrentScreen(), &screen);
+  Send(manager, CQZEVT_KEYUP, 0, 0, kEnterKeyCode);
+  EXPECT_EQ(screen.failBox, nullptr);
+  Send(manager, CQZEVT_KEYUP, 0, 0, kEscapeKeyCode);
+  ASSERT_NE(manager.CurrentScreen(), nullptr);
+  EXPECT_NE(manager.CurrentScreen()->GetOwnId(), screen_id::kAddressEntry);
 }
 
 TEST_F(AddressEntryTest, ANameAtADomainGoesThroughTheLocatorAndTheTypedTextIsKept) {
@@ -437,7 +431,7 @@ TEST_F(AddressEntryTest, AnAddressTheLocatorCannotFindShowsNothingAndStays) {
   ClickButton(manager, *screen.buttons[CAddressEntryScreen::kJoin]);
   EXPECT_EQ(screen.stage, CAddressEntryScreen::Stage::kIdle);
   EXPECT_EQ(manager.CurrentScreen(), &screen);
-  EXPECT_TRUE(Notices().empty());
+  EXPECT_EQ(screen.failBox, nullptr);
 }
 
 // --- pictures ------------------------------------------------------------------------

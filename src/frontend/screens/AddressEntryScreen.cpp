@@ -2,6 +2,7 @@
 
 #include "core/base/Diagnostics.h"
 #include "core/events/Event.h"
+#include "core/events/EventTypes.h"
 #include "core/files/SettingsFile.h"
 #include "core/files/TextDB.h"
 #include "core/files/TextFormat.h"
@@ -16,6 +17,7 @@
 #include "ui/toolkit/PictureButton.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/TextEntry.h"
+#include "ui/toolkit/UiEvents.h"
 
 namespace qz {
 namespace {
@@ -107,7 +109,18 @@ void CAddressEntryScreen::FailSearch() {
   if (CNetSession* session = NetSession()) session->CloseSession();
   const CSettingsFile* settings = SettingsFile();
   const std::string text = FormatText(TextDB().GetText("FETCP_FAILTEXT"), {settings ? settings->HostAddress() : ""});
-  ShowNotice(std::make_unique<CTextBox>(TextDB().GetText("FETCP_FAIL"), text, kFailBoxLifetime));
+  failBox = std::make_unique<CTextBox>(TextDB().GetText("FETCP_FAIL"), text, kFailBoxLifetime);
+}
+
+// The box is the screen's own: the front end offers its input to the
+// screen alone, so the screen hands it on, and the box holds the pointer
+// and the keys until it closes.
+int CAddressEntryScreen::OfferToFailBox(CQZEvent& event) {
+  if (failBox->HandleEvent(event) == kRemoveAndDelete) {
+    failBox.reset();
+    return kConsumed;
+  }
+  return IsMouseEvent(event.GetType()) || event.GetType() == CQZEVT_KEYUP ? kConsumed : kNotConsumed;
 }
 
 int CAddressEntryScreen::FollowSearch() {
@@ -178,6 +191,7 @@ int CAddressEntryScreen::OfferToField(CQZEvent& event) {
 
 int CAddressEntryScreen::HandleEvent(CQZEvent& event) {
   if (const int guard = CFrontEndScreen::HandleEvent(event); guard != kNotConsumed) return guard;
+  if (failBox) return OfferToFailBox(event);
   if (stage == Stage::kSearching) return FollowSearch();
   if (stage == Stage::kJoining) return FollowJoin();
   int answer = kNotConsumed;
@@ -196,6 +210,7 @@ int CAddressEntryScreen::Draw(u32 argument) {
     DrawShadowAt(SharedShadows().bigButton.get(), button->x - 8, button->y);
     button->Draw(argument);
   }
+  if (failBox) failBox->Draw(argument);
   return 0;
 }
 

@@ -14,6 +14,7 @@
 
 namespace qz {
 
+class CTextBox;
 class CTextEntry;
 
 // What the settings record keeps of a typed address.
@@ -45,6 +46,8 @@ class CAddressEntryScreen : public CFrontEndScreen {
   std::array<std::unique_ptr<CPictureButton>, kButtonCount> buttons;
   std::unique_ptr<CSurfaceImage> addressBox;
   std::unique_ptr<CTextEntry> addressField;
+  // "FETCP_FAIL" over the screen: it takes the input until its OK closes it.
+  std::unique_ptr<CTextBox> failBox;
   i32 nextId = -1;
   Stage stage = Stage::kIdle;
   u64 stageStarted = 0;
@@ -52,6 +55,7 @@ class CAddressEntryScreen : public CFrontEndScreen {
  private:
   int OfferToButtons(CQZEvent& event);
   int OfferToField(CQZEvent& event);
+  int OfferToFailBox(CQZEvent& event);
   void StoreAddress(bool save);
   int Host();
   int Join();

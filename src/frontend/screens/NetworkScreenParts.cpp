@@ -8,21 +8,17 @@
 #include "core/files/TextDB.h"
 #include "frontend/net/NetService.h"
 #include "frontend/net/NetSession.h"
-#include "platform/drawables/DrawList.h"
 #include "platform/fonts/BitmapFont.h"
 #include "platform/fonts/FontCache.h"
 #include "platform/pictures/Colour.h"
 #include "platform/pictures/SurfaceImage.h"
 #include "ui/toolkit/PictureButton.h"
-#include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/TextEntry.h"
 #include "ui/toolkit/UiEvents.h"
-#include "ui/toolkit/UiHooks.h"
 
 namespace qz {
 namespace {
 
-constexpr i32 kNoticePriority = 900;
 constexpr i32 kScreenCentre = 400;
 
 u64 SteadyMs() {
@@ -78,13 +74,5 @@ bool RestartNetSession(bool search, std::string_view address) {
 u64 ScreenClockMs() { return Clock()(); }
 void SetScreenClock(ScreenClock clock) { Clock() = clock ? clock : &SteadyMs; }
 
-void ShowNotice(std::unique_ptr<CTextBox> notice) {
-  // The box made itself a window of the interface when one runs.
-  if (GetUiHooks().addWindow) {
-    notice.release();
-    return;
-  }
-  if (CDrawList* list = GetDrawList()) list->Add(notice.release(), kNoticePriority);
-}
 
 }  // namespace qz

@@ -2,7 +2,7 @@
 // What the three screens on the way to a network game share: the framed
 // plate with its title written in, the rule by which a typed field and the
 // buttons share keys, a button enabled or disabled as a condition says, a
-// fresh network session, and the notice box that stays over the screen.
+// fresh network session, and the clock of their searches.
 #include <memory>
 #include <string_view>
 
@@ -13,7 +13,6 @@ namespace qz {
 class CPictureButton;
 class CQZEvent;
 class CSurfaceImage;
-class CTextBox;
 class CTextEntry;
 
 inline constexpr const char* kDoubleBoxFile = "GFX\\interface\\frontend\\box_doublesize.bmp";
@@ -50,9 +49,5 @@ bool RestartNetSession(bool search, std::string_view address = {});
 using ScreenClock = u64 (*)();
 u64 ScreenClockMs();
 void SetScreenClock(ScreenClock clock);
-
-// A notice over the front end: a window of the interface when one manages
-// them, else a drawable of the draw list, which deletes it when it closes.
-void ShowNotice(std::unique_ptr<CTextBox> notice);
 
 }  // namespace qz
