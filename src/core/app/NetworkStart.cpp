@@ -21,21 +21,36 @@
 #include "frontend/lobby/ClientLobbyScreen.h"
 #include "frontend/lobby/HostLobbyScreen.h"
 #include "frontend/panels/CountryChooser.h"
+#include "frontend/screens/AddressEntryScreen.h"
+#include "frontend/screens/ConnectionTypeScreen.h"
+#include "frontend/screens/MainMenuScreen.h"
+#include "frontend/screens/SessionListScreen.h"
 #include "frontend/net/NetService.h"
 #include "frontend/net/NetSession.h"
 #include "game/GameStartHooks.h"
 #include "os/net/Socket.h"
+#include "ui/toolkit/DropDown.h"
+#include "ui/toolkit/ScrollBox.h"
+#include "ui/toolkit/TextEntry.h"
 
 namespace qz {
 namespace {
 
 constexpr auto kJoinPatience = std::chrono::seconds(30);
 constexpr int kJoinAttemptMs = 1000;
+constexpr u32 kBackspaceKey = 8;
+
+// How a machine reaches its lobby: opened at once, or from the main menu
+// by the clicks and keys of a player (QZ_ROAD=menu), or only as far as the
+// local network's list of games, to see the host there (QZ_ROAD=search).
+enum class Road { kDirect, kMenu, kSearch };
 
 struct NetworkStart {
   bool asked = false;
   bool host = false;
   bool opened = false;
+  Road road = Road::kDirect;
+  bool addressTyped = false;
   std::string address;  // a client's host
   std::string scenario;  // the host's list path, "scenarios\\NAME"
   std::string tag;
@@ -98,6 +113,77 @@ void ClickAt(i32 x, i32 y) {
 
 void ClickButton(const CPictureButton& button) { ClickAt(button.x + button.GetWidth() / 2, button.y + button.GetHeight() / 2); }
 
+void PressKey(u32 code) {
+  CInputEvent key(CQZEVT_KEYUP, IdAll);
+  key.Input().code = code;
+  FrontEndManager().HandleEvent(key);
+}
+
+// Typed into the field that has the focus, what stood there erased first.
+void TypeOver(const CTextEntry& field, std::string_view text) {
+  for (i32 i = field.Length(); i > 0; --i) PressKey(kBackspaceKey);
+  for (const char c : text) PressKey(static_cast<u8>(c));
+}
+
+const char* RoadPlayerName() {
+  if (Start().road == Road::kSearch) return "Seeker";
+  return Start().host ? "Host" : "Player";
+}
+
+void TakeConnection(CConnectionTypeScreen& screen) {
+  TypeOver(*screen.nameEntry, RoadPlayerName());
+  const bool local = Start().road == Road::kSearch;
+  ClickButton(*screen.buttons[local ? CConnectionTypeScreen::kLocal : CConnectionTypeScreen::kInternet]);
+}
+
+void TakeAddressEntry(CAddressEntryScreen& screen) {
+  if (Start().host) {
+    ClickButton(*screen.buttons[CAddressEntryScreen::kHost]);
+    return;
+  }
+  if (screen.stage != CAddressEntryScreen::Stage::kIdle) return;
+  if (Start().addressTyped) Fail("no game answered at QZ_JOIN's address");
+  TypeOver(*screen.addressField, Start().address);
+  Start().addressTyped = true;
+  ClickButton(*screen.buttons[CAddressEntryScreen::kJoin]);
+}
+
+// The searcher reports the first game its list shows and leaves.
+void TakeSessionList(CSessionListScreen& screen) {
+  if (screen.sessionList->list->LineCount() == 0) {
+    if (std::chrono::steady_clock::now() - Start().began > kJoinPatience) Fail("the local search found no game");
+    return;
+  }
+  const auto* line = dynamic_cast<const CTextLabel*>(screen.sessionList->list->Line(0));
+  std::printf("found %s\n", line ? line->GetText() : "");
+  std::fflush(stdout);
+  // Its work is done: no game follows.
+  std::exit(0);
+}
+
+// One step of a player's way from the main menu to the lobby: the next
+// screen takes clicks once its first events have passed.
+void WalkTheRoad() {
+  CFrontEndScreen* screen = FrontEndManager().CurrentScreen();
+  // A development start shows no main menu: the road begins by making it.
+  if (!screen) FrontEndManager().CreateScreen(screen_id::kMainMenu);
+  if (!screen || screen->inputGuard != 0) return;
+  if (auto* menu = dynamic_cast<CMainMenuScreen*>(screen)) {
+    ClickButton(*menu->buttons[CMainMenuScreen::kMultiplayer]);
+  } else if (auto* connection = dynamic_cast<CConnectionTypeScreen*>(screen)) {
+    TakeConnection(*connection);
+  } else if (auto* address = dynamic_cast<CAddressEntryScreen*>(screen)) {
+    TakeAddressEntry(*address);
+  } else if (auto* list = dynamic_cast<CSessionListScreen*>(screen)) {
+    TakeSessionList(*list);
+  }
+}
+
+bool InLobby() {
+  CFrontEndScreen* screen = FrontEndManager().CurrentScreen();
+  return dynamic_cast<CLobbyScreen*>(screen) != nullptr;
+}
+
 // The player's shield, clicked once the screen takes clicks and while the
 // lobby shows another choice (the host may have refused one).
 void ClickOwnShield(CLobbyScreen& lobby) {
@@ -134,6 +220,19 @@ void Step() {
   NetworkStart& start = Start();
   CNetSession* session = NetSession();
   if (!session || FrontEndManager().GameStartSet()) return;
+  if (!start.opened && start.road != Road::kDirect) {
+    if (start.road == Road::kMenu && OwnCountry() < 0) Fail("QZ_COUNTRY names no country: a network game needs each machine's");
+    WalkTheRoad();
+    if (!InLobby()) return;
+    start.opened = true;
+    if (start.host) {
+      // The screens made the session afresh on the way.
+      if (const CNetSession* open = NetSession()) std::printf("hosting on port %u\n", static_cast<unsigned>(open->Layer().Port()));
+      std::fflush(stdout);
+      FrontEndManager().seed = start.seed;
+    }
+    return;
+  }
   if (!start.opened) {
     if (OwnCountry() < 0) Fail("QZ_COUNTRY names no country: a network game needs each machine's");
     if (start.host) {
@@ -187,6 +286,13 @@ void InstallNetworkStart(std::string_view scenario, u32 seed) {
   if (const char* tag = std::getenv("QZ_COUNTRY")) start.tag = tag;
   if (const char* players = std::getenv("QZ_PLAYERS")) start.players = std::clamp(std::atoi(players), 1, kMaxNetPlayers);
   if (hosting) SetSessionPort(static_cast<u16>(std::strtoul(host, nullptr, 10)));
+  if (const char* road = std::getenv("QZ_ROAD"); road && std::string_view(road) == "menu") start.road = Road::kMenu;
+  if (const char* road = std::getenv("QZ_ROAD"); road && std::string_view(road) == "search") {
+    start.road = Road::kSearch;
+    // The searcher looks on the local network at the port QZ_JOIN names.
+    os::NetEndpoint endpoint;
+    if (os::ResolveEndpoint(start.address, os::kDefaultSessionPort, endpoint)) SetSessionPort(endpoint.port);
+  }
 
   FrameHooks& frame = GetFrameHooks();
   // The lobbies show until their game starts; the game is the one they

@@ -9,6 +9,12 @@
 // presses START once QZ_PLAYERS players (2 by default) hold countries. The
 // lobbies hand the game over, the start handshake runs, and each closes
 // its scenario window as its player would.
+//
+// QZ_ROAD=menu takes the way a player takes instead of opening the session
+// at once: from the main menu, multiplayer, the name typed, Internet, then
+// HOST, or QZ_JOIN's address typed and JOIN. QZ_ROAD=search goes to the
+// local network's list of games (at QZ_JOIN's port, ":PORT"), prints
+// "found NAME" for the first game listed and leaves.
 #include <string_view>
 
 #include "core/Types.h"
