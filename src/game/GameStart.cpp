@@ -344,14 +344,23 @@ void CGameStart::RunPendingSave() {
     // one stays.
     if (!LoadCanStart()) {
       ReportCritical("Cannot load %s", FileName().c_str());
+      if (!fileBeforeLoad_.empty()) SetFileName(fileBeforeLoad_);
+      fileBeforeLoad_.clear();
       return;
     }
+    fileBeforeLoad_.clear();
     const GameStartHooks& hooks = Hooks();
     Call(hooks.showLoadPicture);
     EndGame();
     StartGame();
     Call(hooks.hideLoadPicture);
   }
+}
+
+void CGameStart::RequestLoad(std::string_view fileName) {
+  if (loadPending == 0) fileBeforeLoad_ = FileName();
+  SetFileName(fileName);
+  loadPending = 1;
 }
 
 bool CGameStart::SaveNow(std::string_view fileName) {
