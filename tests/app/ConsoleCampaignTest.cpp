@@ -118,6 +118,15 @@ TEST_F(ConsoleCampaignTest, F12OpensTheConsoleWhichKeepsTheMapsKeysFromTheInterf
   TypeLine("Help");
   EXPECT_EQ(console->LineAt(0)->text, "%070READY.\n");
   EXPECT_EQ(console->Input(), "");
+  // The texts reloaded under the running game: the screen goes on drawing
+  // what it holds.
+  TypeLine("language 1");
+  EXPECT_EQ(console->LineAt(0)->text, "Language: English");
+  for (int day = 0; day < 3; ++day) RunDay();
+  for (const i32 x : {20, 120, 400, 700}) {
+    run_->Window()->SetCursorPos(x, 580);
+    run_->RunFrames(2, 1);
+  }
   Press(os::vk::kF12);
   run_->RunFrames(1, 1);
   EXPECT_FALSE(console->IsOpen());
