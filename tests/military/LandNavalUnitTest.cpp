@@ -2,6 +2,9 @@
 // and ports.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "country/object/CountryTable.h"
 #include "country/state/GlobalState.h"
 #include "military/UnitFixture.h"
@@ -84,6 +87,19 @@ TEST_F(LandNavalUnitTest, WithoutTroopLimitsOnlyThePlayersArmiesAreFedWhole) {
   GlobalState().noTroopLimits = 0;
   SetControllerType(england->GetCountryId(), englandWas);
   SetControllerType(france->GetCountryId(), franceWas);
+}
+
+// The console's two lines about a unit, each handed to the line printer
+// already formatted.
+TEST_F(LandNavalUnitTest, TheConsoleInformationLinesOfAUnit) {
+  Use(65);
+  CLandUnit* army = Army(england, 65, 1000);
+  army->SetName("1st %d Army");
+  static std::vector<std::string> printed;
+  printed.clear();
+  army->PrintConsoleInfo([](const char* line) { printed.emplace_back(line); });
+  EXPECT_EQ(printed, (std::vector<std::string>{"%BLUE Unit %WHITE 1st %d Army\n", "Location %GREEN 65\n"}));
+  army->PrintConsoleInfo(nullptr);  // no printer: nothing
 }
 
 TEST_F(LandNavalUnitTest, AttritionLossesSpareArtilleryAndStopOnAnArtilleryOnlyArmy) {
