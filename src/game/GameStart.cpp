@@ -335,7 +335,15 @@ void CGameStart::RunPendingSave() {
   GetScheduler().RouteAllDue();
   if (savePending != 0) {
     savePending = 0;
-    SaveNow(FileName());
+    const std::string file = saveFile_.empty() ? FileName() : saveFile_;
+    saveFile_.clear();
+    // The save names the game after its file; a load asked for keeps its own.
+    const std::string loadFile = loadPending != 0 ? FileName() : std::string();
+    SaveNow(file);
+    if (loadPending != 0) {
+      fileBeforeLoad_ = FileName();
+      SetFileName(loadFile);
+    }
   }
   if (loadPending != 0) {
     loadPending = 0;
@@ -355,6 +363,11 @@ void CGameStart::RunPendingSave() {
     StartGame();
     Call(hooks.hideLoadPicture);
   }
+}
+
+void CGameStart::RequestSave(std::string_view fileName) {
+  saveFile_ = fileName;
+  savePending = 1;
 }
 
 void CGameStart::RequestLoad(std::string_view fileName) {

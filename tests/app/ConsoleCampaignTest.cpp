@@ -156,7 +156,13 @@ TEST_F(ConsoleCampaignTest, ASaveTypedInTheConsoleLoadsIntoTheStateOfTheSameFile
   EXPECT_EQ(Run("load ..probe"), (std::vector<std::string>{"\n%007Usage :  %077load %077filename\n", "\n"}));
   EXPECT_EQ(Run("save a/b"), (std::vector<std::string>{"\n%007Usage :  %077save %077filename\n", "\n"}));
 
+  // A save and a load typed in one frame: each keeps its own file.
+  for (const char c : std::string_view("save twin")) {
+    run_->Window()->PushInput(os::KeyMessage(InputKind::kChar, static_cast<unsigned char>(c)));
+  }
+  run_->Window()->PushInput(os::KeyMessage(InputKind::kChar, CConsole::kKeyEnter));
   TypeLine("load probe");
+  EXPECT_TRUE(std::filesystem::is_regular_file(ConsoleSave("twin")));
   ASSERT_TRUE(WaitForTime());
   const u64 loaded = ComputeStateHash();
   ASSERT_NE(Console(), nullptr);  // the console outlives the load

@@ -117,8 +117,7 @@ void Save(CConsole& console, std::string_view line) {
     EmptyLine(console);
     return;
   }
-  game->SetFileName(SaveGameName(f.words[1]));
-  game->savePending = 1;
+  game->RequestSave(SaveGameName(f.words[1]));
   EmptyLine(console);
 }
 
