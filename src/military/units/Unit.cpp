@@ -6,6 +6,7 @@
 #include "core/base/Diagnostics.h"
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
+#include "core/files/TextFormat.h"
 #include "core/objects/IdSpace.h"
 #include "country/object/Country.h"
 #include "country/object/CountryPredicates.h"
@@ -111,8 +112,10 @@ const CTypedPtrList<CUnit>* CUnit::GetCoLocatedUnits() const {
   return provinceId ? GetProvince(provinceId).units.get() : nullptr;
 }
 
-std::string CUnit::PrintConsoleInfo() const {
-  return std::string("%BLUE Unit %WHITE ") + GetName() + "\nLocation %GREEN " + std::to_string(provinceId) + "\n";
+void CUnit::PrintConsoleInfo(void (*print)(const char* line)) const {
+  if (!print) return;
+  print(FormatText("%%BLUE Unit %%WHITE %s\n", {GetName()}).c_str());
+  print(FormatText("Location %%GREEN %d\n", {static_cast<i32>(provinceId)}).c_str());
 }
 
 void CUnit::ShowPathArrows() {

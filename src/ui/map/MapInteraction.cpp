@@ -42,6 +42,9 @@ constexpr i32 kSelectFleetSound = 6;
 
 CUnit* AsMapUnit(CNamedObject* object) { return dynamic_cast<CUnit*>(object); }
 
+// The console's total control: every unit counts as the player's.
+bool TotalControl() { return GlobalState().totalControl != 0; }
+
 // A marker is placed only while its province is drawn: one whose province
 // left the screen may still stand where the unit was last drawn.
 bool MapSpriteHit(const CUnit& unit, i32 x, i32 y) {
@@ -117,7 +120,7 @@ const CConstruction* ConstructionHit(const CProvince& p, i32 x, i32 y) {
 CUnit* CMainInterface::UnitUnderCursor() const { return UnitFromId(unitUnderCursor_); }
 
 bool CMainInterface::CanCommandUnit(const CUnit& unit) const {
-  if (totalControl) return true;
+  if (TotalControl()) return true;
   if (!selection_.IsEmpty() && unit.IsNaval() != (selectionNaval_ != 0)) return false;
   return unit.GetOwner() == this;
 }
@@ -127,7 +130,7 @@ bool CMainInterface::CanCommandUnit(const CUnit& unit) const {
 MapHit CMainInterface::HitTestSelectionProfiles(i32 x, i32 y) {
   if (selection_.IsEmpty()) return MapHit::kNothing;
   const auto accepted = [&](const CUnit* unit) {
-    return unit && (totalControl || (unit->IsNaval() == (selectionNaval_ != 0) && unit->GetOwner() == this));
+    return unit && (TotalControl() || (unit->IsNaval() == (selectionNaval_ != 0) && unit->GetOwner() == this));
   };
   // The icon is the fleet's: the fleet must be ours to command.
   CUnit* aboard = selection_.HitTestCargoIcons(x, y);
@@ -163,7 +166,7 @@ MapHit CMainInterface::HitTestTradeCentres(i32 x, i32 y) {
 MapHit CMainInterface::HitTestMap(i32 x, i32 y) {
   if (MapModeState().flags & kMapFlagUnits) {
     if (const MapHit own = HitTestSelectionProfiles(x, y); own != MapHit::kNothing) return own;
-    const bool anyKind = totalControl || selection_.IsEmpty();
+    const bool anyKind = TotalControl() || selection_.IsEmpty();
     CUnit* hit = nullptr;
     CUnit* otherKind = nullptr;  // ours, but not of the selection's kind
     units.Each([&](CNamedObject* object) {
@@ -201,7 +204,7 @@ MapHit CMainInterface::HitTestMap(i32 x, i32 y) {
         if (!MapSpriteHit(*unit, x, y)) return;
         unitUnderCursor_ = unit->GetId();
         const CProvince& at = GetProvince(unit->GetLocation());
-        if (totalControl && (unit->IsLand() || !at.IsLand())) {
+        if (TotalControl() && (unit->IsLand() || !at.IsLand())) {
           unitUnderCursor_ = StrongestOf(*other, *unit)->GetId();
           code = MapHit::kOwnUnit;
         } else if (at.IsKnownBy(me) && at.visible) {

@@ -193,6 +193,9 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   void PushMapMode();
   void PopMapMode();
   size_t MapModeDepth() const { return mapModes_.size(); }
+  // The side bar's shield of the country loaded again (god mode changes
+  // the picture).
+  void ReloadShield();
   // Which provinces the player sees: all unless the fog of war is on in
   // the terrain mode.
   void UpdateProvinceShading();
@@ -217,8 +220,6 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   // The cursor for the pointer's place, chosen each frame
   // (ui/map/MapCursor.cpp); it sets the unit and province under the cursor.
   int ChooseCursor();
-  // The console's total control: every unit may be commanded.
-  u8 totalControl = 0;
 
   // --- map shading --------------------------------------------------------------
   void MarkShadingDue() { shadingDue_ = 1; }
