@@ -138,8 +138,13 @@ void CMainInterface::DrawSideBarPass() {
     banner_->SetPosition(0, 97);
     banner_->Draw(0);
   }
-  if (popups_) popups_->Draw(2);
+  DrawPopups();
   DrawSaveIndicator();
+}
+
+void CMainInterface::DrawPopups() {
+  stripColumn = {};
+  if (popups_) popups_->Draw(2);
 }
 
 void CMainInterface::DrawSaveIndicator() {
