@@ -5,15 +5,24 @@
 // one waits, a better peace offer never lapses; the expired loan's buttons
 // and its own deadline; the loan offer's expiry; the join request's
 // validity; the peace offer's terms as a peer may write them.
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "PeaceWindowFixture.h"
+#include "actions/checks/HostChecks.h"
+#include "actions/executors/DiplomacyExecutor.h"
+#include "core/events/EventSizes.h"
+#include "core/packets/Packet.h"
+#include "core/packets/PacketBridge.h"
+#include "core/packets/PacketLoopback.h"
+#include "game/HostRequestDispatcher.h"
 #include "core/events/EventClasses.h"
 #include "core/time/ClockEvents.h"
 #include "core/time/GameClock.h"
 #include "country/economy/Loan.h"
+#include "country/handlers/DiplomacyHandlerSupport.h"
 #include "country/requests/RequestBodies.h"
 #include "ui/menus/MenuState.h"
 #include "windows/diplomacy/AnswerPopupKinds.h"
@@ -67,6 +76,15 @@ class AnswerPopups : public PeaceWorldTest {
   static std::vector<const CQZEvent*> Posted(u32 type) {
     GetScheduler().RouteAllDue();
     return Sent(type);
+  }
+  // The screen with the pop-ups alone, as the interface draws them.
+  void DumpPopups(const std::string& name) {
+    CImage* b = GetScreenImage();
+    for (i32 row = 0; row < b->height; ++row) std::memset(b->Row(row), 0, static_cast<std::size_t>(b->width) * 2);
+    ResetFreeSpans();
+    ui_->DrawPopups();
+    WriteFramePng(FrameDumpDir() / (name + ".png"), reinterpret_cast<const u16*>(b->pixels), b->width, b->height,
+                  b->rowStride);
   }
   void AddDays(i32 days) {
     CGameDate date = CurrentGameDate();
@@ -148,16 +166,17 @@ TEST_F(AnswerPopups, AnUnopenedPopupDeclinesOnceTwoMonthsAnd320TicksAfterItCameA
   EXPECT_EQ(BodyOf<CPeaceAnswerBody>(*declined[0])->alliance, (CObjectId{kDiplomacyIdKind, 621}));
 }
 
-TEST_F(AnswerPopups, ABetterPeaceOfferNeverLapsesAndAnEndedWarDeclinesAtOnce) {
-  CWar* war = AddWar({kPlayer}, {kFrance});
-  AddOffer(kFrance, kPlayer, {}, 631)->isBetter = 1;
+TEST_F(AnswerPopups, ABetterPeaceOfferNeverLapsesAndAWithdrawnOneDeclinesAtOnce) {
+  AddWar({kPlayer}, {kFrance});
+  CPeaceOffer* offer = AddOffer(kFrance, kPlayer, {}, 631);
+  offer->isBetter = 1;
   OfferPeace(631);
   AddDays(200);
   for (int i = 0; i < 5; ++i) Tick(400);
   ASSERT_EQ(Popups().size(), 1u);
   EXPECT_EQ(Popups()[0]->FlashCounter(), 0);
-  DiplomacyLists().wars.RemoveAndDelete(war);
-  RecomputeRelationFlags();
+  // The offer withdrawn: the pop-up answers no and goes.
+  DiplomacyLists().peace.RemoveAndDelete(offer);
   Tick(1);
   EXPECT_TRUE(Popups().empty());
   EXPECT_EQ(Posted(CQZEVT_REQ_DECLINE_PEACE).size(), 1u);
@@ -341,6 +360,119 @@ TEST_F(AnswerPopups, EveryKindHasItsMakerAndARequestWithoutItsSubjectMakesNothin
   invite.Body().country = kFrance;
   ui_->OnInviteAlliance(invite);
   EXPECT_TRUE(Popups().empty());
+}
+
+// France's offer of money, Spain's invitation and a loan offer: the strips,
+// then the peace offer opened (frames/popups-*.png), to be looked at.
+TEST_F(AnswerPopups, TheStripsAndABoxAsPictures) {
+  AddWar({kPlayer}, {kFrance});
+  AddOffer(kFrance, kPlayer, {}, 661, 745.0f);
+  OfferPeace(661);
+  AddAlliance(alliance_type::kMilitary, {kCastile}, 662);
+  CPayloadEvent<CAllianceRequestBody> invite(CQZEVT_EXEC_INVITE_ALLIANCE, CountryId(kPlayer));
+  invite.Body().alliance = {kDiplomacyIdKind, 662};
+  invite.Body().country = kCastile;
+  ui_->OnInviteAlliance(invite);
+  CGameDate expiry = CurrentGameDate();
+  expiry.AddMonths(24);
+  CLoanEvent loan(CQZEVT_OFFERLOAN, CountryId(kPlayer), CountryId(kCastile), 300.0f, 8, expiry, kPlayer);
+  ui_->OnOfferLoan(loan);
+  ASSERT_EQ(Popups().size(), 3u);
+  DumpPopups("popups-strips");
+  OpenStrip(*Popups()[0]);
+  DumpPopups("popups-peace-open");
+  OpenStrip(*Popups()[1]);
+  DumpPopups("popups-invitation-open");
+}
+
+// --- two machines ------------------------------------------------------------------------------
+
+// The player's machine as a client of a host in the same process: what the
+// client sends goes over the loopback link under the client's identity, and
+// what the host sends to every machine comes back over it.
+class AnswerFromAClient : public AnswerPopups {
+ protected:
+  using Bytes = std::vector<u8>;
+
+  void SetUp() override {
+    AnswerPopups::SetUp();
+    InstallHostChecks();
+    savedManagers_ = GetHostManagerHooks();
+    GetHostManagerHooks().diplomacy = &OfferToDiplomacyExecutor;
+    CreateHostRequestDispatcher();
+    CreateDiplomacyExecutor();
+    pair_.Install();
+    pair_.Remote().SetSender({1, false, kPlayer});
+    host = false;
+    GetRouterHooks().isHost = [] { return host; };
+  }
+  void TearDown() override {
+    DestroyDiplomacyExecutor();
+    DeleteHostRequestDispatcher();
+    GetHostManagerHooks() = savedManagers_;
+    GetPeerRequestHooks() = {};
+    AnswerPopups::TearDown();
+  }
+  std::vector<Bytes> ClientSends() {
+    host = false;
+    GetScheduler().RouteAllDue();
+    GetScheduler().SendOutgoingPackets();
+    std::vector<Bytes> sent(pair_.Remote().Inbox().begin(), pair_.Remote().Inbox().end());
+    pair_.Remote().ClearInbox();
+    return sent;
+  }
+  std::vector<u32> HostRuns(const std::vector<Bytes>& messages) {
+    host = true;
+    for (const Bytes& message : messages) pair_.Remote().Send(message);
+    pair_.Local().ReceiveAll();
+    GetScheduler().RouteAllDue();
+    GetScheduler().SendOutgoingPackets();
+    std::vector<u32> types;
+    for (const Bytes& message : pair_.Remote().Inbox()) types.push_back(LoadU32(message.data(), kPacketHeaderSize));
+    pair_.Remote().ClearInbox();
+    host = false;
+    return types;
+  }
+
+  static inline bool host = false;
+  CLoopbackPair pair_;
+  HostManagerHooks savedManagers_;
+};
+
+TEST_F(AnswerFromAClient, AcceptingAPeaceOfferReachesTheHostOnlyAsARequestAndTheOfferGoesEverywhere) {
+  AddWar({kPlayer}, {kFrance});
+  AddOffer(kFrance, kPlayer, {}, 801);
+  OfferPeace(801);
+  ASSERT_EQ(Popups().size(), 1u);
+  ClientSends();
+  AnswerPopup& popup = *Popups()[0];
+  OpenStrip(popup);
+  ui_->DrawPopups();
+  ClickButton(popup.AcceptButton());
+  const std::vector<Bytes> sent = ClientSends();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(LoadU32(sent[0].data(), kPacketHeaderSize), CQZEVT_REQ_ACCEPT_PEACE);
+  // Nothing changes on the client before the host has answered.
+  EXPECT_NE(FindPeaceOfferById({kDiplomacyIdKind, 801}), nullptr);
+  const std::vector<u32> types = HostRuns(sent);
+  EXPECT_NE(std::find(types.begin(), types.end(), CQZEVT_EXEC_ACCEPT_PEACE), types.end());
+  EXPECT_EQ(FindPeaceOfferById({kDiplomacyIdKind, 801}), nullptr);
+}
+
+TEST_F(AnswerFromAClient, AnAnswerForgedForAnotherCountryChangesNothing) {
+  AddWar({kCastile}, {kFrance});
+  AddOffer(kFrance, kCastile, {}, 802);
+  // England's machine claims Castile's answer.
+  CPayloadEvent<CPeaceAnswerBody> forged(CQZEVT_REQ_ACCEPT_PEACE, kDiplomacyHostId);
+  forged.Body().first = kFrance;
+  forged.Body().alliance = {kDiplomacyIdKind, 802};
+  forged.Body().country = kCastile;
+  const std::unique_ptr<CPacketEvent> packet = CPacketEvent::MakePacket(forged);
+  ASSERT_NE(packet, nullptr);
+  const Bytes bytes(packet->Message().begin(), packet->Message().end());
+  const std::vector<u32> types = HostRuns({bytes});
+  EXPECT_EQ(std::find(types.begin(), types.end(), CQZEVT_EXEC_ACCEPT_PEACE), types.end());
+  EXPECT_NE(FindPeaceOfferById({kDiplomacyIdKind, 802}), nullptr);
 }
 
 }  // namespace

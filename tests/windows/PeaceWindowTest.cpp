@@ -322,5 +322,20 @@ TEST_F(PeaceWindows, TheHeavensAndTheControlsExplainThemselves) {
             FormatKey("POROLLPLUS", {KeyText("POROLLOFFER")}));
 }
 
+// The window's pages as pictures (frames/peace-*.png), to be looked at.
+TEST_F(PeaceWindows, ThePagesAsPictures) {
+  AddWar({kPlayer}, {kFrance}, 2);
+  for (u32 i = 3; i <= 6; ++i) Hold(ids_[i], france_, ui_);
+  auto& window = OpenPeace();
+  Dump("peace-choice");
+  ClickOn(window, window.DemandButton());
+  window.ChooseProvince(ids_[3]);
+  window.ChooseProvince(ids_[5]);
+  ClickOn(window, window.PlusButton());
+  ClickOn(window, window.PlusButton());
+  Dump("peace-composition");
+  EXPECT_EQ(window.OfferValue(), 6);
+}
+
 }  // namespace
 }  // namespace qz::test

@@ -33,17 +33,15 @@ void Inset(RgbCanvas& c, int x0, int y0, int x1, int y1) {
   c.FrameRect(x0, y0, x1, y1, Shade(kGold, 0.7));
 }
 
-// The window: dark wood with a double gold frame, the header's box, the
-// list's and the chosen provinces' insets and the chest's corner.
+// The window: dark wood with a double gold frame and the header's box.
 bool WriteBackground(Context& ctx) {
   RgbCanvas c(224, 344, kWood);
   for (int y = 0; y < 344; ++y)
     for (int x = 0; x < 224; ++x) c.Set(x, y, Shade(kWood, 0.9 + 0.2 * Hash01(x / 2, y / 5, 41)));
   c.FrameRect(3, 3, 221, 341, kGold);
   c.FrameRect(6, 6, 218, 338, Shade(kGold, 0.6));
-  Inset(c, 12, 16, 212, 78);     // the two parties
-  Inset(c, 20, 116, 206, 224);   // the list (or the message)
-  Inset(c, 22, 258, 146, 314);   // the chosen provinces
+  // The two parties; the composition page darkens its own boxes.
+  Inset(c, 12, 16, 212, 78);
   return WriteBmp24(ctx.Out("gfx\\interface\\iw_peace.bmp"), c);
 }
 
@@ -269,7 +267,7 @@ const char* const kPeaceTexts[][2] = {
     {"PONATION", "%s alone"},
     {"PONEGBLABLA", "negotiate with"},
     {"PODEMAND", "Demand tribute"},
-    {"PONO", "Peace without tribute"},
+    {"PONO", "Peace, no tribute"},
     {"POOFFER", "Offer tribute"},
     {"POPROVINCE", "Province"},
     {"PORECIVER", "Held by"},

@@ -274,7 +274,8 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
     i32 y = kTop;
   };
   CStripColumn stripColumn;
-  // The column reset, then every pop-up drawn in list order.
+  // The column reset, then every pop-up drawn, the one offered input first
+  // (the last) in front.
   void DrawPopups();
   // The work whose map icon is under the cursor, by id, and its province.
   CObjectId constructionUnderCursor{};

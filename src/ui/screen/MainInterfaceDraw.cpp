@@ -144,7 +144,8 @@ void CMainInterface::DrawSideBarPass() {
 
 void CMainInterface::DrawPopups() {
   stripColumn = {};
-  if (popups_) popups_->Draw(2);
+  // The box offered input first (the last) is the one seen in front.
+  if (popups_) popups_->DrawFrontMostFirst(2);
 }
 
 void CMainInterface::DrawSaveIndicator() {

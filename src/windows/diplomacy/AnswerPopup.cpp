@@ -18,12 +18,12 @@
 namespace qz {
 namespace {
 
-constexpr const char* kStripPicture = "gfx\\interface\\diplopup.bmp";
-constexpr const char* kIconPicture = "gfx\\interface\\dipstrip.bmp";
+constexpr const char* kPopupStripPicture = "gfx\\interface\\diplopup.bmp";
+constexpr const char* kPopupIconPicture = "gfx\\interface\\dipstrip.bmp";
 constexpr const char* kIconPalette = "dipstrip.bmp";
 constexpr i32 kIconFrames = 9;
-constexpr i32 kOkKey = 13;
-constexpr i32 kEscapeKey = 14;
+constexpr i32 kPopupOkKey = 13;
+constexpr i32 kPopupEscapeKey = 14;
 constexpr i32 kShieldDx = 8;
 constexpr i32 kIconDx = 22;
 constexpr i32 kStripDy = 3;
@@ -42,15 +42,15 @@ AnswerPopup::AnswerPopup(CMainInterface& owner, i32 shieldCountry, i32 messageTy
   // The base joins the side bar's dialogs; a pop-up is its list's alone,
   // which draws it, offers it input and deletes it.
   if (GetUiHooks().removeWindow) GetUiHooks().removeWindow(this);
-  strip_ = std::make_unique<CSurfaceImage>(kStripPicture);
-  icon_ = std::make_unique<CSurfaceImage>(kIconPicture);
+  strip_ = std::make_unique<CSurfaceImage>(kPopupStripPicture);
+  icon_ = std::make_unique<CSurfaceImage>(kPopupIconPicture);
   icon_->SetFrameCount(kIconFrames);
   icon_->SetFrame(iconFrame_);
   icon_->SetPalette(GetPalette(kIconPalette));
   accept_ = std::make_unique<CButton>(KeyText("INVACCEPT"), BoldFont(), 0);
-  accept_->key = kOkKey;
+  accept_->key = kPopupOkKey;
   decline_ = std::make_unique<CButton>(KeyText("INVDECLINE"), BoldFont(), 0);
-  decline_->key = kEscapeKey;
+  decline_->key = kPopupEscapeKey;
   accept_->SetPosition(-1000, -1000);
   decline_->SetPosition(-1000, -1000);
   x = -1000;
@@ -177,12 +177,22 @@ int AnswerPopup::OnOpenEvent(CQZEvent& event) {
 }
 
 int AnswerPopup::Draw(u32 argument) {
+  shownAsStrip_ = 0;
   if (!IsStillValid()) return 0;
+  shownAsStrip_ = minimised_;
   if (minimised_) {
     DrawStrip(argument);
     return 0;
   }
   stripX_ = stripY_ = -1000;
+  // The box shows only where no box drawn before it in this frame stands,
+  // its buttons included.
+  if (!inFreeRows_) {
+    inFreeRows_ = 1;
+    DrawInFreeRows(argument);
+    inFreeRows_ = 0;
+    return 0;
+  }
   CWindowFrame::Draw(argument);
   PlaceButtons();
   accept_->Draw(argument);
@@ -190,11 +200,23 @@ int AnswerPopup::Draw(u32 argument) {
   return 0;
 }
 
+// The strip's slot: after every waiting strip before it in the pop-up list,
+// whatever order the boxes are drawn in.
+i32 AnswerPopup::StripSlot() const {
+  i32 slot = 0;
+  for (const CListCell* cell = owner_.Popups().GetFirst(); cell; cell = cell->next) {
+    const auto* other = dynamic_cast<const AnswerPopup*>(static_cast<const CNamedObject*>(cell->value));
+    if (other == this) break;
+    if (!cell->removed && other && other->minimised_ && other->shownAsStrip_) ++slot;
+  }
+  return slot;
+}
+
 void AnswerPopup::DrawStrip(u32 argument) {
   CMainInterface::CStripColumn& column = owner_.stripColumn;
   stripX_ = column.x;
-  stripY_ = column.y;
-  column.y += kStripSpacing;
+  stripY_ = CMainInterface::CStripColumn::kTop + kStripSpacing * StripSlot();
+  column.y = std::max(column.y, stripY_ + kStripSpacing);
   strip_->SetPosition(stripX_, stripY_);
   strip_->Draw(argument);
   if (smallShield) {

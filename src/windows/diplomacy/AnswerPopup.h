@@ -92,6 +92,7 @@ class AnswerPopup : public CMessageBox, public CRolloverSource {
   int OnMinimisedEvent(CQZEvent& event);
   int OnOpenEvent(CQZEvent& event);
   void DrawStrip(u32 argument);
+  i32 StripSlot() const;
 
   std::unique_ptr<CSurfaceImage> strip_;
   std::unique_ptr<CSurfaceImage> icon_;
@@ -105,6 +106,9 @@ class AnswerPopup : public CMessageBox, public CRolloverSource {
   i32 iconFrame_ = 0;
   i32 stripX_ = -1000;
   i32 stripY_ = -1000;
+  // Whether the last drawing showed the strip (a lapsed pop-up takes no slot).
+  u8 shownAsStrip_ = 1;
+  u8 inFreeRows_ = 0;
   std::vector<std::string> lines_;
   mutable std::string rollover_;
 };

@@ -36,8 +36,8 @@ namespace {
 constexpr const char* kPeaceBackground = "gfx\\interface\\iw_peace.bmp";
 constexpr const char* kResolutionDir = "gfx\\interface\\peace resolution\\";
 constexpr const char* kButtonAreaDir = "gfx\\interface\\button area\\";
-constexpr i32 kOkKey = 13;
-constexpr i32 kEscapeKey = 14;
+constexpr i32 kPeaceOkKey = 13;
+constexpr i32 kPeaceEscapeKey = 14;
 // A city this large goes to the country that holds it; a smaller one, or a
 // province without one, is left for the host to settle.
 constexpr f32 kCityGoesToOccupier = 700.0f;
@@ -49,15 +49,15 @@ constexpr f32 kLastDemandStep = 1750.0f;
 constexpr i32 kWarScoreMost = 7;
 constexpr i32 kShieldX = 14;
 constexpr i32 kShieldY = 22;
-constexpr i32 kListX = 24;
-constexpr i32 kListY = 134;
-constexpr i32 kChoiceX = 40;
+constexpr i32 kPeaceListX = 24;
+constexpr i32 kPeaceListY = 134;
+constexpr i32 kChoiceX = 26;
 constexpr std::array<i32, 3> kChoiceY = {168, 212, 256};
 constexpr i32 kButtonRow = 319;
 
 u16 PeaceGold() { return RgbTo16(255, 192, 0); }
 
-bool ButtonClicked(CButton& button, CQZEvent& event, int& answer) {
+bool PeaceButtonClicked(CButton& button, CQZEvent& event, int& answer) {
   answer = button.HandleEvent(event);
   if (!button.clicked) return false;
   button.SetUp();
@@ -70,7 +70,7 @@ bool Pressed(CPictureButton& button, CQZEvent& event, int& answer) {
   return button.clicked != 0;
 }
 
-void PlaceCentred(CButton& button, i32 centreX, i32 top) { button.SetPosition(centreX - button.GetWidth() / 2, top); }
+void PlacePeaceButton(CButton& button, i32 centreX, i32 top) { button.SetPosition(centreX - button.GetWidth() / 2, top); }
 
 std::unique_ptr<CPictureButton> ShieldButton(u32 country) {
   auto shield = std::make_unique<CPictureButton>(GetSmallShieldFileName(country), 0, -1);
@@ -145,9 +145,9 @@ CPeaceWindow::CPeaceWindow(CMainInterface& owner) : CInfoWindow(&owner, kPeaceBa
   plus_ = std::make_unique<CPictureButton>(std::string(kButtonAreaDir) + "btn_plus.bmp", 0, '+');
   minus_ = std::make_unique<CPictureButton>(std::string(kButtonAreaDir) + "btn_minus.bmp", 0, '-');
   cancel_ = std::make_unique<CButton>(KeyText("CANCEL"), BoldFont(), 0);
-  cancel_->key = kEscapeKey;
+  cancel_->key = kPeaceEscapeKey;
   send_ = std::make_unique<CButton>(KeyText("PCSEND"), RegularFont(), 0);
-  send_->key = kOkKey;
+  send_->key = kPeaceOkKey;
   offerButton_ = std::make_unique<CPictureButton>(std::string(kResolutionDir) + "btn_offer.bmp", 0, -1);
   noTribute_ = std::make_unique<CPictureButton>(std::string(kResolutionDir) + "btn_notribute.bmp", 0, -1);
   demand_ = std::make_unique<CPictureButton>(std::string(kResolutionDir) + "btn_demand.bmp", 0, -1);
@@ -314,7 +314,7 @@ void CPeaceWindow::RebuildList() {
   list_->SetFont(RegularFont());
   list_->textColour = PeaceGold();
   list_->SetSurface(GetScreenImage());
-  list_->SetPosition(x + kListX, y + kListY);
+  list_->SetPosition(x + kPeaceListX, y + kPeaceListY);
   controllerByProvince_.fill(0);
   const CCountry* enemy = EnemyCountry();
   if (!enemy) return;
@@ -510,7 +510,7 @@ int CPeaceWindow::OnChoicePage(CQZEvent& event) {
 
 int CPeaceWindow::OnCompositionPage(CQZEvent& event) {
   int answer = kNotConsumed;
-  if (ButtonClicked(*send_, event, answer)) {
+  if (PeaceButtonClicked(*send_, event, answer)) {
     SendOffer();
     return answer;
   }
@@ -522,8 +522,14 @@ int CPeaceWindow::OnCompositionPage(CQZEvent& event) {
     answer = minus_->HandleEvent(event);
     if (minus_->fire && offer_) offer_->cash = std::max<f32>(offer_->cash - kCashStep, 0.0f);
   }
+  // A release lets both go: the next press is a press again.
+  if (event.GetType() == CQZEVT_MOUSELBUP) {
+    for (CPictureButton* button : {plus_.get(), minus_.get()}) {
+      if (!button->disabled) button->SetUp();
+    }
+  }
   if (answer == kNotConsumed) {
-    list_->SetPosition(x + kListX, y + kListY);
+    list_->SetPosition(x + kPeaceListX, y + kPeaceListY);
     answer = list_->HandleEvent(event);
     const auto* row = dynamic_cast<const CPeaceProvinceRow*>(list_->GetClickedLine());
     if (answer != kNotConsumed && row) {
@@ -541,7 +547,7 @@ int CPeaceWindow::OnCompositionPage(CQZEvent& event) {
 
 int CPeaceWindow::OnSpecialPage(CQZEvent& event) {
   int answer = kNotConsumed;
-  if (!special_ || !ButtonClicked(*special_, event, answer)) return answer;
+  if (!special_ || !PeaceButtonClicked(*special_, event, answer)) return answer;
   demanding_ = 1;
   if (offer_) {
     offer_->provinceCount = 0;
@@ -568,7 +574,7 @@ int CPeaceWindow::OnShields(CQZEvent& event) {
 
 int CPeaceWindow::OnCancel(CQZEvent& event) {
   int answer = kNotConsumed;
-  if (!ButtonClicked(*cancel_, event, answer)) return answer;
+  if (!PeaceButtonClicked(*cancel_, event, answer)) return answer;
   if (page_ == kChoicePage || page_ == kCompositionPage) {
     Leave();
     return answer;
@@ -594,24 +600,24 @@ void CPeaceWindow::PlaceControls() {
   if (special_) special_->SetPosition(-1000, -1000);
   ourShield_->SetPosition(x + kShieldX, y + kShieldY);
   theirShield_->SetPosition(x + kShieldX, y + kShieldY + std::max(ourShield_->GetHeight(), 1) + 4);
-  if (list_) list_->SetPosition(x + kListX, y + kListY);
+  if (list_) list_->SetPosition(x + kPeaceListX, y + kPeaceListY);
   if (message_) message_->SetPosition(x + 24, y + 160);
   switch (page_) {
     case kChoicePage:
       demand_->SetPosition(x + kChoiceX, y + kChoiceY[0]);
       noTribute_->SetPosition(x + kChoiceX, y + kChoiceY[1]);
       offerButton_->SetPosition(x + kChoiceX, y + kChoiceY[2]);
-      PlaceCentred(*cancel_, x + 112, y + kButtonRow);
+      PlacePeaceButton(*cancel_, x + 112, y + kButtonRow);
       break;
     case kCompositionPage:
       plus_->SetPosition(x + 192, y + 262);
       minus_->SetPosition(x + 192, y + 288);
-      PlaceCentred(*send_, x + 66, y + kButtonRow);
-      PlaceCentred(*cancel_, x + 158, y + kButtonRow);
+      PlacePeaceButton(*send_, x + 66, y + kButtonRow);
+      PlacePeaceButton(*cancel_, x + 158, y + kButtonRow);
       break;
     default:
-      if (special_) PlaceCentred(*special_, x + 66, y + kButtonRow);
-      PlaceCentred(*cancel_, x + 158, y + kButtonRow);
+      if (special_) PlacePeaceButton(*special_, x + 66, y + kButtonRow);
+      PlacePeaceButton(*cancel_, x + 158, y + kButtonRow);
       break;
   }
 }
@@ -677,7 +683,7 @@ void CPeaceWindow::DrawChoice(u32 argument) {
     buttons[i]->Draw(argument);
     if (font && screen) {
       const i32 labelY = buttons[i]->y + std::max(buttons[i]->GetHeight() - font->GetCellHeight(), 0) / 2;
-      font->DrawText(KeyText(kLabels[i]), buttons[i]->x + buttons[i]->GetWidth() + 10, labelY, screen, PeaceGold());
+      font->DrawText(KeyText(kLabels[i]), buttons[i]->x + buttons[i]->GetWidth() + 8, labelY, screen, PeaceGold());
     }
   }
 }
@@ -686,15 +692,27 @@ void CPeaceWindow::DrawComposition(u32 argument) {
   CImage* screen = GetScreenImage();
   CBitmapFont* font = RegularFont();
   CBitmapFont* bold = BoldFont();
-  if (font && screen) {
-    const i32 headY = y + kListY - 16;
-    font->DrawText(KeyText("POPROVINCE"), x + kListX, headY, screen, PeaceGold());
-    font->DrawText(KeyText("PORECIVER"), x + kListX + CPeaceProvinceRow::kControllerX, headY, screen, PeaceGold());
-    font->DrawText(KeyText("POGOTO"), x + kListX + CPeaceProvinceRow::kGotoX - 8, headY, screen, PeaceGold());
-    screen->penColour = PeaceGold();
-    screen->DrawLine(x + kListX, y + kListY - 2, x + kListX + kListWidth + 8, y + kListY - 2);
+  if (screen) {
+    // The list's and the chosen provinces' boxes, darkened and framed.
+    for (const CRect box : {CRect{x + 20, y + kPeaceListY - 18, x + 206, y + kPeaceListY + kListHeight + 6},
+                            CRect{x + kChosenLeft - 2, y + kChosenTop - 4, x + kChosenRight + 2, y + kChosenBottom + 3}}) {
+      screen->DarkenRect(box);
+      screen->penColour = RgbTo16(150, 120, 40);
+      screen->DrawLine(box.left, box.top, box.right, box.top);
+      screen->DrawLine(box.left, box.bottom, box.right, box.bottom);
+      screen->DrawLine(box.left, box.top, box.left, box.bottom);
+      screen->DrawLine(box.right, box.top, box.right, box.bottom);
+    }
   }
-  list_->SetPosition(x + kListX, y + kListY);
+  if (font && screen) {
+    const i32 headY = y + kPeaceListY - 16;
+    font->DrawText(KeyText("POPROVINCE"), x + kPeaceListX, headY, screen, PeaceGold());
+    font->DrawText(KeyText("PORECIVER"), x + kPeaceListX + CPeaceProvinceRow::kControllerX, headY, screen, PeaceGold());
+    font->DrawText(KeyText("POGOTO"), x + kPeaceListX + CPeaceProvinceRow::kGotoX - 8, headY, screen, PeaceGold());
+    screen->penColour = PeaceGold();
+    screen->DrawLine(x + kPeaceListX, y + kPeaceListY - 2, x + kPeaceListX + kListWidth + 8, y + kPeaceListY - 2);
+  }
+  list_->SetPosition(x + kPeaceListX, y + kPeaceListY);
   list_->Draw(argument);
   if (offer_ && font && screen) {
     const u32 count = std::min(offer_->provinceCount, kMaxPeaceProvinces);
