@@ -278,14 +278,14 @@ TEST_F(LoanPopups, AnExpiredBankLoanExtendsAnyOtherCancelsAndPayWaitsForTheMoney
     EXPECT_TRUE(Popups().empty());
     EXPECT_EQ(Posted(c.request).size(), 1u);
     EXPECT_TRUE(Posted(CQZEVT_REQ_PAYLOAN).empty());
-    ui_->loans.RemoveAll();
+    ui_->loans.DeleteAll();
   }
 }
 
 TEST_F(LoanPopups, ALoanPaidMeanwhileLeavesWithoutAnAnswer) {
   Expire(AddLoan(kBankId, 300));
   ASSERT_EQ(Popups().size(), 1u);
-  ui_->loans.RemoveAll();
+  ui_->loans.DeleteAll();
   Tick(1);
   EXPECT_TRUE(Popups().empty());
   EXPECT_TRUE(Posted(CQZEVT_REQ_EXTENDLOAN).empty());
