@@ -336,6 +336,8 @@ bool InviteFromSpain(CMainInterface& ui) {
   alliance->Init();
   alliance->type = alliance_type::kMilitary;
   alliance->members = {spain};
+  // Open while its invitation waits.
+  alliance->openOffers = 1;
   alliance->SetId(NewObjectId());
   DiplomacyLists().alliances.AddTail(alliance);
   CPayloadEvent<CAllianceRequestBody> event(CQZEVT_EXEC_INVITE_ALLIANCE, CountryId(ui.GetCountryId()));
@@ -564,6 +566,19 @@ std::vector<Shot> EnglandShots() {
          window->ToggleSort(true);
          return true;
        }},
+      // The peace and the answers while England and France are still at war.
+      {"50-peace-france", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, false); }},
+      {"51-peace-france-composition", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, true); }},
+      {"52-french-peace-offer-strip", &OfferFrenchPeace},
+      {"53-french-peace-offer-open", &OpenFirstPopup},
+      {"54-spanish-invitation", &InviteFromSpain},
+      {"55-venetian-loan-offer", &OfferVenetianLoan},
+      {"56-menu-over-france", &MenuOverFrance},
+      {"57-minimap-armies",
+       [](CMainInterface& ui) {
+         ClearPopups(ui);
+         return LocateArmies(ui);
+       }},
       {"16-kings-army", [](CMainInterface& ui) { return ShowUnits(ui, {"The King's Army"}); }},
       {"17-kings-army-stack", [](CMainInterface& ui) { return ShowUnits(ui, {"The King's Army", "Northern Levy"}); }},
       {"18-kings-army-reorganise",
@@ -606,14 +621,6 @@ std::vector<Shot> EnglandShots() {
       {"31-loan-to-austria", &ShowLoanToAustria},
       {"32-good-of-london", [](CMainInterface& ui) { return ShowProvince(ui, CapitalOf("ENG"), kWindowTradeGood); }},
       {"33-gold", [](CMainInterface& ui) { return ShowProvince(ui, GoldProvince(), kWindowTradeGood); }},
-      {"50-peace-france", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, false); }},
-      {"51-peace-france-composition", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, true); }},
-      {"52-french-peace-offer-strip", &OfferFrenchPeace},
-      {"53-french-peace-offer-open", &OpenFirstPopup},
-      {"54-spanish-invitation", &InviteFromSpain},
-      {"55-venetian-loan-offer", &OfferVenetianLoan},
-      {"56-menu-over-france", &MenuOverFrance},
-      {"57-minimap-armies", &LocateArmies},
   };
 }
 
