@@ -9,7 +9,9 @@
 #include "windows/combat/SiegeWindow.h"
 #include "windows/colonists/ColonistWindow.h"
 #include "windows/colonists/MerchantPlacementWindow.h"
+#include "windows/diplomacy/AnswerPopupKinds.h"
 #include "windows/diplomacy/DiplomacyWindow.h"
+#include "windows/diplomacy/PeaceWindow.h"
 #include "windows/country/CountryWindow.h"
 #include "windows/country/EventInfoWindow.h"
 #include "windows/country/MissionsWindow.h"
@@ -32,6 +34,7 @@ namespace qz {
 void InstallWindowsArea() {
   auto& makers = InfoWindowMakers();
   makers[kWindowDiplomacy] = [](CMainInterface& owner) -> CInfoWindow* { return new CDiplomacyWindow(owner); };
+  makers[kWindowPeace] = [](CMainInterface& owner) -> CInfoWindow* { return new CPeaceWindow(owner); };
   makers[kWindowArmy] = [](CMainInterface& owner) -> CInfoWindow* { return new CArmyWindow(owner); };
   makers[kWindowNavy] = [](CMainInterface& owner) -> CInfoWindow* { return new CNavyWindow(owner); };
   makers[kWindowLandBattle] = [](CMainInterface& owner) -> CInfoWindow* { return new CLandBattleWindow(owner); };
@@ -54,6 +57,7 @@ void InstallWindowsArea() {
     return new CMerchantPlacementWindow(owner);
   };
   InstallEconomyWindows();
+  InstallAnswerPopups();
   // "View country" of the context menu shows the country it names.
   GetMenuHooks().setCountryWindowCountry = [](CMainInterface& owner, u32 country) {
     if (auto* window = dynamic_cast<CCountryWindow*>(owner.GetWindow(kWindowCountry))) window->SetCountry(country);

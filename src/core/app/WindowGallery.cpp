@@ -14,7 +14,16 @@
 
 #include "core/app/ShellHooks.h"
 #include "core/app/WindowProc.h"
+#include "core/events/EventClasses.h"
+#include "core/objects/IdSpace.h"
+#include "country/diplomacy/Alliance.h"
+#include "country/diplomacy/DiplomacyLists.h"
+#include "country/diplomacy/PeaceOffer.h"
+#include "country/diplomacy/Relations.h"
+#include "country/economy/Loan.h"
 #include "country/object/Country.h"
+#include "country/requests/RequestBodies.h"
+#include "ui/menus/SelectionDots.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "military/units/LandUnit.h"
@@ -34,7 +43,9 @@
 #include "windows/WindowSupport.h"
 #include "windows/colonists/ColonistWindow.h"
 #include "windows/trade/TradeCentreWindow.h"
+#include "windows/diplomacy/AnswerPopupKinds.h"
 #include "windows/diplomacy/DiplomacyWindow.h"
+#include "windows/diplomacy/PeaceWindow.h"
 #include "windows/country/CountryWindow.h"
 #include "windows/country/EventInfoWindow.h"
 #include "windows/country/MissionsWindow.h"
@@ -258,6 +269,119 @@ u32 GoldProvince() {
   return 0;
 }
 
+// The peace window on France, England's enemy of 1492, on its first page or
+// on the composition of an offer.
+bool ShowPeaceWithFrance(CMainInterface& ui, bool compose) {
+  const u32 france = TagToCountryId("FRA");
+  if (!GetCountry(france) || !ui.relations || !ui.relations->IsAtWarWith(france)) return false;
+  ShowProvince(ui, CapitalOf("FRA"), kWindowDiplomacy);
+  ui.targetCountry = france;
+  ui.ShowWindow(kWindowPeace);
+  auto* window = dynamic_cast<CPeaceWindow*>(ui.GetWindow(kWindowPeace));
+  if (!window || ui.GetOpenWindowId() != kWindowPeace) return false;
+  if (compose) window->StartComposition(false);
+  return true;
+}
+
+// The first answer pop-up of the interface's list, or null.
+AnswerPopup* FirstPopup(CMainInterface& ui) {
+  for (const CListCell* cell = ui.Popups().GetFirst(); cell; cell = cell->next) {
+    if (auto* popup = dynamic_cast<AnswerPopup*>(static_cast<CNamedObject*>(cell->value)); popup && !cell->removed) {
+      return popup;
+    }
+  }
+  return nullptr;
+}
+
+// France's offer of peace with money, as at Etaples: the terms stand in the
+// global list and England's interface is told, as the host tells it.
+bool OfferFrenchPeace(CMainInterface& ui) {
+  const u32 france = TagToCountryId("FRA");
+  const CObjectId war = ui.relations ? ui.relations->GetWarIdWith(france) : CObjectId{};
+  if (war.IsNull()) return false;
+  auto* offer = new CPeaceOffer;
+  offer->SetId(NewObjectId());
+  offer->war = war;
+  offer->from = france;
+  offer->to = ui.GetCountryId();
+  offer->cash = 745.0f;
+  DiplomacyLists().peace.AddTail(offer);
+  CPayloadEvent<CPeaceAnswerBody> event(CQZEVT_OFFER_PEACE, CountryId(ui.GetCountryId()));
+  event.Body().first = france;
+  event.Body().alliance = offer->GetId();
+  event.Body().country = ui.GetCountryId();
+  ui.ShowWindow(kWindowEmpty);
+  ui.OnOfferPeace(event);
+  return FirstPopup(ui) != nullptr;
+}
+
+bool OpenFirstPopup(CMainInterface& ui) {
+  AnswerPopup* popup = FirstPopup(ui);
+  if (!popup) return false;
+  popup->OpenBox();
+  return true;
+}
+
+// Every pop-up gone, unanswered (between the shots).
+void ClearPopups(CMainInterface& ui) {
+  while (AnswerPopup* popup = FirstPopup(ui)) ui.Popups().RemoveAndDelete(popup);
+}
+
+// Spain's invitation into a military alliance it leads.
+bool InviteFromSpain(CMainInterface& ui) {
+  ClearPopups(ui);
+  const u32 spain = TagToCountryId("SPA");
+  if (!GetCountry(spain)) return false;
+  auto* alliance = new CAlliance;
+  alliance->Init();
+  alliance->type = alliance_type::kMilitary;
+  alliance->members = {spain};
+  // Open while its invitation waits.
+  alliance->openOffers = 1;
+  alliance->SetId(NewObjectId());
+  DiplomacyLists().alliances.AddTail(alliance);
+  CPayloadEvent<CAllianceRequestBody> event(CQZEVT_EXEC_INVITE_ALLIANCE, CountryId(ui.GetCountryId()));
+  event.Body().alliance = alliance->GetId();
+  event.Body().country = spain;
+  ui.OnInviteAlliance(event);
+  return OpenFirstPopup(ui);
+}
+
+// Venice offers England a loan of 300 for three years at 6 %.
+bool OfferVenetianLoan(CMainInterface& ui) {
+  ClearPopups(ui);
+  const u32 venice = TagToCountryId("VEN");
+  if (!GetCountry(venice)) return false;
+  CGameDate expiry = CurrentGameDate();
+  expiry.AddMonths(36);
+  CLoanEvent event(CQZEVT_OFFERLOAN, CountryId(ui.GetCountryId()), CountryId(venice), 300.0f, 6, expiry,
+                   ui.GetCountryId());
+  ui.OnOfferLoan(event);
+  return OpenFirstPopup(ui);
+}
+
+// The map's menu over a French province by the Channel.
+bool MenuOverFrance(CMainInterface& ui) {
+  ClearPopups(ui);
+  const u32 paris = CapitalOf("FRA");
+  if (!ShowProvince(ui, paris, kWindowEmpty)) return false;
+  const CMapPoint centre = GetProvinceCentre(static_cast<i32>(paris));
+  CMapPoint screen{};
+  if (!MapToScreen(centre.x, centre.y, screen)) return false;
+  ui.OpenContextMenu(screen.x, screen.y);
+  return ui.GetContextMenu() != nullptr;
+}
+
+// "Locate armies" on the minimap: a dot on every province with an army.
+bool LocateArmies(CMainInterface& ui) {
+  CSelectionDots* dots = ui.GetSelectionDots();
+  if (!dots) return false;
+  ui.ShowWindow(kWindowEmpty);
+  // Mode 1 marks the armies.
+  dots->RefreshDots(1);
+  return !dots->marked.empty();
+}
+
 // The diplomacy window opened on a country's capital in a view; null when
 // the country or its window is missing.
 CDiplomacyWindow* ShowDiplomacy(CMainInterface& ui, const char* tag, i32 view) {
@@ -441,6 +565,19 @@ std::vector<Shot> EnglandShots() {
          if (!window) return false;
          window->ToggleSort(true);
          return true;
+       }},
+      // The peace and the answers while England and France are still at war.
+      {"50-peace-france", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, false); }},
+      {"51-peace-france-composition", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, true); }},
+      {"52-french-peace-offer-strip", &OfferFrenchPeace},
+      {"53-french-peace-offer-open", &OpenFirstPopup},
+      {"54-spanish-invitation", &InviteFromSpain},
+      {"55-venetian-loan-offer", &OfferVenetianLoan},
+      {"56-menu-over-france", &MenuOverFrance},
+      {"57-minimap-armies",
+       [](CMainInterface& ui) {
+         ClearPopups(ui);
+         return LocateArmies(ui);
        }},
       {"16-kings-army", [](CMainInterface& ui) { return ShowUnits(ui, {"The King's Army"}); }},
       {"17-kings-army-stack", [](CMainInterface& ui) { return ShowUnits(ui, {"The King's Army", "Northern Levy"}); }},

@@ -700,6 +700,13 @@ class CCountry : public CNamedObject {
   bool CanAskToJoinAlliance(const CAlliance* alliance) const;
   bool CanAskToJoinWar(const CObjectId& war, u32 id) const;
   bool CanOfferPeace(u32 id) const;
+  // The peace window's form of the offer test: our party and their party
+  // are countries, or 0 for the whole side (then its leader speaks). False
+  // when the war already holds an offer between the same parties (country to
+  // country, country to side, side to side, either way); otherwise whether a
+  // diplomat may go to their party, or to their side's leader.
+  bool CanOfferPeaceBetween(u32 ourParty, u32 theirParty, const CAlliance& ourSide, const CAlliance& theirSide,
+                            const CObjectId& war) const;
   bool CanDemandAnnexation(u32 id) const;
   bool CanDemandConversion(u32 id) const;
   bool CanRaiseExceptionalTaxes() const;

@@ -266,6 +266,18 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   // Adds a pop-up that gets input first; the list owns it.
   void AddPopup(CDrawable* popup);
   CDrawableGroup& Popups() { return *popups_; }
+  // The answer pop-ups' strips stand in one column: each waiting one takes
+  // the running y and moves it on. Reset before the pop-ups draw.
+  struct CStripColumn {
+    static constexpr i32 kX = 760;
+    static constexpr i32 kTop = 12;
+    i32 x = kX;
+    i32 y = kTop;
+  };
+  CStripColumn stripColumn;
+  // The column reset, then every pop-up drawn, the one offered input first
+  // (the last) in front.
+  void DrawPopups();
   // The work whose map icon is under the cursor, by id, and its province.
   CObjectId constructionUnderCursor{};
   u32 constructionUnderCursorProvince = 0;
