@@ -333,7 +333,8 @@ TEST_F(TutorialTest, AMessageHoldsTheDateUntilItIsClosed) {
   Script({"ShowMessage;0;0;0;TUT_CAPE_1;TUT_CAPE_2;TUT_CAPE_3;TUT_CAPE_4", "EnableCavalry"});
   Frames(2);
   const u32 box = Screen()->OpenMessage();
-  ASSERT_NE(box, 0u);
+  ASSERT_NE(box, 0u) << Screen()->StepCounter() << " " << (Screen()->CurrentStep() ? Screen()->CurrentStep()->action : -1)
+                     << " " << Screen()->StepsLeft();
   EXPECT_TRUE(IsMessageBoxOpen(box));
   const CGameDate held = GameClock()->GetDate();
   Days(5);

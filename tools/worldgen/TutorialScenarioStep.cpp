@@ -143,7 +143,7 @@ constexpr std::array<Message, 16> kMessages = {{
      "The buttons under it raise armies and fleets in the province."},
     {"TUT_TREASURY", "The treasury and your men",
      "The arrows point at the top bar: your ducats, and the merchants, colonists and diplomats at hand.", kGoOn,
-     "Each of them is spent by sending it; more come every year."},
+     "Each of them is spent by sending it, and more come every year."},
     {"TUT_FLEET", "Caravels",
      "Dias and da Gama sailed in small ships. Build two fleets of transports in Lisbon with the button the arrow shows.",
      kGoOn, "Warships and galleys are not for this lesson."},
@@ -153,7 +153,7 @@ constexpr std::array<Message, 16> kMessages = {{
     {"TUT_CAPE", "The Cape of Good Hope",
      "In 1488 Bartolomeu Dias rounded the southern cape of Africa. Sail a fleet down the coast past the Mina to find "
      "it again.",
-     kGoOn, "Move a fleet with a right click on the sea; unknown waters open as it passes."},
+     kGoOn, "Move a fleet with a right click on the sea: unknown waters open as it passes."},
     {"TUT_INDIA", "The road to India",
      "On 8 July 1497 Vasco da Gama sailed from Lisbon. He called at Malindi and reached Calicut on 20 May 1498.",
      kGoOn, "Sail on past the Cape to Malindi and to Calicut."},
@@ -171,7 +171,7 @@ constexpr std::array<Message, 16> kMessages = {{
      "On 22 April 1500 Pedro Alvares Cabral, on his way to India, sighted a new land in the west.", kGoOn,
      "Load an army onto a fleet, land it at Porto Seguro, clear the natives and found a colony."},
     {"TUT_GARRISON", "A garrison",
-     "Your colonies stand. Natives and rivals will try them; a colony needs soldiers.", kGoOn,
+     "Your colonies stand. Natives and rivals will try them, and a colony needs soldiers.", kGoOn,
      "Bring an army of at least 3000 men to %s."},
     {"TUT_ENGLAND", "The Treaty of Windsor",
      "Since 9 May 1386 Portugal and England have been allies. Renew the treaty: send a diplomat to England and ask "

@@ -35,7 +35,14 @@ void CTutorialScreen::SetScript(std::vector<std::unique_ptr<CTutorialStep>> scri
   }
   current_.reset();
   stepCounter_ = 0;
+  rememberedProvince_ = 0;
   merchantsArrived_.clear();
+  arrows_.clear();
+  // A message of the old script is no longer waited for.
+  if (pausedForMessage_) PostLocalPause(CQZEVT_UNPAUSE);
+  pausedForMessage_ = 0;
+  messageShown_ = 0;
+  openMessage_ = 0;
 }
 
 CTutorialScreen::~CTutorialScreen() {
