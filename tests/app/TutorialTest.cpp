@@ -29,6 +29,7 @@
 #include "military/units/NavalUnit.h"
 #include "os/display/HeadlessDisplay.h"
 #include "reports/messages/MessageBoxes.h"
+#include "reports/messages/MessageCenter.h"
 #include "reports/tutorial/TutorialScreen.h"
 #include "support/FramePng.h"
 #include "ui/screen/InfoArrow.h"
@@ -354,6 +355,7 @@ TEST_F(TutorialTest, AMessageHoldsTheDateUntilItIsClosed) {
 
 TEST_F(TutorialTest, AMessageShownInTheLogOnlyDoesNotHoldTheGame) {
   ASSERT_TRUE(StartTutorial());
+  const MessageCenterHooks saved = GetMessageCenterHooks();
   GetMessageCenterHooks().openBox = [](const MessageBoxRequest&) {};
   Script({"ShowMessage;0;0;0;TUT_CAPE_1;TUT_CAPE_2;TUT_CAPE_3;TUT_CAPE_4", "EnableCavalry"});
   Frames(3);
@@ -363,6 +365,7 @@ TEST_F(TutorialTest, AMessageShownInTheLogOnlyDoesNotHoldTheGame) {
   Days(3);
   EXPECT_NE(GameClock()->GetDate(), before);
   run_->Finish();
+  GetMessageCenterHooks() = saved;
 }
 
 TEST_F(TutorialTest, NoWarshipsNoGalleysCavalryLateColonistsAlwaysSettle) {
