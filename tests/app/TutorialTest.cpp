@@ -456,15 +456,16 @@ TEST_F(TutorialTest, ATutorialSavedDuringStepSevenGoesOnWithStepSeven) {
 
 TEST_F(TutorialTest, AMessageWithArrowsAtAButtonAPointAndAProvince) {
   ASSERT_TRUE(StartTutorial());
-  const u32 lisbon = static_cast<u32>(Screen()->capital);
-  Script({"AddArrows;0;0;0;BUTTON_ZOOM_IN", "AddArrowsPos;0;0;0;736;12", "AddArrowsPid;0;0;0;" + std::to_string(lisbon),
+  // Castile's capital stands in view beside Lisbon, clear of the box.
+  const u32 castile = static_cast<u32>(GetCountry(Tag("SPA"))->capital);
+  Script({"AddArrows;0;0;0;BUTTON_ZOOM_IN", "AddArrowsPos;0;0;0;736;12", "AddArrowsPid;0;0;0;" + std::to_string(castile),
           "ShowMessage;0;0;0;TUT_LISBON_1;TUT_LISBON_2;TUT_LISBON_3;TUT_LISBON_4"});
   for (int i = 0; i < 20 && Screen()->OpenMessage() == 0; ++i) Frames(1);
   ASSERT_NE(Screen()->OpenMessage(), 0u);
   ASSERT_EQ(Screen()->ArrowCount(), 3u);
   EXPECT_EQ(Screen()->Arrow(0)->buttonId, 6u);
   EXPECT_EQ(Screen()->Arrow(1)->target, (CArrowPoint{736, 12}));
-  EXPECT_EQ(Screen()->Arrow(2)->province, lisbon);
+  EXPECT_EQ(Screen()->Arrow(2)->province, castile);
   Frames(3);
   const os::HeadlessDisplay* display = run_->Display();
   ASSERT_NE(display, nullptr);

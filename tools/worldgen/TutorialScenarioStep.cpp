@@ -277,7 +277,7 @@ std::string Script(const Places& p) {
 }
 
 std::string Section(const WorldModel& world, const CatalogueCountry& country, const Holdings& h,
-                    const std::vector<int>& extraKnown, const std::string& extras) {
+                    const std::vector<int>& extraKnown, const std::string& extras, const char* capitalName) {
   std::vector<int> known = h.known;
   for (const int id : extraKnown) {
     if (!Contains(known, id)) known.push_back(id);
@@ -292,7 +292,9 @@ std::string Section(const WorldModel& world, const CatalogueCountry& country, co
   out << "    controlledprovinces = " << IdList(h.owned) << "\n";
   out << "    nationalprovinces = " << IdList(CoreProvinces(world, country.id)) << "\n";
   for (const int id : h.owned) {
-    out << "    city = { location = " << id << " population = " << TownPopulation(world, id, id == h.capital);
+    out << "    city = { ";
+    if (id == h.capital) out << "name = \"" << capitalName << "\" ";
+    out << "location = " << id << " population = " << TownPopulation(world, id, id == h.capital);
     if (id == h.capital) out << " capital = yes";
     out << " }\n";
   }
@@ -332,9 +334,10 @@ Lesson Tutorial(const WorldModel& world, const std::vector<int>& owners) {
   // lesson's to find.
   const std::string crown = "    diplomats = 3\n    merchants = 1\n    colonists = 2\n";
   Lesson lesson;
-  lesson.scenario = header.str() + global + Section(world, *portugal, lisbon, {p.elmina}, crown) +
-                    Section(world, *england, london, {}, "") + Section(world, *morocco, fez, {}, "") +
-                    Section(world, *spain, castile, {}, "");
+  // The capitals bear their own names in the lesson's texts.
+  lesson.scenario = header.str() + global + Section(world, *portugal, lisbon, {p.elmina}, crown, "Lisbon") +
+                    Section(world, *england, london, {}, "", "London") + Section(world, *morocco, fez, {}, "", "Fez") +
+                    Section(world, *spain, castile, {}, "", "Toledo");
   lesson.script = Script(p);
   return lesson;
 }
