@@ -5,6 +5,7 @@
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
 #include "country/requests/RequestBodies.h"
+#include "core/time/GameClock.h"
 #include "game/GameStart.h"
 #include "game/ScenarioInfo.h"
 #include "ui/screen/InfoArrow.h"
@@ -114,6 +115,12 @@ bool CTutorialScreen::CanDeclareWar(u32 id) const {
 
 void CTutorialScreen::RunTutorialStep() {
   if (const CGameStart* game = GameObject(); game && game->clockHeld) return;
+  // The lesson goes on with game time: not before the game's time first
+  // runs, nor while the player or another box holds it. Only its own
+  // message, which holds the time itself, is watched for its closing.
+  const CGameClock* clock = GameClock();
+  const bool ownMessage = current_ && current_->action == kTutorialShowMessage && messageShown_;
+  if ((!clock || !clock->IsRunning()) && !ownMessage) return;
   if (!current_) {
     if (script_.empty()) return;
     current_ = std::move(script_.front());

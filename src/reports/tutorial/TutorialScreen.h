@@ -1,7 +1,7 @@
 #pragma once
 // CTutorialScreen: the local player's main interface in a tutorial scenario.
-// It runs the tutorial's script one step at a time on the tick loop (a step
-// that waits is asked again on the next one), points at buttons, places and
+// It runs the tutorial's script one step at a time on the tick loop while
+// game time runs (a step that waits is asked again on the next one), points at buttons, places and
 // provinces with arrows, and keeps a new player to the lesson: no warships
 // or galleys, cavalry only once the script allows it, colonists that always
 // settle once the script says so, and no war but the script's own.
