@@ -140,12 +140,13 @@ constexpr std::array<Message, 16> kMessages = {{
      "Drag the map with the mouse, or use the arrow keys, to look around the realm."},
     {"TUT_PROVINCE", "The province window",
      "The window on the left shows the province you selected: its people, its goods and what it can build.", kGoOn,
-     "The buttons under it raise armies and fleets in the province."},
+     "The buttons on the town's picture raise armies and fleets in the province."},
     {"TUT_TREASURY", "The treasury and your men",
      "The arrows point at the top bar: your ducats, and the merchants, colonists and diplomats at hand.", kGoOn,
      "Each of them is spent by sending it, and more come every year."},
     {"TUT_FLEET", "Caravels",
-     "Dias and da Gama sailed in small ships. Build two fleets of transports in Lisbon with the button the arrow shows.",
+     "Dias and da Gama sailed in small ships. Build two fleets of transports in Lisbon: the buttons on the town's "
+     "picture build ships and soldiers.",
      kGoOn, "Warships and galleys are not for this lesson."},
     {"TUT_ARMY", "Soldiers",
      "A fleet carries soldiers where they are needed. Raise two armies of infantry in Lisbon.", kGoOn,
@@ -159,7 +160,7 @@ constexpr std::array<Message, 16> kMessages = {{
      kGoOn, "Sail on past the Cape to Malindi and to Calicut."},
     {"TUT_CALICUT", "The pepper of Calicut",
      "Calicut is the market of the Malabar coast: pepper, cinnamon and cloves. It is now a centre of trade.", kGoOn,
-     "A merchant sails for it: wait for him to take his place."},
+     "A merchant sails for it: wait for him to take his place. The merchants' button sends more."},
     {"TUT_TRADE", "Trade",
      "Your merchant has his place at Calicut. Merchants in centres of trade bring the treasury its income.", kGoOn,
      "Put money into trade to raise your trade level."},
@@ -176,7 +177,7 @@ constexpr std::array<Message, 16> kMessages = {{
     {"TUT_ENGLAND", "The Treaty of Windsor",
      "Since 9 May 1386 Portugal and England have been allies. Renew the treaty: send a diplomat to England and ask "
      "for a military alliance.",
-     kGoOn, "The diplomacy window opens from the province window of a foreign province, or from the map."},
+     kGoOn, "The arrow shows your diplomats. The diplomacy window opens from a foreign province or from the map."},
     {"TUT_MOROCCO", "War in Morocco",
      "Since Ceuta (1415) Portugal has fought the sultans of Fez for the coast of Morocco: Alcacer Ceguer, Arzila and "
      "Tangier followed.",
@@ -225,11 +226,12 @@ std::string Script(const Places& p) {
   s += Line("AddArrowsPos", 0, 0, 0, {"736", "12", "264", "12"});
   s += Show("TUT_TREASURY");
   s += Line("RemoveArrows", 0, 0, 0, {});
-  s += Line("AddArrows", 0, 0, 0, {"BUTTON_BUILD_NAVY"});
+  // The building buttons stand on the town's picture in the province window.
+  s += Line("AddArrowsPos", 0, 0, 0, {"112", "250"});
   s += Show("TUT_FLEET", "BUTTON_BUILD_NAVY");
   s += Line("CheckNumNavies", 0, 2, 0, {});
   s += Line("RemoveArrows", 0, 0, 0, {});
-  s += Line("AddArrows", 0, 0, 0, {"BUTTON_BUILD_ARMY"});
+  s += Line("AddArrowsPos", 0, 0, 0, {"112", "250"});
   s += Show("TUT_ARMY", "BUTTON_BUILD_ARMY");
   s += Line("CheckNumArmies", 0, 2, 0, {});
   s += Line("RemoveArrows", 0, 0, 0, {});
@@ -242,9 +244,11 @@ std::string Script(const Places& p) {
   s += Line("Discover", 1, 0, 0, IdArgs({p.cape, p.malindi, p.calicut}));
   s += Line("RemoveArrows", 0, 0, 0, {});
   s += Line("CreateCot", 0, 0, 0, IdArgs({p.calicut}));
-  s += Show("TUT_CALICUT");
+  s += Line("AddArrows", 0, 0, 0, {"BUTTON_MERCHANT"});
+  s += Show("TUT_CALICUT", "BUTTON_MERCHANT");
   s += Line("AddMerchants", 0, 1, 0, IdArgs({p.calicut}));
   s += Line("CheckMerchant", 0, 0, 0, IdArgs({p.calicut}));
+  s += Line("RemoveArrows", 0, 0, 0, {});
   s += Show("TUT_TRADE");
   s += Line("CheckTradeLevel", 0, 0, 1, {});
   s += Line("AlwaysSuccess", 0, 0, 0, IdArgs({p.capeVerde, p.brazil}));
@@ -265,8 +269,10 @@ std::string Script(const Places& p) {
   s += Show("TUT_GARRISON");
   s += Line("CheckForArmies", 0, 3000, 0, {});
   s += Line("DiscoverCapital", 0, 0, 0, {"ENG"});
+  s += Line("AddArrows", 0, 0, 0, {"BUTTON_DIPLOMAT"});
   s += Show("TUT_ENGLAND", "BUTTON_MILITARY");
   s += Line("CheckMilAlliance", 0, 0, 0, {"ENG"});
+  s += Line("RemoveArrows", 0, 0, 0, {});
   s += Line("DiscoverCapital", 0, 0, 0, {"MOR"});
   s += Show("TUT_MOROCCO");
   s += Line("DeclareWar", 0, 0, 0, {"MOR"});
