@@ -4,8 +4,8 @@
 
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
-#include "country/requests/RequestBodies.h"
 #include "core/time/GameClock.h"
+#include "country/requests/RequestBodies.h"
 #include "game/GameStart.h"
 #include "game/ScenarioInfo.h"
 #include "ui/screen/InfoArrow.h"
@@ -39,17 +39,20 @@ void CTutorialScreen::SetScript(std::vector<std::unique_ptr<CTutorialStep>> scri
   rememberedProvince_ = 0;
   merchantsArrived_.clear();
   arrows_.clear();
-  // A message of the old script is no longer waited for.
+  ForgetMessage();
+}
+
+// A message of the script left behind is no longer waited for.
+void CTutorialScreen::ForgetMessage() {
   if (pausedForMessage_) PostLocalPause(CQZEVT_UNPAUSE);
   pausedForMessage_ = 0;
   messageShown_ = 0;
   openMessage_ = 0;
 }
 
-CTutorialScreen::~CTutorialScreen() {
-  // A pause the open message asked for goes with the screen.
-  if (pausedForMessage_) PostLocalPause(CQZEVT_UNPAUSE);
-}
+// The pause control goes with the game, and with it any pause of an open
+// message.
+CTutorialScreen::~CTutorialScreen() = default;
 
 int CTutorialScreen::HandleEvent(CQZEvent& event) {
   if (event.GetType() == CQZEVT_TIMER_TICK_LOOP) {
@@ -142,6 +145,7 @@ void CTutorialScreen::SetTutorialStep(i32 n) {
   stepCounter_ = static_cast<i32>(done);
   current_.reset();
   merchantsArrived_.clear();
+  ForgetMessage();
 }
 
 // What a finished step left on this screen alone, which the save does not

@@ -71,6 +71,7 @@ class CTutorialScreen : public CMainInterface {
 
  private:
   void RestoreDoneStep(const CTutorialStep& step);
+  void ForgetMessage();
   // True when the step is done.
   bool Act(CTutorialStep& step);
   bool ShowMessage(CTutorialStep& step);
