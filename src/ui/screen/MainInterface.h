@@ -422,7 +422,8 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   std::string ShownRolloverText() const;
 
   // --- drawing (MainInterfaceDraw.cpp) ----------------------------------------------
-  int DrawInterface(u32 pass);
+  // Virtual: the tutorial screen places and draws its arrows in pass 2.
+  virtual int DrawInterface(u32 pass);
   // The short-lived drawables over the map (arrows and the like): drawn just
   // above the map's own layers, under the units and the interface; the
   // group owns them and deletes one that answers 1 to an animation tick.
