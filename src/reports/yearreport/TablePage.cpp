@@ -278,6 +278,9 @@ void CYearReportTablePage::AddSymbolColumn(i32 symbol, i32 width, std::string_vi
   auto button = std::make_unique<CRadioButton>("gfx\\dummy.bmp", ColumnCount());
   button->MakeSized(std::max(frameWidth, 1) * 4, std::max(height, 1), 16);
   button->SetFrameCount(4);
+  // The same grounds as a text header: the button's own colour key would
+  // show as a green box behind the symbol.
+  if (CSharedImage* image = button->GetImage()) PaintHeaderGrounds(*image, std::max(frameWidth, 1));
   if (IsDrawnSymbol(symbol)) {
     symbols_->SetFrame(symbol);
     symbols_->SetTarget(button->GetImage());
