@@ -184,8 +184,9 @@ TEST_F(SaveRoundTrip, TheDebtorsOweFourAndFiveBankLoansWithEmptyTreasuries) {
   // and the host grants it.
   EXPECT_EQ(france->loans.GetCount(), 5u);
   EXPECT_GT(france->treasury, 0.0f);
-  // Five: bankrupt as soon as time runs, the bank's loans written off.
-  EXPECT_EQ(austria->loans.GetCount(), 0u);
+  // Five: bankrupt as soon as time runs, the bank's loans written off;
+  // France's loan stands.
+  EXPECT_EQ(austria->loans.GetCount(), 1u);
   EXPECT_FLOAT_EQ(austria->treasury, 0.0f);
   run_->Finish();
 }
