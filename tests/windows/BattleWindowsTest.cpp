@@ -34,6 +34,7 @@
 #include "platform/pictures/Colour.h"
 #include "platform/sprites/SpriteSet.h"
 #include "windows/combat/BattleWindows.h"
+#include "windows/WindowSupport.h"
 #include "windows/combat/SiegeWindow.h"
 #include "world/map/Neighbours.h"
 #include "world/provinces/ProvinceServices.h"
@@ -449,6 +450,33 @@ TEST_F(BattleWindows, TheSiegeWindowShowsTheGarrisonGreyAndTheButtons) {
   // The three buttons sit on the row under the window.
   for (i32 id : {17, 18, 19}) EXPECT_EQ(ui_->GetButton(id)->y, kWindowTop + 319) << id;
   DumpOpen("siege-level-12");
+}
+
+TEST_F(BattleWindows, TheSiegeButtonsStandApartInsideTheWindow) {
+  ASSERT_TRUE(loaded_);
+  CLandUnit* ours = Army(20000);
+  Besiege({ours}, Other(2));
+  Select({ours});
+  ui_->WindowForSelection();
+  ASSERT_EQ(ui_->GetOpenWindowId(), kWindowSiege);
+  const auto& window = Window<CSiegeWindow>(kWindowSiege);
+  // Left to right: 19, 17, 18, none reaching into the next or past the window.
+  i32 end = window.x;
+  for (i32 id : {19, 17, 18}) {
+    const CInterfaceButton* button = ui_->GetButton(id);
+    EXPECT_GE(button->x, end) << id;
+    end = button->x + button->GetWidth();
+  }
+  EXPECT_LE(end, window.x + window.GetWidth());
+  DumpOpen("siege-buttons");
+  // A caption far wider than its column still ends inside the window.
+  CInterfaceButton* siege = ui_->GetButton(18);
+  siege->Build("Detach a siege force here", RegularFont(), 0, nullptr);
+  ui_->ShowWindow(kWindowEmpty);
+  ui_->WindowForSelection();
+  EXPECT_GE(siege->x, window.x);
+  EXPECT_LE(siege->x + siege->GetWidth(), window.x + window.GetWidth());
+  siege->Build(TextDB().GetText("BUTTON_DETACH_SIEGE"), RegularFont(), 0, nullptr);
 }
 
 TEST_F(BattleWindows, APlayerNotAmongTheBesiegersHasNoCommands) {

@@ -24,6 +24,8 @@ namespace qz {
 namespace {
 
 constexpr i32 kButtonRowY = 319;
+// The carved frame round the window: a button stands inside it.
+constexpr i32 kFrameWidth = 10;
 constexpr i32 kAssaultSound = 9;
 constexpr i32 kSiegeForceSound = 23;
 constexpr i32 kCoverForceSound = 24;
@@ -109,11 +111,15 @@ void CSiegeWindow::OnOpen() {
   ui.SetWindowCaption(KeyText("HEAD_SIE"), where ? where->GetName() : "");
 }
 
+// Each button centred on its column, but held inside the window's frame, so
+// that a wide caption never reaches past the window.
 void CSiegeWindow::PlaceButtons() {
   for (const Column& column : kColumns) {
     CInterfaceButton* button = Owner().GetButton(column.id);
     if (!button) continue;
-    button->SetPosition(x + column.centre - button->GetWidth() / 2, y + kButtonRowY);
+    const i32 right = x + GetWidth() - kFrameWidth - button->GetWidth();
+    const i32 left = std::max(std::min(x + column.centre - button->GetWidth() / 2, right), x + kFrameWidth);
+    button->SetPosition(left, y + kButtonRowY);
     button->listener = this;
   }
 }
