@@ -254,6 +254,13 @@ void CAIKing::ForgetChild(CAIAgent* child) {
   ReleaseChild(child);
 }
 
+void CAIKing::OnFacilityStarted(u32 /*provinceId*/) {
+  manufactoryPlanPending = 0;
+  if (const auto consider = GetAIKingParts().considerManufactory; consider && IsStarted()) consider(*this);
+}
+
+void CAIKing::OnFacilityDropped(u32 provinceId) { OnFacilityStarted(provinceId); }
+
 // --- the country's news ----------------------------------------------------------------------
 
 void CAIKing::QueuePlan(u32 queue, CAIPlan* plan) { AddHolder(queue, plan); }

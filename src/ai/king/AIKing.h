@@ -168,6 +168,10 @@ class CAIKing : public CAIAgent {
   // Plan bookkeeping the economy and arms plans keep with the King.
   CAIPlan* fleetBuildPlan = nullptr;
   CAIPlan* armyBuildPlan = nullptr;
+  // The manufactory plan's news: its manufactory is under way, or it was
+  // dropped; either way another may be considered at once.
+  void OnFacilityStarted(u32 provinceId);
+  void OnFacilityDropped(u32 provinceId);
   u8 manufactoryPlanPending = 0;
   u8 stabilityPlanPending = 0;
   u8 boostPlanPending = 0;
