@@ -1,4 +1,5 @@
 #include "ai/agents/AIAgent.h"
+#include "ai/economy/AIBuilder.h"
 #include "ai/economy/KingEconomy.h"
 #include "ai/king/AIKing.h"
 #include "core/objects/IdSpace.h"
@@ -24,11 +25,18 @@ void RunTickStep(CAIKing& king, int step) {
 // the unit's own country takes it.
 void SetUnitAgent(CNamedObject* object, const CObjectId& agentId) {
   auto* unit = dynamic_cast<CUnit*>(object);
-  CObjectIdHolder* holder = agentId.kind == IdKind::kAgent ? FindObjectById(agentId) : nullptr;
+  CReceiverIdHolder* holder = agentId.kind == IdKind::kAgent ? FindReceiver(agentId) : nullptr;
   auto* agent = holder ? dynamic_cast<CAIAgent*>(holder->GetOwner()) : nullptr;
   if (!unit || !agent || !agent->IsStarted() || !agent->GetCountry()) return;
   if (agent->GetCountry()->GetCountryId() != unit->GetOwnerId()) return;
   unit->SetAgent(agent);
+}
+
+void StartBuilder(CAIKing& king) {
+  auto* builder = new CAIBuilder(king);
+  builder->SetParent(&king);
+  king.AddChild(builder);
+  builder->Start();
 }
 
 }  // namespace
@@ -37,6 +45,7 @@ void InstallKingEconomy() {
   AIKingParts& parts = GetAIKingParts();
   parts.tickStep = &RunTickStep;
   parts.considerManufactory = &ConsiderManufactory;
+  parts.startBuilder = &StartBuilder;
   parts.makeArmyBuildPlan = &MakeArmyBuildPlan;
   GetUnitLifeHooks().setUnitAgent = &SetUnitAgent;
 }

@@ -85,6 +85,7 @@ void KeepBuildPlans(CAIKing& king) {
     plan->SetPriority(kFleetPlanPriority);
     CAIBuildFleetPlan* started = plan.release();
     king.fleetBuildPlan = started;
+    ++KingEconomyCounts().fleetPlans;
     king.AddChild(started);
     started->Start();
   }
@@ -101,6 +102,7 @@ void KeepBuildPlans(CAIKing& king) {
   plan->SetPriority(kArmyPlanPriority);
   CAIBuildArmyPlan* started = plan.release();
   king.armyBuildPlan = started;
+  ++KingEconomyCounts().armyPlans;
   king.AddChild(started);
   started->Start();
 }
@@ -111,7 +113,9 @@ bool MakeArmyBuildPlan(CAIKing& king, CAIPlan& asking, CAIArmyAccount& claim) {
   plan->SetParent(&asking);
   plan->SetUp(claim.GetAmount(), {claim.infantry, claim.cavalry, claim.artillery},
               static_cast<f32>(claim.firstWord), static_cast<f32>(claim.secondWord), claim.target);
-  return ConsiderPlan(asking, std::move(plan));
+  const bool started = ConsiderPlan(asking, std::move(plan));
+  if (started) ++KingEconomyCounts().armyPlans;
+  return started;
 }
 
 }  // namespace qz

@@ -83,18 +83,29 @@ void RaiseWarMoney(CAIKing& king, CCountry& country, f32 income, f32 expenses) {
                        (static_cast<f64>(country.loans.GetCount()) + 1.0) * 0.01 / 12.0;
   if (means < missing && country.CanTakeLoan() && interest < static_cast<f64>(income - expenses)) {
     country.RequestLoan();
+    ++KingEconomyCounts().loans;
   }
   if (country.treasury < 50.0f && country.treasury < expenses && !country.CanTakeLoan()) {
     PostMoneyEvent(CQZEVT_GAINMONEY, country.GetCountryId(), expenses * 20.0f + 100.0f, kEmergencyCategory);
+    ++KingEconomyCounts().emergencies;
   }
 }
 
+// The country normalises what it receives again: a difference within the
+// float error of that is none.
 bool SharesDiffer(const CCountry& country, const std::array<f32, 6>& n) {
-  return n[0] != country.landShare || n[1] != country.navalShare || n[2] != country.tradeShare ||
-         n[4] != country.stabilityShare || n[3] != country.productionShare;
+  const auto differs = [](f32 a, f32 b) { return std::fabs(a - b) > 1.0e-5f; };
+  return differs(n[0], country.landShare) || differs(n[1], country.navalShare) ||
+         differs(n[2], country.tradeShare) || differs(n[4], country.stabilityShare) ||
+         differs(n[3], country.productionShare);
 }
 
 }  // namespace
+
+CKingEconomyCounts& KingEconomyCounts() {
+  static CKingEconomyCounts counts;
+  return counts;
+}
 
 f32 MonthlyExpenses(const CCountry& country) {
   if (!country.ledger) return 0.0f;
@@ -126,11 +137,13 @@ void SetBudget(CAIKing& king) {
   const CBudgetShares shares = ComputeBudget(in);
   if (shares.stabilityPlan && king.stabilityPlanPending == 0) {
     king.stabilityPlanPending = 1;
+    ++KingEconomyCounts().stabilityPlans;
     StartKingPlan(king, std::make_unique<CAIBoostStabilityPlan>(&king), shares.stabilityPriority);
   }
   if (king.boostPlanPending == 0 && country->GetYearlyIncomeEstimate() > 100.0 && !in.atWar) {
     if (std::unique_ptr<CAIPlan> boost = ChooseBoost(king, shares)) {
       king.boostPlanPending = 1;
+      ++KingEconomyCounts().boostPlans;
       StartKingPlan(king, std::move(boost), kBoostPriority);
     }
   }
@@ -143,6 +156,7 @@ void SetBudget(CAIKing& king) {
   std::array<f32, 6> n{};
   if (!NormaliseBudget(shares, n) || !SharesDiffer(*country, n)) return;
   country->RequestInvestmentChange(n[0], n[1], n[2], n[3], n[4], n[5]);
+  ++KingEconomyCounts().budgetsSent;
 }
 
 // --- tolerance -----------------------------------------------------------------------------
@@ -159,10 +173,13 @@ void SetTolerance(CAIKing& king) {
   }
   std::array<bool, 8> allowed{};
   for (u32 r = 0; r < 8; ++r) allowed[r] = IsReligionAllowed(r);
-  const std::array<f32, 8> wanted = ComputeTolerance(tax, allowed, country->religion.stateReligion);
+  std::array<f32, 8> wanted = ComputeTolerance(tax, allowed, country->religion.stateReligion);
+  // The country holds counter-reformed catholics at the catholics' value.
+  wanted[kCounterReformed] = wanted[kCatholic];
   for (u32 r = 0; r < 8; ++r) {
     if (std::trunc(wanted[r]) != std::trunc(country->religion.GetAttitude(r))) {
       country->RequestChangeTolerance(wanted);
+      ++KingEconomyCounts().tolerancesSent;
       return;
     }
   }
@@ -196,7 +213,10 @@ CUnit* UnitToDisband(const CCountry& country) {
 void DisbandOneUnit(CAIKing& king) {
   CCountry* country = king.GetCountry();
   if (!country) return;
-  if (CUnit* unit = UnitToDisband(*country)) country->RequestDisbandUnit(*unit);
+  CUnit* unit = UnitToDisband(*country);
+  if (!unit) return;
+  country->RequestDisbandUnit(*unit);
+  ++KingEconomyCounts().disbands;
 }
 
 // --- the manufactory ----------------------------------------------------------------------------
@@ -306,6 +326,7 @@ void ConsiderManufactory(CAIKing& king) {
   CAIFacilityPlan* started = plan.release();
   king.AddChild(started);
   king.manufactoryPlanPending = 1;
+  ++KingEconomyCounts().manufactoryPlans;
   started->Start();
 }
 

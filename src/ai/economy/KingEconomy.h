@@ -43,6 +43,29 @@ bool MakeArmyBuildPlan(CAIKing& king, CAIPlan& asking, CAIArmyAccount& claim);
 // The largest warships + galleys / 4 among the country's rivals.
 f32 RivalNavalThreat(const CCountry& country);
 
+// What the Kings' economy and arms have done since the last reset, for the
+// long runs, the benchmark and the running game's test. Counting only:
+// nothing reads it back into the game.
+struct CKingEconomyCounts {
+  u32 budgetsSent = 0;
+  u32 stabilityPlans = 0;
+  u32 boostPlans = 0;
+  u32 boostsMade = 0;
+  u32 manufactoryPlans = 0;
+  u32 manufactoriesRequested = 0;
+  u32 tolerancesSent = 0;
+  u32 loans = 0;
+  u32 emergencies = 0;
+  u32 disbands = 0;
+  u32 fleetPlans = 0;
+  u32 armyPlans = 0;
+  u32 unitsOrdered = 0;
+  u32 unitsReceived = 0;
+  u32 builderPlans = 0;
+  u32 improvementsRequested = 0;
+};
+CKingEconomyCounts& KingEconomyCounts();
+
 void InstallKingEconomy();
 
 }  // namespace qz

@@ -103,6 +103,7 @@ void CAIKing::Start() {
 
   const AIKingParts& parts = GetAIKingParts();
   CAIAgent* diplomat = parts.startHousehold ? parts.startHousehold(*this) : nullptr;
+  if (parts.startBuilder) parts.startBuilder(*this);
   if (parts.makeRelationAgent) {
     for (u32 id = 0; id <= kLastCountryId; ++id) {
       if (!IsRealCountry(id)) continue;

@@ -39,6 +39,8 @@ struct AIKingParts {
   // colonial agent, builder); answers the diplomat, the parent of the
   // relation agents (null: the King is their parent).
   CAIAgent* (*startHousehold)(CAIKing& king) = nullptr;
+  // The last of the household, the builder: made, added and started.
+  void (*startBuilder)(CAIKing& king) = nullptr;
   // Start step 6: the relation agent for a country id, not yet started.
   CAIAgent* (*makeRelationAgent)(CAIKing& king, u32 countryId) = nullptr;
   // Start step 7 and tick step 2: consider a manufactory plan.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ai/agents/AIChannels.h"
+#include "ai/economy/KingEconomy.h"
 #include "ai/king/AIKing.h"
 #include "core/base/Diagnostics.h"
 #include "country/object/Country.h"
@@ -38,6 +39,7 @@ void CAIBoostPlan::Act() {
   CCountry* country = GetCountry();
   if (country && CanBoost(*country)) {
     Boost(*country);
+    ++KingEconomyCounts().boostsMade;
     Finish();
     return;
   }
@@ -91,7 +93,10 @@ void CAIFacilityPlan::TryBuild() {
 
 void CAIFacilityPlan::Finish() {
   building_ = 1;
-  if (CCountry* country = GetCountry()) country->RequestBuildFacility(province_, static_cast<u32>(kind_));
+  if (CCountry* country = GetCountry()) {
+    country->RequestBuildFacility(province_, static_cast<u32>(kind_));
+    ++KingEconomyCounts().manufactoriesRequested;
+  }
   if (CAIKing* king = MoneyKing(GetParent())) king->OnFacilityStarted(province_);
   CAIPlan::Finish();
 }

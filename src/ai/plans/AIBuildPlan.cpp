@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/economy/KingEconomy.h"
 #include "ai/king/AIKing.h"
 #include "core/base/Diagnostics.h"
 #include "core/objects/IdSpace.h"
@@ -168,6 +169,7 @@ void CAIBuildPlan::TryBuild() {
     SubMoneyReserve(std::min(cost, GetMoneyReserve()));
     const CObjectId id = NewObjectId();
     OrderUnit(id, order_[0], order_[1], order_[2], at.provinceId);
+    ++KingEconomyCounts().unitsOrdered;
     inWork_.push_back(&at);
     ordered_.push_back(id);
     BookOrder();
@@ -208,6 +210,7 @@ void CAIBuildPlan::LeaveProvinceOf(const CUnit& unit) {
 bool CAIBuildPlan::UnitReceived(CUnit& unit) {
   if (!IsOrdered(unit.GetId())) return true;
   RemoveOrdered(unit.GetId());
+  ++KingEconomyCounts().unitsReceived;
   LeaveProvinceOf(unit);
   CAIAgent* parent = GetParent();
   CAIAgent* owner = GetOwner();
