@@ -15,6 +15,7 @@
 #include "country/economy/LevelTables.h"
 #include "core/objects/IdSpace.h"
 #include "country/diplomacy/Relations.h"
+#include "country/object/CountryHooks.h"
 
 namespace qz::test {
 namespace {
@@ -232,6 +233,19 @@ TEST_F(KingEconomyTest, ACancelledOrderIsWantedAgainAndItsProvinceGoesBack) {
   EXPECT_TRUE(plan->OrderedUnits().empty());
   EXPECT_EQ(plan->returned, (std::vector<CProvince*>{&province}));
   EXPECT_EQ(plan->provinceRequests, asked + 1);
+}
+
+TEST_F(KingEconomyTest, ACancelledConstructionReachesThePlanThatOrderedTheUnit) {
+  CProvince& province = Use(12);
+  auto* plan = StartedPlan<CAIBuildArmyPlan>(65.0f);
+  plan->SetWanted({0, 0, 0});
+  CLandUnit* made = Army(england, province.provinceId, 2000);
+  // Not ordered by the plan: heard, and nothing changes.
+  made->SetAgent(plan);
+  ASSERT_NE(GetCountryHooks().unitConstructionCancelled, nullptr);
+  GetCountryHooks().unitConstructionCancelled(made);
+  EXPECT_EQ(plan->Wanted(), (std::array<i32, 3>{0, 0, 0}));
+  EXPECT_EQ(made->GetAgent(), nullptr);
 }
 
 // --- boosts and the manufactory ------------------------------------------------------------

@@ -1,9 +1,11 @@
 #include "ai/agents/AIAgent.h"
+#include "ai/agents/AIChannels.h"
 #include "ai/economy/AIBuilder.h"
 #include "ai/economy/KingEconomy.h"
 #include "ai/king/AIKing.h"
 #include "core/objects/IdSpace.h"
 #include "country/handlers/UnitLifeHooks.h"
+#include "country/object/CountryHooks.h"
 #include "country/object/Country.h"
 #include "military/units/Unit.h"
 
@@ -32,6 +34,15 @@ void SetUnitAgent(CNamedObject* object, const CObjectId& agentId) {
   unit->SetAgent(agent);
 }
 
+// The plan that ordered a unit hears that its construction was cancelled.
+void ConstructionCancelled(CNamedObject* object) {
+  auto* unit = dynamic_cast<CUnit*>(object);
+  if (!unit) return;
+  NotifyUnitAgents(unit->IsNaval() ? ai_channel::kBuildCancelled + 1 : ai_channel::kBuildCancelled, *unit);
+  // The unit goes now: no agent keeps it.
+  unit->SetAgent(nullptr);
+}
+
 void StartBuilder(CAIKing& king) {
   auto* builder = new CAIBuilder(king);
   builder->SetParent(&king);
@@ -48,6 +59,7 @@ void InstallKingEconomy() {
   parts.startBuilder = &StartBuilder;
   parts.makeArmyBuildPlan = &MakeArmyBuildPlan;
   GetUnitLifeHooks().setUnitAgent = &SetUnitAgent;
+  GetCountryHooks().unitConstructionCancelled = &ConstructionCancelled;
 }
 
 }  // namespace qz
