@@ -85,6 +85,7 @@ void DropUnitsInTraining(CCountry& country, u32 provinceId) {
     if (!cell->removed && unit && hooks.unitProvince(unit) == provinceId) doomed.push_back(unit);
   }
   for (CNamedObject* unit : doomed) {
+    if (hooks.unitConstructionCancelled) hooks.unitConstructionCancelled(unit);
     if (hooks.markUnitDeleted) hooks.markUnitDeleted(unit);
     country.unitsUnderConstruction.Remove(unit);
     delete unit;
@@ -158,10 +159,10 @@ int CCountry::OnStartExpandingFortress(CQZEvent& event) {
   city->fortress.increase = 1;
   city->fortress.date = completion;
   if (IsHost()) {
+    // The province alone, as a loaded game posts it again from the city: the
+    // dated queue of a game saved and loaded is the same.
     auto done = std::make_unique<CPayloadEvent<CProvinceRequestBody>>(CQZEVT_EXPAND_FORTRESS, CountryId(countryId_));
     done->Body().province = body->province;
-    done->Body().object = body->object;
-    done->Body().country = countryId_;
     PostEventEverywhereAt(std::move(done), completion);
   }
   return kConsumed;
