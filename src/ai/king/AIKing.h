@@ -212,6 +212,8 @@ class CAIKing : public CAIAgent {
   std::array<CAIAgent*, 99> relationAgents_{};
   std::vector<CAIMinister*> generals_;
   std::vector<CAIMinister*> admirals_;
+
+  friend class CAgentSave;
 };
 
 // The active King of a country (null: none, or not started).

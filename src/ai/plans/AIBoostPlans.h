@@ -29,6 +29,8 @@ class CAIBoostPlan : public CAIPlan {
   void Act();
 
   f32 needed_ = 0.0f;
+
+  friend class CAgentSave;
 };
 
 class CAIBoostStabilityPlan final : public CAIBoostPlan {
@@ -111,6 +113,8 @@ class CAIFacilityPlan final : public CAIPlan {
   u32 province_ = 0;
   f32 needed_ = 0.0f;
   u8 building_ = 0;
+
+  friend class CAgentSave;
 };
 
 }  // namespace qz

@@ -79,6 +79,8 @@ class CAIBuildPlan : public CAIProvincePlan {
   std::vector<CProvince*> inWork_;
   std::vector<CObjectId> ordered_;
   std::vector<CProvince*> candidates_;
+
+  friend class CAgentSave;
 };
 
 class CAIBuildArmyPlan final : public CAIBuildPlan {

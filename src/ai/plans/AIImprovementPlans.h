@@ -47,6 +47,8 @@ class CAIImprovementPlan : public CAIPlan {
   CProvince* province_ = nullptr;
   f32 requested_ = 0.0f;
   u8 done_ = 0;
+
+  friend class CAgentSave;
 };
 
 // The score of the civil improvements: income, a centre of trade, a foreign
