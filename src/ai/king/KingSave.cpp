@@ -478,6 +478,14 @@ class CAgentSave {
         if (holder && std::find(holders.begin(), holders.end(), holder) == holders.end()) holders.push_back(holder);
       }
     }
+    // A King is taken up fresh; any claim it still held goes first.
+    for (std::vector<CAIBudgetAccount*>& queue : king.queues_) {
+      for (CAIBudgetAccount* claim : queue) {
+        if (claim->owner) claim->owner->SetClaim(claim->resource, nullptr);
+        delete claim;
+      }
+      queue.clear();
+    }
     for (u32 resource = 0; resource < CAIKing::kResources && in.Ok(); ++resource) {
       const i32 count = in.Count();
       for (i32 i = 0; i < count && in.Ok(); ++i) ReadClaim(king, resource, in);
@@ -611,23 +619,25 @@ class CAgentSave {
     for (const Words& words : block_.events) {
       CWordReader in(words);
       const i32 type = in.Int(0);
-      CAIAgent* agent = ReadAgent(in, nullptr);
+      // An agent gone since: its event still waits, and is dropped when due,
+      // as in the game saved.
+      const i32 number = in.Int(1, static_cast<i32>(block_.counter));
       const i32 year = in.Int(-100000, 100000);
       const i32 month = in.Int(0, 11);
       const i32 day = in.Int(0, 30);
       const i32 value = in.Int();
-      if (!agent || !in.Ok()) continue;
+      const CObjectId receiver(IdKind::kAgent, static_cast<u32>(number));
       std::unique_ptr<CQZEvent> event;
-      if (type == static_cast<i32>(CQZEVT_AI_TICK)) {
-        event = std::make_unique<CAITickEvent>(agent->GetId(), static_cast<u32>(value));
-      } else if (type == static_cast<i32>(CQZEVT_TICK_RESOURCE) && agent->IsKing() && value >= 0 &&
+      if (in.Ok() && type == static_cast<i32>(CQZEVT_AI_TICK)) {
+        event = std::make_unique<CAITickEvent>(receiver, static_cast<u32>(value));
+      } else if (in.Ok() && type == static_cast<i32>(CQZEVT_TICK_RESOURCE) && value >= 0 &&
                  value < static_cast<i32>(CAIKing::kResources)) {
-        auto tick = std::make_unique<CAIAgentEvent>(CQZEVT_TICK_RESOURCE, agent->GetId());
+        auto tick = std::make_unique<CAIAgentEvent>(CQZEVT_TICK_RESOURCE, receiver);
         tick->Body<CAIResourceTickBody>().resource = static_cast<u32>(value);
         event = std::move(tick);
       }
       if (!event) {
-        DebugTrace("ai: a saved event of type %d for agent #%d dropped\n", type, agent->GetNumber());
+        DebugTrace("ai: a saved event of type %d for agent #%d dropped\n", type, number);
         continue;
       }
       posted.push_back(event.get());
@@ -676,9 +686,8 @@ int WriteComputerPlayers(const SectionEmit& emit) {
     return agent && std::find(written.begin(), written.end(), agent) != written.end();
   };
   GetScheduler().ForEachAgentEvent([&](CQZEvent& event) {
-    CReceiverIdHolder* holder = FindReceiver(event.GetBody()->receiver);
-    auto* agent = holder ? dynamic_cast<CAIAgent*>(holder->GetOwner()) : nullptr;
-    if (!isWritten(agent)) return;
+    const CObjectId& receiver = event.GetBody()->receiver;
+    if (receiver.kind != IdKind::kAgent || receiver.id == 0) return;
     const CGameDate& due = event.GetBody()->due;
     i32 value = 0;
     if (const auto* tick = dynamic_cast<const CAITickEvent*>(&event)) {
@@ -686,7 +695,7 @@ int WriteComputerPlayers(const SectionEmit& emit) {
     } else if (const CAIResourceTickBody* body = BodyOf<CAIResourceTickBody>(event)) {
       value = static_cast<i32>(body->resource);
     }
-    list->Add(Pair("event", WordsNode({static_cast<i32>(event.GetType()), static_cast<i32>(agent->GetId().id), due.year,
+    list->Add(Pair("event", WordsNode({static_cast<i32>(event.GetType()), static_cast<i32>(receiver.id), due.year,
                                         due.month, due.day, value})));
   });
   for (u32 id = kFirstCountry; id <= kLastCountry; ++id) {
