@@ -577,6 +577,19 @@ class CAgentSave {
   }
 
   void ReadUnitLinks() {
+    // The records are the whole truth: what the loaded game's start may
+    // have handed its idle Kings goes first.
+    for (u32 country = kFirstCountry; country <= kLastCountry; ++country) {
+      if (CCountry* owner = GetCountry(country)) {
+        EachUnitOf(*owner, [](CUnit& unit) {
+          unit.SetAgent(nullptr);
+          unit.rejectedBy.clear();
+        });
+      }
+    }
+    if (ProvinceTable().HasRecords()) {
+      for (u32 id = 0; id <= kLastMapProvince; ++id) GetProvince(id).agent = nullptr;
+    }
     for (const Words& words : block_.units) {
       CWordReader in(words);
       CUnit* unit = ReadUnit(in);
@@ -602,6 +615,47 @@ class CAgentSave {
         if (province && agent) province->agent = agent;
       }
     }
+  }
+
+  // A unit stays in an agent's list only when its agent lists it there,
+  // and among an agent's refused units only when it names that agent: a
+  // hostile file cannot leave a list holding a unit that no deletion would
+  // take out of it.
+  void CheckUnitLinks() {
+    u32 dropped = 0;
+    const auto keep = [&dropped](std::vector<CUnit*>& list, bool fleets) {
+      const std::size_t before = list.size();
+      std::erase_if(list, [&](CUnit* unit) {
+        CAIAgent* agent = unit->GetAgent();
+        return !agent || unit->IsNaval() != fleets || (fleets ? agent->GetFleetList() : agent->GetArmyList()) != &list;
+      });
+      dropped += static_cast<u32>(before - list.size());
+    };
+    for (auto& [id, made] : made_) {
+      CAIAgent& agent = *made.agent;
+      if (agent.IsKing()) {
+        keep(static_cast<CAIKing&>(agent).armies_, false);
+        keep(static_cast<CAIKing&>(agent).fleets_, true);
+      } else if (CAIPlan* plan = agent.AsPlan()) {
+        keep(plan->armies_, false);
+        keep(plan->fleets_, true);
+      }
+      const std::size_t before = agent.rejected_.size();
+      std::erase_if(agent.rejected_, [&](CUnit* unit) {
+        return std::find(unit->rejectedBy.begin(), unit->rejectedBy.end(), &agent) == unit->rejectedBy.end();
+      });
+      dropped += static_cast<u32>(before - agent.rejected_.size());
+    }
+    for (u32 country = kFirstCountry; country <= kLastCountry; ++country) {
+      CCountry* owner = GetCountry(country);
+      if (!owner) continue;
+      EachUnitOf(*owner, [&](CUnit& unit) {
+        const std::size_t before = unit.rejectedBy.size();
+        std::erase_if(unit.rejectedBy, [&](const CAIAgent* agent) { return !agent->HasRejected(unit); });
+        dropped += static_cast<u32>(before - unit.rejectedBy.size());
+      });
+    }
+    if (dropped != 0) DebugTrace("ai: %u unit links of the save that do not agree dropped\n", dropped);
   }
 
   void ReadChannels() {
@@ -789,6 +843,7 @@ bool TakeUpSavedKings() {
   save.LinkTree();
   save.FillAgents();
   save.ReadUnitLinks();
+  save.CheckUnitLinks();
   save.ReadChannels();
   save.ReadEvents();
   // The save's numbers and stream go on; a King it did not name takes a
