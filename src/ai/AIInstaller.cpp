@@ -2,7 +2,9 @@
 
 #include "ai/agents/AIAgent.h"
 #include "ai/agents/AIChannels.h"
+#include "ai/economy/KingEconomy.h"
 #include "ai/king/KingInstaller.h"
+#include "ai/king/KingSave.h"
 #include "ai/rules/FixedRules.h"
 #include "core/events/AgentNotices.h"
 #include "core/events/Router.h"
@@ -107,15 +109,21 @@ void InstallAiArea() {
   InstallUnitServerCalls();
   InstallUnitNews();
   InstallProvinceNews();
-  GetRouterHooks().notifyAgentsGameStarted = [] { AnnounceWars(); };
+  // A loaded game whose save kept its computer players takes them up as
+  // they were: they heard of its wars long ago.
+  GetRouterHooks().notifyAgentsGameStarted = [] {
+    if (!TakeUpSavedKings()) AnnounceWars();
+  };
   // The Kings are gone by now; the agents still waiting for their KILL go
   // before the queue is dropped.
   GetGameStartHooks().clearAgentNotifications = [] {
     DeleteDyingAgents();
     ClearChannels();
     ResetAgentIds();
+    ForgetSavedKings();
   };
   InstallKings();
+  InstallKingEconomy();
   InstallFixedRules();
   AgentNoticeHooks& notices = GetAgentNoticeHooks();
   notices.notify = TellChannel;

@@ -11,6 +11,7 @@
 #include "country/object/Country.h"
 #include "country/object/CountryPredicates.h"
 #include "country/state/GlobalState.h"
+#include "military/leaders/LeaderEvents.h"
 #include "military/units/UnitEventBodies.h"
 #include "military/units/UnitHooks.h"
 #include "platform/drawables/StatusBar.h"
@@ -85,7 +86,17 @@ CUnit::~CUnit() {
 void CUnit::DeleteLeaders() {
   for (CLeader* leader : leaders_) {
     leader->SetUnit(nullptr);
-    if (!leader->IsHistorical()) delete leader;
+    if (leader->IsHistorical()) continue;
+    // A leader that goes with its unit dies with it: its dated death would
+    // stay queued in this game and not in one saved and loaded.
+    const CObjectId id = leader->GetId();
+    if (owner_ && !id.IsNull()) {
+      GetScheduler().RemoveMatchingEvents(CQZEVT_KILL_LEADER, CountryId(owner_->GetCountryId()), [&id](const CQZEvent& event) {
+        const CLeaderIdBody* body = event.GetSize() == sizeof(CLeaderIdBody) ? BodyOf<CLeaderIdBody>(event) : nullptr;
+        return body && body->leader == id;
+      });
+    }
+    delete leader;
   }
   leaders_.clear();
 }
