@@ -202,6 +202,15 @@ std::vector<FakeLocatorRequest> FakeLocatorServer::Requests() {
   return requests_;
 }
 
+std::vector<FakeLocatorRequest> FakeLocatorServer::WaitForRequests(std::size_t count) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    std::vector<FakeLocatorRequest> requests = Requests();
+    if (requests.size() >= count || std::chrono::steady_clock::now() >= until) return requests;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 void FakeLocatorServer::ServeOne(os::CSocket& client) {
   std::string greeting;
   bool twoPieces = false;

@@ -79,6 +79,9 @@ class FakeLocatorServer {
   void SetCheckDigest(bool check) { checkDigest_ = check; }
   void SetSilent(bool silent) { silent_ = silent; }
   std::vector<FakeLocatorRequest> Requests();
+  // The requests once at least `count` have come, or after ten seconds: a
+  // client may be done before the server has read what it sent.
+  std::vector<FakeLocatorRequest> WaitForRequests(std::size_t count);
 
  private:
   void Serve();

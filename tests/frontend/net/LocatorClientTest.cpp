@@ -358,7 +358,7 @@ TEST_F(LocatorTest, AGreetingInTwoPiecesIsDigestedWholeByFullReadsAndHalfBySingl
   address_ = "player@example.test";
   EXPECT_EQ(LocatorSignedRequestMode3SingleRead(address_.data(), "secret", "10.0.0.1", server_), -1);
   EXPECT_EQ(LocatorStatus, 108);
-  const auto requests = locator_.Requests();
+  const auto requests = locator_.WaitForRequests(2);
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_TRUE(requests[0].digestGood);
   EXPECT_FALSE(requests[1].digestGood);
