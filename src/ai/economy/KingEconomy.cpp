@@ -63,7 +63,12 @@ void ReliefFromInflation(const CCountry& country) {
   // With nobody playing there is no price to compare with: no relief.
   const CCountry* local = GetCountry(LocalPlayerCountryId());
   if (!local || !(local->GetPriceFactor() < factor)) return;
-  if (AIRoll() % 100 < 10) PostMoneyEvent(CQZEVT_INFLATION, country.GetCountryId(), kInflationRelief, 0);
+  if (AIRoll() % 100 >= 10) return;
+  // Inflation travels in the amount's own body: the other machines take no
+  // other size for it.
+  auto event = std::make_unique<CPayloadEvent<CAmountBody>>(CQZEVT_INFLATION, CountryId(country.GetCountryId()));
+  event->Body().amount = kInflationRelief;
+  PostEventEverywhereNow(std::move(event));
 }
 
 // The largest amount still missing among the money claims of plans above
