@@ -11,11 +11,15 @@
 #include "ai/economy/KingEconomy.h"
 #include "ai/plans/AIBoostPlans.h"
 #include "ai/plans/AIBuildPlan.h"
+#include "core/events/EventSizes.h"
+#include "core/events/EventTypes.h"
+#include "core/events/Scheduler.h"
 #include "core/keywords/StatementReader.h"
 #include "country/economy/LevelTables.h"
 #include "core/objects/IdSpace.h"
 #include "country/diplomacy/Relations.h"
 #include "country/object/CountryHooks.h"
+#include "country/object/CountryTable.h"
 
 namespace qz::test {
 namespace {
@@ -414,6 +418,29 @@ TEST_F(KingEconomyTest, WithoutAFortressAnIdleFleetIsDisbandedEvenAtWar) {
   england->lastMonthIncome = 1000.0f;
   DeclareWar();
   EXPECT_EQ(UnitToDisband(*england), fleet);
+}
+
+// The relief from inflation goes to every machine in the amount's own body,
+// the one size the others take for its type: sent in the money body, every
+// client refused it and its inflation parted from the host's.
+TEST_F(KingEconomyTest, InflationReliefGoesOutInTheBodyThePeersTake) {
+  player->InitCountrySpecifics();
+  england->inflation = 0.5f;
+  france->inflation = 0.0f;
+  const u32 franceController = GetControllerType(france->GetCountryId());
+  SetControllerType(france->GetCountryId(), kControllerLocalHuman);
+  int reliefs = 0;
+  for (int i = 0; i < 500 && reliefs == 0; ++i) {
+    SetBudget(*king);
+    GetScheduler().ForEachEvent([&](CQZEvent& event) {
+      if (event.GetType() != CQZEVT_INFLATION) return;
+      ++reliefs;
+      EXPECT_EQ(event.GetSize(), 24u);
+      EXPECT_EQ(CheckReceivedBody({event.GetBodyBytes(), event.GetSize()}), BodyCheck::kGood);
+    });
+  }
+  SetControllerType(france->GetCountryId(), franceController);
+  EXPECT_GE(reliefs, 1);
 }
 
 }  // namespace
