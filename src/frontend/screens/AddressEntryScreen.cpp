@@ -48,9 +48,9 @@ void SetAddressLocator(AddressLocator locator) { Locator() = locator ? locator :
 
 CAddressEntryScreen::CAddressEntryScreen() : CFrontEndScreen(kStartBackground) {
   for (int i = 0; i < kButtonCount; ++i) {
-    const AddressButtonSpec& spec = kAddressButtons[i];
-    buttons[i] = MakeFrontEndButton(kBigButtonFile, spec.captionKey, spec.key);
-    buttons[i]->SetPosition(400 - buttons[i]->GetWidth() / 2, spec.y);
+    const AddressButtonSpec& row = kAddressButtons[i];
+    buttons[i] = MakeFrontEndButton(kBigButtonFile, row.captionKey, row.key);
+    buttons[i]->SetPosition(400 - buttons[i]->GetWidth() / 2, row.y);
   }
   addressBox = MakeTitledBox(kDoubleBoxFile, "FETCPIPX_IPADDRESS", "gfx\\fonts\\garamond20bold.bmp", 11, 460);
   const CSettingsFile* settings = SettingsFile();

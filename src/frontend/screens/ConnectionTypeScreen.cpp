@@ -44,9 +44,9 @@ void PostPointerPosition() {
 CConnectionTypeScreen::CConnectionTypeScreen() : CFrontEndScreen(kStartBackground) {
   if (const CSettingsFile* settings = SettingsFile()) CopyBounded(playerName.data(), playerName.size(), settings->PlayerName());
   for (int i = 0; i < kButtonCount; ++i) {
-    const ConnectionButtonSpec& spec = kConnectionButtons[i];
-    buttons[i] = MakeFrontEndButton(kBigButtonFile, spec.captionKey, spec.key);
-    buttons[i]->SetPosition(400 - buttons[i]->GetWidth() / 2, spec.y);
+    const ConnectionButtonSpec& row = kConnectionButtons[i];
+    buttons[i] = MakeFrontEndButton(kBigButtonFile, row.captionKey, row.key);
+    buttons[i]->SetPosition(400 - buttons[i]->GetWidth() / 2, row.y);
   }
   nameBox = MakeTitledBox(kDoubleBoxFile, "FECONN_ENTERNAME", kButtonFont, 11, 460);
   nameEntry = std::make_unique<CTextEntry>(nameBox->x + 30, nameBox->y + 38, 115, kPlayerNameLength,

@@ -42,9 +42,9 @@ std::string Upper(std::string_view name) {
 
 CSessionListScreen::CSessionListScreen() : CFrontEndScreen(kStartBackground) {
   for (int i = 0; i < kButtonCount; ++i) {
-    const SessionButtonSpec& spec = kSessionButtons[i];
-    buttons[i] = MakeFrontEndButton(spec.file, spec.captionKey, spec.key);
-    buttons[i]->SetPosition(400 - buttons[i]->GetWidth() / 2, spec.y);
+    const SessionButtonSpec& row = kSessionButtons[i];
+    buttons[i] = MakeFrontEndButton(row.file, row.captionKey, row.key);
+    buttons[i]->SetPosition(400 - buttons[i]->GetWidth() / 2, row.y);
   }
   buttons[kJoin]->Disable();
   sessionBox = MakeTitledBox(kTripleBoxFile, "FETCPIPX_CHOOSEGAME", kButtonFont, 10, 380);
