@@ -14,6 +14,8 @@ data="$2"
 days="${3:-30}"
 work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+# shellcheck source=network_test_lib.sh
+source "$(dirname "$0")/network_test_lib.sh"
 
 # The campaign with its include written in, padded with comments to about
 # 100 KB: a file only the host has.
@@ -39,20 +41,10 @@ play() {  # NAME COUNTRY [VARIABLE=VALUE...]
 
 play host ENG QZ_HOST=0 QZ_SCENARIO=lobbytest.qzg &
 host=$!
-port=""
-for _ in $(seq 1 600); do
-  port="$(sed -n 's/^hosting on port //p' "$work/host.out" 2>/dev/null || true)"
-  [[ -n "$port" ]] && break
-  sleep 0.1
-done
-[[ -n "$port" ]] || { echo "the host opened no session" >&2; cat "$work/host.err" >&2; exit 1; }
+port="$(wait_for_host_port)"
 play client FRA QZ_JOIN="127.0.0.1:$port" || { echo "the client failed" >&2; cat "$work/client.err" >&2; exit 1; }
 wait "$host" || { echo "the host failed" >&2; cat "$work/host.err" >&2; exit 1; }
 
-for name in host client; do
-  echo "$name: $(tr '\n' ' ' <"$work/$name.out")"
-  grep -q "^days $days," "$work/$name.out" || { echo "$name did not see $days days" >&2; exit 1; }
-  grep -q "^state " "$work/$name.out" || { echo "$name printed no state" >&2; exit 1; }
-done
+require_played "$days" host client
 cmp "$scenario" "$work/client/scenarios/lobbytest.qzg" || { echo "the client's copy differs" >&2; exit 1; }
 [[ ! -e "$work/client/scenarios/lobbytest.qzg.part" ]] || { echo "the download left its part file" >&2; exit 1; }
