@@ -1,4 +1,5 @@
 #include "core/packets/PacketBridge.h"
+#include "core/time/ClockEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -195,11 +196,13 @@ TEST_F(PacketBridgeTest, ChatTextsOfEveryLengthModuloFourRoundTrip) {
 
 TEST_F(PacketBridgeTest, ReceivedTimerDateIsLocalOnlyAndRoutingItSendsNothingBack) {
   GetRouterHooks().isHost = [] { return false; };
-  auto date = std::make_unique<CFixedBodyEvent>(CQZEVT_TIMER_DATE, IdAll);
-  SendAcross(std::move(date));
+  SendAcross(std::make_unique<CTimerDateEvent>(2));  // a date of no days would be the host's day mark
   auto received = GetScheduler().PopDueEvent();
   ASSERT_NE(received, nullptr);
   EXPECT_EQ(received->GetSize(), 24);
+  u32 days = 0;
+  EXPECT_TRUE(ReadTimerDateDays(*received, days));
+  EXPECT_EQ(days, 2u);
   EXPECT_EQ(received->toLocal, 1);
   EXPECT_EQ(received->toNetwork, 0);
   RouteNow(std::move(received));

@@ -14,6 +14,7 @@
 #include "core/events/EventHeap.h"
 #include "core/events/EventTypes.h"
 #include "core/objects/IdHolders.h"
+#include "core/time/ClockEvents.h"
 #include "support/TestSupport.h"
 
 namespace qz {
@@ -164,6 +165,24 @@ class SchedulerTest : public test::EventCoreFixture {
  protected:
   CScheduler& scheduler = GetScheduler();
 
+  // The host's next day, told apart by the tag it carries as its receiver.
+  static std::unique_ptr<CQZEvent> NextDate(const CObjectId& tag) {
+    auto date = std::make_unique<CTimerDateEvent>(1);
+    date->GetBody()->receiver = tag;
+    return date;
+  }
+  // The host's mark that it has routed what was due by today.
+  static std::unique_ptr<CQZEvent> DayDone() { return std::make_unique<CTimerDateEvent>(0); }
+
+  // A client (or the host) in a running networked game.
+  static void PlayNetworked(bool host) {
+    static bool isHost;
+    isHost = host;
+    GetRouterHooks().isHost = [] { return isHost; };
+    GetRouterHooks().hasGameStarted = [] { return true; };
+    GetSchedulerHooks().isNetworked = [] { return true; };
+  }
+
   std::vector<u32> PopAllDue() {
     std::vector<u32> order;
     while (auto event = scheduler.PopDueEvent()) order.push_back(TagOf(*event));
@@ -212,7 +231,7 @@ TEST_F(SchedulerTest, AClientsReceivedDateWaitsForTodaysDatedEvents) {
   scheduler.PostEvent(Dated(0, Tag(1), today), false);
   scheduler.PostEvent(Dated(0, Tag(2), tomorrow), false);
   scheduler.PostReceived(Plain(0, Tag(3)));
-  scheduler.PostReceived(Plain(CQZEVT_TIMER_DATE, Tag(4)));
+  scheduler.PostReceived(NextDate(Tag(4)));
   scheduler.PostReceived(Plain(0, Tag(5)));
   scheduler.PostEvent(Plain(0, Tag(6)), true);
   EXPECT_EQ(scheduler.Count(), 6u);
@@ -220,6 +239,89 @@ TEST_F(SchedulerTest, AClientsReceivedDateWaitsForTodaysDatedEvents) {
   today = tomorrow;
   EXPECT_EQ(PopAllDue(), (std::vector<u32>{2}));
   EXPECT_TRUE(scheduler.IsEmpty());
+}
+
+// Where the host's decisions of a day fall among a client's own dated events
+// of that day must not depend on how the host's packets were cut up on the
+// way. The host sent S1 while it routed its day (tag 1), marked the day done,
+// then sent S2 (tag 2); the client's own event of the day is H (tag 9).
+TEST_F(SchedulerTest, AClientPlacesTheHostsDecisionsAroundItsOwnDayWhateverTheArrival) {
+  PlayNetworked(false);
+  const std::vector<std::vector<int>> arrivals = {
+      {3},        // all in one read
+      {0, 3},     // nothing yet, then all
+      {1, 2},     // S1 alone, then the mark and S2
+      {1, 1, 1},  // one at a time
+      {2, 1},     // S1 and the mark, then S2
+  };
+  for (const std::vector<int>& reads : arrivals) {
+    scheduler.Clear();
+    scheduler.PostEvent(Dated(0, Tag(9), today), false);
+    std::vector<std::unique_ptr<CQZEvent>> stream;
+    stream.push_back(Plain(0, Tag(1)));
+    stream.push_back(DayDone());
+    stream.push_back(Plain(0, Tag(2)));
+    std::vector<u32> order;
+    std::size_t next = 0;
+    for (int count : reads) {
+      for (int i = 0; i < count; ++i) scheduler.PostReceived(std::move(stream[next++]));
+      const std::vector<u32> routed = PopAllDue();
+      order.insert(order.end(), routed.begin(), routed.end());
+    }
+    EXPECT_EQ(order, (std::vector<u32>{1, 9, 2})) << ::testing::PrintToString(reads);
+    EXPECT_TRUE(scheduler.IsEmpty());
+  }
+}
+
+// Without the mark, a client's event of today waits; one of an earlier day
+// does not, and the host's next date ends the host's day as a mark does.
+TEST_F(SchedulerTest, AClientsEventsOfTodayWaitForTheHostsMarkOrNextDate) {
+  PlayNetworked(false);
+  CGameDate yesterday = today;
+  yesterday.AddDays(-1);
+  scheduler.PostEvent(Dated(0, Tag(1), today), false);
+  scheduler.PostEvent(Dated(0, Tag(2), yesterday), false);
+  EXPECT_EQ(PopAllDue(), (std::vector<u32>{2}));
+  scheduler.PostReceived(Plain(0, Tag(3)));
+  scheduler.PostReceived(NextDate(Tag(4)));
+  EXPECT_EQ(PopAllDue(), (std::vector<u32>{3, 1, 4}));
+}
+
+// The host marks each day once, when nothing more is due by it, and only in
+// a running networked game.
+TEST_F(SchedulerTest, TheHostMarksEachDayDoneOnceWhenNothingIsDue) {
+  static std::vector<u32> sentDays;
+  sentDays.clear();
+  GetSchedulerHooks().sendMessage = [](std::span<const u8> message) {
+    CTimerDateBody body;
+    ASSERT_GE(message.size(), kPacketHeaderSize + sizeof body);
+    std::memcpy(&body, message.data() + kPacketHeaderSize, sizeof body);
+    ASSERT_EQ(body.head.type, CQZEVT_TIMER_DATE);
+    sentDays.push_back(body.days);
+  };
+  const auto popAndSend = [&] {
+    PopAllDue();
+    scheduler.SendOutgoingPackets();
+  };
+  scheduler.PostEvent(Dated(0, Tag(1), today), false);
+  popAndSend();  // a game of one machine marks nothing
+  EXPECT_TRUE(sentDays.empty());
+
+  PlayNetworked(true);
+  scheduler.PostEvent(Dated(0, Tag(1), today), false);
+  EXPECT_EQ(TagOf(*scheduler.PopDueEvent()), 1u);
+  EXPECT_TRUE(scheduler.OutgoingPackets().empty());  // not before the day's events are done
+  popAndSend();
+  popAndSend();
+  EXPECT_EQ(sentDays, (std::vector<u32>{0}));
+  today.AddDays(1);
+  popAndSend();
+  EXPECT_EQ(sentDays, (std::vector<u32>{0, 0}));
+
+  GetRouterHooks().hasGameStarted = [] { return false; };  // the lobby and the start
+  today.AddDays(1);
+  popAndSend();
+  EXPECT_EQ(sentDays.size(), 2u);
 }
 
 TEST_F(SchedulerTest, PostingAtADateBeforeDayOneQueuesAsDueNow) {

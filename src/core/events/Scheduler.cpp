@@ -5,6 +5,7 @@
 #include "core/base/Diagnostics.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
+#include "core/time/ClockEvents.h"
 
 namespace qz {
 
@@ -58,21 +59,66 @@ std::unique_ptr<CQZEvent> PopFront(std::deque<std::unique_ptr<CQZEvent>>& events
   return event;
 }
 
+bool GameHasStarted() {
+  const auto started = GetRouterHooks().hasGameStarted;
+  return started && started();
+}
+
+// A client in a running networked game routes its own dated events of a day
+// only where the host's stream says the host routed its own.
+bool FollowsHostDays() { return !IsHost() && IsNetworked() && GameHasStarted(); }
+bool MarksDaysForClients() { return IsHost() && IsNetworked() && GameHasStarted(); }
+
+bool IsHostDayMarker(const CQZEvent& event) {
+  u32 days = 0;
+  return ReadTimerDateDays(event, days) && days == 0;
+}
+
 }  // namespace
 
-std::unique_ptr<CQZEvent> CScheduler::PopDueEvent() {
-  if (!queue_.empty()) return PopFront(queue_);
-  // The host routes its due dated events before it counts the next day, and
-  // the events it sends meanwhile come before that day's date.
-  if (!received_.empty() && received_.front()->GetType() != CQZEVT_TIMER_DATE) return PopFront(received_);
+void CScheduler::TakeHostDayMarkers() {
+  while (!received_.empty() && IsHostDayMarker(*received_.front())) {
+    hostDayDone_ = CurrentGameDate();
+    received_.pop_front();
+  }
+}
+
+std::unique_ptr<CQZEvent> CScheduler::PopDueDated(bool mayRouteToday) {
   const CQZEvent* top = heap_.Top();
   const CQZEvent* agentTop = agentHeap_.Top();
   const bool agentFirst =
       agentTop && (!top || CEventHeap::DateKey(agentTop->GetBody()->due) < CEventHeap::DateKey(top->GetBody()->due));
-  CEventHeap& from = agentFirst ? agentHeap_ : heap_;
   const CQZEvent* next = agentFirst ? agentTop : top;
-  if (next && CurrentGameDate().IsAtOrAfter(next->GetBody()->due)) return from.Pop();
+  const CGameDate today = CurrentGameDate();
+  if (!next || !today.IsAtOrAfter(next->GetBody()->due)) return nullptr;
+  if (!mayRouteToday && !today.IsAfter(next->GetBody()->due)) return nullptr;
+  return agentFirst ? agentHeap_.Pop() : heap_.Pop();
+}
+
+void CScheduler::MarkDayDoneForClients() {
+  if (!MarksDaysForClients()) return;
+  const CGameDate today = CurrentGameDate();
+  if (markedDay_ == today) return;
+  markedDay_ = today;
+  RouteEventRemoteNow(std::make_unique<CTimerDateEvent>(0));
+}
+
+std::unique_ptr<CQZEvent> CScheduler::PopDueEvent() {
+  if (!queue_.empty()) return PopFront(queue_);
+  TakeHostDayMarkers();
+  const bool following = FollowsHostDays();
+  // Once the host has marked today done, what it sent after the mark it
+  // decided after its own dated events of today, and so comes after ours.
+  if (following && hostDayDone_.IsAtOrAfter(CurrentGameDate())) {
+    if (std::unique_ptr<CQZEvent> dated = PopDueDated(true)) return dated;
+  }
+  // What the host sent before it marked its day done comes before this
+  // machine's own dated events of that day; the host's next date waits for
+  // them, and ends the host's day as a mark would.
+  if (!received_.empty() && received_.front()->GetType() != CQZEVT_TIMER_DATE) return PopFront(received_);
+  if (std::unique_ptr<CQZEvent> dated = PopDueDated(!following || !received_.empty())) return dated;
   if (!received_.empty()) return PopFront(received_);
+  MarkDayDoneForClients();
   return nullptr;
 }
 
@@ -191,6 +237,8 @@ void CScheduler::Clear() {
   agentHeap_.Clear();
   outgoing_.clear();
   refused_ = 0;
+  hostDayDone_ = CGameDate{};
+  markedDay_ = CGameDate{};
 }
 
 std::vector<u64> CScheduler::HeapWalk() const {

@@ -6,6 +6,12 @@
 //   - on a client, the events received from the host, first in first out,
 //     behind the due-now queue; a date among them waits until the heap holds
 //     nothing due by today, as the host's next day waits for its heap,
+//   - in a running networked game, the day marks: once the host has routed
+//     everything due by today, it sends a date of zero days; a client routes
+//     its own dated events of a day only after the host's events received
+//     before that mark (or before the next date). So where the host's
+//     decisions of a day fall among a client's own events of that day does
+//     not depend on when its packets arrive,
 //   - the outgoing list: packet events (core/packets/Packet.h) that wait for the end
 //     of the frame to be sent to the other machines,
 //   - the input list: input events collected since the last frame.
@@ -80,8 +86,9 @@ class CScheduler {
 
   // The due-now queue's head; else the next received event, unless it is a
   // new date while a heap's top is due; else the earlier of the two heaps'
-  // tops (the game's on a tie) when today is on or after its due date; else
-  // the next received event; else null.
+  // tops (the game's on a tie) when today is on or after its due date (on a
+  // client, of today only once the host's day is marked done); else the next
+  // received event; else null, and the host marks its day done.
   std::unique_ptr<CQZEvent> PopDueEvent();
   // The heap's top whatever its date.
   std::unique_ptr<CQZEvent> Pop() { return heap_.Pop(); }
@@ -167,6 +174,12 @@ class CScheduler {
   const std::vector<std::unique_ptr<CPacketEvent>>& OutgoingPackets() const { return outgoing_; }
 
  private:
+  void TakeHostDayMarkers();
+  // The earlier heap's top when due by today; one due today only when
+  // `mayRouteToday`, one of an earlier day always.
+  std::unique_ptr<CQZEvent> PopDueDated(bool mayRouteToday);
+  void MarkDayDoneForClients();
+
   CEventHeap heap_;
   CEventHeap agentHeap_;
   std::deque<std::unique_ptr<CQZEvent>> queue_;
@@ -174,6 +187,8 @@ class CScheduler {
   std::vector<std::unique_ptr<CPacketEvent>> outgoing_;
   std::vector<std::unique_ptr<CQZEvent>> input_;
   u32 refused_ = 0;
+  CGameDate hostDayDone_;  // a client: the last day the host marked done
+  CGameDate markedDay_;    // the host: the last day it marked done
 };
 
 // The one scheduler of the program.

@@ -180,6 +180,10 @@ void CGameClock::AddDays(u32 days) {
   }
   currentDate_ = target < kFirstGameDate.DayNumber() ? kFirstGameDate
                                                      : CGameDate::FromDayNumber(static_cast<i32>(target));
+  // A client takes what the host decides in these months and years only
+  // after the date has done its own work there (its ledgers rolled over,
+  // every country's month run); the host then takes them at the same point.
+  const CHostDecisionHold hold;
   if (currentDate_.month != before.month) {
     RouteNow(std::make_unique<CDateChangeEvent>(CQZEVT_TIMER_MONTH, currentDate_));
   }
