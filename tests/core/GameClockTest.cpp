@@ -266,6 +266,24 @@ TEST_F(GameClockTest, AYearChangeAnnouncesMonthThenYearThen177) {
   EXPECT_EQ(Seen::announcedDates, (std::vector<CGameDate>{{1, 0, 1600}, {1, 0, 1600}}));
 }
 
+// What the host decides while the countries take their month (money given on
+// the last day of a year, a revolt) waits for the year to turn, as a client
+// takes it only after its own date has run.
+TEST_F(GameClockTest, DecisionsMadeInTheMonthAreRoutedAfterTheYearTurns) {
+  GetRouterHooks().gameObject = [](CQZEvent& event) {
+    Seen::allTypes.push_back(event.GetType());
+    if (event.GetType() == CQZEVT_TIMER_MONTH) RouteEventEverywhereNow(test::Plain(CQZEVT_PING, IdAll));
+    return kNotConsumed;
+  };
+  clock->SetDate({28, 11, 1599});
+  clock->AddDays(3);
+  EXPECT_FALSE(HostDecisionsHeld());
+  EXPECT_EQ(Seen::allTypes, (std::vector<u32>{CQZEVT_TIMER_MONTH, CQZEVT_TIMER_YEAR, CQZEVT_UNNAMED_177}));
+  GetScheduler().RouteAllDue();
+  EXPECT_EQ(Seen::allTypes,
+            (std::vector<u32>{CQZEVT_TIMER_MONTH, CQZEVT_TIMER_YEAR, CQZEVT_UNNAMED_177, CQZEVT_PING}));
+}
+
 TEST_F(GameClockTest, AMonthChangeAnnouncesTheMonthOnly) {
   clock->SetDate({25, 4, 1600});
   clock->AddDays(3);
