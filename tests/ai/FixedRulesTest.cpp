@@ -16,6 +16,10 @@
 #include "country/object/CountryTable.h"
 #include "country/object/MessageSlots.h"
 #include "country/province/CentreOfTrade.h"
+#include "country/requests/RequestBodies.h"
+#include "core/events/EventClasses.h"
+#include "core/events/EventTypes.h"
+#include "core/events/Router.h"
 #include "world/settlements/City.h"
 #include "world/settlements/TradingPost.h"
 
@@ -78,6 +82,33 @@ TEST_F(FixedRulesTest, TheRebelsLagTheLowestRealLandLevelAndThePiratesTheHighest
   Levels(france, kSunni, 30, 12);
   EXPECT_EQ(RebelLandLevel(), 20);  // counted from 21
   EXPECT_EQ(PirateNavalLevel(), 19);
+}
+
+// An appearance reaches every machine as the fleet it makes, and each takes
+// up the pirates' new level there: a client that left them at their monthly
+// level measured every country's victory points against the wrong navy.
+TEST_F(FixedRulesTest, APirateFleetMadeOnAnyMachineBringsThePiratesToEnglandsNavalLevel) {
+  auto* pirates = dynamic_cast<CPirateCountry*>(CreateCountry(kPirateCountry));
+  ASSERT_NE(pirates, nullptr);
+  const FixedRuleCountryHooks saved = GetFixedRuleCountryHooks();
+  InstallFixedRules();
+  Levels(england, kCatholic, 5, 10);
+  Levels(pirates, kCatholic, 0, 19);
+  Use(900, 5);
+  static bool host;
+  GetRouterHooks().isHost = [] { return host; };
+  for (bool onHost : {true, false}) {
+    host = onHost;
+    pirates->technology->SetLevel(kNavalTech, 19);
+    auto event = std::make_unique<CPayloadEvent<CFleetBody>>(CQZEVT_CREATE_FLEET, CountryId(kPirateCountry));
+    event->Body().province = 900;
+    event->Body().fleet = NewObjectId();
+    event->Body().warships = 2;
+    pirates->HandleEvent(*event);
+    EXPECT_EQ(pirates->technology->GetLevel(kNavalTech), 9) << (onHost ? "host" : "client");
+  }
+  GetRouterHooks().isHost = nullptr;
+  GetFixedRuleCountryHooks() = saved;
 }
 
 // What the raid told the local player: the message type and the province

@@ -157,6 +157,7 @@ void InstallFixedRules() {
   hooks.pirateInit = &PirateInit;
   hooks.pirateTickLoop = &PirateTickLoop;
   hooks.pirateTimerMonth = &PirateTimerMonth;
+  hooks.pirateFleetCreated = &FollowNavalPowers;
 }
 
 }  // namespace qz

@@ -54,5 +54,8 @@ i32 PirateValue(u32 seaProvinceId);
 void SpawnPirates(CPirateCountry& pirates);
 // Each free pirate fleet may move to a richer neighbouring sea (host only).
 void RoamPirates(CPirateCountry& pirates);
+// Once a fleet of theirs has appeared, the pirates' naval level follows
+// England's (else Holland's, else France's), on every machine.
+void FollowNavalPowers(CPirateCountry& pirates);
 
 }  // namespace qz

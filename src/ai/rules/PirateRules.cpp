@@ -57,7 +57,12 @@ i32 LiveUnits(const CCountry& country) {
   return count;
 }
 
-// After an appearance the pirates sail with the great navies' skill.
+}  // namespace
+
+// After an appearance the pirates sail with the great navies' skill. Every
+// machine takes this up as the appearance's fleet reaches it: set by the host
+// alone, the pirates' level would differ until their next month, and with it
+// every country's monthly victory points measured against them.
 void FollowNavalPowers(CPirateCountry& pirates) {
   if (!pirates.technology) return;
   const i32 own = pirates.technology->GetLevel(kNavalTech);
@@ -73,6 +78,8 @@ void FollowNavalPowers(CPirateCountry& pirates) {
   pirates.technology->SetLevel(kNavalTech, level);
   if (pirates.technology->GetLevel(kNavalTech) != own) pirates.RefreshUnits();
 }
+
+namespace {
 
 u32 RichestSea(u32 excluded) {
   u32 best = 0;
@@ -171,7 +178,6 @@ void SpawnPirates(CPirateCountry& pirates) {
   pirates.lastSpawnProvince = sea;
   const u16 ships = static_cast<u16>(2 + Rand() % 3);
   pirates.PostCreateFleet(NewObjectId(), sea, ships, 0, 0);
-  FollowNavalPowers(pirates);
 }
 
 void RoamPirates(CPirateCountry& pirates) {

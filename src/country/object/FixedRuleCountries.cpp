@@ -47,4 +47,10 @@ int CPirateCountry::OnTimerMonth(CQZEvent& event) {
   return hook ? hook(*this, event) : CCountry::OnTimerMonth(event);
 }
 
+int CPirateCountry::OnCreateFleet(CQZEvent& event) {
+  const int result = CCountry::OnCreateFleet(event);
+  if (auto hook = GetFixedRuleCountryHooks().pirateFleetCreated) hook(*this);
+  return result;
+}
+
 }  // namespace qz

@@ -26,6 +26,8 @@ struct FixedRuleCountryHooks {
   i32 (*pirateInit)(CPirateCountry& pirates) = nullptr;
   int (*pirateTickLoop)(CPirateCountry& pirates, CQZEvent& event) = nullptr;
   int (*pirateTimerMonth)(CPirateCountry& pirates, CQZEvent& event) = nullptr;
+  // After the base handler has made a fleet of theirs, on every machine.
+  void (*pirateFleetCreated)(CPirateCountry& pirates) = nullptr;
 };
 
 FixedRuleCountryHooks& GetFixedRuleCountryHooks();
@@ -51,6 +53,7 @@ class CPirateCountry : public CCountry {
   i32 InitCountrySpecifics() override;
   int OnTickLoop(CQZEvent& event) override;
   int OnTimerMonth(CQZEvent& event) override;
+  int OnCreateFleet(CQZEvent& event) override;
 
   // Compared with the game date by the pirates' tick handler.
   CGameDate nextSpawnDate;
