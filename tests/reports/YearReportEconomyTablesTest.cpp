@@ -234,6 +234,13 @@ TEST_F(EconomyTables, SortingByEachKindOfCellKeepsEqualRowsInTheirOrder) {
     EXPECT_EQ(table.Orders(), (std::vector<i32>{1, 3, 0, 2})) << c.kind;
     table.OnShow();
     EXPECT_EQ(table.Orders(), (std::vector<i32>{1, 3, 0, 2})) << c.kind << " again";
+    // Largest first, and equal rows still in the order they were built:
+    // the descending order is not the ascending one read backwards.
+    table.sortAscending = 0;
+    table.OnShow();
+    EXPECT_EQ(table.Orders(), (std::vector<i32>{0, 2, 1, 3})) << c.kind << " descending";
+    table.OnShow();
+    EXPECT_EQ(table.Orders(), (std::vector<i32>{0, 2, 1, 3})) << c.kind << " descending again";
   }
   // The fortress column follows the level, not the word: "None" (0) before
   // "Castle" (3) before "Bastion" (6) whatever the words' letters.
