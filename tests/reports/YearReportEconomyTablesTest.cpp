@@ -4,8 +4,8 @@
 // their claims and row clicks, and the alliance and war lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -265,9 +265,8 @@ TEST_F(EconomyTables, TheMaintenancePageHasARowPerArmWithItsCountAndUpkeep) {
     ASSERT_TRUE(symbol >= 29 && symbol <= 34) << symbol;
     const std::size_t arm = static_cast<std::size_t>(symbol - 29);
     EXPECT_EQ(Cell(page, r, 1), "%000" + std::to_string(counts[arm])) << symbol;
-    char cost[32];
-    std::snprintf(cost, sizeof cost, "%%000%.0f", upkeeps[arm]);
-    EXPECT_EQ(Cell(page, r, 2), cost) << symbol;
+    const f64 shown = page.Row(r)->Cell(2)->GetValue();
+    EXPECT_NEAR(shown, upkeeps[arm], 1e-4 * std::max(1.0, upkeeps[arm])) << symbol;
     if (counts[arm] == 0) EXPECT_EQ(Cell(page, r, 2), "%0000") << symbol;
   }
   EXPECT_GT(upkeeps[0], 0.0);
