@@ -255,6 +255,35 @@ TEST_F(ConsoleCampaignTest, TheWordsChangeWhatTheySay) {
   EXPECT_EQ(england.godMode, 0);
 }
 
+// The six switches hold through months and years of the game they were set
+// in, and are not saved: the next game of the same run, a load typed in the
+// console, begins with them clear and the fog as the game option has it.
+TEST_F(ConsoleCampaignTest, TheSwitchesHoldThroughTheGameAndTheNextGameBeginsWithThemClear) {
+  ASSERT_TRUE(Start());
+  const u8 CGlobalState::*const flags[] = {&CGlobalState::totalControl, &CGlobalState::fogOfWarOff,
+                                           &CGlobalState::noTroopLimits, &CGlobalState::nativesAsleep,
+                                           &CGlobalState::rebelsOff, &CGlobalState::aiPeaceful};
+  ASSERT_EQ(GlobalState().fogOfWarOff, 0) << "the campaign's fog option is on";
+  for (const char* word : {"cardinaux", "stormhelde", "ironcrowntsar", "palvon", "mire", "brask"}) Run(word);
+  for (const auto flag : flags) ASSERT_EQ(GlobalState().*flag, 1);
+  // Four hundred days: months, a year's turn, the options page left alone.
+  for (int frame = 0; frame < 40; ++frame) {
+    run_->RunFrames(1, GameClock()->TicksPerDay() * 10);
+    for (std::size_t i = 0; i < std::size(flags); ++i) {
+      ASSERT_EQ(GlobalState().*flags[i], 1) << "switch " << i << " on " << GameClock()->GetDate().day << "."
+                                            << GameClock()->GetDate().month + 1 << "." << GameClock()->GetDate().year;
+    }
+  }
+  Press(os::vk::kF12);
+  TypeLine("save probe");
+  ASSERT_TRUE(std::filesystem::is_regular_file(ConsoleSave("probe")));
+  EXPECT_EQ(test::ReadFile(ConsoleSave("probe")).find("fogofwaroff"), std::string::npos);
+  TypeLine("load probe");
+  ASSERT_TRUE(WaitForTime());
+  for (std::size_t i = 0; i < std::size(flags); ++i) EXPECT_EQ(GlobalState().*flags[i], 0) << "switch " << i;
+  EXPECT_EQ(run_->Finish(), 0);
+}
+
 TEST_F(ConsoleCampaignTest, EventRevoltInfoAndAiReachTheirCountries) {
   ASSERT_TRUE(Start());
   CCountry& england = Country("ENG");

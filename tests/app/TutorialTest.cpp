@@ -15,6 +15,7 @@
 #include "ShellFixture.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
+#include "core/files/TextDB.h"
 #include "core/input/InputEvents.h"
 #include "core/objects/IdSpace.h"
 #include "country/diplomacy/Relations.h"
@@ -28,14 +29,17 @@
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
 #include "os/display/HeadlessDisplay.h"
+#include "platform/pictures/Palette.h"
 #include "reports/messages/MessageBoxes.h"
 #include "reports/messages/MessageCenter.h"
+#include "reports/messages/MessageLog.h"
 #include "reports/tutorial/TutorialScreen.h"
 #include "support/FramePng.h"
 #include "ui/screen/InfoArrow.h"
 #include "ui/screen/Sidebar.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapGeometry.h"
+#include "world/map/WorldMap.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 
@@ -451,6 +455,115 @@ TEST_F(TutorialTest, ATutorialSavedDuringStepSevenGoesOnWithStepSeven) {
   ASSERT_NE(Screen()->CurrentStep(), nullptr);
   EXPECT_EQ(Screen()->StepCounter(), 7);
   EXPECT_EQ(Screen()->CurrentStep()->action, action);
+  run_->Finish();
+}
+
+// A headless run answers every box as it opens, so the lesson stands between
+// two steps at the end of a frame. Loaded again, the game's first frames
+// start its clock but let no time pass: the lesson must wait for time, as
+// the unsaved game would, so that the loaded game saved at once is the same.
+TEST_F(TutorialTest, ALoadedLessonTakesItsNextStepOnlyOnceTimeHasPassed) {
+  const MessageCenterHooks saved = GetMessageCenterHooks();
+  GetMessageCenterHooks().openBox = [](const MessageBoxRequest&) {};
+  ASSERT_TRUE(Run().StartUp());
+  for (int i = 0; i < test::kPatienceFrames && !Screen(); ++i) run_->RunFrames(1, 1);
+  ASSERT_NE(Screen(), nullptr);
+  // Step 5 removes the arrows at once: after it the lesson stands between
+  // steps 5 and 6 until the next tick loop.
+  for (int i = 0; i < 200 && !(Screen()->StepCounter() >= 5 && !Screen()->CurrentStep()); ++i) Days(1);
+  ASSERT_EQ(Screen()->CurrentStep(), nullptr);
+  const i32 counter = Screen()->StepCounter();
+  const i32 savedStep = Screen()->SavedStep();
+  EXPECT_EQ(savedStep, counter + 1);
+  const std::string game = "scenarios\\save games\\between.qzg";
+  std::filesystem::create_directories(UserPath(game).parent_path());
+  ASSERT_TRUE(GameObject()->SaveNow(game));
+  GameObject()->SetFileName(game);
+  GameObject()->loadPending = 1;
+  run_->RunFrames(1, 0);
+  for (int i = 0; i < test::kPatienceFrames && !(Screen() && GameClock() && GameClock()->IsRunning()); ++i) {
+    run_->RunFrames(1, 0);
+  }
+  ASSERT_NE(Screen(), nullptr);
+  ASSERT_TRUE(GameClock()->IsRunning());
+  const CGameDate loadedOn = GameClock()->GetDate();
+  // Frames without time: the lesson stands.
+  run_->RunFrames(3, 0);
+  EXPECT_EQ(Screen()->StepCounter(), counter);
+  EXPECT_EQ(Screen()->CurrentStep(), nullptr);
+  EXPECT_EQ(Screen()->SavedStep(), savedStep) << "saved again at once, the step is the one read";
+  // A frame with a day in it: the next step begins.
+  Days(1);
+  EXPECT_NE(GameClock()->GetDate(), loadedOn);
+  EXPECT_EQ(Screen()->StepCounter(), counter + 1);
+  run_->Finish();
+  GetMessageCenterHooks() = saved;
+}
+
+// The lesson points at the map by the names the map gives its provinces.
+TEST_F(TutorialTest, TheLessonNamesThePlacesItPointsAtAsTheMapDoes) {
+  ASSERT_TRUE(StartTutorial());
+  const auto script = LoadTutorialScript("");
+  std::vector<i32> pointedAt;
+  for (const auto& step : script) {
+    if (step->action == kTutorialAddArrowsPid) pointedAt.insert(pointedAt.end(), step->arguments.begin(), step->arguments.end());
+  }
+  ASSERT_FALSE(pointedAt.empty());
+  std::string texts;
+  for (const char* key : {"TUT_LISBON_1", "TUT_LISBON_2", "TUT_CAPE_2", "TUT_INDIA_4", "TUT_COLONY_2", "TUT_BRAZIL_4"}) {
+    texts += std::string(TextDB().GetText(key)) + "\n";
+  }
+  for (const i32 id : pointedAt) {
+    const std::string name = GetProvince(static_cast<u32>(id)).GetName();
+    ASSERT_FALSE(name.empty());
+    EXPECT_NE(texts.find(name), std::string::npos) << "province " << id << " is " << name << " on the map";
+  }
+  EXPECT_NE(std::string(TextDB().GetText("TUT_LISBON_2")).find(GetProvince(static_cast<u32>(Screen()->capital)).GetName()),
+            std::string::npos);
+  run_->Finish();
+}
+
+// An arrow stands over the lesson's box, and a province the box would hide
+// is brought beside it.
+TEST_F(TutorialTest, ArrowsStandOverTheBoxAndTheProvinceItWouldHideIsMovedBesideIt) {
+  ASSERT_TRUE(StartTutorial());
+  const u32 lisbon = static_cast<u32>(Screen()->capital);
+  // The box opens over the map's middle: the arrow points into it, and Lisbon
+  // is put there first.
+  CentreMapOnMessageProvince(static_cast<i32>(lisbon));
+  Frames(1);
+  Script({"AddArrowsPos;0;0;0;360;300", "AddArrowsPid;0;0;0;" + std::to_string(lisbon),
+          "ShowMessage;0;0;0;TUT_LISBON_1;TUT_LISBON_2;TUT_LISBON_3;TUT_LISBON_4"});
+  for (int i = 0; i < 20 && Screen()->OpenMessage() == 0; ++i) Frames(1);
+  const CMessageButtonsBox* box = FindMessageBox(Screen()->OpenMessage());
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(Screen()->ArrowCount(), 2u);
+  Frames(2);
+  // The province's centre is in view and clear of the box.
+  const CMapPoint centre = GetProvinceCentre(static_cast<i32>(lisbon));
+  CMapPoint at;
+  MapToScreen(centre.x, centre.y, at);
+  const CMapViewState& view = MapViewState();
+  EXPECT_TRUE(at.x >= view.viewport[0] && at.x < view.viewport[2] && at.y >= view.viewport[1] && at.y < view.viewport[3])
+      << at.x << "," << at.y;
+  EXPECT_FALSE(at.x >= box->x && at.x < box->x + box->width && at.y >= box->y && at.y < box->y + box->height)
+      << at.x << "," << at.y << " under the box at " << box->x << "," << box->y;
+  // The point arrow's picture over the box: its filled pixels are on the screen.
+  const CInfoArrow* arrow = Screen()->Arrow(0);
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_TRUE(box->ContainsPoint(arrow->origin.x, arrow->origin.y));
+  const CPalette* palette = GetPalette("arrows.act");
+  ASSERT_NE(palette, nullptr);
+  const u16 fill = static_cast<u16>(palette->Table(kBrightnessNormal)[3]);
+  const std::vector<u16>& frame = run_->Display()->Frame();
+  int filled = 0;
+  for (i32 y = arrow->origin.y - 32; y < arrow->origin.y + 32; ++y) {
+    for (i32 x = arrow->origin.x - 32; x < arrow->origin.x + 32; ++x) {
+      if (x >= 0 && y >= 0 && x < 800 && y < 600) filled += frame[static_cast<std::size_t>(y * 800 + x)] == fill ? 1 : 0;
+    }
+  }
+  EXPECT_GT(filled, 200) << "the arrow is drawn over the box";
+  test::WriteFramePng(test::FrameDumpDir() / "tutorial_arrow_over_box.png", frame.data(), 800, 600, 1600);
   run_->Finish();
 }
 

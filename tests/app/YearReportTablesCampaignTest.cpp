@@ -4,9 +4,11 @@
 // rebels' hold on a Spanish province.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ShellFixture.h"
+#include "core/time/GameClock.h"
 #include "core/files/TextDB.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/DiplomacyLists.h"
@@ -98,6 +100,34 @@ TEST_F(YearReportTablesCampaign, TheCampaignsAlliancesWarsAndEnglandsForces) {
   i32 others = 0;
   for (u32 id = 0; id <= 98; ++id) others += GetCountry(id) && id != TagToCountryId("ENG") ? 1 : 0;
   EXPECT_EQ(friends->RowCount(), others);
+  EXPECT_EQ(run_->Finish(), 0);
+}
+
+// France is at war with England from the start, and a month at war keeps a
+// military alliance for ten more years: that must not cut the Auld
+// Alliance's own end, 1560, down to 1502, as the alliances page showed.
+TEST_F(YearReportTablesCampaign, TheAuldAllianceKeepsItsEndThroughFrancesMonthsAtWar) {
+  ChooseScenario("1492.qzg", "ENG");
+  ASSERT_TRUE(Start());
+  const u32 fra = TagToCountryId("FRA"), sco = TagToCountryId("SCO");
+  const auto auld = [&]() -> const CAlliance* {
+    const CAlliance* found = nullptr;
+    EachInList<CAlliance>(DiplomacyLists().alliances, [&](CAlliance& a) {
+      const bool both = std::find(a.members.begin(), a.members.end(), fra) != a.members.end() &&
+                        std::find(a.members.begin(), a.members.end(), sco) != a.members.end();
+      if (a.type == alliance_type::kMilitary && both) found = &a;
+    });
+    return found;
+  };
+  ASSERT_NE(auld(), nullptr);
+  ASSERT_EQ(auld()->expiry.year, 1560);
+  ASSERT_TRUE(GetCountry(fra)->IsAtWar());
+  for (int frame = 0; frame < 9; ++frame) run_->RunFrames(1, GameClock()->TicksPerDay() * 10);
+  ASSERT_GE(GameClock()->GetDate().month, 2) << "two months have turned";
+  ASSERT_NE(auld(), nullptr);
+  EXPECT_EQ(auld()->expiry.year, 1560);
+  auto* alliances = Shown<CAlliancesPage>(18);
+  ASSERT_NE(alliances, nullptr);
   EXPECT_EQ(run_->Finish(), 0);
 }
 

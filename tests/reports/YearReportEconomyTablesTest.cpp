@@ -4,7 +4,11 @@
 // their claims and row clicks, and the alliance and war lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <limits>
+#include <memory>
+#include <string>
 
 #include "YearReportTablesFixture.h"
 #include "core/events/EventTypes.h"
@@ -13,11 +17,14 @@
 #include "country/diplomacy/DiplomacyLists.h"
 #include "country/diplomacy/Relations.h"
 #include "country/economy/Loan.h"
+#include "country/province/COTList.h"
+#include "country/province/CentreOfTrade.h"
 #include "country/object/TagTable.h"
 #include "reports/yearreport/DiplomacyPages.h"
 #include "reports/yearreport/EconomyTablePages.h"
 #include "reports/yearreport/EstablishmentPages.h"
 #include "ui/toolkit/ScrollBox.h"
+#include "world/map/MapConstants.h"
 #include "world/provinces/TradeGoods.h"
 
 namespace qz::test {
@@ -165,6 +172,107 @@ TEST_F(EconomyTables, AProvinceWithASettlementHasAValueRowWithItsGoodsSymbol) {
   EXPECT_STREQ(page.GetRolloverText(row.x + 10, row.y + 5), TextDB().GetText("_EYRSYMBOL_WINE_ROLLOVER_"));
 }
 
+// The production column is a year of the monthly production: a gold
+// province of value 4 and gold value 6 makes 6 x 4 / 12 = 2 a month, 24 a
+// year; blockaded, half of it, 12.
+TEST_F(EconomyTables, TheProductionColumnShowsTwelveMonthsOfProduction) {
+  CGoods gold("GOLD", 2);
+  CProvince& mine = Owned(34, "Minehill");
+  mine.goods = &gold;
+  mine.goldValue = 6;
+  CityIn(mine, 2000.0f).value = 4.0f;
+  {
+    CProvinceValuePage page;
+    page.OnShow();
+    ASSERT_EQ(page.RowCount(), 1);
+    EXPECT_EQ(Cell(page, 0, 3), "%00024 $");
+  }
+  mine.blockaded = 1;
+  CProvinceValuePage page;
+  page.OnShow();
+  EXPECT_EQ(Cell(page, 0, 3), "%00012 $");
+  mine.blockaded = 0;
+  mine.goldValue = 0;
+}
+
+// A row for each centre of trade: its province's name, the player's and the
+// others' shares of its 20 places, its value, and what sending a merchant to
+// that centre's province costs the player.
+TEST_F(EconomyTables, TradeRowsShowSharesValueAndTheMerchantCostOfTheCentresProvince) {
+  CentresOfTrade().Clear();
+  const u32 eng = england_->GetCountryId();
+  // Two lands nobody holds; the first then becomes England's, which makes
+  // its merchant cost differ, so that each row must show its own province's.
+  u32 near = 0, far = 0;
+  for (u32 id = 1; id <= kLastMapProvince && far == 0; ++id) {
+    const CProvince& p = GetProvince(id);
+    if (!p.IsLand() || p.owner || p.cot) continue;
+    (near == 0 ? near : far) = id;
+  }
+  ASSERT_NE(far, 0u);
+  CCentreOfTrade* leading = CentresOfTrade().AddCentreOfTrade(near);
+  CCentreOfTrade* trailing = CentresOfTrade().AddCentreOfTrade(far);
+  ASSERT_TRUE(leading && trailing);
+  Owned(near, "Marketon");
+  ASSERT_NE(england_->GetMerchantCost(near), england_->GetMerchantCost(far));
+  leading->merchants[eng] = std::make_unique<CCOTMerchant>();
+  leading->merchants[eng]->level = 6.0f;  // 6 of 10: (6 + 10 free) x 5 = 80, 4 x 5 = 20
+  leading->merchantTotal = 10;
+  leading->value = 40.0f;
+  trailing->merchants[eng] = std::make_unique<CCOTMerchant>();
+  trailing->merchants[eng]->level = 2.0f;  // 2 of 10: 2 x 5 = 10, (8 + 10 free) x 5 = 90
+  trailing->merchantTotal = 10;
+  trailing->value = 25.0f;
+  CTradePage page;
+  page.OnShow();
+  ASSERT_EQ(page.RowCount(), 2);
+  struct Expected {
+    u32 province;
+    const char* ours;
+    const char* others;
+    const char* value;
+  };
+  for (const Expected& e : {Expected{near, "%00080", "%00020", "%00040 $"}, Expected{far, "%00010", "%00090", "%00025 $"}}) {
+    const std::string name = std::string("%000") + GetProvince(e.province).GetName();
+    i32 row = -1;
+    for (i32 r = 0; r < page.RowCount(); ++r) row = Cell(page, r, 0) == name ? r : row;
+    ASSERT_GE(row, 0) << name;
+    EXPECT_EQ(Cell(page, row, 1), e.ours);
+    EXPECT_EQ(Cell(page, row, 2), e.others);
+    EXPECT_EQ(Cell(page, row, 3), e.value);
+    const i32 cost = static_cast<i32>(england_->GetMerchantCost(e.province));
+    EXPECT_EQ(Cell(page, row, 4), "%000" + std::to_string(cost) + " $") << name;
+  }
+  ASSERT_NE(page.TotalRow(), nullptr);
+  EXPECT_EQ(page.TotalRow()->Cell(3)->text, "%00065 $");
+  CentresOfTrade().Clear();
+}
+
+// One row per arm in service: its symbol, how many serve and their monthly
+// upkeep; an arm nobody serves in costs nothing.
+TEST_F(EconomyTables, TheMaintenancePageHasARowPerArmWithItsCountAndUpkeep) {
+  const std::array<i32, 6> counts = {5000, 0, 2, 3, 0, 1};
+  const u32 arms[6] = {kInfantry, kCavalry, kArtillery, kWarships, kGalleys, kTransports};
+  for (std::size_t i = 0; i < 6; ++i) england_->unitCounts[arms[i]] = counts[i];
+  CMaintenancePage page;
+  page.OnShow();
+  ASSERT_EQ(page.RowCount(), 6);
+  const f64 upkeeps[6] = {england_->GetInfantryMaintenance(), england_->GetCavalryMaintenance(),
+                          england_->GetArtilleryMaintenance(), england_->GetWarshipMaintenance(),
+                          england_->GetGalleyMaintenance(), england_->GetTransportMaintenance()};
+  for (i32 r = 0; r < page.RowCount(); ++r) {
+    const i32 symbol = page.Row(r)->Cell(0)->GetSymbol();
+    ASSERT_TRUE(symbol >= 29 && symbol <= 34) << symbol;
+    const std::size_t arm = static_cast<std::size_t>(symbol - 29);
+    EXPECT_EQ(Cell(page, r, 1), "%000" + std::to_string(counts[arm])) << symbol;
+    const f64 shown = page.Row(r)->Cell(2)->GetValue();
+    EXPECT_NEAR(shown, upkeeps[arm], 1e-4 * std::max(1.0, upkeeps[arm])) << symbol;
+    if (counts[arm] == 0) EXPECT_EQ(Cell(page, r, 2), "%0000") << symbol;
+  }
+  EXPECT_GT(upkeeps[0], 0.0);
+  for (const u32 arm : arms) england_->unitCounts[arm] = 0;
+}
+
 // --- cells ---------------------------------------------------------------------
 
 TEST(YearReportCells, FortressWordsAndStrengths) {
@@ -234,6 +342,13 @@ TEST_F(EconomyTables, SortingByEachKindOfCellKeepsEqualRowsInTheirOrder) {
     EXPECT_EQ(table.Orders(), (std::vector<i32>{1, 3, 0, 2})) << c.kind;
     table.OnShow();
     EXPECT_EQ(table.Orders(), (std::vector<i32>{1, 3, 0, 2})) << c.kind << " again";
+    // Largest first, and equal rows still in the order they were built:
+    // the descending order is not the ascending one read backwards.
+    table.sortAscending = 0;
+    table.OnShow();
+    EXPECT_EQ(table.Orders(), (std::vector<i32>{0, 2, 1, 3})) << c.kind << " descending";
+    table.OnShow();
+    EXPECT_EQ(table.Orders(), (std::vector<i32>{0, 2, 1, 3})) << c.kind << " descending again";
   }
   // The fortress column follows the level, not the word: "None" (0) before
   // "Castle" (3) before "Bastion" (6) whatever the words' letters.

@@ -20,6 +20,9 @@ struct Context {
   std::filesystem::path root;  // the data folder being written
   TextTable text;
   std::shared_ptr<WorldModel> world;  // set by the map step
+  // The name of every map province as "db\province.csv" gives it (index =
+  // id; set by the province step), for texts that name places.
+  std::vector<std::string> provinceNames;
   // --builtin-coastlines: draw the land from the coarse outlines of
   // MapOutlines.cpp instead of the data set (for the generator's own tests).
   bool builtinCoastlines = false;

@@ -116,10 +116,10 @@ std::vector<int> LakesOf(const WorldModel& world, const WorldProvince& p) {
 
 std::string NameOf(int index, const auto& names) { return std::string(names[static_cast<std::size_t>(index)]); }
 
-std::string ProvinceRow(const WorldModel& world, const WorldProvince& p, NameMaker& names) {
+std::string ProvinceRow(const WorldModel& world, const WorldProvince& p, NameMaker& names, std::string& name) {
   const ProvinceTraits t = TraitsOf(p);
   const bool land = p.kind == ProvinceKind::Land;
-  const std::string name = land ? names.Make(CultureOf(p), p.id, 0) : names.MakeWater(world, p);
+  name = land ? names.Make(CultureOf(p), p.id, 0) : names.MakeWater(world, p);
   // A few lands are known by a second name of their own.
   const std::string second = land && Roll(p.id, 40, 6) == 0 ? names.Make(CultureOf(p), p.id, 1) : "#N/A";
   Positions at;
@@ -254,8 +254,10 @@ bool Run(Context& ctx) {
   const WorldModel& world = *ctx.world;
   NameMaker names;
   std::string text = std::string(kHeader) + "\r\n" + NullRow();
+  ctx.provinceNames.assign(qz::kLastMapProvince + 1, std::string());
   for (int id = 1; id <= static_cast<int>(qz::kLastMapProvince); ++id) {
-    text += ProvinceRow(world, world.provinces[static_cast<std::size_t>(id)], names);
+    text += ProvinceRow(world, world.provinces[static_cast<std::size_t>(id)], names,
+                        ctx.provinceNames[static_cast<std::size_t>(id)]);
   }
   AddTexts(ctx);
   return WriteText(ctx, "db\\goods.csv", GoodsTable()) && WriteText(ctx, "db\\province.csv", text);

@@ -20,9 +20,12 @@
 //
 // The places are chosen by code from the campaign's lands, as the fixtures'
 // are: the province nearest each place among those the rule allows (the
-// colonies among the provinces nobody holds in 1492). Sources: histories of
-// the voyages of Dias, da Gama and Cabral, of the Cape Verde islands, of the
-// Anglo-Portuguese alliance and of the Portuguese posts in Morocco.
+// colonies among the provinces nobody holds in 1492). The texts tell the
+// history by its own names and point at the map by the map's: a "{place}"
+// mark becomes the name the province table gives that province. Sources:
+// histories of the voyages of Dias, da Gama and Cabral, of the Cape Verde
+// islands, of the Anglo-Portuguese alliance and of the Portuguese posts in
+// Morocco.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -136,7 +139,8 @@ constexpr std::array<Message, 16> kMessages = {{
     {"TUT_WELCOME", "Portugal, 1492",
      "Your Majesty, King John II of Portugal: for seventy years your captains have sailed down the coast of Africa.",
      kGoOn, "This lesson follows them to India. The game waits while a box like this one is open."},
-    {"TUT_LISBON", "Lisbon", "The arrow points at Lisbon, your capital on the Tagus, where the fleets fit out.", kGoOn,
+    {"TUT_LISBON", "{lisbon}",
+     "The arrow points at {lisbon}, your capital, the Lisbon of this map, where the fleets fit out.", kGoOn,
      "Drag the map with the mouse, or use the arrow keys, to look around the realm."},
     {"TUT_PROVINCE", "The province window",
      "The window on the left shows the province you selected: its people, its goods and what it can build.", kGoOn,
@@ -152,25 +156,28 @@ constexpr std::array<Message, 16> kMessages = {{
      "A fleet carries soldiers where they are needed. Raise two armies of infantry in Lisbon.", kGoOn,
      "Cavalry will come later."},
     {"TUT_CAPE", "The Cape of Good Hope",
-     "In 1488 Bartolomeu Dias rounded the southern cape of Africa. Sail a fleet down the coast past the Mina to find "
-     "it again.",
+     "In 1488 Bartolomeu Dias rounded the southern cape of Africa. Sail a fleet down the coast past {elmina} to "
+     "{cape}, the cape of this map, to find it again.",
      kGoOn, "Move a fleet with a right click on the sea: unknown waters open as it passes."},
     {"TUT_INDIA", "The road to India",
      "On 8 July 1497 Vasco da Gama sailed from Lisbon. He called at Malindi and reached Calicut on 20 May 1498.",
-     kGoOn, "Sail on past the Cape to Malindi and to Calicut."},
+     kGoOn, "Sail on past {cape} to {malindi} and to {calicut}, where the arrows point."},
     {"TUT_CALICUT", "The pepper of Calicut",
-     "Calicut is the market of the Malabar coast: pepper, cinnamon and cloves. It is now a centre of trade.", kGoOn,
+     "{calicut} stands where Calicut, the market of the Malabar coast, stood: pepper, cinnamon and cloves. It is "
+     "now a centre of trade.",
+     kGoOn,
      "A merchant sails for it: wait for him to take his place. The merchants' button sends more."},
     {"TUT_TRADE", "Trade",
-     "Your merchant has his place at Calicut. Merchants in centres of trade bring the treasury its income.", kGoOn,
+     "Your merchant has his place at {calicut}. Merchants in centres of trade bring the treasury its income.", kGoOn,
      "Put money into trade to raise your trade level."},
     {"TUT_COLONY", "The Cape Verde islands",
-     "The islands were settled from 1462. Send a colonist there with the colonists' button: in this lesson every "
-     "colonist arrives.",
+     "The islands were settled from 1462: on this map they are {capeverde}. Send a colonist there with the "
+     "colonists' button: in this lesson every colonist arrives.",
      kGoOn, "Found a trading post on the coast of Africa as well."},
     {"TUT_BRAZIL", "Brazil",
      "On 22 April 1500 Pedro Alvares Cabral, on his way to India, sighted a new land in the west.", kGoOn,
-     "Load an army onto a fleet, land it at Porto Seguro, clear the natives and found a colony."},
+     "Load an army onto a fleet, land it in {brazil}, where Porto Seguro would be, clear the natives and found a "
+     "colony."},
     {"TUT_GARRISON", "A garrison",
      "Your colonies stand. Natives and rivals will try them, and a colony needs soldiers.", kGoOn,
      "Bring an army of at least 3000 men to %s."},
@@ -192,13 +199,29 @@ std::vector<std::string> MessageArgs(const Message& m, std::string_view button) 
   return {stem + "_1", stem + "_2", stem + "_3", stem + "_4", std::string(button)};
 }
 
-void AddMessageTexts(Context& ctx) {
+// A "{place}" mark of the texts and the name of the province it stands for.
+struct PlaceName {
+  const char* mark;
+  std::string name;
+};
+
+std::string WithNames(std::string text, const std::vector<PlaceName>& names) {
+  for (const PlaceName& n : names) {
+    const std::string mark = n.mark;
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + n.name.size())) {
+      text.replace(at, mark.size(), n.name);
+    }
+  }
+  return text;
+}
+
+void AddMessageTexts(Context& ctx, const std::vector<PlaceName>& names) {
   for (const Message& m : kMessages) {
     const std::string stem = m.stem;
-    ctx.AddText(stem + "_1", m.title);
-    ctx.AddText(stem + "_2", m.lead);
-    ctx.AddText(stem + "_3", m.closing);
-    ctx.AddText(stem + "_4", m.task);
+    ctx.AddText(stem + "_1", WithNames(m.title, names));
+    ctx.AddText(stem + "_2", WithNames(m.lead, names));
+    ctx.AddText(stem + "_3", WithNames(m.closing, names));
+    ctx.AddText(stem + "_4", WithNames(m.task, names));
   }
 }
 
@@ -283,7 +306,7 @@ std::string Script(const Places& p) {
 }
 
 std::string Section(const WorldModel& world, const CatalogueCountry& country, const Holdings& h,
-                    const std::vector<int>& extraKnown, const std::string& extras, const char* capitalName) {
+                    const std::vector<int>& extraKnown, const std::string& extras) {
   std::vector<int> known = h.known;
   for (const int id : extraKnown) {
     if (!Contains(known, id)) known.push_back(id);
@@ -297,10 +320,9 @@ std::string Section(const WorldModel& world, const CatalogueCountry& country, co
   out << "    ownedprovinces = " << IdList(h.owned) << "\n";
   out << "    controlledprovinces = " << IdList(h.owned) << "\n";
   out << "    nationalprovinces = " << IdList(CoreProvinces(world, country.id)) << "\n";
+  // The towns bear their provinces' names, as the campaign's do.
   for (const int id : h.owned) {
-    out << "    city = { ";
-    if (id == h.capital) out << "name = \"" << capitalName << "\" ";
-    out << "location = " << id << " population = " << TownPopulation(world, id, id == h.capital);
+    out << "    city = { location = " << id << " population = " << TownPopulation(world, id, id == h.capital);
     if (id == h.capital) out << " capital = yes";
     out << " }\n";
   }
@@ -312,6 +334,7 @@ std::string Section(const WorldModel& world, const CatalogueCountry& country, co
 struct Lesson {
   std::string scenario;
   std::string script;
+  Places places;
 };
 
 Lesson Tutorial(const WorldModel& world, const std::vector<int>& owners) {
@@ -340,22 +363,40 @@ Lesson Tutorial(const WorldModel& world, const std::vector<int>& owners) {
   // lesson's to find.
   const std::string crown = "    diplomats = 3\n    merchants = 1\n    colonists = 2\n";
   Lesson lesson;
-  // The capitals bear their own names in the lesson's texts.
-  lesson.scenario = header.str() + global + Section(world, *portugal, lisbon, {p.elmina}, crown, "Lisbon") +
-                    Section(world, *england, london, {}, "", "London") + Section(world, *morocco, fez, {}, "", "Fez") +
-                    Section(world, *spain, castile, {}, "", "Toledo");
+  lesson.scenario = header.str() + global + Section(world, *portugal, lisbon, {p.elmina}, crown) +
+                    Section(world, *england, london, {}, "") + Section(world, *morocco, fez, {}, "") +
+                    Section(world, *spain, castile, {}, "");
   lesson.script = Script(p);
+  lesson.places = p;
   return lesson;
 }
 
+// The lesson's places by the names the map gives them; without a map, by
+// the history's.
+std::vector<PlaceName> NamesOf(const Context& ctx, const Places* p) {
+  const auto name = [&](int id, const char* history) {
+    const auto at = static_cast<std::size_t>(id);
+    return p && at < ctx.provinceNames.size() && !ctx.provinceNames[at].empty() ? ctx.provinceNames[at]
+                                                                                : std::string(history);
+  };
+  return {{"{lisbon}", name(p ? p->lisbon : 0, "Lisbon")},      {"{cape}", name(p ? p->cape : 0, "the Cape")},
+          {"{malindi}", name(p ? p->malindi : 0, "Malindi")},   {"{calicut}", name(p ? p->calicut : 0, "Calicut")},
+          {"{capeverde}", name(p ? p->capeVerde : 0, "Cape Verde")}, {"{brazil}", name(p ? p->brazil : 0, "Brazil")},
+          {"{elmina}", name(p ? p->elmina : 0, "the Mina")}};
+}
+
 bool Run(Context& ctx) {
-  AddMessageTexts(ctx);
-  if (!ctx.world) return true;
+  if (!ctx.world) {
+    AddMessageTexts(ctx, NamesOf(ctx, nullptr));
+    return true;
+  }
   const Lesson lesson = Tutorial(*ctx.world, ProvinceOwners1492(*ctx.world));
   if (lesson.scenario.empty()) {
     std::fprintf(stderr, "worldgen: the sample world has no places for scenarios\\tutorial.qzg\n");
+    AddMessageTexts(ctx, NamesOf(ctx, nullptr));
     return false;
   }
+  AddMessageTexts(ctx, NamesOf(ctx, &lesson.places));
   return WriteGameFile(ctx, "scenarios\\tutorial.qzg", lesson.scenario) &&
          WriteGameFile(ctx, "db\\tutorial.csv", lesson.script);
 }

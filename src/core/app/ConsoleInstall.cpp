@@ -3,6 +3,7 @@
 #include "core/app/FillIfUnset.h"
 #include "core/app/ShellHooks.h"
 #include "core/input/Input.h"
+#include "country/state/GlobalState.h"
 #include "frontend/net/NetService.h"
 #include "frontend/net/NetSession.h"
 #include "game/GameStart.h"
@@ -57,7 +58,13 @@ void InstallSessionSlots() {
 }  // namespace
 
 void InstallConsole() {
-  FillIfUnset(GetGameStartHooks().createConsole, [] { CreateConsole(); });
+  // The console's switches belong to the game it is made for: a game that
+  // begins, new or loaded, begins with them clear, whatever the last game of
+  // this run had switched on.
+  FillIfUnset(GetGameStartHooks().createConsole, [] {
+    CreateConsole();
+    GlobalState().ClearConsoleSwitches();
+  });
   FillIfUnset(GetShutDownHooks().deleteConsole, [] { DeleteConsole(); });
   FillIfUnset(GetFrameHooks().drawConsole, [] {
     if (CConsole* console = Console()) console->Draw();

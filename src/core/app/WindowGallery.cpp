@@ -30,15 +30,18 @@
 #include "military/units/NavalUnit.h"
 #include "military/units/UnitStack.h"
 #include "core/events/Scheduler.h"
+#include "core/input/InputEvents.h"
 #include "events/game/EventArchive.h"
 #include "events/missions/Mission.h"
 #include "platform/drawables/DrawList.h"
 #include "platform/fonts/BitmapFont.h"
 #include "platform/pictures/Colour.h"
 #include "platform/pictures/Screen.h"
+#include "reports/messages/EventWindow.h"
 #include "reports/messages/MessageCenter.h"
 #include "ui/map/IconLayout.h"
 #include "ui/screen/MainInterface.h"
+#include "ui/toolkit/PictureButton.h"
 #include "ui/toolkit/ScrollBox.h"
 #include "windows/WindowSupport.h"
 #include "windows/colonists/ColonistWindow.h"
@@ -117,6 +120,33 @@ bool ShowFirstEvent(CMainInterface& ui) {
     return window->PanelShown();
   }
   return false;
+}
+
+// A button of a window clicked as the player clicks it: pressed and let go
+// over its middle.
+void ClickButtonOf(CDrawable& window, const CPictureButton* button) {
+  if (!button) return;
+  for (const u32 type : {CQZEVT_MOUSELBDOWN, CQZEVT_MOUSELBUP}) {
+    auto click = std::make_unique<CInputEvent>(type, IdAll);
+    click->Input().x = button->x + button->GetWidth() / 2;
+    click->Input().y = button->y + button->GetHeight() / 2;
+    window.HandleEvent(*click);
+  }
+}
+
+// An event told on its scroll, unrolled and turned to its second page: the
+// page buttons with the page's number between them.
+bool ShowEventScroll(CMainInterface& ui) {
+  std::string text;
+  for (int i = 0; i < 6; ++i) {
+    text += "Boabdil hands the keys of the Alhambra to the Catholic Monarchs, and the last Moorish kingdom of "
+            "Iberia passes to the crowns of Castile and Aragon. ";
+  }
+  CEventWindow* window = OpenEventWindow("The Fall of Granada", "2 January 1492", text, ui.capital);
+  if (!window) return false;
+  ClickButtonOf(*window, window->ScrollButton());
+  ClickButtonOf(*window, window->PageRightButton());
+  return !window->IsRolledUp() && window->CurrentPage() == 1;
 }
 
 // The missions window with its first offer picked.
@@ -621,6 +651,8 @@ std::vector<Shot> EnglandShots() {
       {"31-loan-to-austria", &ShowLoanToAustria},
       {"32-good-of-london", [](CMainInterface& ui) { return ShowProvince(ui, CapitalOf("ENG"), kWindowTradeGood); }},
       {"33-gold", [](CMainInterface& ui) { return ShowProvince(ui, GoldProvince(), kWindowTradeGood); }},
+      // Last: the scroll stays open over what follows.
+      {"44-event-scroll-second-page", &ShowEventScroll},
   };
 }
 

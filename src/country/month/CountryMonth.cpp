@@ -311,7 +311,9 @@ int CCountry::OnGameStarted(CQZEvent& event) {
   return kNotConsumed;
 }
 
-// At war, the military alliance holds for ten more years from each month.
+// At war, the military alliance holds for at least ten more years from each
+// month. The war pushes the end out, never in: an alliance a treaty made for
+// decades (the Auld Alliance, to 1560) keeps its own end.
 void CCountry::ExtendMilitaryAllianceAtWar() {
   if (!IsAtWar() || !relations || !relations->IsInMilitaryAlliance()) return;
   const CObjectIdHolder* holder = FindObjectById(relations->GetMilitaryAllianceId());
@@ -319,7 +321,7 @@ void CCountry::ExtendMilitaryAllianceAtWar() {
   if (!alliance) return;
   CGameDate expiry = CurrentGameDate();
   expiry.AddYears(10);
-  alliance->expiry = expiry;
+  if (expiry.IsAfter(alliance->expiry)) alliance->expiry = expiry;
 }
 
 namespace {

@@ -83,6 +83,15 @@ void CGlobalState::Init() {
   LoadLevelTables();
 }
 
+void CGlobalState::ClearConsoleSwitches() {
+  rebelsOff = 0;
+  fogOfWarOff = 0;
+  totalControl = 0;
+  noTroopLimits = 0;
+  aiPeaceful = 0;
+  nativesAsleep = 0;
+}
+
 void CGlobalState::Free() {
   ClearDiplomacyLists();
   discoveries.reset();

@@ -75,6 +75,8 @@ class CGlobalState {
   int Read(CStatementReader& reader);
   CListNode* Write() const;
 
+  // Clears the console's six switches, for a game that begins.
+  void ClearConsoleSwitches();
   void MonthlyRecount();
   void OnGameStarted();
   void RecountTechGroups();
@@ -107,7 +109,8 @@ class CGlobalState {
   u8 fantasy = 0;
   u8 dutch = 0;
   // The console's switches, for the game being played on this machine
-  // (single player only; never saved). No province revolts:
+  // (single player only; never saved: each game starts with them clear, and
+  // the fog of war as the game option says). No province revolts:
   u8 rebelsOff = 0;
   // The local player plays without fog of war (the game option off).
   u8 fogOfWarOff = 0;

@@ -300,6 +300,11 @@ CQuestionBox* OpenQuestionBox(const char* key, u32 value) {
 
 bool IsMessageBoxOpen(u32 serial) { return OpenBoxSerials().count(serial) != 0; }
 
+const CMessageButtonsBox* FindMessageBox(u32 serial) {
+  const auto found = OpenBoxes().find(serial);
+  return found != OpenBoxes().end() ? found->second : nullptr;
+}
+
 void CloseAllMessageBoxes() {
   const std::map<u32, CMessageButtonsBox*> open = OpenBoxes();
   for (const auto& [serial, box] : open) {

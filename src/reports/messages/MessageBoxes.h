@@ -146,6 +146,8 @@ CQuestionBox* OpenQuestionBox(const char* key, u32 value);
 CMessageButtonsBox* OpenMessageBox(const MessageBoxRequest& request);
 // Whether a box of this serial is still open.
 bool IsMessageBoxOpen(u32 serial);
+// The open box of this serial (null once it is closed).
+const CMessageButtonsBox* FindMessageBox(u32 serial);
 // Takes every open box out of the side bar and deletes it: they belong to
 // the game that ends, and what they show goes with it.
 void CloseAllMessageBoxes();

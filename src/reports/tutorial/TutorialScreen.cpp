@@ -8,11 +8,20 @@
 #include "country/requests/RequestBodies.h"
 #include "game/GameStart.h"
 #include "game/ScenarioInfo.h"
+#include "reports/messages/MessageBoxes.h"
 #include "ui/screen/InfoArrow.h"
 #include "ui/toolkit/WindowFrame.h"
+#include "world/map/MapConstants.h"
+#include "world/map/MapGeometry.h"
+#include "world/map/WorldMap.h"
 
 namespace qz {
 namespace {
+
+// The main interface's last pass, after the top bar and the message boxes.
+constexpr u32 kArrowPass = 5;
+// Half an arrow: a province closer than this to the box counts as under it.
+constexpr i32 kArrowReach = 32;
 
 bool IsArrowAction(i32 action) {
   return action == kTutorialAddArrows || action == kTutorialAddArrowsPos || action == kTutorialAddArrowsPid;
@@ -47,6 +56,7 @@ void CTutorialScreen::ForgetMessage() {
   if (pausedForMessage_) PostLocalPause(CQZEVT_UNPAUSE);
   pausedForMessage_ = 0;
   messageShown_ = 0;
+  messageClosed_ = 0;
   openMessage_ = 0;
 }
 
@@ -76,10 +86,40 @@ int CTutorialScreen::DrawInterface(u32 pass) {
     current_.reset();
   }
   const int result = CMainInterface::DrawInterface(pass);
-  if (pass == 2) {
+  // The arrows point at what the lesson's box talks about: they stand over
+  // the boxes and the top bar, which are drawn after the side bar's pass.
+  if (pass == kArrowPass) {
     for (const auto& arrow : arrows_) arrow->Draw(pass);
   }
   return result;
+}
+
+// A province the lesson points at must not lie under the lesson's own box:
+// the map moves so that the first such province stands in the middle of the
+// wider part of the view beside the box.
+void CTutorialScreen::ShowArrowedProvinceBesideBox() {
+  const CMessageButtonsBox* box = FindMessageBox(openMessage_);
+  if (!box) return;
+  const auto arrow = std::find_if(arrows_.begin(), arrows_.end(),
+                                  [](const auto& a) { return a->province != 0 && IsMapProvince(a->province); });
+  if (arrow == arrows_.end()) return;
+  const CMapViewState& view = MapViewState();
+  const i32 left = view.viewport[0], top = view.viewport[1], right = view.viewport[2], bottom = view.viewport[3];
+  if (right <= left || bottom <= top) return;
+  const CMapPoint centre = GetProvinceCentre(static_cast<i32>((*arrow)->province));
+  CMapPoint at;
+  MapToScreen(centre.x, centre.y, at);
+  const bool inView = at.x >= left && at.x < right && at.y >= top && at.y < bottom;
+  const bool underBox = at.x > box->x - kArrowReach && at.x < box->x + box->width + kArrowReach &&
+                        at.y > box->y - kArrowReach && at.y < box->y + box->height + kArrowReach;
+  if (inView && !underBox) return;
+  const i32 leftPart = box->x - left;
+  const i32 rightPart = right - (box->x + box->width);
+  const i32 wantX = rightPart >= leftPart ? (box->x + box->width + right) / 2 : (left + box->x) / 2;
+  const i32 wantY = (top + bottom) / 2;
+  SetMapScroll(centre.x - ((wantX - (left + right) / 2) << view.zoom),
+               centre.y - ((wantY - (top + bottom) / 2) << view.zoom));
+  SetMapDirty();
 }
 
 i32 CTutorialScreen::GetColonisationChance(u32 provinceId) const {
@@ -117,13 +157,22 @@ bool CTutorialScreen::CanDeclareWar(u32 id) const {
 }
 
 void CTutorialScreen::RunTutorialStep() {
-  if (const CGameStart* game = GameObject(); game && game->clockHeld) return;
   // The lesson goes on with game time: not before the game's time first
-  // runs, nor while the player or another box holds it. Only its own
-  // message, which holds the time itself, is watched for its closing.
+  // runs, nor while the player or another box holds it, nor on a tick loop
+  // after which no game time has passed. A loaded game's first frames, which
+  // start its clock but let no time pass, so leave the lesson where the
+  // saved game left it: the unsaved game, too, would take its next step only
+  // after its next time. Only the lesson's own message, which holds the time
+  // itself, is watched for its closing, and the step after it begins on the
+  // next tick loop that time runs.
   const CGameClock* clock = GameClock();
+  const u32 gameTicks = clock ? clock->GameTicks() : 0;
+  const bool timePassed = gameTicks != ticksAtLastLoop_ || messageClosed_;
+  ticksAtLastLoop_ = gameTicks;
+  if (const CGameStart* game = GameObject(); game && game->clockHeld) return;
   const bool ownMessage = current_ && current_->action == kTutorialShowMessage && messageShown_;
-  if ((!clock || !clock->IsRunning()) && !ownMessage) return;
+  if ((!clock || !clock->IsRunning() || !timePassed) && !ownMessage) return;
+  messageClosed_ = 0;
   if (!current_) {
     if (script_.empty()) return;
     current_ = std::move(script_.front());

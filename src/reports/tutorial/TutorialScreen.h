@@ -1,10 +1,12 @@
 #pragma once
 // CTutorialScreen: the local player's main interface in a tutorial scenario.
 // It runs the tutorial's script one step at a time on the tick loop while
-// game time runs (a step that waits is asked again on the next one), points at buttons, places and
-// provinces with arrows, and keeps a new player to the lesson: no warships
-// or galleys, cavalry only once the script allows it, colonists that always
-// settle once the script says so, and no war but the script's own.
+// game time runs (a step that waits is asked again on the next one), points
+// at buttons, places and provinces with arrows drawn over everything else (a
+// province the lesson's box would hide is brought beside it), and keeps a
+// new player to the lesson: no warships or galleys, cavalry only once the
+// script allows it, colonists that always settle once the script says so,
+// and no war but the script's own.
 //
 // The open message of a "ShowMessage" step is known by the serial of its box
 // in the side bar, never by a pointer: the player closes the box, the side
@@ -72,6 +74,7 @@ class CTutorialScreen : public CMainInterface {
  private:
   void RestoreDoneStep(const CTutorialStep& step);
   void ForgetMessage();
+  void ShowArrowedProvinceBesideBox();
   // True when the step is done.
   bool Act(CTutorialStep& step);
   bool ShowMessage(CTutorialStep& step);
@@ -101,7 +104,12 @@ class CTutorialScreen : public CMainInterface {
   i32 stepCounter_ = 0;
   i32 rememberedProvince_ = 0;
   u32 openMessage_ = 0;
+  // The clock's game ticks at the last tick loop: a step runs only once
+  // they have moved.
+  u32 ticksAtLastLoop_ = 0;
   u8 messageShown_ = 0;
+  // The lesson's message has just been closed: the next step needs no time.
+  u8 messageClosed_ = 0;
   u8 pausedForMessage_ = 0;
   // The "CheckMerchant" values already matched by merchant successes.
   std::vector<i32> merchantsArrived_;

@@ -88,6 +88,7 @@ bool CTutorialScreen::ShowMessage(CTutorialStep& step) {
     if (openMessage_ != 0 && IsMessageBoxOpen(openMessage_)) return false;
     openMessage_ = 0;
     messageShown_ = 0;
+    messageClosed_ = 1;
     if (pausedForMessage_) PostLocalPause(CQZEVT_UNPAUSE);
     pausedForMessage_ = 0;
     return true;
@@ -106,6 +107,7 @@ bool CTutorialScreen::ShowMessage(CTutorialStep& step) {
   if (after == before || !IsMessageBoxOpen(after)) return true;
   messageShown_ = 1;
   openMessage_ = after;
+  ShowArrowedProvinceBesideBox();
   // A box whose type pauses has stopped the game itself.
   const CPauseControl* pause = GetPauseControl();
   if (!pause || !pause->IsPaused()) {
@@ -135,6 +137,7 @@ bool CTutorialScreen::ArrowAction(const CTutorialStep& step) {
       for (const i32 province : args) {
         arrows_.push_back(std::make_unique<CInfoArrow>(kProvinceArrowDuration, static_cast<u32>(province), 0u));
       }
+      ShowArrowedProvinceBesideBox();
       return true;
     default: return false;
   }

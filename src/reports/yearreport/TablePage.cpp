@@ -347,23 +347,26 @@ void CYearReportTablePage::OnShow() {
 void CYearReportTablePage::Sort(i32 column) {
   std::vector<std::unique_ptr<CWidget>> rows = box_->TakeLines();
   std::vector<std::unique_ptr<CWidget>> sorted;
-  // Each row goes after every row it is not less than: equal rows keep
-  // their order. The rows placed so far are in order, so the place is
-  // found by halving (a table of a thousand provinces sorts at once).
+  // Each row goes after every row it does not come before: equal rows keep
+  // their order, in either direction (read backwards, the ascending order
+  // would turn equal rows round). The rows placed so far are in order, so
+  // the place is found by halving (a table of a thousand provinces sorts at
+  // once).
   sorted.reserve(rows.size());
+  const bool ascending = sortAscending != 0;
   for (auto& line : rows) {
     const CTableCell* cell = static_cast<CTableRow&>(*line).Cell(column);
     auto place = sorted.end();
     if (cell) {
       place = std::upper_bound(sorted.begin(), sorted.end(), cell,
-                               [column](const CTableCell* value, const std::unique_ptr<CWidget>& row) {
+                               [column, ascending](const CTableCell* value, const std::unique_ptr<CWidget>& row) {
                                  const CTableCell* other = static_cast<CTableRow&>(*row).Cell(column);
-                                 return other && value->IsLess(*other);
+                                 if (!other) return true;
+                                 return ascending ? value->IsLess(*other) : other->IsLess(*value);
                                });
     }
     sorted.insert(place, std::move(line));
   }
-  if (!sortAscending) std::reverse(sorted.begin(), sorted.end());
   for (auto& line : sorted) box_->AddLine(std::move(line));
   box_->ScrollToTop();
 }
