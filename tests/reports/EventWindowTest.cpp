@@ -9,8 +9,6 @@
 #include "reports/messages/MessageBoxes.h"
 #include "ui/UiFixture.h"
 #include "ui/toolkit/Button.h"
-#include "ui/toolkit/PictureButton.h"
-#include "ui/toolkit/WindowFrame.h"
 
 namespace qz {
 namespace {
@@ -86,38 +84,6 @@ TEST_F(EventWindowTest, TheScrollUnrollsForGoodAndPagesStayInRange) {
   EXPECT_EQ(window->CurrentPage(), 0);
   ClickOn(*window, window->ScrollButton());
   EXPECT_FALSE(window->IsRolledUp());
-}
-
-// The box between the page buttons shows the page's number: its pixels
-// change as the page turns, and the number counts from 1.
-TEST_F(EventWindowTest, ThePageBoxShowsThePagesNumber) {
-  CEventWindow* window = OpenEventWindow("Title", "Subtitle", NumberedLines(25), 0);
-  ClickOn(*window, window->ScrollButton());
-  ASSERT_EQ(window->LastPage(), 2);
-  const CPictureButton* left = window->PageLeftButton();
-  const CPictureButton* right = window->PageRightButton();
-  // The box stands between the two buttons, on their row.
-  const i32 x0 = left->x + left->GetWidth(), x1 = right->x, y0 = left->y, y1 = left->y + left->GetHeight();
-  ASSERT_LT(x0, x1);
-  const auto boxPixels = [&] {
-    std::vector<u16> pixels;
-    Back()->Fill(0x1234);
-    ResetFreeSpans();
-    window->Draw(0);
-    for (i32 y = y0; y < y1; ++y) {
-      for (i32 x = x0; x < x1; ++x) pixels.push_back(Pixel(x, y));
-    }
-    return pixels;
-  };
-  const std::vector<u16> first = boxPixels();
-  EXPECT_EQ(window->PageNumberText(), "1");
-  ClickOn(*window, window->PageRightButton());
-  const std::vector<u16> second = boxPixels();
-  EXPECT_EQ(window->PageNumberText(), "2");
-  EXPECT_NE(first, second) << "the number in the box turns with the page";
-  ClickOn(*window, window->PageRightButton());
-  EXPECT_EQ(window->PageNumberText(), "3");
-  EXPECT_NE(boxPixels(), second);
 }
 
 TEST_F(EventWindowTest, CloseAndEnterEndTheWindow) {

@@ -1,7 +1,6 @@
 #include "reports/messages/EventWindow.h"
 
 #include <algorithm>
-#include <string>
 
 #include "core/files/TextDB.h"
 #include "platform/fonts/BitmapFont.h"
@@ -158,15 +157,6 @@ int CEventWindow::HandleEvent(CQZEvent& event) {
   return CWindowFrame::HandleEvent(event);
 }
 
-// The page box would be an empty frame without the number the player turns.
-void CEventWindow::DrawPageNumber() {
-  CImage* screen = GetScreenImage();
-  if (!screen || !textFont_) return;
-  const i32 w = pageNumberBox_->GetWidth(), h = pageNumberBox_->GetHeight();
-  textFont_->DrawTextCentred(PageNumberText(), pageNumberBox_->x + w / 2,
-                             pageNumberBox_->y + (h - FontHeight(textFont_)) / 2, screen, 0);
-}
-
 int CEventWindow::Draw(u32 argument) {
   CWindowFrame::Draw(argument);
   PlaceButtons();
@@ -174,7 +164,6 @@ int CEventWindow::Draw(u32 argument) {
     pageRight_->Draw(argument);
     pageLeft_->Draw(argument);
     pageNumberBox_->Draw(argument);
-    DrawPageNumber();
   }
   if (rolledUp_) scroll_->Draw(argument);
   close_->Draw(argument);

@@ -2,8 +2,7 @@
 // CEventWindow: an event told on a rolled scroll. It opens rolled up with
 // the event's title, a short subtitle and the scroll to click; the click
 // unrolls it for good and shows the text in pages of ten lines, with page
-// buttons and the page's number between them when there is more than one
-// page. A close button (Enter too) ends
+// buttons when there is more than one page. A close button (Enter too) ends
 // it; when the event names a province a second button centres the map on it
 // and the window stays. It registers itself with the side bar, which draws it,
 // feeds it events and deletes it when it answers 1.
@@ -42,9 +41,6 @@ class CEventWindow final : public CWindowFrame {
   i32 Province() const { return province_; }
   const std::string& Title() const { return title_; }
   const std::vector<std::string>& Lines() const { return lines_; }
-  // The number the page box between the page buttons shows: the current
-  // page counted from 1.
-  std::string PageNumberText() const { return std::to_string(currentPage_ + 1); }
   CButton* CloseButton() const { return close_.get(); }
   CButton* GotoButton() const { return goto_.get(); }
   CPictureButton* ScrollButton() const { return scroll_.get(); }
@@ -58,7 +54,6 @@ class CEventWindow final : public CWindowFrame {
   void DrawRolled(std::string_view subtitle);
   void RedrawOpenScroll();
   void DrawPageText();
-  void DrawPageNumber();
   int OfferPages(CQZEvent& event);
 
   std::unique_ptr<CSurfaceImage> background_;
