@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "ShellFixture.h"
@@ -22,6 +23,7 @@
 #include "military/units/UnitStack.h"
 #include "os/display/HeadlessDisplay.h"
 #include "platform/pictures/Image.h"
+#include "reports/messages/MessageLog.h"
 #include "support/FramePng.h"
 #include "ui/screen/MainInterface.h"
 #include "windows/combat/BattleWindows.h"
@@ -51,6 +53,14 @@ class CombatWindowsCampaignTest : public test::CampaignStartTest {
     CUnitStack order;
     order.Add(unit);
     order.QueueDestination(province, 1);
+  }
+  // The text of the message log's last line of the type, or "".
+  static std::string LastLogLine(i32 type) {
+    const CMessageLog* log = GetMessageLog();
+    for (int i = log ? log->Count() - 1 : -1; i >= 0; --i) {
+      if (log->Item(i).type == type) return log->Item(i).text;
+    }
+    return {};
   }
   void Dump(const char* name) {
     if (const CImage* back = run_->BackBuffer()) {
@@ -84,6 +94,10 @@ TEST_F(CombatWindowsCampaignTest, TheSelectedSquadronAttackedOpensTheNavalBattle
   run_->RunFrames(2, 1);
   EXPECT_EQ(ui->GetOpenWindowId(), kWindowNavalBattle);
   Dump("campaign_naval_battle.png");
+  // The news names the sea where the squadron is attacked, and France.
+  const std::string sea = GetProvince(ours->GetLocation()).GetName();
+  const std::string line = LastLogLine(128);
+  EXPECT_NE(line.find(std::string(france->GetName()) + " attacks our ships off " + sea + "."), std::string::npos) << line;
   EXPECT_EQ(run_->Finish(), 0);
 }
 
@@ -132,6 +146,9 @@ TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPh
       << "king at " << king->GetLocation() << ", the Army of Picardy at " << picardy->GetLocation();
   ASSERT_NE(king->GetBattle(), nullptr);
   EXPECT_EQ(king->GetLocation(), kPicardy);
+  const std::string picardyName = GetProvince(kPicardy).GetName();
+  EXPECT_NE(LastLogLine(129).find("Our army engages the enemy in " + picardyName + "."), std::string::npos)
+      << LastLogLine(129);
   // The player looks at the King's Army: its battle, in the fire phase, then
   // in the shock phase.
   ui->WindowForSelection();

@@ -7,7 +7,9 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
@@ -18,6 +20,7 @@
 #include "country/DiplomacyTestSupport.h"
 #include "country/diplomacy/PeaceOffer.h"
 #include "country/diplomacy/Relations.h"
+#include "country/economy/EconomyHooks.h"
 #include "country/economy/TechBase.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
 #include "country/handlers/PeaceTerms.h"
@@ -362,6 +365,40 @@ TEST_F(WarPeace, TakingTheEnemysCapitalRevealsItsProvinces) {
   C(1).HandleEvent(taken);
   EXPECT_EQ(GetProvince(300).GetController(), &C(1));
   for (u32 id : {300u, 241u, 242u}) EXPECT_TRUE(GetProvince(id).IsKnownBy(1)) << id;
+}
+
+// The beaten country's player reads where and by whom: "Our army is beaten
+// at %s by %s." (107) on land, "Our fleet is beaten off %s by %s." (109) at sea.
+TEST_F(WarPeace, TheBeatenSideHearsThePlaceAndTheWinner) {
+  War({1}, {2});
+  SetControllerType(2, kControllerLocalHuman);
+  struct Won {
+    CEventBody head;
+    u32 province = 0;
+    u32 flag = 0;
+    u16 count = 0;
+    u16 pad = 0;
+    u32 loser = 0;
+  };
+  static std::vector<std::tuple<u32, std::string, std::string>> told;
+  told.clear();
+  GetEconomyHooks().postGameMessage = [](u32 type, u32, u32, const char* first, const char* second) {
+    told.emplace_back(type, first, second);
+  };
+  GetProvince(240).SetName("Fontaineville");
+  CPayloadEvent<Won> won(CQZEVT_PROVBATTLEWON, CountryId(1));
+  won.Body().province = 240;
+  won.Body().count = 1;
+  won.Body().loser = 2;
+  C(1).HandleEvent(won);
+  GetEconomyHooks().postGameMessage = nullptr;
+  SetControllerType(2, kControllerComputer);
+  // Then the news of another's battle (122) goes to the same player.
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(std::get<0>(told[0]), GetProvince(240).IsLand() ? 107u : 109u);
+  EXPECT_EQ(std::get<1>(told[0]), "Fontaineville");
+  EXPECT_EQ(std::get<2>(told[0]), std::string(C(1).GetName()));
+  EXPECT_FALSE(std::get<2>(told[0]).empty());
 }
 
 }  // namespace

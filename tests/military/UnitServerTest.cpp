@@ -208,6 +208,31 @@ TEST_F(UnitServerTest, AnArmyTooLargeForTheRoomiestFleetBoardsWhatFits) {
   EXPECT_EQ(boarding[1].Id(24), small->GetId());
 }
 
+// The landing is timed from the sea where the carrying fleet lies: 3,000
+// foot (pace 2) landing on a plain with no port take trunc(1.0 x 30 / 2) =
+// 15 days, as a march over it would.
+TEST_F(UnitServerTest, AnArmyAboardLandsInTheDaysOfTheStepFromItsFleetsSea) {
+  constexpr u32 kSea = 1106, kShore = 1109;
+  Place(kSea, 5, 20).area = 139;
+  Place(kShore, 0, 30);
+  Link({{kStart, kSea}, {kSea, kShore}});
+  CNavalUnit* fleet = Fleet(england, kSea, 5);
+  CLandUnit* army = Army(england, kStart, 3000);
+  server.AddDestination(*army, kSea, 1);
+  for (int day = 0; day < 40 && army->carrier == nullptr; ++day) Advance(1);
+  ASSERT_EQ(army->carrier, fleet);
+  ASSERT_EQ(army->GetLocation(), 0u);
+  const CGameDate start = today;
+  server.AddDestination(*army, kShore, 1);
+  ASSERT_EQ(army->Path(), (std::vector<u32>{kShore}));
+  EXPECT_EQ(army->stepDue.DayNumber() - start.DayNumber(), 15);
+  Advance(14);
+  EXPECT_EQ(army->carrier, fleet);
+  Advance(1);
+  EXPECT_EQ(army->GetLocation(), kShore);
+  EXPECT_EQ(army->carrier, nullptr);
+}
+
 TEST_F(UnitServerTest, GalleysOffShoreFounderOutsideTheShelteredSeas) {
   constexpr u32 kSeaA = 1107, kSeaB = 1108;
   Place(kSeaA, 5, 40).area = 139;

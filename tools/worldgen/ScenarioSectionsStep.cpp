@@ -2,7 +2,8 @@
 //
 // - every state of 1492 opens its country section with its known, owned,
 //   controlled and national provinces and a city in each province it owns
-//   (the one nearest its capital marked as the capital), and a few carry the
+//   (the one nearest its capital marked as the capital; France's Boulogne
+//   walled, fortress level 1), and a few carry the
 //   debts, modifiers, treaty and war dates and archived events of 1491-1492
 //   below; Castile's host lies at Santa Fe, its siege camp before Granada,
 //   which the Emirate still holds on the campaign's first day, 1 January
@@ -59,6 +60,15 @@ std::string Extras(std::string_view tag) {
   return {};
 }
 
+// Boulogne, France's walled port on the Channel facing Calais: its
+// thirteenth-century ramparts and castle held Henry VII's army in October
+// 1492 until the peace of Etaples. The town is the French land nearest
+// Boulogne-sur-Mer (1.61 E, 50.73 N); 0 for every other state.
+int FortifiedTown(const WorldModel& world, const CatalogueCountry& country, const std::vector<int>& owned) {
+  if (country.tag != std::string_view("FRA") || owned.empty()) return 0;
+  return NearestLand(world, 1.61, 50.73, owned);
+}
+
 // What a state of 1492 holds: its provinces and a city in each it owns (the
 // one nearest its capital marked as the capital), then its extras.
 // A trading post overseas (0: none) is owned and known beside the land.
@@ -76,9 +86,11 @@ std::string CountryHoldings(const WorldModel& world, const CatalogueCountry& cou
   out << "    ownedprovinces = " << IdList(owned) << "\n";
   out << "    controlledprovinces = " << IdList(owned) << "\n";
   out << "    nationalprovinces = " << IdList(CoreProvinces(world, country.id)) << "\n";
+  const int fortified = FortifiedTown(world, country, h.owned);
   for (const int id : h.owned) {
     out << "    city = { location = " << id << " population = " << TownPopulation(world, id, id == h.capital);
     if (id == h.capital) out << " capital = yes";
+    if (id == fortified) out << " fortress = { level = 1 }";
     out << " }\n";
   }
   if (post != 0) out << "    tradingpost = { location = " << post << " level = 2 }\n";

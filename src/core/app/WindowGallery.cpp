@@ -15,6 +15,7 @@
 #include "core/app/ShellHooks.h"
 #include "core/app/WindowProc.h"
 #include "core/events/EventClasses.h"
+#include "core/files/SettingsFile.h"
 #include "core/objects/IdSpace.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/DiplomacyLists.h"
@@ -26,6 +27,7 @@
 #include "ui/menus/SelectionDots.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
+#include "military/combat/Combat.h"
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
 #include "military/units/UnitStack.h"
@@ -483,6 +485,107 @@ bool SquadronsMeet(CMainInterface& ui) {
   return ours->GetBattle() != nullptr;
 }
 
+// The game speed while a shot's subject is far off (the fastest), and while
+// a battle's phase stands for its picture (the slowest: the phase must not
+// end before the capture).
+void SetGameSpeed(u32 speed) {
+  if (CSettingsFile* settings = SettingsFile()) settings->SetWord(kWordGameSpeed, speed);
+}
+
+// Where the King's Army crosses: it boards the Channel Fleet in the bight off
+// England's capital and lands at Boulogne, where the Army of Picardy stands.
+constexpr u32 kChannelCrossing = 251;
+constexpr u32 kBoulogne = 281;
+
+// The King's Army carried over the Channel onto the Army of Picardy, by the
+// orders a player gives: the war of 1489 ends in a white peace at the first
+// month (three years old, nothing taken), England declares war anew once a
+// diplomat can go, the fleet puts out into the bight, the army boards it
+// and lands at Boulogne. Ready when the army fights there in the phase
+// asked for (fire or shock).
+class CLandingOrders {
+ public:
+  bool Ready(CMainInterface& ui, bool fire) {
+    CUnit* king = UnitNamed(ui, "The King's Army");
+    CUnit* fleet = UnitNamed(ui, "Channel Fleet");
+    const u32 france = TagToCountryId("FRA");
+    if (!king || !fleet || !GetCountry(france) || !IsMapProvince(kBoulogne)) {
+      std::fprintf(stderr, "gallery: the crossing has no %s\n", !king ? "King's Army" : !fleet ? "Channel Fleet" : "France");
+      return true;
+    }
+    if (const CCombat* battle = AsCombat(king->GetBattle())) {
+      if ((battle->firePhase != 0) != fire) return false;
+      SetGameSpeed(0);
+      return true;
+    }
+    if (step_ == 4) return true;  // landed and the battle is over: nothing to show
+    SetGameSpeed(kMaxGameSpeed);
+    Advance(ui, *king, *fleet, france);
+    return false;
+  }
+
+ private:
+  static void Order(CUnit& unit, u32 province) {
+    CUnitStack stack;
+    stack.Add(&unit);
+    stack.QueueDestination(province, 1);
+  }
+  void Advance(CMainInterface& ui, CUnit& king, CUnit& fleet, u32 france) {
+    const int before = step_;
+    Step(ui, king, fleet, france);
+    if (step_ != before) {
+      const CGameDate today = CurrentGameDate();
+      std::fprintf(stderr, "gallery: the crossing's step %d on %d.%d.%d\n", step_, today.day + 1, today.month + 1,
+                   today.year);
+    }
+  }
+  void Step(CMainInterface& ui, CUnit& king, CUnit& fleet, u32 france) {
+    switch (step_) {
+      case 0:
+        if (!ui.IsAtWarWith(france) && ui.CanDeclareWar(france)) {
+          ui.RequestSetupWar(france);
+          step_ = 1;
+        }
+        return;
+      case 1:
+        if (!ui.IsAtWarWith(france)) return;
+        Order(fleet, kChannelCrossing);
+        // The Western Squadron keeps the bight while the army crosses.
+        if (CUnit* escort = UnitNamed(ui, "Western Squadron")) Order(*escort, kChannelCrossing);
+        step_ = 2;
+        return;
+      case 2:
+        if (fleet.GetLocation() != kChannelCrossing || !fleet.Path().empty()) return;
+        if (king.AsLandUnit() && king.AsLandUnit()->carrier == &fleet) {
+          // A fleet lands troops only on a shore its country knows.
+          GetProvince(kBoulogne).Discover(ui.GetCountryId());
+          Order(king, kBoulogne);
+          step_ = 3;
+        } else if (king.Path().empty()) {
+          Order(king, kChannelCrossing);
+        }
+        return;
+      case 3:
+        if (king.GetLocation() == kBoulogne && !king.GetBattle()) step_ = 4;
+        return;
+      default: return;
+    }
+  }
+  int step_ = 0;
+};
+
+CLandingOrders& Landing() {
+  static CLandingOrders orders;
+  return orders;
+}
+
+// The King's Army in its battle at Boulogne, the map over it.
+bool ShowKingsBattle(CMainInterface& ui) {
+  CUnit* king = UnitNamed(ui, "The King's Army");
+  if (!king || !king->GetBattle()) return false;
+  return ShowUnits(ui, {"The King's Army"}) && ui.GetOpenWindowId() == kWindowLandBattle;
+}
+
 // The centre of trade of a province in window 4 or 15, the map over it.
 bool ShowCentre(CMainInterface& ui, u32 province, i32 window) {
   if (!IsMapProvince(province) || !GetProvince(province).cot) return false;
@@ -651,8 +754,13 @@ std::vector<Shot> EnglandShots() {
       {"31-loan-to-austria", &ShowLoanToAustria},
       {"32-good-of-london", [](CMainInterface& ui) { return ShowProvince(ui, CapitalOf("ENG"), kWindowTradeGood); }},
       {"33-gold", [](CMainInterface& ui) { return ShowProvince(ui, GoldProvince(), kWindowTradeGood); }},
-      // Last: the scroll stays open over what follows.
+      // The scroll stays open until the crossing's first shot shuts it.
       {"44-event-scroll-second-page", &ShowEventScroll},
+      // Last: the crossing runs the game on into the summer.
+      {"35-kings-army-battle-fire", &ShowKingsBattle, std::nullopt,
+       [](CMainInterface& ui) { return Landing().Ready(ui, true); }},
+      {"36-kings-army-battle-shock", &ShowKingsBattle, std::nullopt,
+       [](CMainInterface& ui) { return Landing().Ready(ui, false); }},
   };
 }
 

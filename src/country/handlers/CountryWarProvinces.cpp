@@ -71,8 +71,9 @@ const CCombatResultHead* CombatHead(const CQZEvent& event) {
   return head && IsMapProvince(head->province) ? head : nullptr;
 }
 
-void TellEnemy(u32 enemy, u32 type, const CProvince& province) {
-  TellCountryOrOthers(enemy, type, 0, province.GetName(), "");
+// The beaten side hears where and by whom.
+void TellEnemy(u32 enemy, u32 type, const CProvince& province, const CCountry& winner) {
+  TellCountryOrOthers(enemy, type, 0, province.GetName(), winner.GetName());
 }
 
 }  // namespace
@@ -126,7 +127,7 @@ int CCountry::OnProvinceBattleWon(CQZEvent& event) {
   const std::vector<u32> enemies = EnemiesOf(event, *head);
   for (u32 enemy : enemies) {
     if (IsHost() && SimRand().Next() % 100 < 10 && sea && IsRealCountry(enemy)) StealExploration(enemy);
-    TellEnemy(enemy, sea ? kNavalBattleLost : kLandBattleLost, province);
+    TellEnemy(enemy, sea ? kNavalBattleLost : kLandBattleLost, province, *this);
     NoteWarAction(*this, enemy, head->flag != 0);
   }
   baseVictoryPoints.Add(kVictoryBattles, head->flag != 0 ? 4.0f : 0.5f);

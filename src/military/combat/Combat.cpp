@@ -16,10 +16,10 @@
 #include "country/diplomacy/War.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
-#include "country/object/MessageSlots.h"
 #include "country/rulers/Leader.h"
 #include "game/GameStart.h"
 #include "military/combat/CombatEvents.h"
+#include "military/combat/CombatNews.h"
 #include "military/combat/CombatServer.h"
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
@@ -30,8 +30,6 @@ namespace {
 
 constexpr i32 kEurope = 2;
 constexpr u32 kBattleVictoryPoints = 2;
-// Messages for the local player when a battle starts.
-constexpr u32 kNavalAttacked = 128, kLandAttacked = 130, kNavalAttacking = 127, kLandAttacking = 129;
 
 // The rebels' battles are no news of a war.
 bool HasRebels(const CCombatSide& side) { return side.units.HasUnitOf(kRebelsCountry); }
@@ -202,8 +200,7 @@ void CCombat::Start() {
 
 void CCombat::PostStartMessage() const {
   const u32 local = LocalPlayerCountryId();
-  const auto post = GetMessageSlots().post2At;
-  if (!post || local == 0) return;
+  if (local == 0) return;
   const bool land = province_->IsLand();
   const u32 attacking = attacker_->leaderCountry ? attacker_->leaderCountry->GetCountryId()
                                                  : (attacker_->countries.empty() ? 0 : attacker_->countries.front());
@@ -211,13 +208,11 @@ void CCombat::PostStartMessage() const {
   const char* attackingName = attackingCountry ? attackingCountry->GetName() : "";
   u32 type = 0;
   if (defender_->units.HasUnitOf(local) && !HasRebels(*attacker_)) {
-    type = land ? kLandAttacked : kNavalAttacked;
+    type = land ? combat_news::kLandAttacked : combat_news::kNavalAttacked;
   } else if (attacker_->units.HasUnitOf(local) && !HasRebels(*defender_)) {
-    type = land ? kLandAttacking : kNavalAttacking;
+    type = land ? combat_news::kLandAttacking : combat_news::kNavalAttacking;
   }
-  if (type != 0) {
-    post(type, static_cast<i32>(attacking), province_->GetName(), attackingName, static_cast<i32>(provinceId_));
-  }
+  if (type != 0) PostCombatNews(type, attacking, attackingName, *province_);
 }
 
 void CCombat::Init() {

@@ -14,10 +14,10 @@
 #include "core/objects/IdSpace.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
-#include "country/object/MessageSlots.h"
 #include "country/rulers/Leader.h"
 #include "game/GameStart.h"
 #include "military/combat/CombatEvents.h"
+#include "military/combat/CombatNews.h"
 #include "military/combat/CombatTables.h"
 #include "military/leaders/LeaderManager.h"
 #include "military/units/LandUnit.h"
@@ -27,7 +27,6 @@
 namespace qz {
 namespace {
 
-constexpr u32 kSiegeOfOwnProvince = 132, kSiegeLaid = 131;
 constexpr f32 kCityFloor = 5000.0f;
 
 // The whole fortress level of the province's city (0 without a city).
@@ -353,17 +352,15 @@ void CSiegeCombat::Start() {
     return;
   }
   const u32 local = LocalPlayerCountryId();
-  const auto post = GetMessageSlots().post2At;
-  if (!HasGameStarted() || !post || local == 0) return;
+  if (!HasGameStarted() || local == 0) return;
   const CCountry* besieger = Attacker().leaderCountry;
   const u32 besiegerId = besieger ? besieger->GetCountryId() : 0;
   const char* besiegerName = besieger ? besieger->GetName() : "";
   const CCountry* controller = Province().GetController();
   if (controller && controller->GetCountryId() == local && !Attacker().units.HasUnitOf(kRebelsCountry)) {
-    post(kSiegeOfOwnProvince, static_cast<i32>(besiegerId), Province().GetName(), besiegerName,
-         static_cast<i32>(ProvinceId()));
+    PostCombatNews(combat_news::kSiegeOfOwnProvince, besiegerId, besiegerName, Province());
   } else if (Attacker().units.HasUnitOf(local)) {
-    post(kSiegeLaid, static_cast<i32>(besiegerId), Province().GetName(), besiegerName, static_cast<i32>(ProvinceId()));
+    PostCombatNews(combat_news::kSiegeLaid, besiegerId, besiegerName, Province());
   }
 }
 
