@@ -11,6 +11,7 @@
 #include "core/app/HeadlessDays.h"
 #include "core/app/HeadlessRun.h"
 #include "core/app/NetworkStart.h"
+#include "core/app/ShellHooks.h"
 #include "core/app/StateHash.h"
 #include "core/events/Router.h"
 #include "core/saves/SaveGameWriter.h"
@@ -88,9 +89,49 @@ i32 ClientDays(CHeadlessRun& run) {
   return GameClock() ? GameClock()->GetDate().DayNumber() - first : 0;
 }
 
+// The seconds of QZ_PACED, 0 when unset.
+u32 PacedSeconds() {
+  const char* paced = std::getenv("QZ_PACED");
+  return paced ? static_cast<u32>(std::min<unsigned long>(std::strtoul(paced, nullptr, 10), 3600)) : 0;
+}
+
+i32 DayNumber() { return GameClock() ? GameClock()->GetDate().DayNumber() : 0; }
+
+// Real time: the wall clock's 15 ms ticks go to the game clock frame by
+// frame, whatever a stop in between did to them.
+i32 PacedDays(CHeadlessRun& run, u32 seconds) {
+  const i32 first = DayNumber();
+  const auto began = Clock::now();
+  auto fed = began;
+  i64 secondShown = -1;
+  bool lag = false;
+  while (GameClock() && SessionOpen() && Clock::now() - began < std::chrono::seconds(seconds)) {
+    const auto now = Clock::now();
+    const i64 ticks = std::chrono::duration_cast<std::chrono::milliseconds>(now - fed).count() / kClockIntervalMs;
+    fed += std::chrono::milliseconds(ticks * kClockIntervalMs);
+    run.RunFrames(1, static_cast<u32>(ticks));
+    const i64 second = std::chrono::duration_cast<std::chrono::seconds>(now - began).count();
+    if (App().lagDialogShown != lag) {
+      lag = App().lagDialogShown;
+      std::printf("lag %s at %lld date %d\n", lag ? "open" : "closed", static_cast<long long>(second), DayNumber());
+    }
+    if (second != secondShown) {
+      secondShown = second;
+      std::printf("at %lld date %d\n", static_cast<long long>(second), DayNumber());
+    }
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return DayNumber() - first;
+}
+
 }  // namespace
 
 int RunNetworkDays(CHeadlessRun& run, u32 days) {
+  const u32 paced = PacedSeconds();
+  // Days as fast as they go keep no time between the machines: the host's
+  // clock runs far ahead of a client's, so nobody's silence means lag there.
+  if (paced == 0) GetFrameHooks().checkLag = nullptr;
   if (!WaitForTheGame(run)) {
     std::fprintf(stderr, "the network game did not start\n");
     run.Finish();
@@ -98,7 +139,8 @@ int RunNetworkDays(CHeadlessRun& run, u32 days) {
   }
   const bool host = NetworkStartIsHost();
   const auto began = Clock::now();
-  const i32 passed = host ? HostDays(run, days) : ClientDays(run);
+  if (paced > 0) days = 0;
+  const i32 passed = paced > 0 ? PacedDays(run, paced) : host ? HostDays(run, days) : ClientDays(run);
   const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
   std::printf("days %d, game days per second %.1f\n", passed, seconds > 0 ? passed / seconds : 0.0);
   bool saved = true;
