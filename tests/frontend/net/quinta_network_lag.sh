@@ -11,7 +11,17 @@ game="$1"
 data="$2"
 seconds=60
 work="$(mktemp -d)"
-trap 'kill -CONT $(jobs -p) 2>/dev/null || true; kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+# Each game's own process id is kept, as the stop must reach the game itself.
+stop_all() {
+  local file
+  for file in "$work"/*.pid; do
+    [[ -e "$file" ]] || continue
+    kill -CONT "$(cat "$file")" 2>/dev/null || true
+    kill "$(cat "$file")" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap stop_all EXIT
 # shellcheck source=network_test_lib.sh
 source "$(dirname "$0")/network_test_lib.sh"
 
@@ -19,9 +29,11 @@ play() {  # NAME COUNTRY [VARIABLE=VALUE...]
   local name="$1" country="$2"
   shift 2
   mkdir -p "$work/$name"
-  env QZ_DATA="$data" QZ_USER="$work/$name" QUINTA_BACKEND=headless QZ_SCENARIO=1492.qzg QZ_SEED=3 \
-    QZ_COUNTRY="$country" QZ_DAYS=1 QZ_PACED="$seconds" QZ_PLAYERS=3 "$@" timeout 200 "$game" \
-    >"$work/$name.out" 2>"$work/$name.err"
+  # The game replaces the shell, so the id written is the game's; QZ_PACED
+  # ends it.
+  sh -c 'echo $$ >"$0"; exec "$@"' "$work/$name.pid" env QZ_DATA="$data" QZ_USER="$work/$name" \
+    QUINTA_BACKEND=headless QZ_SCENARIO=1492.qzg QZ_SEED=3 QZ_COUNTRY="$country" QZ_DAYS=1 QZ_PACED="$seconds" \
+    QZ_PLAYERS=3 "$@" "$game" >"$work/$name.out" 2>"$work/$name.err"
 }
 
 # NAME PATTERN SECONDS: waits until NAME printed a line matching PATTERN.
@@ -44,8 +56,8 @@ play host ENG QZ_HOST=0 &
 port="$(wait_for_host_port)"
 play first FRA QZ_JOIN="127.0.0.1:$port" &
 play second SPA QZ_JOIN="127.0.0.1:$port" &
-second=$!
 for name in host first second; do wait_for_line "$name" "^at 3 " 90; done
+second="$(cat "$work/second.pid")"
 kill -STOP "$second"
 for name in host first; do wait_for_line "$name" "^lag open" 40; done
 # The date stands while the dialog is open.
