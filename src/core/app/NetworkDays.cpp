@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "core/app/AppState.h"
@@ -14,10 +15,16 @@
 #include "core/app/ShellHooks.h"
 #include "core/app/StateHash.h"
 #include "core/events/Router.h"
+#include "core/files/TextDB.h"
+#include "core/files/TextFormat.h"
 #include "core/saves/SaveGameWriter.h"
 #include "core/time/GameClock.h"
 #include "frontend/net/NetService.h"
 #include "frontend/net/NetSession.h"
+#include "platform/drawables/ChatDisplay.h"
+#include "reports/console/Console.h"
+#include "reports/messages/PauseControl.h"
+#include "ui/toolkit/WindowFrame.h"
 
 namespace qz {
 namespace {
@@ -31,6 +38,8 @@ constexpr auto kStartPatience = std::chrono::seconds(60);
 constexpr auto kClientPatience = std::chrono::seconds(120);
 // A host holds its days back while a client has this much still to read.
 constexpr std::size_t kBacklogBytes = 1u << 20;
+// When a paced run types QZ_CONSOLE's lines.
+constexpr i64 kConsoleSecond = 2;
 
 void Rest() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
@@ -97,9 +106,62 @@ u32 PacedSeconds() {
 
 i32 DayNumber() { return GameClock() ? GameClock()->GetDate().DayNumber() : 0; }
 
+// The chat lines this machine shows, printed as "chat: LINE" too.
+void (*gShownChat)(std::string_view line) = nullptr;
+
+void PrintChat(std::string_view line) {
+  std::printf("chat: %.*s\n", static_cast<int>(line.size()), line.data());
+  if (gShownChat) gShownChat(line);
+}
+
+// Whether QZ_PAUSE_AT lists this second ("8,20": the player presses the
+// pause button at seconds 8 and 20).
+bool PauseAskedAt(i64 second) {
+  const char* list = std::getenv("QZ_PAUSE_AT");
+  if (!list) return false;
+  for (const char* at = list; *at != '\0';) {
+    char* end = nullptr;
+    const long value = std::strtol(at, &end, 10);
+    if (end == at) return false;
+    if (value == second) return true;
+    at = *end == ',' ? end + 1 : end;
+  }
+  return false;
+}
+
+// The pause line this machine shows, when it shows one.
+void PrintPause(i64 second) {
+  const CPauseControl* pause = GetPauseControl();
+  if (!pause || !pause->IsPaused()) return;
+  const std::string line = pause->countingIn ? FormatText(TextDB().GetText("PAUSETIMEOUT"), {pause->SecondsLeft()})
+                                             : pause->text;
+  std::printf("pause at %lld: %s\n", static_cast<long long>(second), line.c_str());
+}
+
+// QZ_CONSOLE's lines, ';' between them, typed into the console one after
+// the other; what each prints is printed as "console: LINE".
+void RunConsoleLines() {
+  const char* lines = std::getenv("QZ_CONSOLE");
+  CConsole* console = Console();
+  if (!lines || !console) return;
+  std::string_view rest = lines;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find(';'), rest.size());
+    console->SetInput(rest.substr(0, end));
+    const i32 before = console->LineCount();
+    console->Execute();
+    for (i32 i = std::min(console->LineCount() - before, CConsole::kHistorySize) - 1; i >= 0; --i) {
+      if (const CConsole::Line* line = console->LineAt(i)) std::printf("console: %s\n", line->text.c_str());
+    }
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+}
+
 // Real time: the wall clock's 15 ms ticks go to the game clock frame by
 // frame, whatever a stop in between did to them.
 i32 PacedDays(CHeadlessRun& run, u32 seconds) {
+  gShownChat = GetChatHooks().addToMessageLog;
+  GetChatHooks().addToMessageLog = &PrintChat;
   const i32 first = DayNumber();
   const auto began = Clock::now();
   auto fed = began;
@@ -116,6 +178,9 @@ i32 PacedDays(CHeadlessRun& run, u32 seconds) {
       std::printf("lag %s at %lld date %d\n", lag ? "open" : "closed", static_cast<long long>(second), DayNumber());
     }
     if (second != secondShown) {
+      if (second == kConsoleSecond) RunConsoleLines();
+      if (PauseAskedAt(second)) PostPlayerPauseEverywhere();
+      PrintPause(second);
       secondShown = second;
       std::printf("at %lld date %d\n", static_cast<long long>(second), DayNumber());
     }

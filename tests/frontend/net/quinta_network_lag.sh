@@ -3,7 +3,10 @@
 # (QZ_PACED): a host and two clients. Once all run, the second client is
 # stopped with SIGSTOP. About fifteen seconds later the player lag dialog
 # must open on the host and on the first client, and the date must stand;
-# SIGCONT must close it on both, and the date must move again.
+# SIGCONT must close it on both, and the date must move again. Before
+# that the host's console makes a chat group with France's player, sends a
+# line to everybody and lists the players: the line reaches every client's
+# chat.
 #
 #   quinta_network_lag.sh QUINTA DATA_DIR
 set -euo pipefail
@@ -52,7 +55,7 @@ wait_for_line() {
 # NAME: the date of its last "at" line.
 last_date() { sed -n 's/^at [0-9]* date //p' "$work/$1.out" | tail -1; }
 
-play host ENG QZ_HOST=0 &
+play host ENG QZ_HOST=0 QZ_CONSOLE="creategroup allies 1;addplayer 1 FRA;messall greetings;listplayers" &
 port="$(wait_for_host_port)"
 play first FRA QZ_JOIN="127.0.0.1:$port" &
 play second SPA QZ_JOIN="127.0.0.1:$port" &
@@ -68,8 +71,13 @@ sleep 3
 [[ "$(last_date first)" == "$standing" ]] || { echo "the first client's date is not the host's" >&2; exit 1; }
 kill -CONT "$second"
 for name in host first; do wait_for_line "$name" "^lag closed" 20; done
+wait_for_line host "^console: .*Group Created" 5
+wait_for_line host "^console: .*player added to group" 5
+wait_for_line host "^console: .*FRA" 5
+for name in host first second; do wait_for_line "$name" "^chat: .*greetings" 20; done
 sleep 4
 [[ "$(last_date host)" != "$standing" ]] || { echo "the host's date stood after the lag ended" >&2; exit 1; }
 echo "host: $(grep '^lag' "$work/host.out" | tr '\n' ' ')"
 echo "first: $(grep '^lag' "$work/first.out" | tr '\n' ' ')"
 echo "date stood at $standing, then $(last_date host)"
+grep -h '^console: \|^chat: ' "$work/host.out" "$work/first.out"
