@@ -339,7 +339,8 @@ void CGameStart::RunPendingSave() {
     saveFile_.clear();
     // The save names the game after its file; a load asked for keeps its own.
     const std::string loadFile = loadPending != 0 ? FileName() : std::string();
-    SaveNow(file);
+    if (SaveNow(file)) ++savesWritten;
+    else ++savesFailed;
     if (loadPending != 0) {
       fileBeforeLoad_ = FileName();
       SetFileName(loadFile);

@@ -62,6 +62,10 @@ class CGameStart : public CNamedObject {
   u8 savePending = 0;
   // The local player gave up: the end of the game names no winner.
   u8 surrendered = 0;
+  // The pending saves carried out so far, written and failed: whoever asked
+  // for one learns from these how it went.
+  u32 savesWritten = 0;
+  u32 savesFailed = 0;
 
  private:
   void ShowPhase(const char* key, i32 percent);

@@ -5,6 +5,7 @@
 // both lobbies dumped as pictures to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -35,6 +36,8 @@
 #include "frontend/panels/CountryChooser.h"
 #include "frontend/panels/VictoryChooser.h"
 #include "game/ScenarioInfo.h"
+#include "reports/briefing/BriefingEvents.h"
+#include "reports/briefing/BriefingHooks.h"
 #include "platform/pictures/Colour.h"
 #include "support/TestSupport.h"
 #include "ui/toolkit/PictureButton.h"
@@ -53,6 +56,26 @@ std::vector<u32> OutgoingTypes() {
   std::vector<u32> types;
   for (const auto& event : Outgoing()) types.push_back(event->GetType());
   return types;
+}
+
+// The player-start word the scenario window's button queued, or null.
+const CQZEvent* QueuedPlayerStart() {
+  const CQZEvent* found = nullptr;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    if (event.GetType() == CQZEVT_PLAYER_START) found = &event;
+  });
+  return found;
+}
+
+// The screen's pixels in a rectangle, row by row.
+std::vector<u16> ScreenPixels(i32 left, i32 top, i32 width, i32 height) {
+  const CImage* screen = GetScreenImage();
+  std::vector<u16> pixels;
+  for (i32 y = top; y < top + height; ++y) {
+    const auto* row = reinterpret_cast<const u16*>(screen->Row(y));
+    pixels.insert(pixels.end(), row + left, row + left + width);
+  }
+  return pixels;
 }
 
 std::unique_ptr<CQZEvent> LobbyWord(u32 type, u32 value) {
@@ -305,13 +328,52 @@ TEST_F(ClientLobbyTest, VictoryAndOptionsAreCheckedAndLoggedOnlyWhenTheyChange) 
   EXPECT_EQ(Settings().Word(kWordGameSpeed), 6u);
 }
 
-TEST_F(ClientLobbyTest, ABanForAnotherPlayerChangesNothingOneForThisPlayerLeaves) {
+TEST_F(ClientLobbyTest, ABanForAnotherPlayerChangesNothingOneForThisPlayerLeavesAfterItsNotice) {
   AnnounceCampaign();
   EXPECT_EQ(screen_->HandleEvent(*LobbyWord(CQZEVT_UNNAMED_307, 3)), kConsumed);
   EXPECT_EQ(screen_->forward, 1);
+  EXPECT_EQ(screen_->banNotice, nullptr);
   EXPECT_EQ(screen_->HandleEvent(*LobbyWord(CQZEVT_UNNAMED_307, static_cast<u32>(NetSession()->LocalIndex()))),
-            kScreenFinished);
+            kConsumed);
   EXPECT_EQ(screen_->forward, 0);
+  ASSERT_NE(screen_->banNotice, nullptr);
+  EXPECT_FALSE(NetSession()->IsNetworked());
+  screen_->Draw(0);
+  Dump("frontend-client-lobby-banned");
+  // The notice holds the pointer and the keys: BACK and a shield under it
+  // do nothing, Escape does nothing; its OK (Enter) closes it and the lobby
+  // goes back.
+  CPictureButton& back = *screen_->buttons[kBack];
+  EXPECT_EQ(Click(*screen_, back.x + 5, back.y + 5), kConsumed);
+  CCountryButton& shield = *screen_->chooser->Shield(0);
+  EXPECT_EQ(Click(*screen_, shield.x + 10, shield.y + 10), kConsumed);
+  EXPECT_EQ(screen_->chosenNation, -1);
+  EXPECT_EQ(Send(*screen_, CQZEVT_KEYUP, 0, 0, 14), kConsumed);
+  ASSERT_NE(screen_->banNotice, nullptr);
+  EXPECT_EQ(Send(*screen_, CQZEVT_KEYUP, 0, 0, 13), kScreenFinished);
+  EXPECT_EQ(screen_->banNotice, nullptr);
+  EXPECT_EQ(screen_->forward, 0);
+}
+
+// The scenario window's button asks the joined session itself: this
+// machine is a client of index 1, so its word goes to every machine.
+TEST_F(ClientLobbyTest, TheBriefingSeesAJoinedClientWhoseReadyWordGoesEverywhere) {
+  EXPECT_TRUE(BriefingIsMultiplayer());
+  EXPECT_FALSE(BriefingIsHost());
+  EXPECT_EQ(BriefingLocalPlayerIndex(), 1u);
+  PostScenarioStart();
+  const CQZEvent* ready = QueuedPlayerStart();
+  ASSERT_NE(ready, nullptr);
+  EXPECT_EQ(BodyOf<CSessionWordBody>(*ready)->value, 1u);
+  EXPECT_EQ(ready->toNetwork, 1);
+  EXPECT_EQ(ready->toLocal, 1);
+  GetScheduler().Clear();
+  // Out of the session the window starts the date itself.
+  NetSession()->CloseSession();
+  EXPECT_FALSE(BriefingIsMultiplayer());
+  EXPECT_TRUE(BriefingIsHost());
+  PostScenarioStart();
+  EXPECT_EQ(QueuedPlayerStart(), nullptr);
 }
 
 TEST_F(ClientLobbyTest, TheHostLeavingSendsTheLobbyBack) {
@@ -524,6 +586,75 @@ TEST_F(HostLobbyTest, BanGoesToTheSelectedGuestNeverTheHost) {
   Click(*screen_, screen_->banButton->x + 5, screen_->banButton->y + 5);
   ASSERT_EQ(OutgoingTypes(), std::vector<u32>{CQZEVT_UNNAMED_307});
   EXPECT_EQ(BodyOf<CSessionWordBody>(*Outgoing()[0])->value, 1u);
+}
+
+TEST_F(HostLobbyTest, TheBriefingSeesTheHostWhoseReadyWordStaysHere) {
+  EXPECT_TRUE(BriefingIsMultiplayer());
+  EXPECT_TRUE(BriefingIsHost());
+  EXPECT_EQ(BriefingLocalPlayerIndex(), 0u);
+  PostScenarioStart();
+  const CQZEvent* ready = QueuedPlayerStart();
+  ASSERT_NE(ready, nullptr);
+  EXPECT_EQ(BodyOf<CSessionWordBody>(*ready)->value, 0u);
+  EXPECT_EQ(ready->toNetwork, 0);
+  GetScheduler().Clear();
+}
+
+TEST(LagDotsTest, EachTwentyTicksOfLagTakeADotAndPastAHundredItIsLagging) {
+  struct Case {
+    i32 lag;
+    int dots;
+  };
+  for (const Case c : {Case{-3, 5}, Case{0, 5}, Case{20, 5}, Case{21, 4}, Case{40, 4}, Case{41, 3}, Case{60, 3},
+                       Case{61, 2}, Case{80, 2}, Case{81, 1}, Case{100, 1}, Case{101, 0}, Case{5000, 0}}) {
+    EXPECT_EQ(LagDots(c.lag), c.dots) << c.lag;
+  }
+}
+
+TEST_F(HostLobbyTest, AGuestsShieldShowsItsLagAsDotsThenLagging) {
+  ChooseCampaign();
+  CCountryButton* france = nullptr;
+  for (int i = 0; i < screen_->chooser->Count(); ++i) {
+    if (screen_->chooser->Shield(i)->countryId == TagToCountryId("FRA")) france = screen_->chooser->Shield(i);
+  }
+  ASSERT_NE(france, nullptr);
+  // The strip above the foot of France's shield, where its marks stand.
+  const auto marks = [&] {
+    screen_->Draw(0);
+    return ScreenPixels(france->x - 8, france->y + france->GetHeight() - 36, france->GetWidth() + 16, 30);
+  };
+  const auto redCount = [](const std::vector<u16>& pixels) {
+    return std::count(pixels.begin(), pixels.end(), RgbTo16(255, 0, 0));
+  };
+  const std::vector<u16> unheld = marks();
+  Claim(guest_->LocalId(), "FRA");
+  CNetSession& session = *NetSession();
+  // Out of the lobby screen and the start's handshake nobody is counted.
+  EXPECT_FALSE(session.UpdateSilence(0, 400));
+  EXPECT_EQ(session.LagTicks(1), 0);
+  // The host's lobby counts the guest: 110 ticks since its ping is 10 late.
+  FrontEndManager().CreateScreen(screen_id::kHostLobby);
+  session.OnPing(1);
+  session.UpdateSilence(400, 510);
+  EXPECT_EQ(session.LagTicks(1), 10);
+  EXPECT_EQ(session.LagTicks(0), 0);
+  const std::vector<u16> fiveDots = marks();
+  Dump("frontend-host-lobby-lag-dots");
+  session.UpdateSilence(510, 590);
+  EXPECT_EQ(session.LagTicks(1), 90);
+  const std::vector<u16> oneDot = marks();
+  session.UpdateSilence(590, 650);
+  EXPECT_EQ(session.LagTicks(1), 150);
+  const std::vector<u16> lagging = marks();
+  Dump("frontend-host-lobby-lagging");
+  FrontEndManager().DeleteScreen();
+  EXPECT_NE(fiveDots, unheld);
+  EXPECT_NE(oneDot, fiveDots);
+  EXPECT_NE(oneDot, unheld);
+  EXPECT_GT(redCount(lagging), redCount(unheld));
+  // A ping heard again: the guest is on time.
+  session.OnPing(1);
+  EXPECT_EQ(session.LagTicks(1), 0);
 }
 
 TEST_F(HostLobbyTest, BackTellsEveryClientAndClosesTheSession) {

@@ -1,6 +1,7 @@
 // Text keys of a network game's session: the chat lines when a player joins
 // a lobby, when the host leaves and when another player leaves a running
-// game. The box that asks a client whether to leave once the host has gone
+// game; the dialog every other machine shows while a player is silent. The
+// box that asks a client whether to leave once the host has gone
 // is written with the other questions (MessageTexts.cpp).
 #include "Generator.h"
 
@@ -13,6 +14,10 @@ bool Run(Context& ctx) {
   ctx.AddText("HOSTLEFT", "<The host has left the game>");
   // The player's name, then its country's.
   ctx.AddText("CLIENTLEFT", "<%s (%s) has left the game>");
+  // The player lag dialog; its third button is the host-drop box's "Wait".
+  ctx.AddText("PLAYERLAG_HEADER", "WAITING FOR PLAYERS");
+  ctx.AddText("BTN_SAVEQUIT", "Save and quit");
+  ctx.AddText("BTN_DROPCONT", "Drop and continue");
   return true;
 }
 

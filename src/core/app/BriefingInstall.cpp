@@ -1,9 +1,9 @@
 #include "core/app/BriefingInstall.h"
 
 #include "core/app/FillIfUnset.h"
-#include "core/app/ShellHooks.h"
 #include "country/object/CountryTable.h"
 #include "events/EventFlagStore.h"
+#include "frontend/net/NetService.h"
 #include "game/GameStartHooks.h"
 #include "reports/briefing/BriefingHooks.h"
 #include "reports/briefing/EndGameWindow.h"
@@ -11,10 +11,21 @@
 #include "reports/briefing/ScenarioInfoWindow.h"
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/ScreenPartners.h"
-#include "ui/toolkit/UiHooks.h"
 #include "windows/WindowsInstaller.h"
 
 namespace qz {
+namespace {
+
+// The scenario window's button reads the network session itself: a client
+// tells every machine it is ready, the host counts its own player.
+void InstallBriefingSession() {
+  BriefingSessionSlots& session = GetBriefingSessionSlots();
+  FillIfUnset(session.isMultiplayer, [] { return IsSessionNetworked(); });
+  FillIfUnset(session.isHost, [] { return !IsSessionNetworked() || IsSessionHost(); });
+  FillIfUnset(session.localPlayerIndex, [] { return LocalPlayerIndex(); });
+}
+
+}  // namespace
 
 void InstallBriefings() {
   GameStartHooks& start = GetGameStartHooks();
@@ -26,12 +37,7 @@ void InstallBriefings() {
   FillIfUnset(GetBriefingHooks().showCountryWindow, [](u32 country) {
     if (CMainInterface* main = CurrentPlayerInterface()) ShowCountryWindow(*main, country);
   });
-  BriefingSessionSlots& session = GetBriefingSessionSlots();
-  FillIfUnset(session.isMultiplayer, [] { return GetFrameHooks().isMultiplayer && GetFrameHooks().isMultiplayer(); });
-  FillIfUnset(session.localPlayerIndex, [] {
-    const auto index = GetUiHooks().localPlayerIndex;
-    return index ? index() : 0u;
-  });
+  InstallBriefingSession();
 }
 
 }  // namespace qz

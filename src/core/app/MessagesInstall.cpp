@@ -26,6 +26,7 @@
 #include "reports/messages/MessageProperties.h"
 #include "reports/messages/MessageTypes.h"
 #include "reports/messages/PauseControl.h"
+#include "reports/network/PlayerLagDialog.h"
 #include "core/time/GameClock.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/UiHooks.h"
@@ -182,9 +183,10 @@ void InstallPauseSlots() {
   FillIfUnset(slots.draw, [] {
     if (const CPauseControl* pause = GetPauseControl()) pause->Draw();
   });
+  // A waiting player lag dialog holds game time as a pause does.
   FillIfUnset(GetClockHooks().isPaused, [] {
     const CPauseControl* pause = GetPauseControl();
-    return pause && pause->IsPaused();
+    return (pause && pause->IsPaused()) || PlayerLagHoldsTime();
   });
   UiHooks& ui = GetUiHooks();
   FillIfUnset(ui.messagePausesAllowed, [] { return GetPauseControl() != nullptr; });

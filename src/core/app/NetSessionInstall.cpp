@@ -13,6 +13,8 @@
 #include "frontend/net/NetSession.h"
 #include "game/GameStartHooks.h"
 #include "platform/drawables/ChatDisplay.h"
+#include "reports/network/NetworkSessionSlots.h"
+#include "reports/network/PlayerLagDialog.h"
 #include "ui/toolkit/UiHooks.h"
 
 namespace qz {
@@ -75,6 +77,41 @@ void InstallInterfaceEntries() {
   FillIfUnset(GetChatHooks().playerName, [](i32 player) { return SessionPlayerName(player); });
 }
 
+// The player lag dialog reads the session's records through these; a
+// player is named by its session id, so one who left meanwhile is skipped.
+void InstallDialogEntries() {
+  FrameHooks& frame = GetFrameHooks();
+  FillIfUnset(frame.showLagDialog, [] { ShowPlayerLagDialog(); });
+  FillIfUnset(frame.endLagDialog, [] { EndPlayerLagDialog(); });
+  NetworkSessionSlots& slots = GetNetworkSessionSlots();
+  FillIfUnset(slots.isOpen, [] {
+    const CNetSession* session = NetSession();
+    return session && session->IsNetworked() && session->IsOpen();
+  });
+  FillIfUnset(slots.isHost, [] { return IsSessionNetworked() && IsSessionHost(); });
+  FillIfUnset(slots.playerCount, [] { return SessionPlayerCount(); });
+  FillIfUnset(slots.localPlayer, [] { return static_cast<i32>(LocalPlayerIndex()); });
+  FillIfUnset(slots.player, [](i32 index, LagPlayerRecord& out) {
+    const CNetSession* session = NetSession();
+    if (!session || index < 0 || index >= session->PlayerCount() || index >= kMaxNetPlayers) return false;
+    const NetPlayerRecord& record = session->Player(index);
+    out = {record.id, record.name, record.present, record.silence};
+    return true;
+  });
+  FillIfUnset(slots.forgetSilence, [](u32 id) {
+    CNetSession* session = NetSession();
+    const i32 index = session ? session->IndexOf(id) : -1;
+    if (index >= 0) session->OnPing(static_cast<u32>(index));
+  });
+  FillIfUnset(slots.dropPlayer, [](u32 id) {
+    CNetSession* session = NetSession();
+    const i32 index = session ? session->IndexOf(id) : -1;
+    if (index < 0) return;
+    session->ClearPresent(static_cast<u32>(index));
+    session->DestroyPlayer(id);
+  });
+}
+
 }  // namespace
 
 void InstallNetSession() {
@@ -82,6 +119,7 @@ void InstallNetSession() {
   InstallEngineEntries();
   InstallGameEntries();
   InstallInterfaceEntries();
+  InstallDialogEntries();
 }
 
 }  // namespace qz

@@ -5,18 +5,26 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "core/app/AppState.h"
 #include "core/app/HeadlessDays.h"
 #include "core/app/HeadlessRun.h"
 #include "core/app/NetworkStart.h"
+#include "core/app/ShellHooks.h"
 #include "core/app/StateHash.h"
 #include "core/events/Router.h"
+#include "core/files/TextDB.h"
+#include "core/files/TextFormat.h"
 #include "core/saves/SaveGameWriter.h"
 #include "core/time/GameClock.h"
 #include "frontend/net/NetService.h"
 #include "frontend/net/NetSession.h"
+#include "platform/drawables/ChatDisplay.h"
+#include "reports/console/Console.h"
+#include "reports/messages/PauseControl.h"
+#include "ui/toolkit/WindowFrame.h"
 
 namespace qz {
 namespace {
@@ -30,6 +38,8 @@ constexpr auto kStartPatience = std::chrono::seconds(60);
 constexpr auto kClientPatience = std::chrono::seconds(120);
 // A host holds its days back while a client has this much still to read.
 constexpr std::size_t kBacklogBytes = 1u << 20;
+// When a paced run types QZ_CONSOLE's lines.
+constexpr i64 kConsoleSecond = 2;
 
 void Rest() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
@@ -88,9 +98,105 @@ i32 ClientDays(CHeadlessRun& run) {
   return GameClock() ? GameClock()->GetDate().DayNumber() - first : 0;
 }
 
+// The seconds of QZ_PACED, 0 when unset.
+u32 PacedSeconds() {
+  const char* paced = std::getenv("QZ_PACED");
+  return paced ? static_cast<u32>(std::min<unsigned long>(std::strtoul(paced, nullptr, 10), 3600)) : 0;
+}
+
+i32 DayNumber() { return GameClock() ? GameClock()->GetDate().DayNumber() : 0; }
+
+// The chat lines this machine shows, printed as "chat: LINE" too.
+void (*gShownChat)(std::string_view line) = nullptr;
+
+void PrintChat(std::string_view line) {
+  std::printf("chat: %.*s\n", static_cast<int>(line.size()), line.data());
+  if (gShownChat) gShownChat(line);
+}
+
+// Whether QZ_PAUSE_AT lists this second ("8,20": the player presses the
+// pause button at seconds 8 and 20).
+bool PauseAskedAt(i64 second) {
+  const char* list = std::getenv("QZ_PAUSE_AT");
+  if (!list) return false;
+  for (const char* at = list; *at != '\0';) {
+    char* end = nullptr;
+    const long value = std::strtol(at, &end, 10);
+    if (end == at) return false;
+    if (value == second) return true;
+    at = *end == ',' ? end + 1 : end;
+  }
+  return false;
+}
+
+// The pause line this machine shows, when it shows one.
+void PrintPause(i64 second) {
+  const CPauseControl* pause = GetPauseControl();
+  if (!pause || !pause->IsPaused()) return;
+  const std::string line = pause->countingIn ? FormatText(TextDB().GetText("PAUSETIMEOUT"), {pause->SecondsLeft()})
+                                             : pause->text;
+  std::printf("pause at %lld: %s\n", static_cast<long long>(second), line.c_str());
+}
+
+// QZ_CONSOLE's lines, ';' between them, typed into the console one after
+// the other; what each prints is printed as "console: LINE".
+void RunConsoleLines() {
+  const char* lines = std::getenv("QZ_CONSOLE");
+  CConsole* console = Console();
+  if (!lines || !console) return;
+  std::string_view rest = lines;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find(';'), rest.size());
+    console->SetInput(rest.substr(0, end));
+    const i32 before = console->LineCount();
+    console->Execute();
+    for (i32 i = std::min(console->LineCount() - before, CConsole::kHistorySize) - 1; i >= 0; --i) {
+      if (const CConsole::Line* line = console->LineAt(i)) std::printf("console: %s\n", line->text.c_str());
+    }
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+}
+
+// Real time: the wall clock's 15 ms ticks go to the game clock frame by
+// frame, whatever a stop in between did to them.
+i32 PacedDays(CHeadlessRun& run, u32 seconds) {
+  gShownChat = GetChatHooks().addToMessageLog;
+  GetChatHooks().addToMessageLog = &PrintChat;
+  const i32 first = DayNumber();
+  const auto began = Clock::now();
+  auto fed = began;
+  i64 secondShown = -1;
+  bool lag = false;
+  while (GameClock() && SessionOpen() && Clock::now() - began < std::chrono::seconds(seconds)) {
+    const auto now = Clock::now();
+    const i64 ticks = std::chrono::duration_cast<std::chrono::milliseconds>(now - fed).count() / kClockIntervalMs;
+    fed += std::chrono::milliseconds(ticks * kClockIntervalMs);
+    run.RunFrames(1, static_cast<u32>(ticks));
+    const i64 second = std::chrono::duration_cast<std::chrono::seconds>(now - began).count();
+    if (App().lagDialogShown != lag) {
+      lag = App().lagDialogShown;
+      std::printf("lag %s at %lld date %d\n", lag ? "open" : "closed", static_cast<long long>(second), DayNumber());
+    }
+    if (second != secondShown) {
+      if (second == kConsoleSecond) RunConsoleLines();
+      if (PauseAskedAt(second)) PostPlayerPauseEverywhere();
+      PrintPause(second);
+      secondShown = second;
+      std::printf("at %lld date %d\n", static_cast<long long>(second), DayNumber());
+    }
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return DayNumber() - first;
+}
+
 }  // namespace
 
 int RunNetworkDays(CHeadlessRun& run, u32 days) {
+  const u32 paced = PacedSeconds();
+  // Days as fast as they go keep no time between the machines: the host's
+  // clock runs far ahead of a client's, so nobody's silence means lag there.
+  if (paced == 0) GetFrameHooks().checkLag = nullptr;
   if (!WaitForTheGame(run)) {
     std::fprintf(stderr, "the network game did not start\n");
     run.Finish();
@@ -98,7 +204,8 @@ int RunNetworkDays(CHeadlessRun& run, u32 days) {
   }
   const bool host = NetworkStartIsHost();
   const auto began = Clock::now();
-  const i32 passed = host ? HostDays(run, days) : ClientDays(run);
+  if (paced > 0) days = 0;
+  const i32 passed = paced > 0 ? PacedDays(run, paced) : host ? HostDays(run, days) : ClientDays(run);
   const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
   std::printf("days %d, game days per second %.1f\n", passed, seconds > 0 ? passed / seconds : 0.0);
   bool saved = true;

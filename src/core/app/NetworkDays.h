@@ -4,6 +4,20 @@
 // leaves; a client plays on until the host has gone and everything it sent
 // has arrived. Each prints "days N, game days per second X" and
 // "state <hash>" as a single-player run does.
+//
+// QZ_PACED=SECONDS runs the game in real time instead, for that many
+// seconds of the wall clock: each frame feeds the clock the ticks that
+// passed, so a process that stops (SIGSTOP) falls silent as a machine whose
+// player left the keyboard would. Each machine prints "at S date D" once a
+// second (D the game day's number) and "lag open at S date D" or "lag
+// closed at S date D" as its player lag dialog opens or closes, and "chat:
+// LINE" for each chat line it shows. At second 2 it types QZ_CONSOLE's
+// lines (';' between them) into the console and prints what each prints as
+// "console: LINE". QZ_PAUSE_AT=S[,S...] presses the pause button at those
+// seconds; while paused, each second prints "pause at S: LINE", the line the
+// pause control shows. The run
+// ends after SECONDS, or when the session is lost, with "days N" and the
+// state line.
 #include "core/Types.h"
 
 namespace qz {

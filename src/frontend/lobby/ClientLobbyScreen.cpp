@@ -24,21 +24,17 @@
 #include "frontend/panels/NationInfoPanel.h"
 #include "frontend/panels/VictoryChooser.h"
 #include "game/GameStart.h"
-#include "platform/drawables/DrawList.h"
 #include "platform/fonts/BitmapFont.h"
 #include "platform/fonts/FontCache.h"
 #include "platform/pictures/Colour.h"
 #include "platform/pictures/Screen.h"
 #include "ui/toolkit/PictureButton.h"
-#include "ui/toolkit/UiHooks.h"
+#include "ui/toolkit/UiEvents.h"
 
 namespace qz {
 namespace {
 
 using namespace lobby_button;
-
-constexpr i32 kNoticePriority = 900;
-
 
 // The file's length and sum as the host counts them; false when it does not
 // read.
@@ -50,18 +46,6 @@ bool ReadSum(std::string_view name, u32 seed, u32& size, u32& sum) {
   size = static_cast<u32>(bytes.size());
   sum = CScenarioAnnounceEvent::Checksum(seed, bytes);
   return true;
-}
-
-// The banned player's notice: a window of the interface when one manages
-// them, else a drawable of the front end's list.
-void OpenBanNotice() {
-  auto* notice = new CBanDialog();
-  if (GetUiHooks().addWindow) return;
-  if (CDrawList* list = GetDrawList()) {
-    list->Add(notice, kNoticePriority);
-    return;
-  }
-  delete notice;
 }
 
 }  // namespace
@@ -167,9 +151,23 @@ int CClientLobbyScreen::TakeBan(const CQZEvent& event) {
   const auto* word = BodyOf<CSessionWordBody>(event);
   if (!word || static_cast<i32>(word->value) != LocalIndex()) return kConsumed;
   if (CNetSession* session = Session()) session->CloseSession();
-  OpenBanNotice();
+  // The lobby stays behind its notice and goes back once the notice closes.
+  banNotice = std::make_unique<CBanDialog>();
   forward = 0;
-  return kScreenFinished;
+  return kConsumed;
+}
+
+// The notice is the lobby's own: the front end offers its input to the
+// screen alone, so the screen hands it on; the notice holds the pointer and
+// the keys until its OK (or its lifetime) closes it, and then the lobby
+// goes back.
+int CClientLobbyScreen::OfferToBanNotice(CQZEvent& event) {
+  if (banNotice->HandleEvent(event) == kRemoveAndDelete) {
+    banNotice.reset();
+    forward = 0;
+    return kScreenFinished;
+  }
+  return IsMouseEvent(event.GetType()) || event.GetType() == CQZEVT_KEYUP ? kConsumed : kNotConsumed;
 }
 
 int CClientLobbyScreen::TakeGameStart() {
@@ -247,6 +245,7 @@ int CClientLobbyScreen::HandleLobbyButtons(CQZEvent& event) {
 
 int CClientLobbyScreen::HandleEvent(CQZEvent& event) {
   if (const int guard = CFrontEndScreen::HandleEvent(event); guard != kNotConsumed) return guard;
+  if (banNotice) return OfferToBanNotice(event);
   if (const CNetSession* session = Session()) receiver.SetLocalId(session->LocalId());
   if (const int answer = receiver.HandleEvent(event); answer != kNotConsumed) return answer;
   ButtonsFollowPanels();
@@ -307,6 +306,7 @@ void CClientLobbyScreen::DrawPlayers() {
 int CClientLobbyScreen::Draw(u32 argument) {
   DrawCommon(argument, "FESTR_WAITSCENARIO");
   DrawPlayers();
+  if (banNotice) banNotice->Draw(argument);
   return 0;
 }
 

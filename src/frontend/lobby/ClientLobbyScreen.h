@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/lobby/BanDialog.h"
 #include "frontend/lobby/LobbyScreen.h"
 #include "frontend/lobby/ScenarioTransfer.h"
 
@@ -34,6 +35,9 @@ class CClientLobbyScreen : public CLobbyScreen {
   CScenarioFileReceiver receiver;
   std::string requestedName;
   u32 requests = 0;
+  // The notice of this player's ban: while it is open it takes the input,
+  // and its closing sends the lobby back.
+  std::unique_ptr<CBanDialog> banNotice;
 
  private:
   void TakeAnnouncement(const CQZEvent& event);
@@ -41,6 +45,7 @@ class CClientLobbyScreen : public CLobbyScreen {
   void TakeClaimAnswer(const CQZEvent& event);
   void TakeOptions(const CQZEvent& event);
   int TakeBan(const CQZEvent& event);
+  int OfferToBanNotice(CQZEvent& event);
   int TakeGameStart();
   void ButtonsFollowPanels();
   int OfferToOptions(CQZEvent& event);

@@ -18,6 +18,7 @@
 #include "core/packets/PacketBridge.h"
 #include "country/object/CountryTable.h"
 #include "frontend/FrontEndManager.h"
+#include "frontend/screens/FrontEndScreen.h"
 #include "game/DataChecksum.h"
 #include "game/GameStart.h"
 #include "ui/toolkit/UiHooks.h"
@@ -38,6 +39,13 @@ constexpr u32 kOwnIndexTypes[] = {CQZEVT_PAUSE, CQZEVT_PLAYER_START, CQZEVT_PING
 constexpr u32 kOwnIdTypes[] = {APPMSG_COUNTRY, CQZEVT_BOOTUP_READY, CQZEVT_UNNAMED_313};
 
 bool FrontEndScreenOpen() { return FrontEndManager().CurrentScreen() != nullptr; }
+
+// The two lobby screens: the client's (5) and the host's (6).
+bool LobbyOpen() {
+  const CFrontEndScreen* screen = FrontEndManager().CurrentScreen();
+  const int id = screen ? screen->GetOwnId() : -1;
+  return id == 5 || id == 6;
+}
 
 bool GameRunning() {
   const auto running = GetRouterHooks().isGameRunning;
@@ -405,7 +413,11 @@ bool CNetSession::DestroyPlayer(u32 id) { return !networked_ || layer_.DestroyPl
 void CNetSession::BeginGameStart() {
   if (!host_ || !networked_) return;
   SendEvent(layer_, CPlainEvent(APPMSG_LOADGAME, IdAll));
-  for (NetPlayerRecord& record : players_) record.present = record.started = false;
+  // What the lobby counted for its lag marks does not follow into the game.
+  for (NetPlayerRecord& record : players_) {
+    record.present = record.started = false;
+    record.silence = 0;
+  }
   if (localIndex_ >= 0 && localIndex_ < kMaxNetPlayers) players_[static_cast<std::size_t>(localIndex_)].present = true;
   timerPosted_ = false;
 }
@@ -655,9 +667,18 @@ bool CNetSession::UpdateSilence(u32 previousTick, u32 currentTick) {
 }
 
 // Present players, and on the host during the handshake every player still
-// connected: one who never boots up is as silent as one who stopped.
+// connected: one who never boots up is as silent as one who stopped. In the
+// host's lobby every connected player counts, for the lag marks under the
+// shields.
 bool CNetSession::IsCounted(const NetPlayerRecord& record) const {
-  return record.present || (host_ && gameStartPending_ && IsConnected(record.id));
+  if (record.present) return true;
+  if (!host_ || !IsConnected(record.id)) return false;
+  return gameStartPending_ || LobbyOpen();
+}
+
+i32 CNetSession::LagTicks(i32 index) const {
+  if (index < 0 || index >= playerCount_ || index == localIndex_) return 0;
+  return std::max(players_[static_cast<std::size_t>(index)].silence - kPingIntervalTicks, 0);
 }
 
 const char* CNetSession::PlayerNameForCountry(i32 country) const {

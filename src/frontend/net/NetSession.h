@@ -30,6 +30,8 @@ inline constexpr u32 kSessionDataVersion = 125;
 inline constexpr i32 kMaxNetPlayers = 16;
 inline constexpr u32 kMaxListedSessions = 8;
 inline constexpr i32 kSilenceLimitTicks = 1000;
+// Every machine pings the others after this many clock ticks.
+inline constexpr i32 kPingIntervalTicks = 100;
 inline constexpr const char* kDefaultSessionName = "Quinta";
 // The longest chat line a peer may send, its NUL included.
 inline constexpr u32 kChatLineLimit = 256;
@@ -141,6 +143,10 @@ class CNetSession {
   void OnPing(u32 index);
   bool UpdateSilence(u32 previousTick, u32 currentTick);
   void ClearPresent(u32 index);
+  // How late the player of that index is, in clock ticks: its silence past
+  // one ping interval (0 for the local player and any other index). The
+  // host's lobby counts every connected player's silence for it.
+  i32 LagTicks(i32 index) const;
 
   // The name of the player who plays a country; null when nobody does.
   const char* PlayerNameForCountry(i32 country) const;

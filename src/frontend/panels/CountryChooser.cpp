@@ -7,6 +7,8 @@
 #include "core/keywords/StatementReader.h"
 #include "core/saves/SaveGameReader.h"
 #include "country/object/TagTable.h"
+#include "frontend/net/NetService.h"
+#include "frontend/net/NetSession.h"
 #include "frontend/panels/OptionPresets.h"
 #include "game/GameStart.h"
 #include "game/ScenarioInfo.h"
@@ -27,6 +29,10 @@ constexpr int kFlareFrames = 100;
 constexpr const char* kShieldFont = "gfx\\fonts\\garamond14bold.bmp";
 // Blank pixels kept between two neighbouring names.
 constexpr i32 kShieldNameGap = 4;
+constexpr int kLagDotFrames = 5;
+// Lag ticks one dot stands for, and the most that still shows a dot.
+constexpr i32 kLagTicksPerDot = 20;
+constexpr i32 kMostLagWithDots = kLagTicksPerDot * kLagDotFrames;
 
 // Reads the first object of the file, the header every scenario and save
 // begins with; the rest is read when the game starts.
@@ -55,12 +61,55 @@ i32& FlareFrameCounter() {
   return counter;
 }
 
-CCountryButton::CCountryButton(std::string_view bitmap, u32 id) : CPictureButton(bitmap, 0, -1), countryId(id) {}
+int LagDots(i32 lagTicks) {
+  if (lagTicks > kMostLagWithDots) return 0;
+  if (lagTicks <= kLagTicksPerDot) return kLagDotFrames;
+  return kLagDotFrames - (lagTicks - 1) / kLagTicksPerDot;
+}
+
+CCountryButton::CCountryButton(std::string_view bitmap, u32 id)
+    : CPictureButton(bitmap, 0, -1), countryId(id), dots(std::make_unique<CSurfaceImage>("gfx\\interface\\prickar.bmp")) {
+  dots->SetFrameCount(kLagDotFrames);
+}
+
+CCountryButton::~CCountryButton() = default;
+
+// One mark for every other player who holds this shield's country: only the
+// host hears every player, so only the host shows them.
+void CCountryButton::DrawLagMarks() {
+  const CNetSession* session = NetSession();
+  if (!session || !session->IsNetworked() || !session->IsHost()) return;
+  for (i32 i = 0; i < session->PlayerCount() && i < kMaxNetPlayers; ++i) {
+    const NetPlayerRecord& record = session->Player(i);
+    if (i == session->LocalIndex() || record.id == 0 || record.country != static_cast<i32>(countryId)) continue;
+    DrawLagMark(LagDots(session->LagTicks(i)));
+  }
+}
+
+void CCountryButton::DrawLagMark(int count) {
+  const i32 centre = x + GetWidth() / 2;
+  const i32 top = y + GetHeight() - dots->GetHeight() - 12;
+  if (count == 0) {
+    CBitmapFont* font = CFontCache::GetFont(kShieldFont);
+    if (CImage* screen = GetScreenImage(); font && screen) {
+      font->DrawTextCentredShadow("Lagging", centre, top, screen, RgbTo16(255, 0, 0));
+    }
+    return;
+  }
+  dots->SetFrame(count - 1);
+  const i32 left = centre - count * dots->GetWidth() / 2;
+  for (int i = 0; i < count; ++i) {
+    dots->SetPosition(left + i * dots->GetWidth(), top);
+    dots->Draw(0);
+  }
+}
 
 int CCountryButton::Draw(u32 argument) {
   if (greyed) Disable();
   else Enable();
   CPictureButton::Draw(argument);
+  // Over the picture, so that no shield's art hides them.
+  DrawLagMarks();
   CBitmapFont* font = CFontCache::GetFont(kShieldFont);
   CImage* screen = GetScreenImage();
   if (!font || !screen) return 0;

@@ -4,7 +4,9 @@
 // shield shows disabled and takes no clicks. CCountryChooser reads a
 // scenario's or saved game's header, makes one shield per selectable nation
 // (at most 20), lets the player pick one (a second click drops the choice)
-// and marks the pick with the animated flare.
+// and marks the pick with the animated flare. On the machine that hosts a
+// network game, each shield a player holds shows how late that player's
+// pings are: five dots down to one, or "Lagging".
 #include <array>
 #include <memory>
 #include <string>
@@ -24,9 +26,14 @@ inline constexpr int kShieldSlots = 20;
 // Shields stand this far apart; a name under one has no more room.
 inline constexpr i32 kShieldSpacing = 64;
 
+// The dots a player's lag in clock ticks shows: 5 for 0 to 20, one fewer
+// for each 20 more, down to 1 for 81 to 100; 0 above 100 ("Lagging").
+int LagDots(i32 lagTicks);
+
 class CCountryButton : public CPictureButton {
  public:
   CCountryButton(std::string_view bitmap, u32 countryId);
+  ~CCountryButton() override;
   int Draw(u32 argument) override;
   // The country's name as written under the shield: whole when it fits the
   // shield's slot, else cut with "..." so that it never runs into the
@@ -35,6 +42,11 @@ class CCountryButton : public CPictureButton {
 
   u8 greyed = 0;
   u32 countryId;
+  std::unique_ptr<CSurfaceImage> dots;  // five frames, one to five dots
+
+ private:
+  void DrawLagMarks();
+  void DrawLagMark(int count);
 };
 
 class CCountryChooser {

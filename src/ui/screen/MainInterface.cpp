@@ -108,6 +108,7 @@ void SetCurrentPlayerInterface(CMainInterface* ui) { gCurrentInterface = ui; }
 
 CMainInterface::CMainInterface() {
   SetCurrentPlayerInterface(this);
+  if (IsNetworkedSession()) chatDisplay = std::make_unique<CChatDisplay>();
   buttons_ = std::make_unique<CButtonSet>("config\\buttons.txt");
   statusHighlight_ = LoadFramed("gfx\\interface\\statusbarselect.bmp", 9);
   popups_ = std::make_unique<CDrawableGroup>();

@@ -26,6 +26,7 @@
 #include "country/object/Country.h"
 #include "military/units/Unit.h"
 #include "military/units/UnitStack.h"
+#include "platform/drawables/ChatDisplay.h"
 #include "platform/drawables/DrawList.h"
 #include "ui/screen/ScreenPartners.h"
 #include "platform/pictures/SurfaceImage.h"
@@ -453,6 +454,9 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   i32 GetUnitUnderConstructionSize(u32 provinceId) const override;
   // The chat line being typed; null while none is open.
   std::unique_ptr<CChatEntryPanel> chatEntry;
+  // The chat lines of a network game (made only when the session is
+  // networked): every event is offered to it, and it draws in pass 4.
+  std::unique_ptr<CChatDisplay> chatDisplay;
 
  protected:
   // Event-sink steps, one concern each.

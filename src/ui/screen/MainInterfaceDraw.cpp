@@ -68,6 +68,7 @@ int CMainInterface::DrawInterface(u32 pass) {
     case 4:
       if (const auto draw = GetYearReportSlots().draw) draw();
       if (const auto draw = GetPauseControlSlots().draw) draw();
+      if (chatDisplay) chatDisplay->Draw(0);
       break;
     case 5:
       DrawTopBar();

@@ -48,6 +48,8 @@ const CInputEventBody* InputOf(const CQZEvent& event) {
 
 int CMainInterface::HandleEvent(CQZEvent& event) {
   if (const int r = OfferToSlot(GetPauseControlSlots().handleEvent, event)) return r;
+  // The chat lines only look: their answer is not used.
+  if (chatDisplay) chatDisplay->HandleEvent(event);
   if (const int r = OfferToSlot(GetYearReportSlots().handleEvent, event)) return r;
   if (const int r = DecideGame(event)) return r;
   const u32 type = event.GetType();

@@ -1,0 +1,236 @@
+// The player lag dialog over a session of faked records: who is listed,
+// when the host may drop, how each way out forgets the silence or drops the
+// players, the window capped to the screen, and the frame's open and close.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/events/EventTypes.h"
+#include "core/events/Router.h"
+#include "core/time/ClockEvents.h"
+#include "core/time/GameClock.h"
+#include "platform/pictures/Colour.h"
+#include "platform/pictures/Screen.h"
+#include "reports/briefing/BriefingFixture.h"
+#include "reports/network/NetworkSessionSlots.h"
+#include "reports/network/PlayerLagDialog.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/ScrollBox.h"
+
+namespace qz {
+namespace {
+
+struct FakeSession {
+  std::array<LagPlayerRecord, 16> records{};
+  i32 count = 0;
+  i32 local = 0;
+  bool host = true;
+  bool open = true;
+  std::vector<u32> forgotten;
+  std::vector<u32> dropped;
+};
+
+FakeSession& Fake() {
+  static FakeSession session;
+  return session;
+}
+
+class PlayerLagDialogTest : public test::BriefingTest {
+ protected:
+  void SetUp() override {
+    BriefingTest::SetUp();
+    Fake() = {};
+    savedRouter_ = GetRouterHooks();
+    GetRouterHooks().isGameRunning = [] { return true; };
+    NetworkSessionSlots& slots = GetNetworkSessionSlots();
+    slots.isOpen = [] { return Fake().open; };
+    slots.isHost = [] { return Fake().host; };
+    slots.playerCount = [] { return Fake().count; };
+    slots.localPlayer = [] { return Fake().local; };
+    slots.player = [](i32 index, LagPlayerRecord& out) {
+      if (index < 0 || index >= Fake().count) return false;
+      out = Fake().records[static_cast<std::size_t>(index)];
+      return true;
+    };
+    slots.forgetSilence = [](u32 id) { Fake().forgotten.push_back(id); };
+    slots.dropPlayer = [](u32 id) { Fake().dropped.push_back(id); };
+    GameClock()->Resume();
+  }
+  void TearDown() override {
+    EndPlayerLagDialog();
+    GetNetworkSessionSlots() = {};
+    BriefingTest::TearDown();
+    GetRouterHooks() = savedRouter_;
+  }
+
+  // Players 0 .. n-1 with ids 100 + index, present, silence as given.
+  static void Players(std::initializer_list<i32> silences) {
+    FakeSession& fake = Fake();
+    fake.count = 0;
+    for (const i32 silence : silences) {
+      LagPlayerRecord& record = fake.records[static_cast<std::size_t>(fake.count)];
+      record = {static_cast<u32>(100 + fake.count), "Player" + std::to_string(fake.count), true, silence};
+      ++fake.count;
+    }
+  }
+
+  std::unique_ptr<CPlayerLagDialog> Open() {
+    auto dialog = std::make_unique<CPlayerLagDialog>();
+    dialog->Init();
+    return dialog;
+  }
+
+  static std::vector<u32> ListedIds(const CPlayerLagDialog& dialog) {
+    std::vector<u32> ids;
+    for (const LagPlayerRecord& record : dialog.Listed()) ids.push_back(record.id);
+    return ids;
+  }
+
+  int Tick(CPlayerLagDialog& dialog, u32 elapsed) {
+    CTickAnimationsEvent tick(elapsed);
+    return dialog.HandleEvent(tick);
+  }
+
+  RouterHooks savedRouter_;
+};
+
+TEST_F(PlayerLagDialogTest, ListsThePresentOthersSilentPastTheLimitAndStopsTime) {
+  // Player 0 is this machine; 3 is absent; 2 is silent 998 ticks and 4 ticks
+  // have passed since the clock's step, which lists it; 5 is silent 995.
+  Players({5000, 1000, 998, 5000, 2000, 995});
+  Fake().records[3].present = false;
+  Ticks(4);
+  ASSERT_TRUE(GameClock()->IsRunning());
+  auto dialog = Open();
+  EXPECT_FALSE(GameClock()->IsRunning());
+  EXPECT_EQ(ListedIds(*dialog), (std::vector<u32>{101, 102, 104}));
+  EXPECT_EQ(dialog->List()->LineCount(), 3);
+  EXPECT_EQ(static_cast<CLagPlayerRow*>(dialog->List()->Line(0))->Name(), "Player1");
+  EXPECT_TRUE(dialog->DropButton()->disabled);
+  EXPECT_EQ(test::BriefingWindows(), std::vector<CDrawable*>{dialog.get()});
+  // The frame takes whole tiles of 16 pixels.
+  EXPECT_EQ(dialog->width, CPlayerLagDialog::kWidth / 16 * 16);
+  EXPECT_EQ(dialog->height, (6 * 82 + 40) / 16 * 16);
+  // Closing gives game time back.
+  dialog.reset();
+  EXPECT_TRUE(GameClock()->IsRunning());
+  EXPECT_TRUE(test::BriefingWindows().empty());
+}
+
+TEST_F(PlayerLagDialogTest, TheHostMayDropAfter990TicksOpenAClientNever) {
+  for (const bool host : {true, false}) {
+    Fake().host = host;
+    Players({0, 2000});
+    auto dialog = Open();
+    EXPECT_EQ(Tick(*dialog, 500), kNotConsumed);
+    Tick(*dialog, 489);
+    EXPECT_EQ(dialog->OpenTicks(), 989);
+    EXPECT_TRUE(dialog->DropButton()->disabled);
+    Tick(*dialog, 1);
+    EXPECT_EQ(dialog->DropButton()->disabled, host ? 0 : 1) << host;
+    Tick(*dialog, 100000);
+    EXPECT_EQ(dialog->DropButton()->disabled, host ? 0 : 1) << host;
+  }
+}
+
+TEST_F(PlayerLagDialogTest, TheSilenceOverTheSessionGoneOrAPlayerLeftClosesItForgettingTheSilence) {
+  struct Case {
+    const char* what;
+    void (*change)(CPlayerLagDialog&);
+  };
+  const Case cases[] = {
+      {"heard again", [](CPlayerLagDialog& d) { d.waiting = 0; }},
+      {"session closed", [](CPlayerLagDialog&) { Fake().open = false; }},
+      {"a player left", [](CPlayerLagDialog&) { Fake().count = 2; }},
+  };
+  for (const Case& c : cases) {
+    Fake() = {};
+    Players({0, 2000, 3000});
+    auto dialog = Open();
+    EXPECT_EQ(Tick(*dialog, 1), kNotConsumed) << c.what;
+    c.change(*dialog);
+    EXPECT_EQ(Tick(*dialog, 1), kRemoveAndDelete) << c.what;
+    EXPECT_EQ(Fake().forgotten, (std::vector<u32>{101, 102})) << c.what;
+    EXPECT_TRUE(Fake().dropped.empty()) << c.what;
+  }
+}
+
+TEST_F(PlayerLagDialogTest, KeepWaitingForgetsTheSilenceDropRemovesTheSilentPlayers) {
+  Players({0, 2000, 50, 3000});
+  auto waiting = Open();
+  EXPECT_EQ(ClickButton(*waiting, waiting->WaitButton()), kRemoveAndDelete);
+  EXPECT_EQ(Fake().forgotten, (std::vector<u32>{101, 103}));
+  EXPECT_TRUE(Fake().dropped.empty());
+  waiting.reset();
+  Fake().forgotten.clear();
+  auto dropping = Open();
+  // Disabled, the button does nothing.
+  EXPECT_NE(ClickButton(*dropping, dropping->DropButton()), kRemoveAndDelete);
+  EXPECT_TRUE(Fake().dropped.empty());
+  Tick(*dropping, 990);
+  EXPECT_EQ(ClickButton(*dropping, dropping->DropButton()), kRemoveAndDelete);
+  EXPECT_EQ(Fake().dropped, (std::vector<u32>{101, 103}));
+  EXPECT_EQ(Fake().forgotten, (std::vector<u32>{101, 103}));
+}
+
+TEST_F(PlayerLagDialogTest, SixteenPlayersFitTheScreenAndTheirListScrolls) {
+  Players({0, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000});
+  auto dialog = Open();
+  EXPECT_EQ(dialog->Listed().size(), 15u);
+  EXPECT_LE(dialog->height, GetScreenHeight());
+  EXPECT_GT(dialog->height, GetScreenHeight() - 16);
+  EXPECT_GE(dialog->y, 0);
+  Send(*dialog, CQZEVT_MOUSEMOVE, 0, 0);
+  for (const CButton* button : {dialog->SaveQuitButton(), dialog->DropButton(), dialog->WaitButton()}) {
+    EXPECT_GE(button->y, dialog->y + dialog->List()->height + 34);
+    EXPECT_LE(button->y + button->GetHeight(), dialog->y + dialog->height);
+  }
+  EXPECT_TRUE(dialog->List()->IsScrollable());
+}
+
+TEST_F(PlayerLagDialogTest, TheFrameOpensOneDialogThatItsEndClosesAndTwoSilentPlayersAreDrawn) {
+  Players({0, 2000, 1500});
+  Fake().records[1].name = "Lucrezia";
+  Fake().records[2].name = "Cesare";
+  ShowPlayerLagDialog();
+  CPlayerLagDialog* dialog = CurrentPlayerLagDialog();
+  ASSERT_NE(dialog, nullptr);
+  ShowPlayerLagDialog();
+  EXPECT_EQ(test::BriefingWindows().size(), 1u);
+  EXPECT_TRUE(PlayerLagHoldsTime());
+  EXPECT_FALSE(GameClock()->IsRunning());
+  ClearScreen();
+  dialog->Draw(0);
+  Dump("reports-player-lag-two-silent");
+  const i32 left = dialog->x;
+  const i32 top = dialog->y;
+  EXPECT_GT(ColourIn(RgbTo16(255, 0, 0), left, top, left + dialog->width, top + dialog->height), 0);
+  EXPECT_GT(ColourIn(RgbTo16(255, 189, 0), left, top, left + dialog->width, top + dialog->height), 0);
+  EndPlayerLagDialog();
+  EXPECT_EQ(CurrentPlayerLagDialog(), nullptr);
+  EXPECT_FALSE(PlayerLagHoldsTime());
+  // The dialog draws nothing more and goes at its next event.
+  EXPECT_EQ(Tick(*dialog, 1), kRemoveAndDelete);
+  delete dialog;
+  EXPECT_TRUE(GameClock()->IsRunning());
+}
+
+TEST_F(PlayerLagDialogTest, WithoutASideBarNoDialogOpens) {
+  GetUiHooks().addWindow = nullptr;
+  Players({0, 2000});
+  ShowPlayerLagDialog();
+  EXPECT_EQ(CurrentPlayerLagDialog(), nullptr);
+  EXPECT_FALSE(PlayerLagHoldsTime());
+}
+
+TEST_F(PlayerLagDialogTest, SaveAndQuitNamesItsFileAfterTheYear) {
+  EXPECT_EQ(PlayerDropSaveName(1650), "scenarios\\save games\\playerdrop1650.qzg");
+  EXPECT_EQ(PlayerDropSaveName(1492), "scenarios\\save games\\playerdrop1492.qzg");
+}
+
+}  // namespace
+}  // namespace qz
