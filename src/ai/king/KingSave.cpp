@@ -16,6 +16,7 @@
 #include "ai/plans/AIBoostPlans.h"
 #include "ai/plans/AIBuildPlan.h"
 #include "ai/plans/AIImprovementPlans.h"
+#include "ai/plans/AITransport.h"
 #include "core/base/Diagnostics.h"
 #include "core/events/EventHeap.h"
 #include "core/events/EventTypes.h"
@@ -225,7 +226,12 @@ class CAgentSave {
     Provinces(out, plan.armyProvinces_);
     Provinces(out, plan.fleetProvinces_);
     if (auto* province = dynamic_cast<CAIProvincePlan*>(&plan)) ProvinceRef(out, province->target_);
-    if (auto* build = dynamic_cast<CAIBuildPlan*>(&plan)) {
+    if (auto* transport = dynamic_cast<CAITransport*>(&plan)) {
+      out.push_back(static_cast<i32>(transport->path_.size()));
+      for (const u32 id : transport->path_) out.push_back(static_cast<i32>(id));
+      ProvinceRef(out, transport->seaPoint_);
+      out.push_back(transport->loading_);
+    } else if (auto* build = dynamic_cast<CAIBuildPlan*>(&plan)) {
       for (const auto* values : {&build->wanted_, &build->order_, &build->quantum_}) {
         for (const i32 value : *values) out.push_back(value);
       }
@@ -257,6 +263,7 @@ class CAgentSave {
   static CAIPlan* MakePlan(int type, CAIKing* king, bool probe = false) {
     std::unique_ptr<CAIPlan> plan;
     switch (type) {
+      case 6: plan = std::make_unique<CAITransport>(king); break;
       case 7: plan = std::make_unique<CAIBuildArmyPlan>(king); break;
       case 8: plan = std::make_unique<CAIBuildFleetPlan>(king); break;
       case 18: plan = std::make_unique<CAIBoostStabilityPlan>(king); break;
@@ -508,7 +515,16 @@ class CAgentSave {
     ReadProvinces(in, plan.armyProvinces_);
     ReadProvinces(in, plan.fleetProvinces_);
     if (auto* province = dynamic_cast<CAIProvincePlan*>(&plan)) province->target_ = ReadProvince(in);
-    if (auto* build = dynamic_cast<CAIBuildPlan*>(&plan)) {
+    if (auto* transport = dynamic_cast<CAITransport*>(&plan)) {
+      transport->path_.clear();
+      const i32 steps = in.Count();
+      for (i32 i = 0; i < steps && in.Ok(); ++i) {
+        const i32 id = in.Int(1, static_cast<i32>(kLastMapProvince));
+        if (in.Ok()) transport->path_.push_back(static_cast<u32>(id));
+      }
+      transport->seaPoint_ = ReadProvince(in);
+      transport->loading_ = static_cast<u8>(in.Int(0, 1));
+    } else if (auto* build = dynamic_cast<CAIBuildPlan*>(&plan)) {
       for (auto* values : {&build->wanted_, &build->order_, &build->quantum_}) {
         for (i32& value : *values) value = in.Int();
       }
