@@ -183,6 +183,8 @@ class CAIAgent : public CAITickReceiver {
   void ForgetCountry() { country_ = nullptr; }
   // A plan that hands its units on before the finish proper.
   void MarkFinished() { finished_ = 1; }
+  // A plan that tells its parent before the cancel proper.
+  void MarkCancelled() { cancelled_ = 1; }
 
  private:
   void HandBackTo(CAIAgent& owner);

@@ -1,0 +1,7 @@
+#pragma once
+// The King's merchant and colonial agents join its household.
+namespace qz {
+
+void InstallKingColonies();
+
+}  // namespace qz
