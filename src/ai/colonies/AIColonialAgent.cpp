@@ -6,6 +6,7 @@
 
 #include "ai/agents/AIChannels.h"
 #include "ai/colonies/AIExplorePlans.h"
+#include "ai/colonies/ColoniesInstaller.h"
 #include "ai/colonies/AISettlementPlans.h"
 #include "ai/king/AIKing.h"
 #include "country/economy/TechBase.h"
@@ -334,6 +335,7 @@ bool CAIColonialAgent::PrefersColonist(u32 provinceId) {
 void CAIColonialAgent::StartSettlementPlan(bool colonist, u32 provinceId) {
   CAISettlementPlan* plan = colonist ? static_cast<CAISettlementPlan*>(new CAIColonistPlan(king_))
                                      : static_cast<CAISettlementPlan*>(new CAITraderPlan(king_));
+  ++ColonyCounts().settlementPlans;
   plan->SetUp(this, provinceId);
   AddChild(plan);
   plan->SetPriority(kSettlementPriority);
@@ -393,6 +395,7 @@ bool CAIColonialAgent::StartExploration(bool sea) {
   if (kept == 0) return false;
   CAIExplorePlanBase* plan = sea ? static_cast<CAIExplorePlanBase*>(new CAISeaExplorePlan(king_))
                                  : static_cast<CAIExplorePlanBase*>(new CAILandExplorePlan(king_));
+  ++(sea ? ColonyCounts().seaExplorations : ColonyCounts().landExplorations);
   plan->SetUp(this, kept);
   plan->SetPriority(sea ? kSeaPriority : kLandPriority);
   AddChild(plan);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/colonies/ColoniesInstaller.h"
 #include "ai/colonies/ColonySupport.h"
 #include "ai/king/AIKing.h"
 #include "country/object/AIPreferences.h"
@@ -248,6 +249,7 @@ void CAINativePlan::OnTick(u32 /*payload*/) {
 void CAINativePlan::AttackNatives(CUnit& army) {
   if (!IsRunning()) return;
   if (GetCountry() && CanAttackNatives(army)) {
+    ++ColonyCounts().nativeAttacks;
     GetCountry()->RequestNativeAttack(army.GetLocation());
     return;
   }

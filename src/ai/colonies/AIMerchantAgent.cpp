@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ai/colonies/ColoniesInstaller.h"
 #include "ai/colonies/ColonySupport.h"
 #include "ai/king/AIKing.h"
 #include "core/base/Diagnostics.h"
@@ -129,6 +130,7 @@ void CAIMerchantAgent::ConsiderMerchantPlan() {
   for (const Candidate& candidate : candidates) {
     w -= candidate.weight;
     if (w >= 0) continue;
+    ++ColonyCounts().merchantPlans;
     auto* plan = new CAIMerchantPlan(GetOwner());
     plan->SetUp(this, candidate.province);
     AddChild(plan);
@@ -188,6 +190,7 @@ void CAIMerchantPlan::Step() {
     }
     if (country && country->CanSendMerchant(province_)) {
       DebugTrace("%s sends a merchant to %s\n", name, centre);
+      ++ColonyCounts().merchantsSent;
       country->SendMerchant(province_);
       Finish();
       return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/agents/AIChannels.h"
+#include "ai/colonies/ColoniesInstaller.h"
 #include "ai/colonies/ColonySupport.h"
 #include "ai/king/AIKing.h"
 #include "core/base/Diagnostics.h"
@@ -100,6 +101,7 @@ f64 CAIColonistPlan::Price() const { return GetCountry() ? GetCountry()->GetColo
 bool CAIColonistPlan::CanSend() const { return GetCountry() && GetCountry()->CanSendColonist(GetTargetId()); }
 void CAIColonistPlan::Send() {
   DebugTrace("%s sends a colonist to province %u\n", GetCountry()->GetName(), GetTargetId());
+  ++ColonyCounts().colonistsSent;
   GetCountry()->SendColonist(GetTargetId());
 }
 
@@ -107,6 +109,7 @@ f64 CAITraderPlan::Price() const { return GetCountry() ? GetCountry()->GetTradin
 bool CAITraderPlan::CanSend() const { return GetCountry() && GetCountry()->CanSendTrader(GetTargetId()); }
 void CAITraderPlan::Send() {
   DebugTrace("%s sends a trader to province %u\n", GetCountry()->GetName(), GetTargetId());
+  ++ColonyCounts().tradersSent;
   GetCountry()->SendTrader(GetTargetId());
 }
 

@@ -17,6 +17,11 @@ void StartAgent(CAIKing& king) {
 
 }  // namespace
 
+CColonyCounts& ColonyCounts() {
+  static CColonyCounts counts;
+  return counts;
+}
+
 void InstallKingColonies() {
   AIKingParts& parts = GetAIKingParts();
   parts.startMerchantAgent = &StartAgent<CAIMerchantAgent>;
