@@ -11,7 +11,10 @@
 #include <memory>
 #include <vector>
 
+#include "../core/KeywordFormatTestSupport.h"
 #include "KingSupport.h"
+#include "ai/king/KingSave.h"
+#include "core/keywords/ValueNode.h"
 #include "ai/colonies/AIColonialAgent.h"
 #include "ai/colonies/AIExplorePlans.h"
 #include "ai/colonies/AIMerchantAgent.h"
@@ -564,6 +567,88 @@ TEST_F(ColoniesTest, ANativePlanAsksFiftyTimesThreeStrengthAndAKnownTargetEndsAn
   Know(131, 1);
   land->OnTick(0);
   EXPECT_TRUE(land->IsCancelled());
+}
+
+// --- the save -----------------------------------------------------------------------------------
+
+std::string WrittenBlock() {
+  std::string text;
+  EXPECT_EQ(WriteComputerPlayers([&](CValueNode* tree) {
+              CNodeRef ref(tree);
+              text = "ai = " + WrittenNode(*tree);
+              return 0;
+            }),
+            0);
+  return text;
+}
+
+TEST_F(ColoniesTest, TheColonialAndMerchantAgentsAndTheirPlansAreSavedAndTakenUpAsTheyWere) {
+  Shape(91, 0);
+  Own(91, england);
+  TradingPostIn(91, 2.0f);
+  Shape(92, 0);
+  player->InitCountrySpecifics();
+  CAIColonialAgent* agent = nullptr;
+  CAIMerchantAgent* merchants = nullptr;
+  for (CAIAgent* child : king->Children()) {
+    if (auto* found = dynamic_cast<CAIColonialAgent*>(child)) agent = found;
+    if (auto* found = dynamic_cast<CAIMerchantAgent*>(child)) merchants = found;
+  }
+  ASSERT_NE(agent, nullptr);
+  ASSERT_NE(merchants, nullptr);
+  england->aiPreferences->weights[kWeightTradingPost] = 100;
+  GetProvince(91).owner = nullptr;
+  Know(91, 1);
+  agent->OnSettlementChanged(0, 91);
+  Own(91, england);
+  agent->OnSettlementChanged(1, 91);
+  ASSERT_TRUE(agent->Holds(CAIColonialAgent::kTraderTargets, 91));
+  auto* colonist = new CAIColonistPlan(king);
+  colonist->SetUp(agent, 92);
+  agent->AddChild(colonist);
+  colonist->Start();
+  auto* merchant = new CAIMerchantPlan(king);
+  merchant->SetUp(merchants, 91);
+  merchants->AddChild(merchant);
+  merchant->Start();
+  const CObjectId agentId = agent->GetId();
+  const CObjectId colonistId = colonist->GetId();
+  const CObjectId merchantId = merchant->GetId();
+  const f32 needed = colonist->GetMoneyNeeded();
+  const std::vector<u32> traders = agent->ListOf(CAIColonialAgent::kTraderTargets);
+  const std::string text = WrittenBlock();
+
+  king->Stop();
+  Pump();
+  GetScheduler().Clear();
+  ClearChannels();
+  ASSERT_TRUE(king->Children().empty());
+  {
+    TextFile file(text);
+    CStatementReader reader(file.Path(), "r");
+    ASSERT_EQ(reader.ReadStatement(), 1);
+    ASSERT_EQ(ReadComputerPlayers(reader), 0);
+  }
+  ASSERT_TRUE(TakeUpSavedKings());
+  const auto owner = [](const CObjectId& id) -> CNamedObject* {
+    CReceiverIdHolder* holder = FindReceiver(id);
+    return holder ? holder->GetOwner() : nullptr;
+  };
+  auto* taken = dynamic_cast<CAIColonialAgent*>(owner(agentId));
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->ListOf(CAIColonialAgent::kTraderTargets), traders);
+  EXPECT_TRUE(taken->IsStarted());
+  auto* takenColonist = dynamic_cast<CAIColonistPlan*>(owner(colonistId));
+  ASSERT_NE(takenColonist, nullptr);
+  EXPECT_EQ(takenColonist->GetParent(), taken);
+  EXPECT_EQ(takenColonist->GetTargetId(), 92u);
+  EXPECT_FLOAT_EQ(takenColonist->GetMoneyNeeded(), needed);
+  auto* takenMerchant = dynamic_cast<CAIMerchantPlan*>(owner(merchantId));
+  ASSERT_NE(takenMerchant, nullptr);
+  EXPECT_EQ(takenMerchant->GetTargetId(), 91u);
+  EXPECT_NE(takenMerchant->GetClaim(ai_resource::kMerchants), nullptr);
+  EXPECT_EQ(WrittenBlock(), text);
+  ForgetSavedKings();
 }
 
 }  // namespace
