@@ -2,6 +2,7 @@
 
 #include "ai/agents/AIAgent.h"
 #include "ai/agents/AIChannels.h"
+#include "ai/diplomacy/DiplomacyInstaller.h"
 #include "ai/king/KingInstaller.h"
 #include "ai/rules/FixedRules.h"
 #include "core/events/AgentNotices.h"
@@ -116,6 +117,7 @@ void InstallAiArea() {
     ResetAgentIds();
   };
   InstallKings();
+  InstallDiplomacy();
   InstallFixedRules();
   AgentNoticeHooks& notices = GetAgentNoticeHooks();
   notices.notify = TellChannel;
