@@ -71,6 +71,11 @@ f64 TradeScore(const CCountry& own, const CCountry& other, bool refuse) {
 
 CAIDiplomacyPlan::~CAIDiplomacyPlan() = default;
 
+std::array<u32, kAIPlanTypeCount>& CAIDiplomacyPlan::RequestsByType() {
+  static std::array<u32, kAIPlanTypeCount> counts{};
+  return counts;
+}
+
 void CAIDiplomacyPlan::SetUp(CAIAgent* parent, u32 countryId) {
   SetParent(parent);
   target_ = countryId;
@@ -107,6 +112,8 @@ void CAIDiplomacyPlan::Update() {
 
 void CAIDiplomacyPlan::Finish() {
   Act();
+  const int type = GetPlanType();
+  if (type >= 0 && type < kAIPlanTypeCount) ++RequestsByType()[static_cast<std::size_t>(type)];
   // The diplomat is spent on the request: nothing goes back to the King.
   CAIPlan::SubReserve(kDiplomats, diplomatsHeld_);
   diplomatsHeld_ = 0.0f;

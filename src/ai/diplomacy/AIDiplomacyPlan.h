@@ -9,6 +9,7 @@
 // Files: AIDiplomacyPlan.cpp (the base and the simple actions),
 // AIWarPlans.cpp (the declaration of war, with its war score, and the peace
 // offer with its terms).
+#include <array>
 #include <memory>
 
 #include "ai/plans/AIPlan.h"
@@ -27,6 +28,9 @@ class CAIDiplomacyPlan : public CAIPlan {
   // Attaches the plan under its parent and records the other country.
   void SetUp(CAIAgent* parent, u32 countryId);
   u32 GetTarget() const { return target_; }
+  // The requests the plans made in this process, by plan type (for the
+  // long runs' reports and the benchmarks).
+  static std::array<u32, kAIPlanTypeCount>& RequestsByType();
   f32 DiplomatsHeld() const { return diplomatsHeld_; }
 
   void Start() override;

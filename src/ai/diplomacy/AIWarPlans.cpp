@@ -16,6 +16,7 @@
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
 #include "country/rulers/CountryReligion.h"
+#include "world/provinces/Province.h"
 
 namespace qz {
 namespace {
