@@ -51,12 +51,15 @@ int SettingIndex(u32 key) {
 }
 
 // The highest number registered under each run-time kind, in ascending kind.
+// The computer players' agents are not saved and number afresh in a loaded
+// game: their kind is never the saved counter.
 std::vector<CObjectId> HighestRunTimeIds() {
   std::vector<u32> highest(kRunTimeKindCount, 0);
   std::vector<bool> seen(kRunTimeKindCount, false);
   const auto note = [&](const CIdHolderBase& holder) {
     const CObjectId& id = holder.GetId();
     if (id.kind < IdKind::kRunTimeBase) return;
+    if (id.kind == IdKind::kAgent) return;
     const u32 index = id.kind - IdKind::kRunTimeBase;
     if (index >= kRunTimeKindCount) return;
     if (!seen[index] || id.id > highest[index]) highest[index] = id.id;
