@@ -257,10 +257,13 @@ TEST_F(DiplomacyAITest, APlanAtAThousandthOrLessMakesNoRequest) {
   EXPECT_EQ(diplomat->RunningPlans(), 0u);
 }
 
-TEST_F(DiplomacyAITest, AnAdoptedPlanActsWhenTheKingGrantsItsDiplomat) {
+TEST_F(DiplomacyAITest, AnAdoptedPlanActsWhenTheKingGrantsItsDiplomatAndMarksTheContact) {
   CAIDiplomat* diplomat = StartEngland();
   england->diplomats = 2.0f;
   king->AddReserve(CAIAgent::kDiplomats, 2.0f);
+  ASSERT_NE(AgentOf(2), nullptr);
+  EXPECT_EQ(AgentOf(2)->lastContact, CGameDate());
+  const i32 adopted = today.DayNumber();
   auto* plan = new ScoredPlan(king, 5.0f);
   plan->SetUp(diplomat, 2);
   plan->EvaluatePriority();
@@ -268,6 +271,11 @@ TEST_F(DiplomacyAITest, AnAdoptedPlanActsWhenTheKingGrantsItsDiplomat) {
   PassDays(3);
   EXPECT_EQ(ScoredPlan::Acted(), 1);
   EXPECT_EQ(diplomat->RunningPlans(), 0u);
+  // The request is made, on one of those three days: no other proposal to
+  // that country for a while.
+  EXPECT_GE(AgentOf(2)->lastContact.DayNumber(), adopted);
+  EXPECT_LE(AgentOf(2)->lastContact.DayNumber(), today.DayNumber());
+  EXPECT_FALSE(AgentOf(2)->IsContactDue());
 }
 
 TEST_F(DiplomacyAITest, ADeclarationNeverProceedsOnItsFirstDay) {

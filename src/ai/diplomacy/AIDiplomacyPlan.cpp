@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/diplomacy/AIDiplomat.h"
 #include "ai/diplomacy/DiplomacySupport.h"
 #include "ai/king/AIKing.h"
 #include "core/events/Scheduler.h"
@@ -117,6 +118,9 @@ void CAIDiplomacyPlan::Finish() {
   // The diplomat is spent on the request: nothing goes back to the King.
   CAIPlan::SubReserve(kDiplomats, diplomatsHeld_);
   diplomatsHeld_ = 0.0f;
+  // The diplomat notes the contact, which spaces out the next proposal to
+  // the same country (a month at war, a year at peace).
+  if (auto* diplomat = dynamic_cast<CAIDiplomat*>(GetParent())) diplomat->MarkContact(target_);
   CAIPlan::Finish();
 }
 
