@@ -3,6 +3,7 @@
 #include "ai/agents/AIAgent.h"
 #include "ai/agents/AIChannels.h"
 #include "ai/diplomacy/DiplomacyInstaller.h"
+#include "ai/king/AIKing.h"
 #include "ai/king/KingInstaller.h"
 #include "ai/rules/FixedRules.h"
 #include "core/events/AgentNotices.h"
@@ -108,7 +109,10 @@ void InstallAiArea() {
   InstallUnitServerCalls();
   InstallUnitNews();
   InstallProvinceNews();
-  GetRouterHooks().notifyAgentsGameStarted = [] { AnnounceWars(); };
+  GetRouterHooks().notifyAgentsGameStarted = [] {
+    AnnounceWars();
+    if (GetAIKingParts().takeUpSaved) GetAIKingParts().takeUpSaved();
+  };
   // The Kings are gone by now; the agents still waiting for their KILL go
   // before the queue is dropped.
   GetGameStartHooks().clearAgentNotifications = [] {

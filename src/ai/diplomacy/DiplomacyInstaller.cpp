@@ -2,6 +2,7 @@
 
 #include "ai/diplomacy/AIDiplomat.h"
 #include "ai/diplomacy/AIRelationAgent.h"
+#include "ai/diplomacy/DiplomacySave.h"
 #include "ai/king/AIKing.h"
 
 namespace qz {
@@ -24,6 +25,10 @@ void InstallDiplomacy() {
   AIKingParts& parts = GetAIKingParts();
   parts.startHousehold = &StartDiplomat;
   parts.makeRelationAgent = &MakeRelationAgent;
+  parts.takeUpSaved = &TakeUpComputerPlayers;
+  SaveGameHooks& saves = GetSaveGameHooks();
+  saves.writeComputerPlayers = &WriteComputerPlayers;
+  saves.readComputerPlayers = &ReadComputerPlayers;
 }
 
 }  // namespace qz

@@ -41,6 +41,9 @@ struct AIKingParts {
   CAIAgent* (*startHousehold)(CAIKing& king) = nullptr;
   // Start step 6: the relation agent for a country id, not yet started.
   CAIAgent* (*makeRelationAgent)(CAIKing& king, u32 countryId) = nullptr;
+  // Once every King of a loaded game has started: what the save kept of
+  // the computer players.
+  void (*takeUpSaved)() = nullptr;
   // Start step 7 and tick step 2: consider a manufactory plan.
   void (*considerManufactory)(CAIKing& king) = nullptr;
   // The tick's policy steps, each in its place: 1 the budget, 3 the

@@ -53,6 +53,9 @@ struct SaveGameHooks {
   // scenario-country reader for the rest of the block.
   bool (*countryExists)(u32 countryId) = nullptr;
   int (*readMission)(u32 countryId, CStatementReader& reader) = nullptr;
+  // ai = { ... }: what the computer players remember, taken up once they
+  // have started in the loaded game.
+  int (*readComputerPlayers)(CStatementReader& reader) = nullptr;
 
   SectionWriter writeHeader = nullptr;          // once
   SectionWriter writeGlobalData = nullptr;      // once
@@ -61,6 +64,7 @@ struct SaveGameHooks {
   SectionWriter writeCountries = nullptr;       // ids 0 to 98 that have a country
   SectionWriter writeMecenats = nullptr;        // the local player's list, in order
   SectionWriter writeCombats = nullptr;         // by province 1 to 1,472, list order
+  SectionWriter writeComputerPlayers = nullptr; // once, only when they remember anything
 
   // A multiplayer game saves no interface and no travelling figures.
   bool (*isMultiplayer)() = nullptr;

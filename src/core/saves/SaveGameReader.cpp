@@ -190,6 +190,7 @@ int ReadSaveFile(CStatementReader& reader) {
     case kw::header: return ReadBlockSection(reader, hooks.readHeader);
     case kw::cot: return ReadDroppedResult(reader, hooks.readCentreOfTrade);
     case kw::combat: return ReadCombat(reader);
+    case kw::ai: return ReadDroppedResult(reader, hooks.readComputerPlayers);
     case kw::include: ReadInclude(reader); return 0;
     case kw::mission: ReadMission(reader); return 0;
     default:

@@ -67,6 +67,7 @@ int WriteSaveFile(CStatementReader& writer) {
     sections.Run(kw::mecenat, hooks.writeMecenats);
   }
   sections.Run(kw::combat, hooks.writeCombats);
+  sections.Run(kw::ai, hooks.writeComputerPlayers);
   return sections.Result();
 }
 
