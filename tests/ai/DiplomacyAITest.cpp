@@ -8,10 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "../core/KeywordFormatTestSupport.h"
 #include "KingSupport.h"
 #include "ai/diplomacy/AIDiplomacyPlan.h"
 #include "ai/diplomacy/AIDiplomat.h"
 #include "ai/diplomacy/AIRelationAgent.h"
+#include "ai/diplomacy/DiplomacySave.h"
 #include "ai/diplomacy/DiplomacySupport.h"
 #include "core/events/EventClasses.h"
 #include "core/keywords/StatementReader.h"
@@ -502,6 +504,72 @@ TEST_F(DiplomacyAITest, ANegativeOrEndlessLoanIsDeclined) {
   }
   GetScheduler().RouteAllDue();
   EXPECT_EQ(Count(CQZEVT_REQ_GETLOAN), 0u);
+}
+
+// --- what a save keeps --------------------------------------------------------------------------------
+
+TEST_F(DiplomacyAITest, TheSaveKeepsTheStreamTheWarReasonAndTheLastContactAndDropsBadRecords) {
+  StartEngland();
+  ASSERT_NE(AgentOf(2), nullptr);
+  AgentOf(2)->peaceAnswerMode = war_reason::kHistoricalClaim;
+  AgentOf(2)->lastContact = CGameDate(4, 4, 1493);
+  AIRand().Seed(0xDEADBEEFu);
+  std::string text;
+  ASSERT_EQ(WriteComputerPlayers([&](CValueNode* tree) {
+              CNodeRef ref(tree);
+              text = "ai = " + WrittenNode(*tree);
+              return 0;
+            }),
+            0);
+  ASSERT_NE(text.find("relation"), std::string::npos);
+  // Forgotten, as in a game just started; then read and taken up.
+  AgentOf(2)->peaceAnswerMode = war_reason::kNone;
+  AgentOf(2)->lastContact = CGameDate();
+  AIRand().Seed(1);
+  {
+    TextFile file(text);
+    CStatementReader reader(file.Path(), "r");
+    ASSERT_EQ(reader.ReadStatement(), 1);
+    ASSERT_TRUE(reader.ValueIsBlock());
+    ASSERT_EQ(ReadComputerPlayers(reader), 0);
+  }
+  TakeUpComputerPlayers();
+  EXPECT_EQ(AIRand().State(), 0xDEADBEEFu);
+  EXPECT_EQ(AgentOf(2)->peaceAnswerMode, war_reason::kHistoricalClaim);
+  EXPECT_EQ(AgentOf(2)->lastContact, CGameDate(4, 4, 1493));
+  // Taken up once: a second take-up changes nothing.
+  AgentOf(2)->peaceAnswerMode = war_reason::kNone;
+  TakeUpComputerPlayers();
+  EXPECT_EQ(AgentOf(2)->peaceAnswerMode, war_reason::kNone);
+
+  // Hostile records: owners and ids out of range, an unknown reason, a
+  // country without a King; each is dropped, the good one kept.
+  const char* hostile =
+      "ai = { relation = { country = 0 id = 2 value = 3 } relation = { country = 99 id = 2 value = 3 } "
+      "relation = { country = 1 id = 99 value = 3 } relation = { country = 1 id = -1 value = 3 } "
+      "relation = { country = 1 id = 2 value = 7 } relation = { country = 2 id = 1 value = 3 } "
+      "relation = { id = 2 value = 4 } unknown = { 1 2 } relation = { country = 1 id = 2 value = 5 } }";
+  {
+    TextFile file(hostile);
+    CStatementReader reader(file.Path(), "r");
+    ASSERT_EQ(reader.ReadStatement(), 1);
+    ASSERT_EQ(ReadComputerPlayers(reader), 0);
+  }
+  AIRand().Seed(9);
+  TakeUpComputerPlayers();
+  EXPECT_EQ(AIRand().State(), 9u);  // no stream saved: left as it is
+  EXPECT_EQ(AgentOf(2)->peaceAnswerMode, war_reason::kRebelArmy);
+}
+
+TEST_F(DiplomacyAITest, WithoutARunningKingTheSaveWritesNoBlock) {
+  bool emitted = false;
+  EXPECT_EQ(WriteComputerPlayers([&](CValueNode* tree) {
+              CNodeRef ref(tree);
+              emitted = true;
+              return 0;
+            }),
+            0);
+  EXPECT_FALSE(emitted);
 }
 
 }  // namespace
