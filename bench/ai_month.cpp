@@ -10,6 +10,7 @@
 #include "SampleGame.h"
 #include "ai/king/AIKing.h"
 #include "ai/king/AIPlayer.h"
+#include "ai/economy/KingEconomy.h"
 #include "ai/king/KingCensus.h"
 #include "core/events/Scheduler.h"
 #include "core/time/GameClock.h"
@@ -54,6 +55,7 @@ void BM_AIMonth(benchmark::State& state) {
   }
   const double startMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   u64 routed = 0;
+  KingEconomyCounts() = {};
   for (auto _ : state) {
     // Thirty days of the agents' own events, day by day.
     for (int day = 0; day < 30; ++day) {
@@ -74,6 +76,15 @@ void BM_AIMonth(benchmark::State& state) {
   state.counters["events_a_month"] =
       benchmark::Counter(static_cast<double>(routed), benchmark::Counter::kAvgIterations);
   state.counters["start_all_kings_ms"] = startMs;
+  // What the Kings' economy, the builders and the build plans did, a month.
+  const CKingEconomyCounts& done = KingEconomyCounts();
+  const auto perMonth = [](u32 n) { return benchmark::Counter(static_cast<double>(n), benchmark::Counter::kAvgIterations); };
+  state.counters["king_budgets"] = perMonth(done.budgetsSent);
+  state.counters["king_boosts"] = perMonth(done.boostPlans + done.stabilityPlans);
+  state.counters["king_manufactories"] = perMonth(done.manufactoryPlans);
+  state.counters["builder_plans"] = perMonth(done.builderPlans);
+  state.counters["build_plans"] = perMonth(done.fleetPlans + done.armyPlans);
+  state.counters["units_ordered"] = perMonth(done.unitsOrdered);
   DeleteGameObject();
   CGameClock::Stop();
 }

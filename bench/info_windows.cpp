@@ -3,7 +3,8 @@
 // the country window's SetCountry alone.
 // The province window shows England's capital, the foreign window France's,
 // the sea zone window the first sea, and the purchase windows order in
-// England's capital; the diplomacy window picks France. The army and navy
+// England's capital; the diplomacy window picks France. The battle and
+// siege windows show 20 units a side. The army and navy
 // windows show a stack of 20 armies (20 fleets) standing together in
 // England's capital, and one army of them alone with its row of others. The
 // sample world comes from $QZ_TEST_DATA.
@@ -18,6 +19,7 @@
 #include "core/input/InputEvents.h"
 #include "core/objects/IdSpace.h"
 #include "core/events/Scheduler.h"
+#include "military/combat/Combat.h"
 #include "military/units/Unit.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
@@ -31,14 +33,32 @@
 #include "ui/toolkit/ScrollBox.h"
 #include "windows/diplomacy/DiplomacyWindow.h"
 #include "windows/country/CountryWindow.h"
+#include "windows/trade/TradeCentreWindow.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapGeometry.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/settlements/City.h"
 
 namespace {
 
 using namespace qz;
+
+// A frame of an open window: drawn, a mouse move down its face, and both
+// tooltips at the pointer.
+void RunWindowFrames(benchmark::State& state, CInfoWindow& open) {
+  CInputEvent move(CQZEVT_MOUSEMOVE, IdAll);
+  i32 dy = 0;
+  for (auto _ : state) {
+    dy = (dy + 7) % 320;
+    move.Input().x = open.x + 100;
+    move.Input().y = open.y + dy;
+    open.Draw(0);
+    open.HandleEvent(move);
+    benchmark::DoNotOptimize(open.OnRolloverInstant(move.Input().x, move.Input().y));
+    benchmark::DoNotOptimize(open.OnRolloverDelayed(move.Input().x, move.Input().y));
+  }
+}
 
 u32 CapitalOf(const char* tag) {
   const CCountry* country = GetCountry(TagToCountryId(tag));
@@ -82,19 +102,16 @@ void BM_InfoWindow(benchmark::State& state) {
   }
   ClearProvinceSelection();
   SelectProvince(province);
+  // The loan offer goes to France.
+  if (window == kWindowLoanOffer) ui->targetCountry = TagToCountryId("FRA");
   ui->ShowWindow(window);
   CInfoWindow* open = ui->GetWindow(window);
-  CInputEvent move(CQZEVT_MOUSEMOVE, IdAll);
-  i32 dy = 0;
-  for (auto _ : state) {
-    dy = (dy + 7) % 320;
-    move.Input().x = open->x + 100;
-    move.Input().y = open->y + dy;
-    open->Draw(0);
-    open->HandleEvent(move);
-    benchmark::DoNotOptimize(open->OnRolloverInstant(move.Input().x, move.Input().y));
-    benchmark::DoNotOptimize(open->OnRolloverDelayed(move.Input().x, move.Input().y));
+  if (!open || ui->GetOpenWindowId() != window) {
+    state.SkipWithError("the window did not open");
+    DeleteGameObject();
+    return;
   }
+  RunWindowFrames(state, *open);
   // The game goes before the program's own teardown, which would free the
   // scheduler under its units.
   ClearProvinceSelection();
@@ -111,6 +128,14 @@ BENCHMARK(BM_InfoWindow)
     ->Arg(kWindowEventInfo)
     ->Arg(kWindowMissions)
     ->Arg(kWindowReligion)
+    ->Arg(kWindowTradeCentre)
+    ->Arg(kWindowColonist)
+    ->Arg(kWindowTreasury)
+    ->Arg(kWindowBudget)
+    ->Arg(kWindowLandTech)
+    ->Arg(kWindowNavalTech)
+    ->Arg(kWindowLoanOffer)
+    ->Arg(kWindowTradeGood)
     ->Unit(benchmark::kMicrosecond);
 
 // The diplomacy window's relations view of England: the list of the
@@ -178,17 +203,7 @@ void BM_UnitWindow(benchmark::State& state) {
     state.SkipWithError("the unit window did not open");
     return;
   }
-  CInputEvent move(CQZEVT_MOUSEMOVE, IdAll);
-  i32 dy = 0;
-  for (auto _ : state) {
-    dy = (dy + 7) % 320;
-    move.Input().x = open->x + 100;
-    move.Input().y = open->y + dy;
-    open->Draw(0);
-    open->HandleEvent(move);
-    benchmark::DoNotOptimize(open->OnRolloverInstant(move.Input().x, move.Input().y));
-    benchmark::DoNotOptimize(open->OnRolloverDelayed(move.Input().x, move.Input().y));
-  }
+  RunWindowFrames(state, *open);
   ui->ShowWindow(kWindowEmpty);
   ClearProvinceSelection();
   DeleteGameObject();
@@ -198,6 +213,59 @@ BENCHMARK(BM_UnitWindow)
     ->Args({kWindowArmy, 0})
     ->Args({kWindowNavy, 1})
     ->Unit(benchmark::kMicrosecond);
+// Windows 5, 6 and 7 over a combat of 20 units a side made in England's
+// capital (the land battle; the siege of its city by 20 armies) or the
+// first sea (aim: 1 ms).
+void BM_CombatWindow(benchmark::State& state) {
+  std::unique_ptr<CScreen> screen;
+  CMainInterface* ui = StartAsEngland(state, screen);
+  CCountry* france = GetCountry(TagToCountryId("FRA"));
+  if (!ui || !france) return;
+  const i32 window = static_cast<i32>(state.range(0));
+  const bool naval = window == kWindowNavalBattle;
+  const u32 province = naval ? FirstSea() : CapitalOf("ENG");
+  CProvince& p = GetProvince(province);
+  const int kind = naval ? 2 : window == kWindowSiege ? 4 : 1;
+  CCombat* combat = AsCombat(p.CreateCombat(CurrentGameDate(), kind, NewObjectId()));
+  if (!combat || (kind == 4 && !p.city)) {
+    state.SkipWithError("the combat was not made");
+    DeleteGameObject();
+    return;
+  }
+  std::vector<CUnit*> ours;
+  // A siege's other side is its garrison: France's units would only start
+  // a battle in the province.
+  const int count = kind == 4 ? 20 : 40;
+  for (int i = 0; i < count; ++i) {
+    CCountry* owner = i < 20 ? static_cast<CCountry*>(ui) : france;
+    const CObjectId id = NewObjectId();
+    CNamedObject* made = naval ? owner->CreateFleet(province, id, CurrentGameDate(), 5 + i, 2, 4, kNullId, 1, kNullId, kNullId)
+                               : owner->CreateArmy(province, id, CurrentGameDate(), 3000 + 100 * i, 500, 10, kNullId, 1,
+                                                   kNullId, kNullId);
+    CUnit* unit = made ? UnitFromId(id) : nullptr;
+    if (!unit) continue;
+    combat->AddUnit(unit, i < 20);
+    if (i < 20) ours.push_back(unit);
+  }
+  if (kind == 4) p.city->SetSiege(combat->GetId());
+  ui->ClearUnitSelection();
+  for (CUnit* unit : ours) ui->SelectUnit(unit);
+  ui->SetSelectionNaval(naval);
+  ui->WindowForSelection();
+  CInfoWindow* open = ui->GetWindow(window);
+  if (ui->GetOpenWindowId() != window || !open) {
+    state.SkipWithError("the combat window did not open");
+    ClearProvinceSelection();
+    DeleteGameObject();
+    return;
+  }
+  RunWindowFrames(state, *open);
+  ui->ShowWindow(kWindowEmpty);
+  ClearProvinceSelection();
+  DeleteGameObject();
+}
+BENCHMARK(BM_CombatWindow)->Arg(kWindowLandBattle)->Arg(kWindowSiege)->Arg(kWindowNavalBattle)->Unit(benchmark::kMicrosecond);
+
 // The country window's portrait of France: the walk of the 99 countries for
 // the maxima and the standing, and the painting (aim: 1 ms).
 void BM_CountryWindowSetCountry(benchmark::State& state) {
@@ -216,5 +284,26 @@ void BM_CountryWindowSetCountry(benchmark::State& state) {
   DeleteGameObject();
 }
 BENCHMARK(BM_CountryWindowSetCountry)->Unit(benchmark::kMicrosecond);
+// The centre-of-trade window's delayed tooltip over its value: the walk of
+// the 1,472 provinces for those of England's centre, the best 20 listed
+// (aim: 1 ms).
+void BM_CentreProvinceList(benchmark::State& state) {
+  std::unique_ptr<CScreen> screen;
+  CMainInterface* ui = StartAsEngland(state, screen);
+  if (!ui) return;
+  ui->OnCommand(42);
+  auto* window = dynamic_cast<CTradeCentreWindow*>(ui->GetWindow(kWindowTradeCentre));
+  if (!window || ui->GetOpenWindowId() != kWindowTradeCentre) {
+    state.SkipWithError("England's centre of trade did not open");
+    return;
+  }
+  const i32 px = window->x + 190;
+  const i32 py = window->y + 20;
+  for (auto _ : state) benchmark::DoNotOptimize(window->OnRolloverDelayed(px, py));
+  ui->ShowWindow(kWindowEmpty);
+  ClearProvinceSelection();
+  DeleteGameObject();
+}
+BENCHMARK(BM_CentreProvinceList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,13 +2,16 @@
 // campaign (every graph samples, then every ledger closes its year) within
 // 1 ms; the victory-point graph of 30 countries with 301 years each within
 // 2 ms a frame; and the "eyr" section of a game 300 years long written and
-// read again within 50 ms, its size reported. The sample world comes from
+// read again within 50 ms, its size reported; the province value table of a
+// country holding every land province of the campaign (about a thousand
+// rows) built, shown and sorted within 5 ms. The sample world comes from
 // $QZ_TEST_DATA.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SampleGame.h"
 #include "WindowScreen.h"
@@ -20,7 +23,15 @@
 #include "core/saves/YearReportSections.h"
 #include "game/GameStart.h"
 #include "platform/pictures/Screen.h"
+#include "country/object/Country.h"
+#include "country/object/CountryTable.h"
+#include "country/object/TagTable.h"
+#include "reports/yearreport/EconomyTablePages.h"
 #include "reports/yearreport/GraphPage.h"
+#include "world/map/MapConstants.h"
+#include "world/provinces/Province.h"
+#include "world/provinces/ProvinceTable.h"
+#include "world/settlements/TradingPost.h"
 #include "reports/yearreport/YearReportBook.h"
 
 namespace {
@@ -87,5 +98,50 @@ void BM_SectionAfter300Years(benchmark::State& state) {
   DeleteGameObject();
 }
 BENCHMARK(BM_SectionAfter300Years)->Unit(benchmark::kMillisecond);
+
+void BM_ProvinceValuePage(benchmark::State& state) {
+  if (!StartCampaign(state, "qz-bench-eyr-values")) return;
+  const u32 england = TagToCountryId("ENG");
+  CCountry* owner = GetCountry(england);
+  for (u32 id = 1; id < england; ++id) {
+    if (GetControllerType(id) == kControllerLocalHuman) SetControllerType(id, kControllerComputer);
+  }
+  SetControllerType(england, kControllerLocalHuman);
+  if (!owner || LocalPlayerCountryId() != england) {
+    state.SkipWithError("England is not the local player");
+    DeleteGameObject();
+    return;
+  }
+  // Every land province of the world becomes England's, those without a
+  // settlement with a trading post, for the table; all goes back afterwards.
+  std::vector<CCountry*> owners(kLastMapProvince + 1, nullptr);
+  std::vector<std::unique_ptr<CTradingPost>> posts;
+  std::vector<u32> posted;
+  for (u32 id = 1; id <= kLastMapProvince; ++id) {
+    CProvince& province = GetProvince(id);
+    owners[id] = province.owner;
+    if (!province.IsLand()) continue;
+    if (!province.HasSettlement()) {
+      posts.push_back(std::make_unique<CTradingPost>());
+      posts.back()->SetLevel(1.0f);
+      province.tradingPost = posts.back().get();
+      posted.push_back(id);
+    }
+    province.owner = owner;
+  }
+  CProvinceValuePage page;
+  i32 rows = 0;
+  for (auto _ : state) {
+    page.OnShow();
+    page.Sort(1);
+    rows = page.RowCount();
+    page.OnHide();
+  }
+  state.counters["rows"] = rows;
+  for (u32 id = 1; id <= kLastMapProvince; ++id) GetProvince(id).owner = owners[id];
+  for (u32 id : posted) GetProvince(id).tradingPost = nullptr;
+  DeleteGameObject();
+}
+BENCHMARK(BM_ProvinceValuePage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -156,6 +156,14 @@ class Game {
     return TimeRuns();
   }
 
+  // The game ends as a player's does, before the process's statics go.
+  void End() {
+    if (!run_) return;
+    DeleteGameObject();
+    run_->Finish();
+    run_.reset();
+  }
+
   void Play(const std::uint8_t* data, std::size_t size) {
     if (!Ready()) return;
     ++played_;
@@ -199,5 +207,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // exit, and its shut-down would need them.
   static Game* game = new Game(folder.Path());
   game->Play(data, size);
+  // Registered once the first game's start-up has made its statics, so the
+  // game ends before they go: a game left running at exit would leave its
+  // computer players' Kings, which the game's end frees, behind.
+  static const int ending = std::atexit([] { game->End(); });
+  (void)ending;
   return 0;
 }

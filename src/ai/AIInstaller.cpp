@@ -3,8 +3,9 @@
 #include "ai/agents/AIAgent.h"
 #include "ai/agents/AIChannels.h"
 #include "ai/diplomacy/DiplomacyInstaller.h"
-#include "ai/king/AIKing.h"
+#include "ai/economy/KingEconomy.h"
 #include "ai/king/KingInstaller.h"
+#include "ai/king/KingSave.h"
 #include "ai/rules/FixedRules.h"
 #include "core/events/AgentNotices.h"
 #include "core/events/Router.h"
@@ -109,9 +110,10 @@ void InstallAiArea() {
   InstallUnitServerCalls();
   InstallUnitNews();
   InstallProvinceNews();
+  // A loaded game whose save kept its computer players takes them up as
+  // they were: they heard of its wars long ago.
   GetRouterHooks().notifyAgentsGameStarted = [] {
-    AnnounceWars();
-    if (GetAIKingParts().takeUpSaved) GetAIKingParts().takeUpSaved();
+    if (!TakeUpSavedKings()) AnnounceWars();
   };
   // The Kings are gone by now; the agents still waiting for their KILL go
   // before the queue is dropped.
@@ -119,9 +121,11 @@ void InstallAiArea() {
     DeleteDyingAgents();
     ClearChannels();
     ResetAgentIds();
+    ForgetSavedKings();
   };
   InstallKings();
   InstallDiplomacy();
+  InstallKingEconomy();
   InstallFixedRules();
   AgentNoticeHooks& notices = GetAgentNoticeHooks();
   notices.notify = TellChannel;

@@ -3,10 +3,15 @@
 #include <memory>
 
 #include "frontend/FrontEndManager.h"
+#include "frontend/lobby/ClientLobbyScreen.h"
+#include "frontend/lobby/HostLobbyScreen.h"
+#include "frontend/screens/AddressEntryScreen.h"
+#include "frontend/screens/ConnectionTypeScreen.h"
 #include "frontend/screens/CreditsScreen.h"
 #include "frontend/screens/EndOfGameScreens.h"
 #include "frontend/screens/IntroReplayScreen.h"
 #include "frontend/screens/MainMenuScreen.h"
+#include "frontend/screens/SessionListScreen.h"
 #include "frontend/screens/SinglePlayerSetupScreen.h"
 
 namespace qz {
@@ -22,6 +27,11 @@ std::unique_ptr<CFrontEndScreen> MakeScreen() {
 void InstallFrontEndScreens() {
   SetScreenMaker(screen_id::kMainMenu, &MakeScreen<CMainMenuScreen>);
   SetScreenMaker(screen_id::kSinglePlayer, &MakeScreen<CSinglePlayerSetupScreen>);
+  SetScreenMaker(screen_id::kConnection, &MakeScreen<CConnectionTypeScreen>);
+  SetScreenMaker(screen_id::kSessionList, &MakeScreen<CSessionListScreen>);
+  SetScreenMaker(screen_id::kAddressEntry, &MakeScreen<CAddressEntryScreen>);
+  SetScreenMaker(screen_id::kClientLobby, &MakeScreen<CClientLobbyScreen>);
+  SetScreenMaker(screen_id::kHostLobby, &MakeScreen<CHostLobbyScreen>);
   SetScreenMaker(screen_id::kIntroReplay, &MakeScreen<CIntroReplayScreen>);
   SetScreenMaker(screen_id::kCredits, &MakeScreen<CCreditsScreen>);
   SetScreenMaker(screen_id::kWinner, &MakeScreen<CWinnerScreen>);

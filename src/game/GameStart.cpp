@@ -335,7 +335,15 @@ void CGameStart::RunPendingSave() {
   GetScheduler().RouteAllDue();
   if (savePending != 0) {
     savePending = 0;
-    SaveNow(FileName());
+    const std::string file = saveFile_.empty() ? FileName() : saveFile_;
+    saveFile_.clear();
+    // The save names the game after its file; a load asked for keeps its own.
+    const std::string loadFile = loadPending != 0 ? FileName() : std::string();
+    SaveNow(file);
+    if (loadPending != 0) {
+      fileBeforeLoad_ = FileName();
+      SetFileName(loadFile);
+    }
   }
   if (loadPending != 0) {
     loadPending = 0;
@@ -344,14 +352,28 @@ void CGameStart::RunPendingSave() {
     // one stays.
     if (!LoadCanStart()) {
       ReportCritical("Cannot load %s", FileName().c_str());
+      if (!fileBeforeLoad_.empty()) SetFileName(fileBeforeLoad_);
+      fileBeforeLoad_.clear();
       return;
     }
+    fileBeforeLoad_.clear();
     const GameStartHooks& hooks = Hooks();
     Call(hooks.showLoadPicture);
     EndGame();
     StartGame();
     Call(hooks.hideLoadPicture);
   }
+}
+
+void CGameStart::RequestSave(std::string_view fileName) {
+  saveFile_ = fileName;
+  savePending = 1;
+}
+
+void CGameStart::RequestLoad(std::string_view fileName) {
+  if (loadPending == 0) fileBeforeLoad_ = FileName();
+  SetFileName(fileName);
+  loadPending = 1;
 }
 
 bool CGameStart::SaveNow(std::string_view fileName) {

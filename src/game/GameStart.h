@@ -37,6 +37,12 @@ class CGameStart : public CNamedObject {
   const std::string& FileName() const;
   // The last step of every in-game frame: a pending save, then a pending load.
   void RunPendingSave();
+  // A save at the end of the frame, under its own name whatever load is
+  // asked for before then.
+  void RequestSave(std::string_view fileName);
+  // A load at the end of the frame; when that file cannot start a game the
+  // running one goes on under its own file name.
+  void RequestLoad(std::string_view fileName);
   // Writes the game to the file now; true when it was written.
   bool SaveNow(std::string_view fileName);
   // The date the game ends: the scenario's, and in a standard game in the
@@ -64,6 +70,10 @@ class CGameStart : public CNamedObject {
   bool LoadCanStart() const;
 
   std::unique_ptr<CSurfaceImage> placeholder_;
+  // The running game's file name while a requested load waits, and the
+  // name of a requested save.
+  std::string fileBeforeLoad_;
+  std::string saveFile_;
   std::unique_ptr<CLoadingBar> loadingBar_;
 };
 

@@ -58,8 +58,9 @@ std::vector<CObjectId> HighestRunTimeIds() {
   std::vector<bool> seen(kRunTimeKindCount, false);
   const auto note = [&](const CIdHolderBase& holder) {
     const CObjectId& id = holder.GetId();
-    if (id.kind < IdKind::kRunTimeBase) return;
-    if (id.kind == IdKind::kAgent) return;
+    // The agents number themselves afresh in every started game: their ids
+    // are never saved.
+    if (id.kind < IdKind::kRunTimeBase || id.kind == IdKind::kAgent) return;
     const u32 index = id.kind - IdKind::kRunTimeBase;
     if (index >= kRunTimeKindCount) return;
     if (!seen[index] || id.id > highest[index]) highest[index] = id.id;

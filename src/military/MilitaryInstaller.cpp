@@ -147,6 +147,10 @@ void InstallCountryUnitHooks() {
     // A deleted unit fights on no side, on every machine alike.
     LeaveAllCombats(*unit);
   };
+  hooks.dropUnitFinish = [](CNamedObject* object) {
+    const CUnit* unit = AsUnit(object);
+    if (unit && !unit->GetId().IsNull()) GetScheduler().RemoveMatchingEvents(CQZEVT_UNIT_FINISH, unit->GetId(), {});
+  };
   hooks.countUnitLeaders = [](const CNamedObject* object, std::array<i32, 2>& counts) {
     const CUnit* unit = AsUnit(object);
     if (!unit) return;

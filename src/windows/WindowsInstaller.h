@@ -9,6 +9,9 @@ namespace qz {
 class CMainInterface;
 
 void InstallWindowsArea();
+// The economy windows' makers (treasury, budget, technology, loan offer,
+// trade good) and the treasury's stability hook; part of the above.
+void InstallEconomyWindows();
 // Opens the country window on a country (a missing one: the player's own).
 void ShowCountryWindow(CMainInterface& owner, u32 country);
 

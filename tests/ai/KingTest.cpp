@@ -105,8 +105,9 @@ TEST_F(KingTest, StopFreesEveryUnitZeroesThePoolsAndLeavesTheKingSilent) {
   EXPECT_TRUE(king->GetArmyList()->empty());
   for (u32 r = 0; r <= ai_resource::kMerchants; ++r) EXPECT_FLOAT_EQ(king->GetPool(r), 0.0f) << r;
   EXPECT_TRUE(king->Children().empty());
-  // Every pending tick arrives and none is scheduled again; the plan dies.
-  PassDays(60);
+  // Every pending tick arrives and none is scheduled again (the builder's
+  // comes at most 199 days on); the plan dies.
+  PassDays(200);
   EXPECT_EQ(GetScheduler().AgentHeapCount(), 0u);
   EXPECT_EQ(FindReceiver(planId), nullptr);
   // A stopped King takes nothing more.

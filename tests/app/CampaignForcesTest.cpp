@@ -82,6 +82,8 @@ const ForceCase kForces1492[] = {
     {"SPA", "Fleet of the Indies", true, 3, 0, 0, 0, 353, "SPA", false, ""},
     // 4,000 lances of four fighting men.
     {"FRA", "Compagnies d'ordonnance", false, 0, 16000, 0, 16, 280, "FRA", true, "Louis de La Tremoille"},
+    // 6,000 foot, 800 horse and 12 guns: six, one and two regiments.
+    {"FRA", "Army of Picardy", false, 6000, 800, 12, 9, 281, "FRA", false, "Philippe de Crevecoeur, lord of Esquerdes"},
     {"FRA", "Squadron of Normandy", true, 6, 0, 0, 0, 280, "FRA", true, "Louis Malet de Graville"},
     // Rapallo, 1495: seven galleys and two fuste, two galleons.
     {"FRA", "Galleys of Provence", true, 2, 9, 0, 0, 301, "FRA", false, ""},
@@ -173,8 +175,8 @@ TEST_F(CampaignForces, EveryUnitStandsWhereItsCountryMayAndNothingIsReportedAbou
     });
   }
   // England's five (its new levy is still being raised), Castile's two and
-  // the twenty-three of the table.
-  EXPECT_EQ(units, 30);
+  // the twenty-four of the table.
+  EXPECT_EQ(units, 31);
   // The unit and leader readers trace a province off the map and a leader
   // number beyond the table; the statement reader's complaints are boxes.
   for (const std::string& line : traces_) {

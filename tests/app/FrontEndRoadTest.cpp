@@ -39,6 +39,7 @@
 #include "reports/briefing/HintWindow.h"
 #include "reports/menu/OptionsMenu.h"
 #include "reports/messages/MessageBoxes.h"
+#include "reports/tutorial/TutorialScreen.h"
 #include "ui/screen/MainInterface.h"
 #include "ui/toolkit/ButtonSet.h"
 #include "support/FramePng.h"
@@ -192,6 +193,27 @@ class FrontEndRoadTest : public test::ShellTest {
     ASSERT_NE(SetupScreen(), nullptr);
   }
 };
+
+// The tutorial is one of the set-up's scenarios: chosen with Portugal, the
+// game opens on the tutorial screen, whose first message waits for the
+// player once the scenario window is answered.
+TEST_F(FrontEndRoadTest, TheTutorialIsListedAndStartsOnTheTutorialScreen) {
+  CHeadlessRun& run = Run();
+  ASSERT_TRUE(run.StartUp());
+  OpenSetupScreen();
+  ClickLine(*SetupScreen()->scenarios, "tutorial");
+  EXPECT_STREQ(SetupScreen()->GetScenarioName(), "scenarios\\tutorial");
+  ClickShieldOf("POR");
+  ClickButton(*SetupScreen()->buttons[setup_button::kStart]);
+  ASSERT_NE(GameObject(), nullptr);
+  CTutorialScreen* tutorial = CurrentTutorialScreen();
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_EQ(tutorial->GetCountryId(), TagToCountryId("POR"));
+  PressEnterOnScenarioWindow();
+  run.RunFrames(4, 1);
+  EXPECT_NE(tutorial->OpenMessage(), 0u) << "the welcome waits for the player";
+  EXPECT_EQ(CriticalBoxCount(), 0) << LastCriticalMessage();
+}
 
 TEST_F(FrontEndRoadTest, ScriptedClicksStartTheGrandCampaignAsEngland) {
   CHeadlessRun& run = Run();

@@ -184,8 +184,9 @@ TEST_F(SaveRoundTrip, TheDebtorsOweFourAndFiveBankLoansWithEmptyTreasuries) {
   // and the host grants it.
   EXPECT_EQ(france->loans.GetCount(), 5u);
   EXPECT_GT(france->treasury, 0.0f);
-  // Five: bankrupt as soon as time runs, the bank's loans written off.
-  EXPECT_EQ(austria->loans.GetCount(), 0u);
+  // Five: bankrupt as soon as time runs, the bank's loans written off;
+  // France's loan stands.
+  EXPECT_EQ(austria->loans.GetCount(), 1u);
   EXPECT_FLOAT_EQ(austria->treasury, 0.0f);
   run_->Finish();
 }
@@ -230,12 +231,10 @@ TEST_F(SaveRoundTrip, AReloadedGameEndsItsYearInTheSameState) {
 }
 
 // Random and historical events have come and are waiting when the game is
-// saved in mid-year: the reloaded game waits for the same ones.
-// Disabled: with battles, sieges and missions now in the campaign, the game
-// saved on 11 August 1494 and loaded loots two provinces in September 1495
-// that the game never saved does not; the continuations up to two years
-// pass. Enable it again with the fault's cause found.
-TEST_F(SaveRoundTrip, DISABLED_AGameWithEventsSavedInMidYearEndsTheNextYearInTheSameState) {
+// saved in mid-year: the reloaded game waits for the same ones, and its
+// computer players, their ledgers' last month and its queue without the
+// leftovers of cancelled constructions go on as the saved game's.
+TEST_F(SaveRoundTrip, AGameWithEventsSavedInMidYearEndsTheNextYearInTheSameState) {
   ASSERT_TRUE(Start("1492.qzg"));
   RunDays(30 * 12 * 2 + 30 * 7 + 11);
   Save("events");

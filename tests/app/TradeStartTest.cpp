@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "ShellFixture.h"
+#include "country/object/TagTable.h"
 #include "country/province/COTList.h"
 #include "country/province/Territory.h"
 #include "game/GameStart.h"
@@ -39,6 +41,16 @@ TEST_F(TradeStartTest, TheCampaignOpensWithItsCentresAndTerritories) {
   EXPECT_TRUE(HostsCentreOfTrade(GetProvince(338)));  // Holland's towns
   EXPECT_FALSE(HostsCentreOfTrade(GetProvince(247)));  // London waits for England's trade
   for (u32 i = 0; i < list.Count(); ++i) EXPECT_EQ(GetProvince(list.At(i)->provinceId).cot, list.At(i));
+  // The merchants of 1492 in Holland: the Hanse and England's Merchant
+  // Adventurers at level 2, the Venetian galleys at level 1.
+  const CCentreOfTrade* holland = GetProvince(338).cot;
+  ASSERT_NE(holland, nullptr);
+  for (const auto& [tag, level] : {std::pair{"HSA", 2.0f}, std::pair{"ENG", 2.0f}, std::pair{"VEN", 1.0f}}) {
+    const CCOTMerchant* record = holland->Merchant(TagToCountryId(tag));
+    ASSERT_NE(record, nullptr) << tag;
+    EXPECT_FLOAT_EQ(record->level, level) << tag;
+  }
+  EXPECT_EQ(holland->Merchant(TagToCountryId("FRA")), nullptr);
   EXPECT_TRUE(TerritoriesBuilt());
   EXPECT_FALSE(SeaTerritories().empty());
   EXPECT_EQ(CriticalBoxCount(), 0) << LastCriticalMessage();

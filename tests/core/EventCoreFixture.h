@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/events/Event.h"
+#include "core/events/EventClasses.h"
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/objects/IdSpace.h"
@@ -54,8 +55,10 @@ struct RecordingObject : CNamedObject {
   int answer;
 };
 
+// An event of the type with the body its type travels with, empty past the
+// head (a network copy of a body of the wrong size is kept back).
 inline std::unique_ptr<CQZEvent> Plain(u32 type, const CObjectId& receiver) {
-  return std::make_unique<CPlainEvent>(type, receiver);
+  return std::make_unique<CFixedBodyEvent>(type, receiver);
 }
 
 inline std::unique_ptr<CQZEvent> Dated(u32 type, const CObjectId& receiver, const CGameDate& due) {

@@ -207,6 +207,20 @@ TEST_F(PacketBridgeTest, ReceivedTimerDateIsLocalOnlyAndRoutingItSendsNothingBac
   GetRouterHooks().isHost = nullptr;
 }
 
+// A body of the wrong size for its type would be dropped by every peer while
+// this machine went on with it: it is kept back and counted, and the rest
+// still go out.
+TEST_F(PacketBridgeTest, AnEventWhoseBodyNoPeerTakesIsNotSent) {
+  const u32 before = UnsendableEventCount();
+  RouteEventEverywhereNow(std::make_unique<CPlainEvent>(CQZEVT_DECREASE_STABILITY, kTarget));
+  EXPECT_TRUE(GetScheduler().OutgoingPackets().empty());
+  EXPECT_EQ(UnsendableEventCount(), before + 1);
+  RouteEventEverywhereNow(std::make_unique<CFixedBodyEvent>(CQZEVT_DECREASE_STABILITY, kTarget));
+  ASSERT_EQ(GetScheduler().OutgoingPackets().size(), 1u);
+  EXPECT_EQ(GetScheduler().OutgoingPackets().front()->GetSize(), 44);
+  EXPECT_EQ(UnsendableEventCount(), before + 1);
+}
+
 TEST_F(PacketBridgeTest, TheHostDropsDateAndEndOfGameEventsFromPeers) {
   for (u32 type : {CQZEVT_TIMER_DATE, CQZEVT_UNNAMED_303}) {
     SendAcross(std::make_unique<CFixedBodyEvent>(type, kEventFlagStoreId));
@@ -312,7 +326,7 @@ TEST_F(PacketBridgeTest, TextsFromAPeerAreForcedToEndInsideTheirFields) {
 
 TEST_F(PacketBridgeTest, WithoutNetworkedSessionPacketsAreDeletedUnsent) {
   GetSchedulerHooks().isNetworked = nullptr;
-  RouteEventRemoteNow(std::make_unique<CPlainEvent>(CQZEVT_PING, IdAll));
+  RouteEventRemoteNow(std::make_unique<CFixedBodyEvent>(CQZEVT_PING, IdAll));
   ASSERT_EQ(GetScheduler().OutgoingPackets().size(), 1u);
   EXPECT_EQ(GetScheduler().OutgoingPackets()[0]->Send(), kNotConsumed);
   GetScheduler().SendOutgoingPackets();

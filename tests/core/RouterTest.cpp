@@ -176,7 +176,7 @@ TEST_F(RouterTest, NullReceiverIsDroppedWhateverTheFlags) {
 
 TEST_F(RouterTest, NetworkOnlyEventMakesOneOutgoingEntryAndNoLocalDelivery) {
   World::running = World::started = true;
-  CPlainEvent event(CQZEVT_TIMER_MONTH, IdAll);
+  CFixedBodyEvent event(CQZEVT_TIMER_MONTH, IdAll);
   event.GetBody()->due = CGameDate(4, 5, 1600);
   event.toNetwork = 1;
   event.toLocal = 0;
@@ -193,6 +193,40 @@ TEST_F(RouterTest, EventForBothGoesOutAndIsDeliveredHere) {
   EXPECT_EQ(RouteEventEverywhereNow(Plain(CQZEVT_TIMER_MONTH, IdAll)), kNotConsumed);
   EXPECT_EQ(GetScheduler().OutgoingPackets().size(), 1u);
   EXPECT_EQ(Visits().size(), 8u);
+}
+
+// What the host decides while holding goes out and is applied after the
+// event being routed, in the order made, as every client applies it; a
+// host-only request waits too, and a client's request is not held.
+TEST_F(RouterTest, HeldDecisionsWaitForTheQueueInTheirOrder) {
+  World::running = World::started = true;
+  {
+    CHostDecisionHold outer;
+    {
+      CHostDecisionHold inner;
+      EXPECT_TRUE(HostDecisionsHeld());
+      RouteEventEverywhereNow(Plain(CQZEVT_TIMER_MONTH, IdAll));
+    }
+    RouteEventHostOrRemoteNow(Plain(CQZEVT_TIMER_YEAR, IdAll));
+    EXPECT_TRUE(Visits().empty());
+    EXPECT_TRUE(GetScheduler().OutgoingPackets().empty());
+  }
+  EXPECT_FALSE(HostDecisionsHeld());
+  auto first = GetScheduler().PopDueEvent();
+  auto second = GetScheduler().PopDueEvent();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->GetType(), CQZEVT_TIMER_MONTH);
+  EXPECT_EQ(first->toNetwork, 1);
+  EXPECT_EQ(first->toLocal, 1);
+  EXPECT_EQ(second->GetType(), CQZEVT_TIMER_YEAR);
+  EXPECT_EQ(second->toNetwork, 0);
+  EXPECT_EQ(second->toLocal, 1);
+
+  World::host = false;
+  CHostDecisionHold hold;
+  RouteEventHostOrRemoteNow(Plain(CQZEVT_TIMER_YEAR, IdAll));
+  EXPECT_EQ(GetScheduler().OutgoingPackets().size(), 1u);
+  EXPECT_EQ(GetScheduler().PopDueEvent(), nullptr);
 }
 
 // A run-time object that embeds its holder: a unit (object registry) or an
@@ -378,7 +412,7 @@ TEST_F(RouterTest, PostingOperationsSetTheFlagsOfTheirRow) {
 
 TEST_F(RouterTest, StampedRouteWritesTodayAndKeepsTheEvent) {
   today = CGameDate(7, 8, 1650);
-  CPlainEvent event(CQZEVT_PING, kEventFlagStoreId);
+  CFixedBodyEvent event(CQZEVT_PING, kEventFlagStoreId);
   event.toNetwork = 1;
   event.toLocal = 0;
   RouteEventStamped(event);

@@ -368,7 +368,8 @@ TEST_F(SchedulerTest, OutgoingPacketsAreStampedAndSentOnlyWhenNetworked) {
   scheduler.SendOutgoingPackets();
   ASSERT_EQ(sent.size(), 2u);
   CEventBody first, second;
-  ASSERT_EQ(sent[0].size(), kPacketHeaderSize + sizeof first);
+  // A ping travels with its 24-byte body.
+  ASSERT_EQ(sent[0].size(), kPacketHeaderSize + 24u);
   std::memcpy(&first, sent[0].data() + kPacketHeaderSize, sizeof first);
   std::memcpy(&second, sent[1].data() + kPacketHeaderSize, sizeof second);
   EXPECT_EQ(first.type, CQZEVT_PING);

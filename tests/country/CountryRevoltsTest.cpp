@@ -200,5 +200,25 @@ TEST_F(CountryRevolts, TheBreakUpEndsEvenWhereNoNationIsBorn) {
   EXPECT_EQ(owner->CountRebelHeldProvinces(), 0);
 }
 
+// The clients learn of a break-up only after their month has run, so the
+// host's month must not see it either: the rebels hold their provinces (and
+// keep their armies) until the month is over.
+TEST_F(CountryRevolts, ACountryBrokenInItsMonthIsBrokenOnlyAfterTheMonth) {
+  CCountry* owner = CreateCountry(3);
+  CCountry* rebels = CreateCountry(98);
+  for (u32 id : {200u, 201u}) Held(*owner, id, 1).controller = rebels;
+  const std::string tag = CountryIdToTag(80);
+  WriteFile(data_.Path() / "db" / "revolt.txt",
+            tag + " = { date = { year = 1500 month = january day = 1 } expirydate = { year = 1800 month = january "
+                  "day = 1 } minimum = { 200 201 } extra = { } }\n");
+  ASSERT_TRUE(GlobalState().LoadRevoltRecords());
+  GetScheduler().Clear();
+  CFixedBodyEvent month(CQZEVT_TIMER_MONTH, IdAll);
+  owner->HandleEvent(month);
+  EXPECT_EQ(owner->CountRebelHeldProvinces(), 2);
+  GetScheduler().RouteAllDue();
+  EXPECT_EQ(owner->CountRebelHeldProvinces(), 0);
+}
+
 }  // namespace
 }  // namespace qz::test

@@ -81,6 +81,39 @@ TEST(Ledger, BlockRoundTrips) {
   EXPECT_FLOAT_EQ(back.LastMonthExpenseTotal(), 2.0f);
 }
 
+TEST(Ledger, LastMonthByCategoryIsKeptOnlyWhenSet) {
+  CLedger ledger;
+  {
+    CNodeRef empty(ledger.Write());
+    EXPECT_EQ(Body(*empty).find("lastmonthexpenses"), std::string::npos);
+    EXPECT_EQ(Body(*empty).find("lastmonthincomes"), std::string::npos);
+  }
+  ledger.AddExpense(0, 0.25f);
+  ledger.AddExpense(13, 1.5f);
+  ledger.AddIncome(2, 3.0f);
+  ledger.EndMonth();
+  CNodeRef written(ledger.Write());
+  TextFile file(Body(*written));
+  CStatementReader reader(file.Path(), "r");
+  CLedger back;
+  EXPECT_EQ(back.Read(reader), 0);
+  EXPECT_FLOAT_EQ(back.LastMonthExpense()[0], 0.25f);
+  EXPECT_FLOAT_EQ(back.LastMonthExpense()[13], 1.5f);
+  EXPECT_FLOAT_EQ(back.LastMonthIncome()[2], 3.0f);
+  EXPECT_EQ(back.LastMonthExpense(), ledger.LastMonthExpense());
+  EXPECT_EQ(back.LastMonthIncome(), ledger.LastMonthIncome());
+  // A sixteenth value is reported and the fifteen kept, as for the year's.
+  std::string list;
+  for (int i = 1; i <= 16; ++i) list += std::to_string(i) + " ";
+  TextFile hostile("lastmonthexpenses = { " + list + "} }");
+  CStatementReader hostileReader(hostile.Path(), "r");
+  CriticalBoxRecorder boxes;
+  CLedger cut;
+  EXPECT_EQ(cut.Read(hostileReader), 0);
+  EXPECT_FLOAT_EQ(cut.LastMonthExpense()[14], 15.0f);
+  EXPECT_EQ(boxes.Messages().size(), 1u);
+}
+
 TEST(Ledger, BlockWithoutLastYearStillSumsLastYear) {
   CLedger ledger;
   ledger.AddIncome(0, 6.0f);

@@ -285,14 +285,19 @@ TEST_F(MoneyBuildingHandlers, CancellingAColonyDropsItsPendingSendOnly) {
   CPayloadEvent<CObjectOrderBody> cancel(CQZEVT_CANCEL_CONSTRUCTION, CountryId(5));
   cancel.Body().object = colony;
   EXPECT_EQ(spain->HandleEvent(cancel), 3);
+  // The send to the colony's province and the colony's dated expiry leave
+  // the queue (a game saved and loaded would not hold them); the other
+  // send stays as it was.
   std::vector<std::pair<u32, bool>> sends;
+  u32 expiries = 0;
   GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    if (event.GetType() == CQZEVT_EXPIRE_CONSTRUCTION) ++expiries;
     if (event.GetType() != CQZEVT_SEND_COLONIST) return;
     const auto* body = BodyOf<CSendColonistBody>(event);
     sends.emplace_back(body->b, event.GetBody()->receiver.IsNull());
   });
-  ASSERT_EQ(sends.size(), 2u);
-  for (const auto& [province, dropped] : sends) EXPECT_EQ(dropped, province == 300u) << province;
+  EXPECT_EQ(sends, (std::vector<std::pair<u32, bool>>{{301u, false}}));
+  EXPECT_EQ(expiries, 0u);
 
   // An army's construction runs no filter: a trader pending there stays.
   const CObjectId army = NewObjectId();

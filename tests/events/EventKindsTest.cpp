@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/events/EventClasses.h"
+#include "core/events/EventSizes.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
@@ -148,6 +149,26 @@ TEST_F(EventKindsTest, TimedModifiersReachTheCountryThroughItsEvent) {
     country_->HandleEvent(*sent[0]);
     ASSERT_EQ(country_->modifiers->Entries().size(), 1u) << c.eventKind;
     EXPECT_FLOAT_EQ(country_->modifiers->GetTotal(c.kind), c.value) << c.eventKind;
+  }
+  GetScheduler().Clear();
+}
+
+// What a kind's apply sends to the other machines must be a body they take:
+// the stability and research of misrule once went out in bodies of the wrong
+// size, which every client dropped while the host went on with them.
+TEST_F(EventKindsTest, EveryKindSendsBodiesThePeersTake) {
+  for (u32 kind = 0; kind < 1102; ++kind) {
+    const KindSteps* steps = FindKindSteps(kind);
+    if (!steps || !steps->apply) continue;
+    GetScheduler().Clear();
+    CGameEvent& e = Prepared(kind, 7);
+    e.applies = 1;
+    e.Apply();
+    while (auto event = GetScheduler().PopDueEvent()) {
+      if (!event->toNetwork) continue;
+      EXPECT_EQ(CheckReceivedBody({event->GetBodyBytes(), event->GetSize()}), BodyCheck::kGood)
+          << "kind " << kind << " sends " << EventName(event->GetType());
+    }
   }
   GetScheduler().Clear();
 }

@@ -2,6 +2,11 @@
 // and ports.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "country/object/CountryTable.h"
+#include "country/state/GlobalState.h"
 #include "military/UnitFixture.h"
 #include "military/units/UnitStack.h"
 
@@ -61,6 +66,40 @@ TEST_F(LandNavalUnitTest, WinterForeignLandAndClimateRaiseTheRate) {
   CLandUnit* army = Army(england, 63, 30000);  // 30 regiments
   // 30 + 10 + 15 + 5 = 60 percent, capped by the province's 100.
   EXPECT_FLOAT_EQ(army->GetAttritionRate(), 0.60f);
+}
+
+// The console's "no troop limits" feeds the player's armies whatever their
+// size; the winter and the climate still bite, and other countries' armies
+// go on as before.
+TEST_F(LandNavalUnitTest, WithoutTroopLimitsOnlyThePlayersArmiesAreFedWhole) {
+  CProvince& p = Use(64);
+  p.climate = 4;
+  CLandUnit* ours = Army(england, 64, 30000);     // 30 regiments
+  CLandUnit* theirs = Army(france, 64, 10000);    // 40 regiments in the province now
+  const u32 englandWas = GetControllerType(england->GetCountryId());
+  const u32 franceWas = GetControllerType(france->GetCountryId());
+  SetControllerType(england->GetCountryId(), kControllerLocalHuman);
+  SetControllerType(france->GetCountryId(), kControllerComputer);
+  EXPECT_FLOAT_EQ(ours->GetAttritionRate(), 0.45f);  // 40 + 5
+  GlobalState().noTroopLimits = 1;
+  EXPECT_FLOAT_EQ(ours->GetAttritionRate(), 0.05f);    // the climate's 5 alone
+  EXPECT_FLOAT_EQ(theirs->GetAttritionRate(), 0.45f);  // not the player's
+  GlobalState().noTroopLimits = 0;
+  SetControllerType(england->GetCountryId(), englandWas);
+  SetControllerType(france->GetCountryId(), franceWas);
+}
+
+// The console's two lines about a unit, each handed to the line printer
+// already formatted.
+TEST_F(LandNavalUnitTest, TheConsoleInformationLinesOfAUnit) {
+  Use(65);
+  CLandUnit* army = Army(england, 65, 1000);
+  army->SetName("1st %d Army");
+  static std::vector<std::string> printed;
+  printed.clear();
+  army->PrintConsoleInfo([](const char* line) { printed.emplace_back(line); });
+  EXPECT_EQ(printed, (std::vector<std::string>{"%BLUE Unit %WHITE 1st %d Army\n", "Location %GREEN 65\n"}));
+  army->PrintConsoleInfo(nullptr);  // no printer: nothing
 }
 
 TEST_F(LandNavalUnitTest, AttritionLossesSpareArtilleryAndStopOnAnArtilleryOnlyArmy) {

@@ -8,6 +8,7 @@
 #include "ServerFixture.h"
 #include "country/object/CountryHooks.h"
 #include "country/requests/RequestBodies.h"
+#include "country/state/GlobalState.h"
 #include "military/servers/NativesServer.h"
 #include "military/units/UnitEventBodies.h"
 #include "world/settlements/TradingPost.h"
@@ -29,7 +30,7 @@ class NativesServerTest : public ServerFixture {
     Place(kWild, 0, 0);
   }
   void TearDown() override {
-    GetNativesServerSeams() = {};
+    GlobalState().nativesAsleep = 0;
     CProvince& p = GetProvince(kWild);
     p.natives = p.nativesMax = p.negotiation = 0;
     p.ferocity = 0;
@@ -166,10 +167,11 @@ TEST_F(NativesServerTest, TenThousandMenAmongFiftyFierceNativesFaceOddsOf75) {
   p.negotiation = 3;
   p.ferocity = 1.5f;
   EXPECT_EQ(server.AttackOdds(kWild), 75);
-  GetNativesServerSeams().nativesAsleep = [] { return true; };
+  GlobalState().nativesAsleep = 1;
   EXPECT_EQ(server.AttackOdds(kWild), 0);
   for (int i = 0; i < 50; ++i) EXPECT_FALSE(server.PerhapsAttack(kWild));
   EXPECT_TRUE(NativesSent(kWild).empty());
+  GlobalState().nativesAsleep = 0;
 }
 
 TEST_F(NativesServerTest, ATradingPostAwayFromItsCentreIsGivenUp) {

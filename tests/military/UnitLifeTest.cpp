@@ -279,7 +279,10 @@ TEST_P(UnitTransferTest, OnlyACountTheGiverHoldsMoves) {
 INSTANTIATE_TEST_SUITE_P(Counts, UnitTransferTest,
                          ::testing::Values(ArmTransferCase{5, 3, 2, 5}, ArmTransferCase{4, 5, 4, 2},
                                            ArmTransferCase{4, -1, 4, 2}, ArmTransferCase{4, 0, 4, 2},
-                                           ArmTransferCase{4.6f, 4, 0, 6}));
+                                           ArmTransferCase{4.6f, 4, 0, 6},
+                                           // A merge moves the strength rounded up; the
+                                           // giver keeps nothing and loses nobody.
+                                           ArmTransferCase{4.6f, 5, 0, 7}, ArmTransferCase{4.6f, 6, 4.6f, 2}));
 
 TEST_F(UnitLifeTest, MovedShipsAverageMoraleAndBothFleetsKeepTheEarlierDateAtSea) {
   CNavalUnit* giver = Fleet(england, kLifeFleetProvince, 5);

@@ -117,7 +117,12 @@ class MessageLogScrollTest : public MessageLogTest {
     const CMessageLogItem* item = GetMessageLog()->ItemAt(400, Box().y + 1);
     return item ? item->text : std::string("(none)");
   }
-  int Wheel(i32 step) { return Send(*GetMessageLog(), CQZEVT_UNNAMED_12, 400, Box().y + 2, 0, static_cast<u32>(step)); }
+  // Notches of the wheel turned forward (away from the player; negative:
+  // back): the input layer makes each forward notch a step of -1.
+  int Wheel(i32 forward) { return WheelStep(-forward); }
+  int WheelStep(i32 step) {
+    return Send(*GetMessageLog(), CQZEVT_UNNAMED_12, 400, Box().y + 2, 0, static_cast<u32>(step));
+  }
 };
 
 TEST_F(MessageLogScrollTest, ShowsTheNewestFiveAndScrollsBackWithTheWheel) {
@@ -139,12 +144,48 @@ TEST_F(MessageLogScrollTest, ShowsTheNewestFiveAndScrollsBackWithTheWheel) {
   EXPECT_EQ(TopRow(), "line 7");
 }
 
+TEST_F(MessageLogScrollTest, TheWheelForwardReadsBackAndBackReturnsToTheNewest) {
+  struct Case {
+    i32 step;         // the wheel event's step
+    const char* top;  // the top row after it, from "line 7" of twelve
+  };
+  const Case cases[] = {
+      {-1, "line 6"},  // one notch forward: one line further back
+      {1, "line 7"},   // one notch back, at the newest already: stays
+      {0, "line 7"},   // half a notch: taken, nothing moves
+  };
+  for (const Case& c : cases) {
+    CreateMessageLog();
+    AddNumbered(12);
+    ASSERT_EQ(TopRow(), "line 7");
+    EXPECT_EQ(WheelStep(c.step), kConsumed) << c.step;
+    EXPECT_EQ(TopRow(), c.top) << c.step;
+  }
+  // Read back three lines, then one notch back brings one of them down again.
+  for (int i = 0; i < 3; ++i) WheelStep(-1);
+  ASSERT_EQ(TopRow(), "line 4");
+  WheelStep(1);
+  EXPECT_EQ(TopRow(), "line 5");
+}
+
 TEST_F(MessageLogScrollTest, TheUpArrowScrollsBackALine) {
   AddNumbered(8);
   ASSERT_EQ(TopRow(), "line 3");
   const CPictureButton& up = *Box().upButton;
   EXPECT_EQ(Click(*GetMessageLog(), up.x + up.GetWidth() / 2, up.y + up.GetHeight() / 2), kConsumed);
   EXPECT_EQ(TopRow(), "line 2");
+}
+
+TEST_F(MessageLogScrollTest, TheArrowsStandInsideTheStripBelowItsTopLine) {
+  AddNumbered(8);
+  ASSERT_TRUE(Box().IsScrollable());
+  GetMessageLog()->Draw();
+  const CPictureButton& up = *Box().upButton;
+  const CPictureButton& down = *Box().downButton;
+  // The grey line along the strip's top stays clear of the arrow.
+  EXPECT_GT(up.y, GetMessageLog()->Top());
+  EXPECT_LE(up.y + up.GetHeight(), Box().y);
+  EXPECT_LE(down.y + down.GetHeight(), 600);
 }
 
 TEST_F(MessageLogScrollTest, FewLinesAreNotScrollable) {

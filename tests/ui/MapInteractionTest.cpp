@@ -382,9 +382,11 @@ TEST_F(MapInteractionTest, WhoMayCommandWhichUnit) {
   EXPECT_FALSE(ui_->CanCommandUnit(foreignArmy));
   ui_->SelectUnit(army);
   EXPECT_FALSE(ui_->CanCommandUnit(*fleet));  // not the selection's kind
-  ui_->totalControl = 1;
+  GlobalState().totalControl = 1;
   EXPECT_TRUE(ui_->CanCommandUnit(*fleet));
   EXPECT_TRUE(ui_->CanCommandUnit(foreignArmy));
+  GlobalState().totalControl = 0;
+  EXPECT_FALSE(ui_->CanCommandUnit(foreignArmy));
   ui_->ClearUnitSelection();
 }
 

@@ -32,7 +32,9 @@
 #include "country/rulers/Monarch.h"
 #include "game/HostRequestDispatcher.h"
 #include "platform/fonts/BitmapFont.h"
+#include "ui/menus/ContextMenu.h"
 #include "windows/diplomacy/DiplomacyTexts.h"
+#include "windows/economy/LoanOfferWindow.h"
 #include "windows/diplomacy/DiplomacyWindow.h"
 #include "windows/diplomacy/DiplomaticActionList.h"
 #include "windows/diplomacy/RelationStrips.h"
@@ -713,6 +715,44 @@ TEST_F(DiplomacyWindows, TheMenusDeclareWarOpensTheWindowOnTheRememberedOwnerAnd
   ASSERT_EQ(Sent(CQZEVT_REQ_SETUP_WAR).size(), 1u);
   EXPECT_EQ(BodyOf<CSetupWarBody>(*Sent(CQZEVT_REQ_SETUP_WAR)[0])->target, kScotland);
   ui_->CloseContextMenu();
+}
+
+// --- the loan offer -------------------------------------------------------------------------------
+
+TEST_F(DiplomacyWindows, TheLoanLineOffersToTheTargetAndBackReturnsToTheWindow) {
+  auto& window = OpenOn(ids_[1]);
+  ASSERT_NE(window.Target(), nullptr);
+  window.ExecuteAction(kFrance, 24);
+  ASSERT_EQ(ui_->GetOpenWindowId(), kWindowLoanOffer);
+  EXPECT_EQ(ui_->targetCountry, kFrance);
+  auto& loan = *dynamic_cast<CLoanOfferWindow*>(ui_->GetWindow(kWindowLoanOffer));
+  Click(loan, loan.BackButton().x + loan.BackButton().GetWidth() / 2,
+        loan.BackButton().y + loan.BackButton().GetHeight() / 2);
+  EXPECT_EQ(ui_->GetOpenWindowId(), kWindowDiplomacy);
+  ASSERT_NE(window.Target(), nullptr);
+  EXPECT_EQ(window.Target()->GetCountryId(), kFrance);
+  EXPECT_TRUE(Sent(CQZEVT_OFFERLOAN).empty());
+}
+
+TEST_F(DiplomacyWindows, TheMenusLoanOffersToTheOwnerAndBackReturnsToTheMap) {
+  SelectProvince(ids_[0]);
+  ui_->ShowWindow(kWindowOwnProvince);
+  ui_->OpenContextMenu(points_[2], rowY_);
+  ASSERT_EQ(ui_->MenuState().province, ids_[2]);
+  ASSERT_NE(ui_->GetContextMenu(), nullptr);
+  CHoverLabel* row = ui_->GetContextMenu()->FindRow(86);
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(row->enabled);
+  ui_->GetContextMenu()->Choose(*row);
+  ASSERT_EQ(ui_->GetOpenWindowId(), kWindowLoanOffer);
+  EXPECT_EQ(ui_->targetCountry, kScotland);
+  EXPECT_EQ(SelectedProvinceId(), ids_[2]);
+  ui_->CloseContextMenu();
+  auto& loan = *dynamic_cast<CLoanOfferWindow*>(ui_->GetWindow(kWindowLoanOffer));
+  Click(loan, loan.BackButton().x + loan.BackButton().GetWidth() / 2,
+        loan.BackButton().y + loan.BackButton().GetHeight() / 2);
+  EXPECT_EQ(ui_->GetOpenWindowId(), kWindowEmpty);
+  EXPECT_TRUE(Sent(CQZEVT_OFFERLOAN).empty());
 }
 
 TEST_F(DiplomacyWindows, AHotKeyWithoutAnOwnerQueuesNothing) {

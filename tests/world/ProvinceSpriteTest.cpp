@@ -8,6 +8,8 @@
 #include "platform/sprites/Sprite.h"
 #include "platform/sprites/SpriteLibrary.h"
 #include "platform/sprites/SpriteView.h"
+#include "platform/drawables/DrawList.h"
+#include "world/view/MapView.h"
 #include "world/view/ProvinceSprite.h"
 
 namespace qz {
@@ -112,6 +114,29 @@ TEST_F(ProvinceSpriteTest, BothAskToBeDeletedWhileTheFrontEndShows) {
   GetProvinceSpriteHooks().isFrontEndShowing = [] { return true; };
   EXPECT_EQ(lasting.HandleEvent(tick), kRemoveAndDelete);
   EXPECT_EQ(fading.HandleEvent(tick), kRemoveAndDelete);
+}
+
+// The draw list does not own a lost unit's fading picture, which deletes
+// itself only once faded: a game that ends takes it off and deletes it (the
+// leak check fails otherwise), and leaves what is not its own.
+TEST_F(ProvinceSpriteTest, AnEndingGameDeletesTheFadingPicturesLeftOnTheDrawList) {
+  CDrawList list;
+  CDrawList* before = GetDrawList();
+  SetDrawList(&list);
+  CProvinceSprite lasting(7);
+  list.Add(&lasting, 400);
+  list.Add(new CFadingUnitSprite(7, 64), CFadingUnitSprite::kDrawPriority);
+  list.Add(new CFadingUnitSprite(8, 64), CFadingUnitSprite::kDrawPriority);
+  RemoveMapViewFromDrawList();
+  int left = 0;
+  for (CListCell* cell = list.GetFirst(); cell; cell = cell->next) {
+    if (cell->removed) continue;
+    ++left;
+    EXPECT_EQ(CDrawList::RecordOf(cell)->object, &lasting);
+  }
+  EXPECT_EQ(left, 1);
+  list.RemoveAll();
+  SetDrawList(before);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 //   (1478) to the treaty of Kucuk Kaynarca (21 July 1774);
 // - "scenarios\debtors.qzg": on 1 January 1495 France, four bank loans
 //   deep from Charles VIII's Italian expedition (1494), and Austria, five
-//   deep from Maximilian's borrowing of the Augsburg houses; both treasuries
-//   below zero;
+//   deep from Maximilian's borrowing of the Augsburg houses, and owing France
+//   a small loan besides; both treasuries below zero;
 // - "scenarios\rebels.qzg": on 1 January 1569 the Moriscos of the
 //   Alpujarras (risen 24 December 1568) hold the heart of the vanished
 //   kingdom of Granada, a nation that may rise again, against Spain, its
@@ -123,9 +123,9 @@ std::string Army(const char* name, int location, const std::string& date, int in
   return out.str();
 }
 
-std::string Loan(int amount, int interest, int expiryYear, int expiryMonth) {
+std::string Loan(int amount, int interest, int expiryYear, int expiryMonth, const char* lender = "bank") {
   return "    loan = { amount = " + std::to_string(amount) + " interest = " + std::to_string(interest) +
-         " tag = bank expirydate = " + DateBlock(expiryYear, expiryMonth) + " }\n";
+         " tag = " + lender + " expirydate = " + DateBlock(expiryYear, expiryMonth) + " }\n";
 }
 
 // The two states of a fixture, or nothing when the world gives either no
@@ -183,8 +183,10 @@ std::string Debtors(const WorldModel& world, const std::vector<int>& owners) {
   if (!FindPair(world, owners, "FRA", "HAB", p)) return {};
   const std::string france = Loan(150, 12, 1496, 3) + Loan(100, 12, 1496, 9) + Loan(120, 10, 1497, 1) +
                              Loan(80, 14, 1497, 6);
+  // Beside the bank's five, one loan between the two states: France's
+  // 60 ducats at 5 percent, due in May 1498, which no bankruptcy writes off.
   const std::string austria = Loan(200, 10, 1495, 6) + Loan(100, 10, 1496, 1) + Loan(150, 10, 1496, 6) +
-                              Loan(60, 8, 1497, 1) + Loan(90, 8, 1498, 1);
+                              Loan(60, 8, 1497, 1) + Loan(90, 8, 1498, 1) + Loan(60, 5, 1498, 5, "FRA");
   return Header("The Debtors", 1495, 1500, {"FRA", "HAB"}) + GlobalData(1495, 1500, "") +
          Country(world, *p.first, p.a, -1, {}, france) + Country(world, *p.second, p.b, -40, {}, austria);
 }

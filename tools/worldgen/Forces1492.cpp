@@ -21,6 +21,16 @@ const std::vector<Force1492>& Forces1492() {
       // (Wikipedia "Louis Malet de Graville"); he fell at Pavia in 1525.
       {"FRA", "Compagnies d'ordonnance", false, {2.35, 48.86}, 0, 16000, 0, 0, 0, 0,
        {"Louis de La Tremoille", "general", 1488, 1525, 2, 4, 3, 5, 3}, {}},
+      // The army of Picardy. Philippe de Crevecoeur, lord of Esquerdes, the
+      // king's lieutenant in Picardy from 1477 and Marshal of France, held
+      // that frontier against Maximilian and the English until his death
+      // at L'Arbresle on 22 April 1494; it was he who treated with Henry VII
+      // before Boulogne in November 1492 (Wikipedia "Philippe de Crevecoeur
+      // d'Esquerdes", "Treaty of Etaples"). No count of his army in 1492 was
+      // found: the figure is the game's own, the frontier's garrisons
+      // gathered at Amiens, 6,000 foot, 800 horse and 12 guns.
+      {"FRA", "Army of Picardy", false, {2.30, 49.89}, 6000, 800, 12, 0, 0, 0,
+       {"Philippe de Crevecoeur, lord of Esquerdes", "general", 1477, 1494, 2, 3, 3, 3, 3}, {}},
       // The squadron of the Channel. No count of the king's Norman ships in
       // 1492 was found; the nearest the sources give is the Breton duke's
       // fleet of six warships (G. Le Bouedec, L'Amiraute en Bretagne, ch.

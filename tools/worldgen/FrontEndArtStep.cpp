@@ -1,7 +1,8 @@
 // The front end's pictures: the title picture (the sample world's relief,
 // darkened, with the game's name in DejaVu Serif Bold), the parchment of
 // the set-up screen with sunken frames where its lists, panels and buttons
-// stand, the two front-end buttons and their shadows, the box shadows, the
+// stand, the two front-end buttons and their shadows, the framed plates of
+// the network screens and their shadows, the
 // options box, the edit box, the shield flare and shadow, the radio button,
 // the credits' back picture and bars, the winner's and loser's backgrounds
 // and the victory-point panel's page tabs. Everything is drawn by code;
@@ -23,6 +24,10 @@ const Rgb kParchment{222, 204, 160};
 const Rgb kInk{60, 40, 20};
 const Rgb kGoldLine{214, 170, 60};
 const Rgb kShadow{20, 20, 20};
+// The framed plates of the network screens: a title over a typed field
+// (double) or over the drop-down list of games (triple).
+constexpr int kDoubleBoxWidth = 200, kDoubleBoxHeight = 66;
+constexpr int kTripleBoxWidth = 240, kTripleBoxHeight = 62;
 const std::filesystem::path kTitleFace = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
 
 Rgb Scale(Rgb c, double f) {
@@ -191,8 +196,28 @@ bool WriteButtons(Context& ctx) {
          WriteButton(ctx, dir + "btn_frontend_big.bmp", 220, 34) &&
          WriteShadow(ctx, dir + "btn_frontend_shadow.bmp", 132, 34) &&
          WriteShadow(ctx, dir + "btn_frontend_big_shadow.bmp", 224, 38) &&
-         WriteShadow(ctx, dir + "box_doublesize_shadow.bmp", 280, 200) &&
-         WriteShadow(ctx, dir + "box_triplesize_shadow.bmp", 420, 200);
+         WriteShadow(ctx, dir + "box_doublesize_shadow.bmp", kDoubleBoxWidth + 4, kDoubleBoxHeight + 4) &&
+         WriteShadow(ctx, dir + "box_triplesize_shadow.bmp", kTripleBoxWidth + 4, kTripleBoxHeight + 4);
+}
+
+// A dark plate in a gold frame; the game writes the title into its top
+// and sets the field or the list into the sunken well.
+bool WritePlate(Context& ctx, const std::string& name, int w, int h, int wellLeft, int wellTop, int wellRight) {
+  RgbCanvas c(w, h, kKeyGreen);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) c.Set(x, y, Scale({96, 66, 34}, 0.8 + 0.2 * Hash01(x / 4, y / 2, 11)));
+  c.FrameRect(0, 0, w, h, Scale(kGoldLine, 0.6));
+  c.FrameRect(1, 1, w - 1, h - 1, kGoldLine);
+  for (int y = wellTop; y < h - 6; ++y)
+    for (int x = wellLeft; x < wellRight; ++x) c.Set(x, y, Scale(ParchmentAt(x, y), 0.35));
+  c.FrameRect(wellLeft - 1, wellTop - 1, wellRight + 1, h - 5, Scale(kGoldLine, 0.7));
+  return WriteBmp24(ctx.Out(name), c);
+}
+
+bool WritePlates(Context& ctx) {
+  const std::string dir = "gfx\\interface\\frontend\\";
+  return WritePlate(ctx, dir + "box_doublesize.bmp", kDoubleBoxWidth, kDoubleBoxHeight, 26, 35, 150) &&
+         WritePlate(ctx, dir + "box_triplesize.bmp", kTripleBoxWidth, kTripleBoxHeight, 12, 24, 168);
 }
 
 // --- the boxes, the flare and the radio button ------------------------------------
@@ -389,7 +414,7 @@ bool WriteFlikTabs(Context& ctx) {
 }
 
 bool Run(Context& ctx) {
-  return WriteTitlePicture(ctx) && WriteSetupParchment(ctx) && WriteButtons(ctx) && WriteBoxes(ctx) &&
+  return WriteTitlePicture(ctx) && WriteSetupParchment(ctx) && WriteButtons(ctx) && WritePlates(ctx) && WriteBoxes(ctx) &&
          WriteFlare(ctx) && WriteRadio(ctx) && WriteCreditsPictures(ctx) && WriteEndOfGameBackgrounds(ctx) &&
          WriteFlikTabs(ctx);
 }

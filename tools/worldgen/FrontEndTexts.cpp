@@ -1,7 +1,8 @@
 // The texts of the front end: the main menu's and the set-up screen's
 // buttons and headings, the nation panel's ratings, the values of the game
 // options, the victory conditions with their descriptions and log lines,
-// the victory-point panel of the end of a game and the ban notice.
+// the victory-point panel of the end of a game, the screens that find a
+// network game, the lobbies' buttons and headings and the ban notice.
 // Texts used as formats carry exactly the conversions the game fills in.
 // Also the credits file "db\credits.txt" with the keys it names.
 #include <fstream>
@@ -37,6 +38,22 @@ const char* const kFrontEndTexts[][2] = {
     {"FESTR_MILITARY", "Military"},
     {"FESTR_DIPLOMACY", "Diplomacy"},
     {"FESTR_NOSELECTION", "No country"},
+    // The lobbies of a network game.
+    {"FEBTN_BAN", "Ban"},
+    {"FESTR_PLAYERS", "Players"},
+    {"FESTR_WAITSCENARIO", "Waiting for the host's scenario"},
+    // The way to a network game: the name and how to look, the games on
+    // the local network, the host's address. FETCP_FAILTEXT takes one
+    // "%s": the address typed.
+    {"FECONNBTN_IPX", "Local network"},
+    {"FECONNBTN_TCPIP", "Internet (TCP/IP)"},
+    {"FECONN_ENTERNAME", "Your name"},
+    {"FETCPIPXBTN_HOST", "Host"},
+    {"FETCPIPXBTN_JOIN", "Join"},
+    {"FETCPIPX_CHOOSEGAME", "Choose a game"},
+    {"FETCPIPX_IPADDRESS", "Host address"},
+    {"FETCP_FAIL", "No game found"},
+    {"FETCP_FAILTEXT", "No game answered at %s."},
     // A nation's difficulty rating and the difficulty option: 5 is the
     // easiest (three times the gold), 1 the hardest.
     {"FE_DIFFI1", "Very hard"},

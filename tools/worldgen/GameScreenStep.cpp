@@ -113,8 +113,11 @@ bool WriteWindowBackgrounds(Context& ctx) {
   bool ok = true;
   int n = 0;
   for (const char* file : files) {
-    // The diplomacy window's background is its own step's.
-    if (std::string_view(file) == "iw_drlw") {
+    // The diplomacy and peace windows' backgrounds are their own steps',
+    // the economy windows' the economy window art's.
+    const std::string_view name(file);
+    if (name == "iw_drlw" || name == "iw_treasury" || name == "iw_Budget" || name == "iw_tech" ||
+        name == "iw_loans" || name == "iw_Resource" || name == "iw_peace") {
       ++n;
       continue;
     }

@@ -234,8 +234,10 @@ const std::vector<HistoricalEventRow>& HistoricalEventRows() {
       // The Incas, known to the year at best: Huayna Capac's army of 40,000
       // against the risings of the north (about 1515), the war of the
       // brothers (from 1529), Huascar taken at Quipaipan (April 1532) and
-      // Atahualpa at Cajamarca (16 November 1532).
+      // Atahualpa at Cajamarca (16 November 1532). In April 1528 Pizarro's
+      // second voyage reached Tumbes, whose people received his men kindly.
       {"INC", "Huayna Capac", 1493, {1515, 1, 1}, 35, 0, 0, 0, 0, "", "The Army of the North"},
+      {"INC", "Huascar", 1527, {1528, 4, 1}, 24, 0, 0, 0, 0, "SPA POR HAB", "Pizarro's Ship at Tumbes"},
       {"INC", "Huascar", 1527, {1529, 1, 1}, 1, 0, 0, 0, 0, "", "The War of the Two Brothers"},
       {"INC", "Atahualpa", 1532, {1532, 4, 1}, 25, 0, 0, 0, 0, "", "Huascar Taken at Quipaipan"},
       {"INC", "Atahualpa", 1532, {1532, 11, 16}, 41, 0, 0, 0, 0, "", "Atahualpa Taken at Cajamarca"},

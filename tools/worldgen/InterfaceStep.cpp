@@ -142,20 +142,23 @@ bool WriteScrollBars(Context& ctx) {
     const char* knob;
     Look look;
     int width;
+    int arrowHeight;
   };
+  // The small arrows are flat: the message log's text stands 9 pixels
+  // below the strip's top line, and its up arrow sits just above the text.
   const Style styles[] = {
       {"gfx\\interface\\menu\\scrollbar_top.bmp", "gfx\\interface\\menu\\scrollbar_bottom.bmp",
-       "gfx\\interface\\menu\\scrollbar_bar.bmp", {{178, 141, 12}, {64, 52, 14}, {255, 240, 180}}, 16},
+       "gfx\\interface\\menu\\scrollbar_bar.bmp", {{178, 141, 12}, {64, 52, 14}, {255, 240, 180}}, 16, 16},
       {"gfx\\interface\\menu\\scrollbar_small_upp.bmp", "gfx\\interface\\menu\\scrollbar_small_ner.bmp",
-       "gfx\\interface\\menu\\scrollbar_small_bar.bmp", {{175, 137, 10}, {77, 65, 22}, {255, 240, 180}}, 12},
+       "gfx\\interface\\menu\\scrollbar_small_bar.bmp", {{175, 137, 10}, {77, 65, 22}, {255, 240, 180}}, 12, 8},
       {"gfx\\interface\\frontend\\scrollbar_top.bmp", "gfx\\interface\\frontend\\scrollbar_bottom.bmp",
-       "gfx\\interface\\frontend\\scrollbar_bar.bmp", {{169, 150, 85}, {106, 92, 51}, {250, 240, 200}}, 16},
+       "gfx\\interface\\frontend\\scrollbar_bar.bmp", {{169, 150, 85}, {106, 92, 51}, {250, 240, 200}}, 16, 16},
       {"gfx\\interface\\eyr\\scrollbar_dark_pilupp.bmp", "gfx\\interface\\eyr\\scrollbar_dark_pilner.bmp",
-       "gfx\\interface\\eyr\\scrollbar_dark_knapp.bmp", {{91, 83, 69}, {78, 72, 60}, {210, 200, 170}}, 16},
+       "gfx\\interface\\eyr\\scrollbar_dark_knapp.bmp", {{91, 83, 69}, {78, 72, 60}, {210, 200, 170}}, 16, 16},
   };
   for (const Style& s : styles) {
-    ok &= WriteButtonStrip(ctx, s.up, s.width, s.width, s.look, Mark::kUp);
-    ok &= WriteButtonStrip(ctx, s.down, s.width, s.width, s.look, Mark::kDown);
+    ok &= WriteButtonStrip(ctx, s.up, s.width, s.arrowHeight, s.look, Mark::kUp);
+    ok &= WriteButtonStrip(ctx, s.down, s.width, s.arrowHeight, s.look, Mark::kDown);
     ok &= WriteButtonStrip(ctx, s.knob, s.width, s.width + 8, s.look, Mark::kKnob);
   }
   const Look drop{{169, 150, 85}, {106, 92, 51}, {60, 40, 10}};
@@ -319,7 +322,8 @@ const ButtonSpec kButtons[] = {
     {"BUTTON_REORGANISE_ARMY", 15, "generic", Icon::kArmy, "Reorganise", nullptr},
     {"BUTTON_DISBAND_ARMY", 16, "generic", Icon::kMinus, "Disband", nullptr},
     {"BUTTON_ASSAULT", 17, "generic", Icon::kSword, "Assault", nullptr},
-    {"BUTTON_DETACH_SIEGE", 18, "generic", Icon::kSword, "Detach siege", nullptr},
+    // The siege window's three buttons share its width: short captions.
+    {"BUTTON_DETACH_SIEGE", 18, "generic", Icon::kSword, "Siege", nullptr},
     {"BUTTON_CREATE_COVER", 19, "generic", Icon::kArmy, "Cover", nullptr},
     {"BUTTON_MERGE", 20, "generic", Icon::kPlus, "Merge", nullptr},
     {"BUTTON_UNLOAD_ARMY", 21, "generic", Icon::kNavy, "Unload", nullptr},
@@ -541,6 +545,16 @@ const char* TownscapePicture(int id) {
   }
 }
 
+// The upper rollover text: the caption, or the longer words a short
+// caption stands for.
+const char* RolloverOf(const ButtonSpec& b) {
+  switch (b.id) {
+    case 18: return "Detach a siege force";
+    case 19: return "Detach a covering force";
+    default: return b.caption;
+  }
+}
+
 bool WriteButtonsFile(Context& ctx) {
   std::ofstream out(ctx.Out("config\\buttons.txt"), std::ios::binary);
   out << "# The interface buttons: kind = { id, pictures, shortcut, rollover texts }\n";
@@ -561,7 +575,7 @@ bool WriteButtonsFile(Context& ctx) {
     if (b.shortcut) out << "\tshortcut = \"" << b.shortcut << "\"\n";
     out << "\tupper = \"" << KeyOf(b.name, "_UP") << "\"\n";
     out << "\tlower = \"" << KeyOf(b.name, "_LO") << "\"\n";
-    ctx.AddText(KeyOf(b.name, "_UP"), b.caption);
+    ctx.AddText(KeyOf(b.name, "_UP"), RolloverOf(b));
     ctx.AddText(KeyOf(b.name, "_LO"), b.shortcut ? std::string("Shortcut: ") + b.shortcut : std::string("Click to use"));
     if (kind == "generic" || kind == "lighted") out << "\tshadow = yes\n";
     // The three map modes act as one group: choosing one releases the others.

@@ -10,12 +10,23 @@
 // modern ones. Holland's towns take the pinned province 338; Antwerp's
 // province (380) is left for the rule that favours it once Holland's centre
 // moves away.
+//
+// The merchants of 1492 in those markets, from the same account: the Hanse
+// kept its kontor at Novgorod (closed only in 1494) and traded in Holland
+// beside England's Merchant Adventurers, who sold English cloth there, and
+// the Venetian galleys of Flanders; Venice and, behind it, Genoa bought the
+// spices at Alexandria; the Venetians traded at Constantinople and at
+// Aleppo, where the caravans from Persia ended. A level stands for the
+// nation's standing in the market: the first merchants there three, a
+// strong presence two, a lesser one one.
 #include "TradeCities.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 #include "CountryCatalogue.h"
 #include "WorldModel.h"
@@ -64,26 +75,57 @@ const std::vector<TradeCity>& TradeCities1492() {
   return cities;
 }
 
-std::vector<int> CentreOfTradeProvinces(const WorldModel& world) {
+namespace {
+
+struct MarketMerchant {
+  const char* city;
+  const char* tag;
+  int level;
+};
+
+const MarketMerchant kMerchants1492[] = {
+    {"Holland", "HSA", 2},      {"Holland", "ENG", 2},   {"Holland", "VEN", 1},
+    {"Novgorod", "HSA", 3},     {"Alexandria", "VEN", 3}, {"Alexandria", "GEN", 1},
+    {"Constantinople", "VEN", 2}, {"Aleppo", "VEN", 2},
+};
+
+// The chosen centres with the cities they stand for.
+std::vector<std::pair<const TradeCity*, int>> ChosenCentres(const WorldModel& world) {
   const std::vector<int> owners = ProvinceOwners1492(world);
-  std::vector<int> chosen;
+  std::vector<std::pair<const TradeCity*, int>> chosen;
   for (const TradeCity& city : TradeCities1492()) {
     const int id = city.province != 0 ? city.province : NearestLand(world, city);
     const bool owned = id > 0 && static_cast<std::size_t>(id) < owners.size() && owners[static_cast<std::size_t>(id)] != 0;
-    const bool taken = std::find(chosen.begin(), chosen.end(), id) != chosen.end();
+    const bool taken =
+        std::find_if(chosen.begin(), chosen.end(), [id](const auto& entry) { return entry.second == id; }) != chosen.end();
     if (!owned || taken || id == kLondon) {
       if (std::getenv("QZ_WORLDGEN_REPORT")) std::fprintf(stderr, "worldgen: no centre of trade for %s (province %d %s)\n", city.name, id,
                    !owned ? "is unowned in 1492" : "is taken");
       continue;
     }
-    chosen.push_back(id);
+    chosen.emplace_back(&city, id);
   }
   return chosen;
 }
 
+}  // namespace
+
+std::vector<int> CentreOfTradeProvinces(const WorldModel& world) {
+  std::vector<int> ids;
+  for (const auto& [city, id] : ChosenCentres(world)) ids.push_back(id);
+  return ids;
+}
+
 std::string CentreOfTradeBlocks(const WorldModel& world) {
   std::string text;
-  for (const int id : CentreOfTradeProvinces(world)) text += "cot = {\n    location = " + std::to_string(id) + "\n}\n";
+  for (const auto& [city, id] : ChosenCentres(world)) {
+    text += "cot = {\n    location = " + std::to_string(id) + "\n";
+    for (const MarketMerchant& merchant : kMerchants1492) {
+      if (std::string_view(merchant.city) != city->name) continue;
+      text += "    merchant = { tag = " + std::string(merchant.tag) + " level = " + std::to_string(merchant.level) + ".0 }\n";
+    }
+    text += "}\n";
+  }
   return text;
 }
 

@@ -326,8 +326,49 @@ void AddBookTexts(Context& ctx) {
   for (const auto& symbol : kSymbols) ctx.AddText(std::string("_EYRSYMBOL_") + symbol[0] + "_ROLLOVER_", symbol[1]);
 }
 
+// The tables' headers and words. EYRFRIEND and EYRNMY take the country's
+// name ("%s"); EYRALEXPIRY a month's name and a year ("%s %d").
+void AddTableTexts(Context& ctx) {
+  static const char* const kTexts[][2] = {
+      // Economy.
+      {"EYRSOURCE", "Source"}, {"EYRLASTYEAR", "Last year"}, {"EYRTHISYEAR", "This year"},
+      {"EYRPERCENTAGE", "Share"}, {"EYRPERCENTAGEE", "Share"}, {"EYRPVPROVINCE", "Province"},
+      {"EYRPVTAX", "Taxes"}, {"EYRPVMP", "Manpower"}, {"EYRPVPRODVAL", "Production"}, {"EYRPVPRODUCTION", "Goods"},
+      {"EYRCOT", "Centre of trade"}, {"EYRTRADEOUR", "Our share"}, {"EYRTRADETOTAL", "Others"},
+      {"EYRTRADEVALUE", "Value"}, {"EYRTCOST", "Merchant cost"}, {"EYRLENDER", "Lender"},
+      {"EYRBORROWER", "Borrower"}, {"EYRDUCATS", "Ducats"}, {"EYRINTERESTPERC", "Interest"},
+      {"EYRINTERESTCASH", "Yearly interest"}, {"EYRDUE", "Due"}, {"EYRCATEGORY", "Category"},
+      {"EYRCURRENTNUM", "Number"}, {"EYRCOST", "Monthly cost"}, {"EYRBANK", "The bank"},
+      {"JAN", "Jan"}, {"FEB", "Feb"}, {"MAR", "Mar"}, {"APR", "Apr"}, {"MAYS", "May"}, {"JUN", "Jun"},
+      {"JUL", "Jul"}, {"AUG", "Aug"}, {"SEP", "Sep"}, {"OCT", "Oct"}, {"NOV", "Nov"}, {"DEC", "Dec"},
+      // Diplomacy.
+      {"EYRFRIEND", "The Friends of %s"}, {"EYRNMY", "The Enemies of %s"}, {"EYRFRNATION", "Nation"},
+      {"EYRFRVAS", "Vassal"}, {"EYRFRMIL", "Alliance"}, {"EYRFRRM", "Marriage"}, {"EYRFRTR", "Refuses trade"},
+      {"EYRFRCB", "Casus belli"}, {"EYRENNATION", "Nation"}, {"EYRENWAR", "War"}, {"EYRENTRADE", "Refuses trade"},
+      {"EYRENCB", "Casus belli"}, {"EYRYES", "Yes"}, {"EYRNOPES", "No"}, {"EYRPERMANENT", "Permanent"},
+      {"EYRALEXPIRY", "Alliance until %s %d:"}, {"EYRWAR", "War:"}, {"EYRALAGAINST", "against"},
+      // Military.
+      {"EYRLNAME", "Name"}, {"EYRLTYPE", "Type"}, {"EYRLRANK", "Rank"}, {"EYRLCOMMISION", "Command"},
+      {"EYRLACTIVE", "Since"}, {"EYRANAME", "Army"}, {"EYRAPROV", "Province"}, {"EYRAAREA", "Area"},
+      {"EYRAREGION", "Region"}, {"EYRFNAME", "Fleet"}, {"EYRFPROV", "Province"}, {"EYRFAREA", "Area"},
+      {"EYRFREGION", "Region"}, {"EYRRECLOCATION", "Province"}, {"EYRRECAREA", "Area"},
+      {"EYRRECREGION", "Region"}, {"EYRRECINF", "Inf."}, {"EYRRECCAV", "Cav."}, {"EYRRECART", "Art."},
+      {"EYRRECWARSHIPS", "War."}, {"EYRRECGALLEYS", "Gal."}, {"EYRRECTRANSPORTS", "Tra."}, {"EYRRECREADY", "Ready"},
+      {"EYRLOTYPE", "Type"}, {"EYRLOTOTAL", "Total"}, {"EYRLOCOMBAT", "Combat"}, {"EYRLOATT", "Attrition"},
+      {"EYRLODIS", "Disbanded"},
+      // Establishments.
+      {"EYRTSPROVINCE", "Province"}, {"EYRTSAREA", "Area"}, {"EYRTSREGION", "Region"}, {"EYRTSCITY", "City"},
+      {"EYRTSPOP", "Population"}, {"EYRTSMP", "Manpower"}, {"EYRTSFORTLEVEL", "Fortress"},
+      {"EYRTSCONTROL", "Held"}, {"EYRCOLCAT", "Kind"}, {"EYRCOLPROV", "Province"}, {"EYRCOLREG", "Area"},
+      {"EYRCOLCONTINENT", "Region"}, {"EYRCOLSIZE", "Size"}, {"EYRCOLCONTROL", "Held"},
+      {"EYRCOLTP", "Trading post"}, {"EYRCOLCOL", "Colony"},
+  };
+  for (const auto& text : kTexts) ctx.AddText(text[0], text[1]);
+}
+
 bool Run(Context& ctx) {
   AddBookTexts(ctx);
+  AddTableTexts(ctx);
   return WriteFrame(ctx) && WritePages(ctx) && WriteBannersAndAxes(ctx) && WriteNavigation(ctx) &&
          WriteChapterButtons(ctx) && WriteTablet(ctx) && WriteSymbols(ctx) && WriteCurvePalettes(ctx);
 }

@@ -346,7 +346,10 @@ bool RunArmy(const CQZEvent& event, CCountry& country, const CPacketSender& from
   if (!country.CanRecruitArmy(body->province, men(body->infantry), men(body->cavalry), men(body->artillery))) {
     return false;
   }
-  country.BuildArmy(body->army, body->province, body->infantry, body->cavalry, body->artillery, kNullId);
+  // Only the host's own computer players order units for their agents; a
+  // peer's agent id is dropped.
+  country.BuildArmy(body->army, body->province, body->infantry, body->cavalry, body->artillery,
+                    from.host ? body->agent : kNullId);
   return true;
 }
 
@@ -355,7 +358,8 @@ bool RunFleet(const CQZEvent& event, CCountry& country, const CPacketSender& fro
   if (!body || !AddressedToItself(event, country) || !IsFreshId(body->fleet, from)) return false;
   if (body->warships == 0 && body->galleys == 0 && body->transports == 0) return false;
   if (!country.CanBuildFleet(body->province, body->warships, body->galleys, body->transports)) return false;
-  country.BuildFleet(body->fleet, body->province, body->warships, body->galleys, body->transports, kNullId);
+  country.BuildFleet(body->fleet, body->province, body->warships, body->galleys, body->transports,
+                     from.host ? body->agent : kNullId);
   return true;
 }
 

@@ -191,6 +191,7 @@ class CAIAgent : public CAITickReceiver {
   std::vector<CUnit*> rejected_;
 
   friend class CAIPlan;
+  friend class CAgentSave;
 };
 
 // Agents whose KILL is posted and not yet delivered. The game's teardown

@@ -107,6 +107,15 @@ void Subscribe(CAIAgent& agent, int channel, bool atHead) {
   }
 }
 
+std::vector<CAIAgent*> ChannelListeners(int channel) {
+  std::vector<CAIAgent*> listeners;
+  if (!IsChannel(channel)) return listeners;
+  for (CAIAgent* agent : Channels()[static_cast<std::size_t>(channel)]) {
+    if (agent) listeners.push_back(agent);
+  }
+  return listeners;
+}
+
 void Unsubscribe(CAIAgent& agent, int channel) {
   if (!IsChannel(channel)) return;
   for (CAIAgent*& cell : Channels()[static_cast<std::size_t>(channel)]) {

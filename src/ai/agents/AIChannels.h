@@ -9,6 +9,8 @@
 // A channel is a list of cells. Unsubscribing (or an agent's deletion)
 // clears the cell; the next notification on that channel drops it, so a
 // hook may subscribe or unsubscribe while a walk is under way.
+#include <vector>
+
 #include "core/Types.h"
 
 namespace qz {
@@ -56,6 +58,8 @@ void Subscribe(CAIAgent& agent, int channel, bool atHead);
 void Unsubscribe(CAIAgent& agent, int channel);
 // Clears every cell of the agent in all channels (its deletion).
 void UnsubscribeEverywhere(const CAIAgent& agent);
+// The listeners of a channel in their order, cleared cells left out.
+std::vector<CAIAgent*> ChannelListeners(int channel);
 // Frees every cell of all 36 lists; true.
 bool ClearChannels();
 // Cells (cleared ones too) of a channel, and of all channels.

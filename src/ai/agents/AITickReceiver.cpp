@@ -20,6 +20,10 @@ u32& AgentCounter() {
 
 void ResetAgentIds() { AgentCounter() = 0; }
 
+u32 AgentIdCounter() { return AgentCounter(); }
+
+void SetAgentIdCounter(u32 counter) { AgentCounter() = counter; }
+
 GameRand& AIRand() {
   static GameRand stream;
   return stream;

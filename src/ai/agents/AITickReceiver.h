@@ -104,6 +104,10 @@ class CAITickEvent final : public CFixedBodyEvent {
 // The agents' ids count from 1 again (the game's teardown, once every agent
 // is gone).
 void ResetAgentIds();
+// The last agent number handed out, and a saved game's, taken up so that
+// its new agents number on as the saved game's would.
+u32 AgentIdCounter();
+void SetAgentIdCounter(u32 counter);
 
 // The computer players' own random stream: they run on the host only and a
 // loaded game starts them afresh, so their rolls never touch the game's

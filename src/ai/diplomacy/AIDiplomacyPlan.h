@@ -55,6 +55,8 @@ class CAIDiplomacyPlan : public CAIPlan {
  private:
   u32 target_ = 0;
   f32 diplomatsHeld_ = 0.0f;
+
+  friend class CAgentSave;
 };
 
 // Royal marriage: a dynastic alliance offered.
@@ -154,6 +156,8 @@ class CAIInviteAlliancePlan final : public CAIDiplomacyPlan {
 
  private:
   CObjectId alliance_;
+
+  friend class CAgentSave;
 };
 
 // Ask to join T's military alliance.
@@ -167,6 +171,8 @@ class CAIJoinAlliancePlan final : public CAIDiplomacyPlan {
 
  private:
   CObjectId alliance_;
+
+  friend class CAgentSave;
 };
 
 class CAIMilitaryAlliancePlan final : public CAIDiplomacyPlan {
@@ -203,6 +209,8 @@ class CAIDeclareWarPlan final : public CAIDiplomacyPlan {
   void Retry();
   u32 reason_ = 0;
   u8 retryPending_ = 0;
+
+  friend class CAgentSave;
 };
 
 // Peace offer with the terms its relation agent built.
@@ -219,6 +227,8 @@ class CAIPeacePlan final : public CAIDiplomacyPlan {
 
  private:
   std::unique_ptr<CPeaceOffer> terms_;
+
+  friend class CAgentSave;
 };
 
 // The royal marriage score of a plan's country towards T, with the parts

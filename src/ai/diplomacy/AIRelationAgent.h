@@ -106,6 +106,8 @@ class CAIRelationAgent : public CAIAgent {
 
   CAIAgent* king_;
   u32 countryId_;
+
+  friend class CAgentSave;
 };
 
 }  // namespace qz

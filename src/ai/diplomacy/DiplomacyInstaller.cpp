@@ -2,7 +2,6 @@
 
 #include "ai/diplomacy/AIDiplomat.h"
 #include "ai/diplomacy/AIRelationAgent.h"
-#include "ai/diplomacy/DiplomacySave.h"
 #include "ai/king/AIKing.h"
 
 namespace qz {
@@ -25,10 +24,6 @@ void InstallDiplomacy() {
   AIKingParts& parts = GetAIKingParts();
   parts.startHousehold = &StartDiplomat;
   parts.makeRelationAgent = &MakeRelationAgent;
-  parts.takeUpSaved = &TakeUpComputerPlayers;
-  SaveGameHooks& saves = GetSaveGameHooks();
-  saves.writeComputerPlayers = &WriteComputerPlayers;
-  saves.readComputerPlayers = &ReadComputerPlayers;
 }
 
 }  // namespace qz

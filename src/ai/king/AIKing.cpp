@@ -103,6 +103,7 @@ void CAIKing::Start() {
 
   const AIKingParts& parts = GetAIKingParts();
   CAIAgent* diplomat = parts.startHousehold ? parts.startHousehold(*this) : nullptr;
+  if (parts.startBuilder) parts.startBuilder(*this);
   if (parts.makeRelationAgent) {
     for (u32 id = 0; id <= kLastCountryId; ++id) {
       if (!IsRealCountry(id)) continue;
@@ -253,6 +254,13 @@ void CAIKing::ForgetChild(CAIAgent* child) {
   }
   ReleaseChild(child);
 }
+
+void CAIKing::OnFacilityStarted(u32 /*provinceId*/) {
+  manufactoryPlanPending = 0;
+  if (const auto consider = GetAIKingParts().considerManufactory; consider && IsStarted()) consider(*this);
+}
+
+void CAIKing::OnFacilityDropped(u32 provinceId) { OnFacilityStarted(provinceId); }
 
 // --- the country's news ----------------------------------------------------------------------
 

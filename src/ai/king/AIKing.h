@@ -39,11 +39,10 @@ struct AIKingParts {
   // colonial agent, builder); answers the diplomat, the parent of the
   // relation agents (null: the King is their parent).
   CAIAgent* (*startHousehold)(CAIKing& king) = nullptr;
+  // The last of the household, the builder: made, added and started.
+  void (*startBuilder)(CAIKing& king) = nullptr;
   // Start step 6: the relation agent for a country id, not yet started.
   CAIAgent* (*makeRelationAgent)(CAIKing& king, u32 countryId) = nullptr;
-  // Once every King of a loaded game has started: what the save kept of
-  // the computer players.
-  void (*takeUpSaved)() = nullptr;
   // Start step 7 and tick step 2: consider a manufactory plan.
   void (*considerManufactory)(CAIKing& king) = nullptr;
   // The tick's policy steps, each in its place: 1 the budget, 3 the
@@ -171,6 +170,10 @@ class CAIKing : public CAIAgent {
   // Plan bookkeeping the economy and arms plans keep with the King.
   CAIPlan* fleetBuildPlan = nullptr;
   CAIPlan* armyBuildPlan = nullptr;
+  // The manufactory plan's news: its manufactory is under way, or it was
+  // dropped; either way another may be considered at once.
+  void OnFacilityStarted(u32 provinceId);
+  void OnFacilityDropped(u32 provinceId);
   u8 manufactoryPlanPending = 0;
   u8 stabilityPlanPending = 0;
   u8 boostPlanPending = 0;
@@ -209,6 +212,8 @@ class CAIKing : public CAIAgent {
   std::array<CAIAgent*, 99> relationAgents_{};
   std::vector<CAIMinister*> generals_;
   std::vector<CAIMinister*> admirals_;
+
+  friend class CAgentSave;
 };
 
 // The active King of a country (null: none, or not started).

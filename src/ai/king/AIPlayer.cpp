@@ -5,6 +5,7 @@
 
 #include "ai/agents/AITickReceiver.h"
 #include "ai/king/AIKing.h"
+#include "ai/king/KingSave.h"
 #include "core/base/GameRand.h"
 #include "core/events/Router.h"
 #include "core/files/SettingsFile.h"
@@ -40,6 +41,8 @@ void EachUnitOf(CCountry& country, void (*f)(CUnit&)) {
 
 CCountry* NewComputerPlayer() { return new CAIPlayer; }
 
+void MarkAIStreamSeeded() { AIStreamSeeded() = true; }
+
 CAIKing* ActiveKingOf(u32 countryId) {
   auto* player = dynamic_cast<CAIPlayer*>(GetCountry(countryId));
   return player ? player->ActiveKing() : nullptr;
@@ -71,7 +74,9 @@ void CAIPlayer::CancelComputerPlayer() {
 }
 
 i32 CAIPlayer::InitCountrySpecifics() {
-  if (king_ && !king_->IsStarted()) {
+  // A loaded game that saved its Kings takes them up as they were, once
+  // every country has started.
+  if (king_ && !king_->IsStarted() && !SavedKingsPending()) {
     // One stream a game, the same for a loaded game as for a new one.
     if (!AIStreamSeeded()) {
       const CGameStart* game = GameObject();

@@ -103,5 +103,7 @@ class CAIPlayer : public CCountry {
 
 // A new computer country's object (the country factory's entry).
 CCountry* NewComputerPlayer();
+// The agents' stream is a saved game's: the next King's start leaves it.
+void MarkAIStreamSeeded();
 
 }  // namespace qz

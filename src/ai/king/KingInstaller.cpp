@@ -2,8 +2,10 @@
 
 #include "ai/king/AIKing.h"
 #include "ai/king/AIPlayer.h"
+#include "ai/king/KingSave.h"
 #include "ai/agents/AIChannels.h"
 #include "core/events/Router.h"
+#include "core/saves/SaveGameHooks.h"
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
@@ -64,6 +66,9 @@ void InstallKings() {
   hooks.territoryLink = &OnTerritoryLink;
   hooks.territoryRemoved = &OnTerritoryRemoved;
   hooks.siegeNotice = &OnSiegeEnded;
+  SaveGameHooks& saves = GetSaveGameHooks();
+  saves.writeComputerPlayers = &WriteComputerPlayers;
+  saves.readComputerPlayers = &ReadComputerPlayers;
   GetTerritoryHooks().added = [](CTerritory* land) {
     if (IsHost()) OnTerritoryAdded(land);
   };

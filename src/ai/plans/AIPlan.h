@@ -109,6 +109,8 @@ class CAIPlan : public CAIAgent {
   std::array<f32, kResourceCount> reserves_{};
   std::vector<CProvince*> armyProvinces_;
   std::vector<CProvince*> fleetProvinces_;
+
+  friend class CAgentSave;
 };
 
 // A creator considers a plan: attached under it and evaluated, the plan is

@@ -28,6 +28,8 @@ class CAIProvincePlan : public CAIPlan {
   const char* TargetName() const;
 
   CProvince* target_ = nullptr;
+
+  friend class CAgentSave;
 };
 
 }  // namespace qz

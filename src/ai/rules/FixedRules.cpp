@@ -42,9 +42,13 @@ std::vector<CUnit*> UnitsOfIn(const CCountry& country, const CProvince& province
 }
 
 int RebelTimerMonth(CRebelCountry& rebels, CQZEvent& event) {
-  if (IsHost()) MoveRebels(rebels);
   SetLevels(rebels, RebelLandLevel(), 0, 0, 0);
-  return rebels.CCountry::OnTimerMonth(event);
+  const int result = rebels.CCountry::OnTimerMonth(event);
+  // The host's orders come after the month's own rules: what they change at
+  // once here (a merge), the other machines learn only after their month, and
+  // the upkeep of the month must be the same everywhere.
+  if (IsHost()) MoveRebels(rebels);
+  return result;
 }
 
 int RebelChangeControl(CRebelCountry& rebels, CQZEvent& event) {

@@ -4,6 +4,7 @@
 #include "actions/executors/ExecutorInstaller.h"
 #include "ai/AIInstaller.h"
 #include "core/app/BriefingInstall.h"
+#include "core/app/ConsoleInstall.h"
 #include "core/app/GameInstall.h"
 #include "core/app/GameScreenInstall.h"
 #include "core/app/MapViewInstall.h"
@@ -82,6 +83,7 @@ void InstallAreas() {
   InstallYearReport();
   InstallWindowGallery();
   InstallBriefings();
+  InstallConsole();
 }
 
 }  // namespace qz

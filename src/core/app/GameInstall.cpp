@@ -109,16 +109,21 @@ bool LocalCountryExists() {
 void InstallDevelopmentStart() {
   const char* scenario = std::getenv("QZ_SCENARIO");
   const char* load = std::getenv("QZ_LOAD");
+  const char* join = std::getenv("QZ_JOIN");
   const bool loading = load != nullptr && *load != '\0';
+  // A joining machine plays the scenario its host's lobby announces.
+  const bool joining = join != nullptr && *join != '\0';
   Aid() = DevelopmentStart{};
   GetBriefingHooks().answerAtOnce = false;
-  if (!loading && (scenario == nullptr || *scenario == '\0')) return;
+  if (!loading && !joining && (scenario == nullptr || *scenario == '\0')) return;
   DevelopmentStart& aid = Aid();
   aid.asked = true;
   // Nobody is there to press the briefing windows' buttons.
   GetBriefingHooks().answerAtOnce = true;
-  aid.scenario = loading ? CopyLoadedGame(load) : FindScenario(scenario);
-  if (aid.scenario.empty()) return;
+  if (!joining) {
+    aid.scenario = loading ? CopyLoadedGame(load) : FindScenario(scenario);
+    if (aid.scenario.empty()) return;
+  }
   const char* country = std::getenv("QZ_COUNTRY");
   aid.country = country ? country : "";
   // "none": nobody plays; every country is the computer's.
@@ -129,7 +134,7 @@ void InstallDevelopmentStart() {
   frame.isFrontEndShowing = [] { return false; };
   frame.scenarioName = [] { return Aid().scenario; };
   frame.gameSeed = [] { return Aid().seed; };
-  InstallNetworkStart();
+  InstallNetworkStart(aid.scenario, aid.seed);
 }
 
 // Where a test has put its own entry, it stays.

@@ -11,7 +11,9 @@
 #include "frontend/screens/EndOfGameScreens.h"
 #include "game/GameStart.h"
 #include "game/GameStartHooks.h"
+#include "game/ScenarioInfo.h"
 #include "military/units/UnitHooks.h"
+#include "reports/tutorial/TutorialScreen.h"
 #include "ui/map/IconLayout.h"
 #include "ui/map/PathArrows.h"
 #include "ui/map/ProfileSmall.h"
@@ -48,6 +50,7 @@ void CollectInterfaceState(CInterfaceState& state) {
   state.mapMode = CurrentMapMode().mode;
   state.zoom = view.zoom;
   if (const CMainInterface* main = CurrentPlayerInterface()) main->CollectGroups(state);
+  if (const CTutorialScreen* tutorial = CurrentTutorialScreen()) state.tutorialStep = tutorial->SavedStep();
 }
 
 void ApplyInterfaceState(const CInterfaceState& state) {
@@ -60,6 +63,7 @@ void ApplyInterfaceState(const CInterfaceState& state) {
     main->KeepRestoredView();
     main->ApplyGroups(state);
   }
+  if (CTutorialScreen* tutorial = CurrentTutorialScreen()) tutorial->SetTutorialStep(state.tutorialStep);
 }
 
 // The end of a game: the main interface writes the text of the winner or
@@ -150,6 +154,9 @@ void InstallGameScreen() {
   FillIfUnset(end.deleteInterfaceOverlay, [] { DeleteOverlayLayer(); });
   CountryHooks& countries = GetCountryHooks();
   if (!countries.newLocalPlayer) countries.newLocalPlayer = []() -> CCountry* { return new CMainInterface; };
+  // A tutorial scenario's local player plays on the tutorial screen.
+  FillIfUnset(countries.newTutorialScreen, []() -> CCountry* { return new CTutorialScreen; });
+  FillIfUnset(countries.isTutorial, [] { return IsTutorial(); });
   InstallScreenPartners();
   InstallInterfaceHooks();
   InstallMapInteractionHooks();

@@ -210,6 +210,7 @@ void FrontEndFrame() {
     if (SendPingWhenDue()) CheckLag();
   }
   GetScheduler().SendOutgoingPackets();
+  if (HasSession()) CallHook(Hooks().flushSends);
 }
 
 }  // namespace qz

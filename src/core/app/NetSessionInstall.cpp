@@ -36,6 +36,7 @@ void InstallShellEntries() {
   FrameHooks& frame = GetFrameHooks();
   FillIfUnset(frame.hasNetSession, [] { return NetSession() != nullptr; });
   FillIfUnset(frame.receiveAll, [] { PollReceive(); });
+  FillIfUnset(frame.flushSends, [] { FlushSends(); });
   FillIfUnset(frame.runStartHandshake, [] { ServiceGameStart(); });
   FillIfUnset(frame.isMultiplayer, [] { return IsSessionNetworked(); });
   FillIfUnset(frame.localPlayerIndex, [] { return LocalPlayerIndex(); });

@@ -124,6 +124,9 @@ struct FrameHooks {
   // The network session.
   std::function<bool()> hasNetSession;  // the session object exists
   std::function<void()> receiveAll;
+  // What the front-end frame sent leaves at once, not at the next pass: a
+  // lobby's transfer waits for each chunk's answer.
+  std::function<void()> flushSends;
   std::function<void()> runStartHandshake;
   std::function<bool()> isMultiplayer;
   std::function<u32()> localPlayerIndex;

@@ -106,11 +106,13 @@ void HashCountries(CStateHash& hash, bool shared) {
     if (shared) {
       // What a country's block keeps of the host's own queue: its pending
       // random event and the undoing of the game events it applied; and the
-      // pirates' next appearance, which the host alone draws; and the day
-      // each unit's next step ends, which the host's unit server keeps.
+      // pirates' next appearance, which the host alone draws; the day
+      // each unit's next step ends, which the host's unit server keeps; and
+      // the names the host gave new units, which reach the others the next
+      // day.
       AddTreeWithout(hash, country->Write(),
                      {CCountry::kRandomEventKey, CCountry::kEventUndoKey, CCountry::kMonarchRestoreKey,
-                      CPirateCountry::kSpawnKey, "movetime"});
+                      CPirateCountry::kSpawnKey, "movetime", CCountry::kPendingRenameKey});
     } else {
       AddWritten(hash, country->Write());
     }

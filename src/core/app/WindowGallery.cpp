@@ -14,11 +14,21 @@
 
 #include "core/app/ShellHooks.h"
 #include "core/app/WindowProc.h"
+#include "core/events/EventClasses.h"
+#include "core/objects/IdSpace.h"
+#include "country/diplomacy/Alliance.h"
+#include "country/diplomacy/DiplomacyLists.h"
+#include "country/diplomacy/PeaceOffer.h"
+#include "country/diplomacy/Relations.h"
+#include "country/economy/Loan.h"
 #include "country/object/Country.h"
+#include "country/requests/RequestBodies.h"
+#include "ui/menus/SelectionDots.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
+#include "military/units/UnitStack.h"
 #include "core/events/Scheduler.h"
 #include "events/game/EventArchive.h"
 #include "events/missions/Mission.h"
@@ -31,7 +41,11 @@
 #include "ui/screen/MainInterface.h"
 #include "ui/toolkit/ScrollBox.h"
 #include "windows/WindowSupport.h"
+#include "windows/colonists/ColonistWindow.h"
+#include "windows/trade/TradeCentreWindow.h"
+#include "windows/diplomacy/AnswerPopupKinds.h"
 #include "windows/diplomacy/DiplomacyWindow.h"
+#include "windows/diplomacy/PeaceWindow.h"
 #include "windows/country/CountryWindow.h"
 #include "windows/country/EventInfoWindow.h"
 #include "windows/country/MissionsWindow.h"
@@ -39,9 +53,11 @@
 #include "windows/units/UnitWindow.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapGeometry.h"
+#include "world/map/Neighbours.h"
 #include "world/map/WorldMap.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/provinces/TradeGoods.h"
 #include "world/settlements/TradingPost.h"
 
 namespace qz {
@@ -61,6 +77,9 @@ struct Shot {
   // The game date from which the shot may be taken (the game runs on until
   // then); none: at once.
   std::optional<CGameDate> from = std::nullopt;
+  // Asked every frame until it answers true (the game runs on meanwhile);
+  // none: at once. It may give the orders that bring the subject about.
+  std::function<bool(CMainInterface&)> ready = nullptr;
 };
 
 // Frames a shot may wait for its date before it is skipped.
@@ -227,6 +246,142 @@ u32 PortuguesePost() {
   return 0;
 }
 
+bool ShowPlain(CMainInterface& ui, i32 window) {
+  ui.ShowWindow(window);
+  return ui.GetOpenWindowId() == window;
+}
+
+// The loan offer to the Habsburgs, as the diplomacy window's action opens it.
+bool ShowLoanToAustria(CMainInterface& ui) {
+  const u32 austria = TagToCountryId("HAB");
+  if (!GetCountry(austria)) return false;
+  ui.ShowWindow(kWindowDiplomacy);
+  ui.targetCountry = austria;
+  return ShowPlain(ui, kWindowLoanOffer);
+}
+
+// The first land province that yields gold, 0 without one.
+u32 GoldProvince() {
+  for (u32 id = 1; id <= kLastMapProvince; ++id) {
+    const CProvince& p = GetProvince(id);
+    if (p.IsLand() && p.goods && p.goods->index == 2) return id;
+  }
+  return 0;
+}
+
+// The peace window on France, England's enemy of 1492, on its first page or
+// on the composition of an offer.
+bool ShowPeaceWithFrance(CMainInterface& ui, bool compose) {
+  const u32 france = TagToCountryId("FRA");
+  if (!GetCountry(france) || !ui.relations || !ui.relations->IsAtWarWith(france)) return false;
+  ShowProvince(ui, CapitalOf("FRA"), kWindowDiplomacy);
+  ui.targetCountry = france;
+  ui.ShowWindow(kWindowPeace);
+  auto* window = dynamic_cast<CPeaceWindow*>(ui.GetWindow(kWindowPeace));
+  if (!window || ui.GetOpenWindowId() != kWindowPeace) return false;
+  if (compose) window->StartComposition(false);
+  return true;
+}
+
+// The first answer pop-up of the interface's list, or null.
+AnswerPopup* FirstPopup(CMainInterface& ui) {
+  for (const CListCell* cell = ui.Popups().GetFirst(); cell; cell = cell->next) {
+    if (auto* popup = dynamic_cast<AnswerPopup*>(static_cast<CNamedObject*>(cell->value)); popup && !cell->removed) {
+      return popup;
+    }
+  }
+  return nullptr;
+}
+
+// France's offer of peace with money, as at Etaples: the terms stand in the
+// global list and England's interface is told, as the host tells it.
+bool OfferFrenchPeace(CMainInterface& ui) {
+  const u32 france = TagToCountryId("FRA");
+  const CObjectId war = ui.relations ? ui.relations->GetWarIdWith(france) : CObjectId{};
+  if (war.IsNull()) return false;
+  auto* offer = new CPeaceOffer;
+  offer->SetId(NewObjectId());
+  offer->war = war;
+  offer->from = france;
+  offer->to = ui.GetCountryId();
+  offer->cash = 745.0f;
+  DiplomacyLists().peace.AddTail(offer);
+  CPayloadEvent<CPeaceAnswerBody> event(CQZEVT_OFFER_PEACE, CountryId(ui.GetCountryId()));
+  event.Body().first = france;
+  event.Body().alliance = offer->GetId();
+  event.Body().country = ui.GetCountryId();
+  ui.ShowWindow(kWindowEmpty);
+  ui.OnOfferPeace(event);
+  return FirstPopup(ui) != nullptr;
+}
+
+bool OpenFirstPopup(CMainInterface& ui) {
+  AnswerPopup* popup = FirstPopup(ui);
+  if (!popup) return false;
+  popup->OpenBox();
+  return true;
+}
+
+// Every pop-up gone, unanswered (between the shots).
+void ClearPopups(CMainInterface& ui) {
+  while (AnswerPopup* popup = FirstPopup(ui)) ui.Popups().RemoveAndDelete(popup);
+}
+
+// Spain's invitation into a military alliance it leads.
+bool InviteFromSpain(CMainInterface& ui) {
+  ClearPopups(ui);
+  const u32 spain = TagToCountryId("SPA");
+  if (!GetCountry(spain)) return false;
+  auto* alliance = new CAlliance;
+  alliance->Init();
+  alliance->type = alliance_type::kMilitary;
+  alliance->members = {spain};
+  // Open while its invitation waits.
+  alliance->openOffers = 1;
+  alliance->SetId(NewObjectId());
+  DiplomacyLists().alliances.AddTail(alliance);
+  CPayloadEvent<CAllianceRequestBody> event(CQZEVT_EXEC_INVITE_ALLIANCE, CountryId(ui.GetCountryId()));
+  event.Body().alliance = alliance->GetId();
+  event.Body().country = spain;
+  ui.OnInviteAlliance(event);
+  return OpenFirstPopup(ui);
+}
+
+// Venice offers England a loan of 300 for three years at 6 %.
+bool OfferVenetianLoan(CMainInterface& ui) {
+  ClearPopups(ui);
+  const u32 venice = TagToCountryId("VEN");
+  if (!GetCountry(venice)) return false;
+  CGameDate expiry = CurrentGameDate();
+  expiry.AddMonths(36);
+  CLoanEvent event(CQZEVT_OFFERLOAN, CountryId(ui.GetCountryId()), CountryId(venice), 300.0f, 6, expiry,
+                   ui.GetCountryId());
+  ui.OnOfferLoan(event);
+  return OpenFirstPopup(ui);
+}
+
+// The map's menu over a French province by the Channel.
+bool MenuOverFrance(CMainInterface& ui) {
+  ClearPopups(ui);
+  const u32 paris = CapitalOf("FRA");
+  if (!ShowProvince(ui, paris, kWindowEmpty)) return false;
+  const CMapPoint centre = GetProvinceCentre(static_cast<i32>(paris));
+  CMapPoint screen{};
+  if (!MapToScreen(centre.x, centre.y, screen)) return false;
+  ui.OpenContextMenu(screen.x, screen.y);
+  return ui.GetContextMenu() != nullptr;
+}
+
+// "Locate armies" on the minimap: a dot on every province with an army.
+bool LocateArmies(CMainInterface& ui) {
+  CSelectionDots* dots = ui.GetSelectionDots();
+  if (!dots) return false;
+  ui.ShowWindow(kWindowEmpty);
+  // Mode 1 marks the armies.
+  dots->RefreshDots(1);
+  return !dots->marked.empty();
+}
+
 // The diplomacy window opened on a country's capital in a view; null when
 // the country or its window is missing.
 CDiplomacyWindow* ShowDiplomacy(CMainInterface& ui, const char* tag, i32 view) {
@@ -269,8 +424,103 @@ bool ShowUnits(CMainInterface& ui, std::initializer_list<std::string_view> names
   return true;
 }
 
+// The first unit of a country by name, or null.
+CUnit* CountryUnitNamed(const char* tag, std::string_view name) {
+  CCountry* country = GetCountry(TagToCountryId(tag));
+  CUnit* found = nullptr;
+  if (!country) return nullptr;
+  country->units.Each([&](CNamedObject* object) {
+    auto* unit = dynamic_cast<CUnit*>(object);
+    if (unit && !found && SameText(unit->GetName(), name)) found = unit;
+  });
+  return found;
+}
+
+// The Norman squadron is ordered out of its port into the sea where the
+// Western Squadron keeps the Channel, as France's admiral would; ready when
+// the two fight there.
+bool SquadronsMeet(CMainInterface& ui) {
+  static bool ordered = false;
+  CUnit* ours = UnitNamed(ui, "Western Squadron");
+  CUnit* theirs = CountryUnitNamed("FRA", "Squadron of Normandy");
+  if (!ours || !theirs) return true;
+  if (!ordered) {
+    ordered = true;
+    CUnitStack stack;
+    stack.Add(theirs);
+    stack.QueueDestination(ours->GetLocation(), 1);
+  }
+  return ours->GetBattle() != nullptr;
+}
+
+// The centre of trade of a province in window 4 or 15, the map over it.
+bool ShowCentre(CMainInterface& ui, u32 province, i32 window) {
+  if (!IsMapProvince(province) || !GetProvince(province).cot) return false;
+  const CMapPoint centre = GetProvinceCentre(static_cast<i32>(province));
+  SetMapScroll(centre.x, centre.y);
+  SetMapDirty();
+  ui.selectedTradeCentre = province;
+  ui.ShowWindow(window);
+  return ui.GetOpenWindowId() == window;
+}
+
+// No neighbour of the province is land.
+bool IsIsland(const CProvince& p) {
+  const CProvinceNeighbours& neighbours = p.Neighbours();
+  for (int i = 0; i < neighbours.GetCount(); ++i) {
+    const u32 id = neighbours.At(i).provinceId;
+    if (IsMapProvince(id) && GetProvince(id).IsLand()) return false;
+  }
+  return true;
+}
+
+// The empty island (land without land neighbours, nobody's) nearest the
+// player's capital, picked in the colonist window; with a point, the
+// tooltip of the send-trader button beside it. Castile's campaign knows
+// little beyond its coasts: the island is made known first, as the news of
+// the conquest of the Canaries would.
+bool ShowColonistIsland(CMainInterface& ui, bool traderTip) {
+  if (!IsMapProvince(static_cast<u32>(std::max(ui.capital, 0)))) return false;
+  const CMapPoint home = GetProvinceCentre(ui.capital);
+  u32 best = 0;
+  i64 bestDistance = 0;
+  for (u32 id = 1; id <= kLastMapProvince; ++id) {
+    const CProvince& p = GetProvince(id);
+    if (!p.IsLand() || p.owner || !IsIsland(p) || !p.IsCoastal()) continue;
+    const CMapPoint at = GetProvinceCentre(static_cast<i32>(id));
+    const i64 d = i64{at.x - home.x} * (at.x - home.x) + i64{at.y - home.y} * (at.y - home.y);
+    if (best == 0 || d < bestDistance) best = id, bestDistance = d;
+  }
+  if (best == 0) return false;
+  GetProvince(best).Discover(ui.GetCountryId());
+  ui.MarkShadingDue();
+  std::fprintf(stderr, "gallery: colonists for %s (province %u)\n", GetProvince(best).GetName(), best);
+  const CMapPoint centre = GetProvinceCentre(static_cast<i32>(best));
+  SetMapScroll(centre.x, centre.y);
+  SetMapDirty();
+  ui.ShowWindow(kWindowColonist);
+  auto* window = dynamic_cast<CColonistWindow*>(ui.GetWindow(kWindowColonist));
+  if (!window || !window->SetTarget(best)) return false;
+  if (!traderTip) return true;
+  CRolloverShow& show = RolloverShow();
+  const CButton& trader = window->SendTraderButton();
+  show.px = trader.x + trader.GetWidth() / 2;
+  show.py = trader.y + trader.GetHeight() / 2;
+  show.active = true;
+  return true;
+}
+
 std::vector<Shot> EnglandShots() {
   return {
+      // First, so that the squadrons meet in the first weeks of January,
+      // before France's admiral gives his own orders for the month.
+      {"34-western-squadron-in-battle",
+       [](CMainInterface& ui) {
+         CUnit* ours = UnitNamed(ui, "Western Squadron");
+         if (!ours || !ours->GetBattle()) return false;
+         return ShowUnits(ui, {"Western Squadron"});
+       },
+       std::nullopt, &SquadronsMeet},
       {"01-english-capital", [](CMainInterface& ui) { return ShowProvince(ui, CapitalOf("ENG"), kWindowOwnProvince); }},
       {"02-english-capital-choice-panel",
        [](CMainInterface& ui) {
@@ -316,6 +566,19 @@ std::vector<Shot> EnglandShots() {
          window->ToggleSort(true);
          return true;
        }},
+      // The peace and the answers while England and France are still at war.
+      {"50-peace-france", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, false); }},
+      {"51-peace-france-composition", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, true); }},
+      {"52-french-peace-offer-strip", &OfferFrenchPeace},
+      {"53-french-peace-offer-open", &OpenFirstPopup},
+      {"54-spanish-invitation", &InviteFromSpain},
+      {"55-venetian-loan-offer", &OfferVenetianLoan},
+      {"56-menu-over-france", &MenuOverFrance},
+      {"57-minimap-armies",
+       [](CMainInterface& ui) {
+         ClearPopups(ui);
+         return LocateArmies(ui);
+       }},
       {"16-kings-army", [](CMainInterface& ui) { return ShowUnits(ui, {"The King's Army"}); }},
       {"17-kings-army-stack", [](CMainInterface& ui) { return ShowUnits(ui, {"The King's Army", "Northern Levy"}); }},
       {"18-kings-army-reorganise",
@@ -337,7 +600,27 @@ std::vector<Shot> EnglandShots() {
          ui.ShowWindow(kWindowReligion);
          return true;
        }},
+      // The bar's command 42: the centre England's capital trades with.
+      {"40-english-centre-of-trade",
+       [](CMainInterface& ui) {
+         ui.OnCommand(42);
+         const u32 shown = CentreLocation(CapitalOf("ENG"));
+         if (!IsMapProvince(shown)) return false;
+         const CMapPoint centre = GetProvinceCentre(static_cast<i32>(shown));
+         SetMapScroll(centre.x, centre.y);
+         SetMapDirty();
+         return ui.GetOpenWindowId() == kWindowTradeCentre;
+       }},
+      {"41-merchant-placement-holland", [](CMainInterface& ui) { return ShowCentre(ui, 338, kWindowTradeCentreCancel); }},
       {"25-english-missions-first-month", &ShowFirstOffer, CGameDate{0, 1, 1492}},
+      // The economy windows once January's ledger has closed.
+      {"27-english-treasury", [](CMainInterface& ui) { return ShowPlain(ui, kWindowTreasury); }, CGameDate{0, 1, 1492}},
+      {"28-english-budget", [](CMainInterface& ui) { return ShowPlain(ui, kWindowBudget); }, CGameDate{0, 1, 1492}},
+      {"29-land-technology", [](CMainInterface& ui) { return ShowPlain(ui, kWindowLandTech); }},
+      {"30-naval-technology", [](CMainInterface& ui) { return ShowPlain(ui, kWindowNavalTech); }},
+      {"31-loan-to-austria", &ShowLoanToAustria},
+      {"32-good-of-london", [](CMainInterface& ui) { return ShowProvince(ui, CapitalOf("ENG"), kWindowTradeGood); }},
+      {"33-gold", [](CMainInterface& ui) { return ShowProvince(ui, GoldProvince(), kWindowTradeGood); }},
   };
 }
 
@@ -346,6 +629,8 @@ std::vector<Shot> CastileShots() {
       {"09-portuguese-post", [](CMainInterface& ui) { return ShowProvince(ui, PortuguesePost(), kWindowForeignProvince); }},
       {"10-french-capital", [](CMainInterface& ui) { return ShowProvince(ui, CapitalOf("FRA"), kWindowForeignProvince); }},
       {"21-fleet-of-the-indies", [](CMainInterface& ui) { return ShowUnits(ui, {"Fleet of the Indies"}); }},
+      {"42-castile-colonist-island", [](CMainInterface& ui) { return ShowColonistIsland(ui, false); }},
+      {"43-castile-trader-column", [](CMainInterface& ui) { return ShowColonistIsland(ui, true); }},
       // The Fall of Granada (2 January) comes on the day of the month
       // Isabella's reign began, the 11th.
       {"26-castile-events", &ShowFirstEvent, CGameDate{11, 0, 1492}},
@@ -381,6 +666,7 @@ class CGalleryDriver {
       const Shot& shot = shots_[next_];
       // A shot of a later day waits while the game runs on.
       if (shot.from && !DateReached(*shot.from) && ++dateWait_ < kDateFrames) return;
+      if (shot.ready && !shot.ready(ui) && ++dateWait_ < kDateFrames) return;
       dateWait_ = 0;
       ++next_;
       if (!shot.open(ui)) {

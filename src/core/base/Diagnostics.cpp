@@ -56,6 +56,13 @@ std::string CriticalBoxText(const std::string& message) {
   return buffer;
 }
 
+namespace {
+int g_tracedCriticals = 0;
+}  // namespace
+
+CTracedCriticals::CTracedCriticals() { ++g_tracedCriticals; }
+CTracedCriticals::~CTracedCriticals() { --g_tracedCriticals; }
+
 void ReportCritical(const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -64,6 +71,7 @@ void ReportCritical(const char* format, ...) {
 
   const std::string boxText = CriticalBoxText(message);
   DebugTrace("%s", boxText.c_str());
+  if (g_tracedCriticals > 0) return;
   ++g_boxCount;
   LastMessage() = message;
 

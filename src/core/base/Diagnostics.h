@@ -33,6 +33,16 @@ void SetCriticalBox(CriticalBox box);
 // Builds the box text for a formatted message, bounded to 1,024 bytes.
 std::string CriticalBoxText(const std::string& message);
 
+// While one lives, a critical error is traced and answered Ignore without a
+// box: a file a peer sent must not open boxes on this machine.
+class CTracedCriticals {
+ public:
+  CTracedCriticals();
+  ~CTracedCriticals();
+  CTracedCriticals(const CTracedCriticals&) = delete;
+  CTracedCriticals& operator=(const CTracedCriticals&) = delete;
+};
+
 int CriticalBoxCount();
 void ResetCriticalBoxCount();
 const std::string& LastCriticalMessage();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/base/Diagnostics.h"
+#include "core/events/EventSizes.h"
 #include "core/events/Scheduler.h"
 #include "core/objects/IdSpace.h"
 #include "core/objects/NamedObject.h"
@@ -117,7 +118,19 @@ Delivery DeliverToOne(CQZEvent& event, const CObjectId& to) {
   return {holder ? event.DeliverToIdHolder(*holder) : kNotConsumed, false};
 }
 
-void QueueNetworkCopy(const CQZEvent& event) { GetScheduler().AddOutgoingPacket(CPacketEvent::MakePacket(event)); }
+u32 unsendableEvents = 0;
+
+// A body its type's rule refuses is dropped by every peer, and this machine
+// alone would go on with what it carried: it is kept back and counted.
+void QueueNetworkCopy(const CQZEvent& event) {
+  if (CheckReceivedBody({event.GetBodyBytes(), event.GetSize()}) != BodyCheck::kGood) {
+    ++unsendableEvents;
+    DebugTrace("event %s not sent: no peer takes its body of %u bytes\n", EventName(event.GetType()),
+               static_cast<unsigned>(event.GetSize()));
+    return;
+  }
+  GetScheduler().AddOutgoingPacket(CPacketEvent::MakePacket(event));
+}
 
 void SetDue(CQZEvent& event, const CGameDate& date) { event.GetBody()->due = date; }
 
@@ -137,6 +150,8 @@ RouterHooks& GetRouterHooks() {
   static RouterHooks hooks;
   return hooks;
 }
+
+u32 UnsendableEventCount() { return unsendableEvents; }
 
 bool IsHost() {
   const auto hook = GetRouterHooks().isHost;
@@ -177,8 +192,20 @@ void PostDated(std::unique_ptr<CQZEvent> event, const CGameDate& date) {
 
 int RouteNow(std::unique_ptr<CQZEvent> event) { return event ? event->Route() : kNotConsumed; }
 
+namespace {
+u32 heldDecisionDepth = 0;
+}  // namespace
+
+CHostDecisionHold::CHostDecisionHold() { ++heldDecisionDepth; }
+CHostDecisionHold::~CHostDecisionHold() { --heldDecisionDepth; }
+bool HostDecisionsHeld() { return heldDecisionDepth != 0; }
+
 int RouteEventEverywhereNow(std::unique_ptr<CQZEvent> event) {
   if (!event) return kNotConsumed;
+  if (HostDecisionsHeld()) {
+    PostEventEverywhereNow(std::move(event));
+    return kNotConsumed;
+  }
   SetFlags(*event, 1, 1);
   return event->Route();
 }
@@ -191,6 +218,10 @@ void RouteEventRemoteNow(std::unique_ptr<CQZEvent> event) {
 
 int RouteEventHostOrRemoteNow(std::unique_ptr<CQZEvent> event) {
   if (!event) return kNotConsumed;
+  if (HostDecisionsHeld() && IsHost()) {
+    PostEventHostOrRemoteNow(std::move(event));
+    return kNotConsumed;
+  }
   SetHostOrRemote(*event);
   return event->Route();
 }

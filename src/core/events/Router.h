@@ -91,6 +91,24 @@ int RouteEventHostOrRemoteNow(std::unique_ptr<CQZEvent> event);
 // Writes today's date into the due date, then routes; the caller keeps it.
 int RouteEventStamped(CQZEvent& event);
 
+// A client applies what the host decides inside a month only after its own
+// month has run. While a CHostDecisionHold lives, the host waits as well: the
+// events it routes everywhere, or to itself as the host, at once go to the
+// due-now queue instead, and are routed (and sent) after the event being
+// routed, in the order they were made. Holds nest.
+class CHostDecisionHold {
+ public:
+  CHostDecisionHold();
+  ~CHostDecisionHold();
+  CHostDecisionHold(const CHostDecisionHold&) = delete;
+  CHostDecisionHold& operator=(const CHostDecisionHold&) = delete;
+};
+bool HostDecisionsHeld();
+
+// Events meant for the network whose body no peer would take (the wrong size
+// for their type), kept back since the program started.
+u32 UnsendableEventCount();
+
 void PostEventNow(std::unique_ptr<CQZEvent> event);
 void PostEventEverywhereNow(std::unique_ptr<CQZEvent> event);
 void PostEventHostOrRemoteNow(std::unique_ptr<CQZEvent> event);

@@ -156,6 +156,11 @@ class CScheduler {
   // Routes the agents' dated events that are due, and nothing else (the
   // computer players' benchmark); how many it routed.
   u32 RouteDueAgentEvents();
+  // The agents' dated events in the heap's pre-order, and that heap laid out
+  // again from such a walk of fingerprints (a loaded game's, whose agents
+  // came back with their events).
+  void ForEachAgentEvent(const std::function<void(CQZEvent&)>& function) const { agentHeap_.ForEach(function); }
+  bool ArrangeAgentHeap(const std::vector<u64>& walk) { return agentHeap_.Arrange(walk); }
   bool IsEmpty() const { return Count() == 0; }
   bool QueueIsEmpty() const { return queue_.empty() && received_.empty(); }
   u32 InputCount() const { return static_cast<u32>(input_.size()); }

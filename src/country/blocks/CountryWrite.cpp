@@ -212,7 +212,10 @@ void CCountry::WriteMonthValues(CListNode& l) const {
   if (manpowerIncome != 0.0f) {
     l.Add(new CValuePair(new CIdentifierNode(kManpowerIncomeKey), new CFloatNode(manpowerIncome)));
   }
-  if (std::any_of(unitCounts.begin(), unitCounts.end(), [](i32 n) { return n != 0; })) {
+  // With units under construction the counts are written even at zero: a
+  // load that derived them anew would count those units as in service.
+  const bool building = unitsUnderConstruction.GetCount() > 0;
+  if (building || std::any_of(unitCounts.begin(), unitCounts.end(), [](i32 n) { return n != 0; })) {
     auto* list = new CListNode;
     for (const i32 count : unitCounts) list->Add(new CIntegerNode(count));
     l.Add(new CValuePair(new CIdentifierNode(kArmCountsKey), list));

@@ -201,6 +201,18 @@ bool CCountry::CanOfferPeace(u32 id) const {
   return CanSendDiplomat(id);
 }
 
+bool CCountry::CanOfferPeaceBetween(u32 ourParty, u32 theirParty, const CAlliance& ourSide,
+                                    const CAlliance& theirSide, const CObjectId& war) const {
+  const u32 ourLeader = ourSide.Leader();
+  const u32 theirLeader = theirSide.Leader();
+  if (ourParty && theirParty && FindMutualSeparatePeace(war, {ourParty}, {theirParty})) return false;
+  if (ourParty && FindSeparatePeace(war, {ourParty}, theirLeader)) return false;
+  if (theirParty && FindSeparatePeace(war, {theirParty}, ourLeader)) return false;
+  if (FindPeaceBetweenLeaders(war, ourLeader, theirLeader)) return false;
+  const u32 receiver = theirParty ? theirParty : theirLeader;
+  return receiver != 0 && CanSendDiplomat(receiver);
+}
+
 bool CCountry::CanDemandAnnexation(u32 id) const {
   if (!OptionOn(kWordConquerCapital)) return false;
   const CCountry* other = id < 99 ? GetCountry(id) : nullptr;

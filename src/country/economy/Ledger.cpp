@@ -1,11 +1,13 @@
 #include "country/economy/Ledger.h"
 
 #include <numeric>
+#include <string_view>
 
 #include "core/base/NumberText.h"
 #include "core/files/TextDB.h"
 #include "core/keywords/KeywordIds.h"
 #include "core/keywords/StatementReader.h"
+#include "core/keywords/Token.h"
 #include "core/keywords/ValueNode.h"
 #include "country/blocks/FloatSlots.h"
 
@@ -32,6 +34,20 @@ CValueNode* ValueList(const std::array<f32, N>& values) {
   for (f32 value : values) list->Add(new CFloatNode(value));
   return list;
 }
+
+template <std::size_t N>
+bool AnySet(const std::array<f32, N>& values) {
+  for (const f32 value : values) {
+    if (value != 0.0f) return true;
+  }
+  return false;
+}
+
+// Last month's values by category, which the month's end rolls over and a
+// loaded game reads until the next one: written only when set, so that an
+// older save reads as before.
+constexpr const char* kLastMonthIncomesKey = "lastmonthincomes";
+constexpr const char* kLastMonthExpensesKey = "lastmonthexpenses";
 
 template <std::size_t N>
 f32 Sum(const std::array<f32, N>& values) {
@@ -107,6 +123,15 @@ int CLedger::Read(CStatementReader& reader) {
     if (next == -1) return -1;
     if (next == 0) break;
     const u32 key = reader.KeyId();
+    if (key == tok::kString && reader.ValueIsBlock()) {
+      const std::string_view name = reader.Key().text;
+      if (name == kLastMonthIncomesKey || name == kLastMonthExpensesKey) {
+        const int read = name == kLastMonthIncomesKey ? ReadValues(reader, lastMonthIncome_)
+                                                      : ReadValues(reader, lastMonthExpense_);
+        if (read == -1) return -1;
+        if (read == 0) continue;
+      }
+    }
     if (key == kw::lastmonthincome || key == kw::lastmonthexpense) {
       if (reader.Value().IsNumber()) {
         (key == kw::lastmonthincome ? lastMonthIncomeTotal_ : lastMonthExpenseTotal_) =
@@ -148,6 +173,12 @@ CValueNode* CLedger::Write() const {
   block->Add(new CValuePair(kw::lastyearexpense, ValueList(lastYearExpense_)));
   block->Add(new CValuePair(kw::lastmonthincome, new CFloatNode(lastMonthIncomeTotal_)));
   block->Add(new CValuePair(kw::lastmonthexpense, new CFloatNode(lastMonthExpenseTotal_)));
+  if (AnySet(lastMonthIncome_)) {
+    block->Add(new CValuePair(new CIdentifierNode(kLastMonthIncomesKey), ValueList(lastMonthIncome_)));
+  }
+  if (AnySet(lastMonthExpense_)) {
+    block->Add(new CValuePair(new CIdentifierNode(kLastMonthExpensesKey), ValueList(lastMonthExpense_)));
+  }
   return block;
 }
 

@@ -85,6 +85,8 @@ void DropUnitsInTraining(CCountry& country, u32 provinceId) {
     if (!cell->removed && unit && hooks.unitProvince(unit) == provinceId) doomed.push_back(unit);
   }
   for (CNamedObject* unit : doomed) {
+    if (hooks.unitConstructionCancelled) hooks.unitConstructionCancelled(unit);
+    if (hooks.dropUnitFinish) hooks.dropUnitFinish(unit);
     if (hooks.markUnitDeleted) hooks.markUnitDeleted(unit);
     country.unitsUnderConstruction.Remove(unit);
     delete unit;
@@ -105,7 +107,9 @@ u32 ConstructionEventFilter(const CObjectId& receiver, u32 type, u32 provinceId)
   const bool known = type == CQZEVT_BUILD_FACILITY || type == CQZEVT_SEND_COLONIST || type == CQZEVT_SEND_TRADER ||
                      type == CQZEVT_EXPAND_FORTRESS || type == CQZEVT_FINISH_BUILD_IMPROVEMENT;
   if (!known) return 0;
-  return GetScheduler().CancelMatchingEvents(type, receiver, [provinceId](CQZEvent& event) {
+  // Taken from the queue, not left there without a receiver: a game saved
+  // and loaded never queues them, and its queue must hold the same events.
+  return GetScheduler().RemoveMatchingEvents(type, receiver, [provinceId](const CQZEvent& event) {
     const CProvinceBody* body = BodyOf<CProvinceBody>(event);
     return body && body->province == provinceId;
   });
@@ -158,10 +162,10 @@ int CCountry::OnStartExpandingFortress(CQZEvent& event) {
   city->fortress.increase = 1;
   city->fortress.date = completion;
   if (IsHost()) {
+    // The province alone, as a loaded game posts it again from the city: the
+    // dated queue of a game saved and loaded is the same.
     auto done = std::make_unique<CPayloadEvent<CProvinceRequestBody>>(CQZEVT_EXPAND_FORTRESS, CountryId(countryId_));
     done->Body().province = body->province;
-    done->Body().object = body->object;
-    done->Body().country = countryId_;
     PostEventEverywhereAt(std::move(done), completion);
   }
   return kConsumed;
@@ -221,6 +225,15 @@ int CCountry::OnCancelConstruction(CQZEvent& event) {
   if (kind == CConstruction::kManufactory && city) city->ClearManufactory();
   if (IsUnitConstruction(kind)) DropUnitsInTraining(*this, provinceId);
   if (const u32 type = PendingTypeOf(kind)) ConstructionEventFilter(CountryId(countryId_), type, provinceId);
+  // Its dated expiry goes too: it is taken away now.
+  const CObjectId constructionId = body->object;
+  GetScheduler().RemoveMatchingEvents(CQZEVT_EXPIRE_CONSTRUCTION, ProvinceId(provinceId),
+                                      [&constructionId](const CQZEvent& event) {
+                                        const auto* expiry = event.GetSize() == sizeof(CExpireConstructionBody)
+                                                                 ? BodyOf<CExpireConstructionBody>(event)
+                                                                 : nullptr;
+                                        return expiry && expiry->construction == constructionId;
+                                      });
   auto expiry = std::make_unique<CPayloadEvent<CExpireConstructionBody>>(CQZEVT_EXPIRE_CONSTRUCTION,
                                                                          ProvinceId(provinceId));
   expiry->Body().construction = body->object;
@@ -244,7 +257,7 @@ int CCountry::OnSetMaintenance(CQZEvent& event) {
 }
 
 int CCountry::OnChangeProductionEfficiency(CQZEvent& event) {
-  const CMoneyBody* body = BodyOf<CMoneyBody>(event);
+  const CAmountBody* body = BodyOf<CAmountBody>(event);
   if (body && std::isfinite(body->amount) && std::fabs(body->amount) < 1.0e6f) {
     GetInfraTech().AddPoints(static_cast<i32>(std::trunc(body->amount)));
   }
@@ -252,7 +265,7 @@ int CCountry::OnChangeProductionEfficiency(CQZEvent& event) {
 }
 
 int CCountry::OnChangeTradeEfficiency(CQZEvent& event) {
-  const CMoneyBody* body = BodyOf<CMoneyBody>(event);
+  const CAmountBody* body = BodyOf<CAmountBody>(event);
   if (body && std::isfinite(body->amount) && std::fabs(body->amount) < 1.0e6f) {
     GetTradeTech().AddPoints(static_cast<i32>(std::trunc(body->amount)));
   }

@@ -112,7 +112,7 @@ int CCountry::OnLoseMoney(CQZEvent& event) {
 }
 
 int CCountry::OnInflation(CQZEvent& event) {
-  const CMoneyBody* body = BodyOf<CMoneyBody>(event);
+  const CAmountBody* body = BodyOf<CAmountBody>(event);
   if (body && std::isfinite(body->amount)) inflation += body->amount;
   return kConsumed;
 }

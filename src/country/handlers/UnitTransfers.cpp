@@ -44,7 +44,9 @@ int TransferArmOf(CCountry& country, CQZEvent& event, bool naval, int arm) {
   const auto* body = BodyOf<CArmTransferBody>(event);
   CTransferPair pair;
   if (!body || !FindTransferPair(country, body->giver, body->taker, naval, pair)) return kConsumed;
-  const f32 whole = std::floor(pair.giverFacts.arms[static_cast<std::size_t>(arm)]);
+  // The game counts an arm by its strength rounded up, and a merge moves that
+  // much: a count beyond it is one the giver does not hold.
+  const f32 whole = std::ceil(pair.giverFacts.arms[static_cast<std::size_t>(arm)]);
   if (body->count <= 0 || static_cast<f32>(body->count) > whole) return kConsumed;
   if (auto move = GetUnitLifeHooks().transferArm) move(pair.giver, pair.taker, arm, body->count);
   return kConsumed;

@@ -183,7 +183,12 @@ int CCountry::OnTimerMonth(CQZEvent& event) {
   baseVictoryPoints.MonthlyUpdate();
   UpdateRelationsMonthly();
   ForwardEventToParts(event);
-  if (IsHost()) MonthlyRevoltUpdate();
+  if (IsHost()) {
+    // Revolts and broken countries change what later countries' months see;
+    // every machine takes them after the month.
+    CHostDecisionHold hold;
+    MonthlyRevoltUpdate();
+  }
   UpdateEraBaseValue();
   UpdateStanding();
   if (IsHost() && major != 0 && !IsComputerPlayer()) RequestMissingMissions();

@@ -26,6 +26,7 @@
 #include "country/object/TagTable.h"
 #include "country/province/ProvinceEconomy.h"
 #include "country/requests/RequestBodies.h"
+#include "country/requests/RequestPosting.h"
 #include "country/state/GlobalState.h"
 #include "world/map/MapConstants.h"
 #include "world/map/WorldNames.h"
@@ -322,8 +323,9 @@ bool CCountry::RevoltStep(bool forced, std::vector<u32>& born) {
     }
   }
   if (!forced) {
-    CCountry* born = GetCountry(chosen);
-    if (born) born->GrantDiplomats(1);
+    // The new nation exists only once its birth has been routed, which a
+    // month's hold puts off: what it is given goes to its id.
+    requests::RouteFromHost(std::make_unique<CPlainEvent>(CQZEVT_GET_DIPLOMAT, requests::Own(chosen)));
     auto claim = std::make_unique<CPayloadEvent<CCasusBelliBody>>(CQZEVT_GIVECB, reborn);
     CGameDate until = today;
     until.AddYears(5);
@@ -332,7 +334,7 @@ bool CCountry::RevoltStep(bool forced, std::vector<u32>& born) {
     claim->Body().permanent = 1;
     RouteEventEverywhereNow(std::move(claim));
     // The reborn nation declares war on the country it rose from.
-    if (born) born->RequestSetupWar(countryId_);
+    RequestSetupWarFor(chosen, countryId_);
   }
   return true;
 }

@@ -536,6 +536,9 @@ class CCountry : public CNamedObject {
   void HonorAlliance(const CObjectId& a, const CObjectId& b, const CObjectId& c, u32 enemy, u32 caller);
   void DishonorAlliance(const CObjectId& a, const CObjectId& b, const CObjectId& c, u32 enemy, u32 caller);
   void RequestSetupWar(u32 target);
+  // The same request for a country that may not exist yet (a nation whose
+  // birth is still on its way); the host's checks judge it when it arrives.
+  static void RequestSetupWarFor(u32 declarer, u32 target);
   // The proposal's war must still exist and it names at most 3 provinces.
   void RequestCreatePeaceOffer(const CPeaceOffer& proposal);
   void RequestAcceptPeace(u32 offeringCountry, const CObjectId& offer);
@@ -697,6 +700,13 @@ class CCountry : public CNamedObject {
   bool CanAskToJoinAlliance(const CAlliance* alliance) const;
   bool CanAskToJoinWar(const CObjectId& war, u32 id) const;
   bool CanOfferPeace(u32 id) const;
+  // The peace window's form of the offer test: our party and their party
+  // are countries, or 0 for the whole side (then its leader speaks). False
+  // when the war already holds an offer between the same parties (country to
+  // country, country to side, side to side, either way); otherwise whether a
+  // diplomat may go to their party, or to their side's leader.
+  bool CanOfferPeaceBetween(u32 ourParty, u32 theirParty, const CAlliance& ourSide, const CAlliance& theirSide,
+                            const CObjectId& war) const;
   bool CanDemandAnnexation(u32 id) const;
   bool CanDemandConversion(u32 id) const;
   bool CanRaiseExceptionalTaxes() const;

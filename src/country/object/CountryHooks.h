@@ -33,6 +33,12 @@ struct CountryHooks {
   // deletes it, so that it does not take itself off the country's lists.
   // Unset: nothing to mark.
   void (*markUnitDeleted)(CNamedObject* unit) = nullptr;
+  // A unit in training whose construction is cancelled: its dated finish
+  // goes from the queue with it (a game saved and loaded never queues it).
+  void (*dropUnitFinish)(CNamedObject* unit) = nullptr;
+  // A unit under construction is cancelled with its construction, before it
+  // goes: the computer player that ordered it hears of it. Unset: nobody.
+  void (*unitConstructionCancelled)(CNamedObject* unit) = nullptr;
   // Adds the leaders of kind 2 and kind 3 attached to a unit in service.
   // Unset: none.
   void (*countUnitLeaders)(const CNamedObject* unit, std::array<i32, 2>& counts) = nullptr;

@@ -98,9 +98,11 @@ void CCountry::DishonorAlliance(const CObjectId& a, const CObjectId& b, const CO
   RouteCall(CQZEVT_REQ_DISHONOR_ALLIANCE, countryId_, a, b, c, enemy, caller);
 }
 
-void CCountry::RequestSetupWar(u32 target) {
+void CCountry::RequestSetupWar(u32 target) { RequestSetupWarFor(countryId_, target); }
+
+void CCountry::RequestSetupWarFor(u32 declarer, u32 target) {
   auto event = NewRequest<CSetupWarBody>(CQZEVT_REQ_SETUP_WAR, kDiplomacyHostId);
-  event->Body().declarer = countryId_;
+  event->Body().declarer = declarer;
   event->Body().target = target;
   RouteEventHostOrRemoteNow(std::move(event));
 }

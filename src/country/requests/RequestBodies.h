@@ -49,6 +49,14 @@ struct CMoneyBody {
 };
 static_assert(sizeof(CMoneyBody) == 28 && offsetof(CMoneyBody, amount) == 20 && offsetof(CMoneyBody, category) == 24);
 
+// One amount alone: inflation and the research points of the production
+// and trade efficiencies.
+struct CAmountBody {
+  CEventBody head;
+  f32 amount = 0;
+};
+static_assert(sizeof(CAmountBody) == 24 && offsetof(CAmountBody, amount) == 20);
+
 // A timed modifier for the country (_CQZEVT_CHANGE_MODIFIER_, from the host's
 // game events): its kind, its months and its value.
 struct CModifierChangeBody {

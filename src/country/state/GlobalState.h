@@ -106,10 +106,19 @@ class CGlobalState {
   u32 emperor = kDefaultEmperor;
   u8 fantasy = 0;
   u8 dutch = 0;
-  // Set by the console's cheat: no province revolts.
+  // The console's switches, for the game being played on this machine
+  // (single player only; never saved). No province revolts:
   u8 rebelsOff = 0;
   // The local player plays without fog of war (the game option off).
   u8 fogOfWarOff = 0;
+  // Every unit on the map may be commanded by the local player.
+  u8 totalControl = 0;
+  // The provinces feed every army of the local player, however large.
+  u8 noTroopLimits = 0;
+  // Computer players declare no war.
+  u8 aiPeaceful = 0;
+  // The natives never attack.
+  u8 nativesAsleep = 0;
   // Failed coastal discovery checks of fleets in a row, over all fleets.
   u32 coastalDiscoveryFailures = 0;
   // The simulation's random generator where a save game left it. The start

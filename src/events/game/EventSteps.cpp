@@ -86,8 +86,9 @@ u32 CapitalOf(const CCountry& country) {
 
 const char* ProvinceName(u32 provinceId) { return IsMapProvince(provinceId) ? GetProvince(provinceId).GetName() : ""; }
 
+// The body its type travels with, whatever it holds past the head.
 void PostToCountry(u32 type, const CCountry& country) {
-  PostEventEverywhereNow(std::make_unique<CPlainEvent>(type, CountryId(country.GetCountryId())));
+  PostEventEverywhereNow(std::make_unique<CFixedBodyEvent>(type, CountryId(country.GetCountryId())));
 }
 
 void PostToCountryAt(u32 type, const CCountry& country, i32 months) {
@@ -97,7 +98,7 @@ void PostToCountryAt(u32 type, const CCountry& country, i32 months) {
 }
 
 void PostMoneyChange(u32 type, const CCountry& country, f32 amount) {
-  auto event = std::make_unique<CPayloadEvent<CMoneyBody>>(type, CountryId(country.GetCountryId()));
+  auto event = std::make_unique<CPayloadEvent<CAmountBody>>(type, CountryId(country.GetCountryId()));
   event->Body().amount = amount;
   PostEventEverywhereNow(std::move(event));
 }

@@ -58,6 +58,7 @@ bool InitializeConnection(std::string_view address) {
 }
 bool DestroyPlayer(u32 id) { return Ask([id](CNetSession& s) { return s.DestroyPlayer(id); }, true); }
 void PollReceive() { Do([](CNetSession& s) { s.PollReceive(); }); }
+void FlushSends() { Do([](CNetSession& s) { s.FlushSends(); }); }
 void ServiceGameStart() { Do([](CNetSession& s) { s.ServiceGameStart(); }); }
 void BeginGameStart() { Do([](CNetSession& s) { s.BeginGameStart(); }); }
 void SetGameStartPending() { Do([](CNetSession& s) { s.SetGameStartPending(true); }); }

@@ -41,6 +41,8 @@ int EnumSessions();  // 0 or 2
 bool InitializeConnection(std::string_view address);
 bool DestroyPlayer(u32 id);
 void PollReceive();
+// Writes what was sent this pass to the network now.
+void FlushSends();
 void ServiceGameStart();
 void BeginGameStart();
 void SetGameStartPending();

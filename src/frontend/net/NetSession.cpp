@@ -353,6 +353,14 @@ bool CNetSession::SetPlayerCountry(u32 id, i32 country) {
   return true;
 }
 
+void CNetSession::SetLocalCountry(i32 country) {
+  if (country < -1 || country > kLastCountryId || localIndex_ < 0 || localIndex_ >= playerCount_) return;
+  NetPlayerRecord& record = players_[static_cast<std::size_t>(localIndex_)];
+  if (record.id != LocalId()) return;
+  record.country = country;
+  playersChanged_ = true;
+}
+
 void CNetSession::SendLocalPlayerInfo() {
   if (!networked_) return;
   SendPlayerInfo(LocalId());
@@ -504,6 +512,15 @@ bool CNetSession::IsSendersOwn(const CQZEvent& event, const CPacketSender& from)
 
 void CNetSession::TakeMessage(u32 fromId, std::span<const u8> message) {
   const CPacketSender from = SenderOf(fromId);
+  // A country claim speaks with the host's voice only when the host sent
+  // it, whatever its byte says.
+  std::vector<u8> claim;
+  constexpr std::size_t kFromHostAt = kPacketHeaderSize + offsetof(CCountryClaimBody, fromHost);
+  if (MessageType(message) == APPMSG_COUNTRY && message.size() > kFromHostAt) {
+    claim.assign(message.begin(), message.end());
+    claim[kFromHostAt] = from.host ? 1 : 0;
+    message = claim;
+  }
   // A client takes the host's player records as they come; the lobbies
   // read the table afterwards.
   if (!host_ && from.host && MessageType(message) == CQZEVT_PLAYER_DATA) {

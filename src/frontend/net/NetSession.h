@@ -102,6 +102,9 @@ class CNetSession {
 
   // Reads everything the layer gathered: notices and packets.
   void PollReceive();
+  // Writes what waits to be sent (and reads what has come, for the next
+  // PollReceive).
+  void FlushSends() { layer_.Poll(); }
   // One packet that arrived from the player of that id: the receive pump's
   // step, open to the fuzzing of what peers send.
   void TakeMessage(u32 from, std::span<const u8> message);
@@ -123,6 +126,9 @@ class CNetSession {
   // The host's word on a player's country: the record of that id takes it,
   // and every record goes out again.
   bool SetPlayerCountry(u32 id, i32 country);
+  // A client's own record takes the country it asks the host for, or the
+  // one the host's word gives it; -1 or a country id, else nothing.
+  void SetLocalCountry(i32 country);
 
   // Chat groups of the console, slots 0 to 9.
   void CreateChatGroup(int slot);
@@ -154,6 +160,7 @@ class CNetSession {
   const NetPlayerRecord& Player(i32 index) const { return players_[static_cast<std::size_t>(index)]; }
   i32 IndexOf(u32 id) const;
   bool PlayersChanged() const { return playersChanged_; }
+  void ClearPlayersChanged() { playersChanged_ = false; }
   os::CSessionLayer& Layer() { return layer_; }
   const os::CSessionLayer& Layer() const { return layer_; }
 

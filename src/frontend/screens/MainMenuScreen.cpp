@@ -44,9 +44,6 @@ CMainMenuScreen::CMainMenuScreen() : CFrontEndScreen(kStartBackground) {
     buttons[i] = MakeFrontEndButton(kBigButtonFile, kMainMenuButtons[i].captionKey, kMainMenuButtons[i].key);
     buttons[i]->SetPosition(400 - buttons[i]->GetWidth() / 2, kMainMenuButtons[i].y);
   }
-  // Network play comes with the multiplayer screens; until then the button
-  // shows what is missing rather than leading nowhere.
-  buttons[kMultiplayer]->Disable();
   SetGameType(game_type::kStandard);
 }
 

@@ -37,20 +37,6 @@ constexpr i32 kLastCountryId = 98;
 constexpr const char* kLogFont = "gfx\\fonts\\garamond14.bmp";
 constexpr const char* kTitleFont = "gfx\\fonts\\garamond20bold.bmp";
 
-struct SetupButtonSpec {
-  const char* caption;
-  i32 x;
-  i32 y;
-  bool toggles;  // stays down until another button is pressed
-};
-
-constexpr SetupButtonSpec kSetupButtons[kSetupButtonCount] = {
-    {"FEBTN_INFO", 642, 367, true},      {"FEBTN_VICTORY", 642, 412, true}, {"FEBTN_OPTIONS", 642, 458, true},
-    {"FEBTN_START", 642, 552, false},    {"FEBTN_ACCEPT", -100, -100, false}, {"FEBTN_STRATEGY", -100, -100, false},
-    {"FEBTN_BACK", 642, 504, false},     {"FEBTN_BACK", -100, -100, false}, {"FEBTN_BACK", -100, -100, false},
-    {"FEBTN_CANCEL", -100, -100, false},
-};
-
 // The option words compared after the options were accepted, with the key
 // that names each in the log and how its value is named.
 enum class ValueNames { kAiLevels, kDifficulty, kSpeeds, kSwitch };

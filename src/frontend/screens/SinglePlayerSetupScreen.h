@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "frontend/screens/FrontEndScreen.h"
+#include "frontend/screens/SetupButtons.h"
 #include "ui/toolkit/FileListBox.h"
 
 namespace qz {
@@ -19,21 +20,7 @@ class CNationInfoPanel;
 class CScrollBox;
 class CVictoryChooser;
 
-inline constexpr int kSetupButtonCount = 10;
 inline constexpr int kOptionWordCount = 14;
-
-namespace setup_button {
-inline constexpr int kInfo = 0;
-inline constexpr int kVictory = 1;
-inline constexpr int kOptions = 2;
-inline constexpr int kStart = 3;
-inline constexpr int kAccept = 4;
-inline constexpr int kStrategy = 5;
-inline constexpr int kBack = 6;
-inline constexpr int kPanelBack = 7;
-inline constexpr int kOptionsBack = 8;
-inline constexpr int kCancel = 9;
-}  // namespace setup_button
 
 class CSinglePlayerSetupScreen : public CFrontEndScreen {
  public:

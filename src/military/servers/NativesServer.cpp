@@ -13,6 +13,7 @@
 #include "country/object/CountryTable.h"
 #include "country/province/CentreOfTrade.h"
 #include "country/requests/RequestBodies.h"
+#include "country/state/GlobalState.h"
 #include "country/rulers/Leader.h"
 #include "military/servers/UnitServer.h"
 #include "military/units/LandUnit.h"
@@ -68,11 +69,6 @@ void TellOwner(u32 type, u32 provinceId, bool atOnce) {
 }
 
 }  // namespace
-
-NativesServerSeams& GetNativesServerSeams() {
-  static NativesServerSeams seams;
-  return seams;
-}
 
 int ProvinceTypeClass(u32 provinceId) {
   if (!IsMapProvince(provinceId)) return 4;
@@ -205,8 +201,7 @@ void CNativesServer::NativeAttack(u32 provinceId) {
 }
 
 i32 CNativesServer::AttackOdds(u32 provinceId) const {
-  const auto asleep = GetNativesServerSeams().nativesAsleep;
-  if ((asleep && asleep()) || !IsMapProvince(provinceId)) return 0;
+  if (GlobalState().nativesAsleep || !IsMapProvince(provinceId)) return 0;
   const CProvince& p = GetProvince(provinceId);
   if (p.natives <= 0) return 0;
   // The province's "negotiation" figure is how readily its people take up arms.
@@ -235,8 +230,7 @@ i32 CNativesServer::AttackOdds(u32 provinceId) const {
 }
 
 bool CNativesServer::PerhapsAttack(u32 provinceId) {
-  const auto asleep = GetNativesServerSeams().nativesAsleep;
-  if ((asleep && asleep()) || GetProvince(provinceId).natives <= 0) return false;
+  if (GlobalState().nativesAsleep || GetProvince(provinceId).natives <= 0) return false;
   const i32 odds = AttackOdds(provinceId);
   if (Rand() % 100 >= odds) return false;
   NativeAttack(provinceId);

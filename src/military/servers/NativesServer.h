@@ -15,12 +15,6 @@ namespace qz {
 class CQZEvent;
 class CUnit;
 
-// What the server needs of later parts. Unset: the natives are awake.
-struct NativesServerSeams {
-  bool (*nativesAsleep)() = nullptr;
-};
-NativesServerSeams& GetNativesServerSeams();
-
 class CNativesServer {
  public:
   static constexpr CObjectId kId{IdKind::kHostManager, 8};
@@ -34,7 +28,7 @@ class CNativesServer {
   void ConquistadorTest(u32 provinceId);
   void NativeAttack(u32 provinceId);
   // The chance in 100 that the natives attack now (the roll must fall
-  // below it); 0 while they sleep or where none live.
+  // below it); 0 while they sleep (the console's switch) or where none live.
   i32 AttackOdds(u32 provinceId) const;
   bool PerhapsAttack(u32 provinceId);
   void Pacify(const CObjectId& unitId);

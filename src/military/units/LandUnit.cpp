@@ -9,6 +9,7 @@
 #include "core/files/TextDB.h"
 #include "core/files/TextFormat.h"
 #include "country/object/Country.h"
+#include "country/state/GlobalState.h"
 #include "military/units/NavalUnit.h"
 #include "military/units/UnitEventBodies.h"
 #include "military/units/UnitHooks.h"
@@ -24,6 +25,10 @@ namespace {
 constexpr f32 kMenPerGun = 100.0f;
 
 f32 Whole(f32 value) { return std::ceil(value); }
+
+bool FedWithoutLimit(const CCountry* owner) {
+  return GlobalState().noTroopLimits != 0 && owner != nullptr && owner->IsLocalPlayer();
+}
 
 }  // namespace
 
@@ -249,6 +254,9 @@ i32 CLandUnit::AttritionPercent(u32 id, Terms* terms) {
   r -= t.leader;
   const bool besieging = IsBesiegingOutside();
   t.supply = hooks.supplyValue ? hooks.supplyValue(p, GetOwner(), besieging) : 0;
+  // The console's "no troop limits": the province feeds every regiment of
+  // the player's armies, however many stand in it.
+  if (FedWithoutLimit(GetOwner())) t.supply = std::max(t.supply, t.regiments);
   r -= t.supply;
   t.provinceRate = hooks.provinceAttritionRate ? hooks.provinceAttritionRate(p, GetOwner(), besieging) : 0;
   r = std::min(r, t.provinceRate);

@@ -6,10 +6,12 @@
 #include "core/base/Diagnostics.h"
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
+#include "core/files/TextFormat.h"
 #include "core/objects/IdSpace.h"
 #include "country/object/Country.h"
 #include "country/object/CountryPredicates.h"
 #include "country/state/GlobalState.h"
+#include "military/leaders/LeaderEvents.h"
 #include "military/units/UnitEventBodies.h"
 #include "military/units/UnitHooks.h"
 #include "platform/drawables/StatusBar.h"
@@ -84,7 +86,17 @@ CUnit::~CUnit() {
 void CUnit::DeleteLeaders() {
   for (CLeader* leader : leaders_) {
     leader->SetUnit(nullptr);
-    if (!leader->IsHistorical()) delete leader;
+    if (leader->IsHistorical()) continue;
+    // A leader that goes with its unit dies with it: its dated death would
+    // stay queued in this game and not in one saved and loaded.
+    const CObjectId id = leader->GetId();
+    if (owner_ && !id.IsNull()) {
+      GetScheduler().RemoveMatchingEvents(CQZEVT_KILL_LEADER, CountryId(owner_->GetCountryId()), [&id](const CQZEvent& event) {
+        const CLeaderIdBody* body = event.GetSize() == sizeof(CLeaderIdBody) ? BodyOf<CLeaderIdBody>(event) : nullptr;
+        return body && body->leader == id;
+      });
+    }
+    delete leader;
   }
   leaders_.clear();
 }
@@ -111,8 +123,10 @@ const CTypedPtrList<CUnit>* CUnit::GetCoLocatedUnits() const {
   return provinceId ? GetProvince(provinceId).units.get() : nullptr;
 }
 
-std::string CUnit::PrintConsoleInfo() const {
-  return std::string("%BLUE Unit %WHITE ") + GetName() + "\nLocation %GREEN " + std::to_string(provinceId) + "\n";
+void CUnit::PrintConsoleInfo(void (*print)(const char* line)) const {
+  if (!print) return;
+  print(FormatText("%%BLUE Unit %%WHITE %s\n", {GetName()}).c_str());
+  print(FormatText("Location %%GREEN %d\n", {static_cast<i32>(provinceId)}).c_str());
 }
 
 void CUnit::ShowPathArrows() {

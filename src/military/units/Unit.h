@@ -103,7 +103,8 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   virtual f32 GetMaintenance() const = 0;
   virtual void ShowPathArrows();
   virtual void HidePathArrows();
-  virtual std::string PrintConsoleInfo() const;
+  // The console's two lines about the unit, through the console's printer.
+  virtual void PrintConsoleInfo(void (*print)(const char* line)) const;
   virtual void MoveToProvince(u32 provinceId);
   virtual void CancelAllMovement();
   virtual f32 GetMoveTimeFactor() const = 0;

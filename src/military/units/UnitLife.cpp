@@ -1,5 +1,6 @@
 #include "military/units/UnitLife.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -144,7 +145,8 @@ void TransferArm(CNamedObject* fromObject, CNamedObject* toObject, int arm, i32 
   CUnit* to = UnitOf(toObject);
   if (!from || !to || arm < 0 || arm > 2) return;
   const i32 taken = static_cast<i32>(std::floor(to->Arm(arm)));
-  from->Arm(arm) = std::floor(from->Arm(arm)) - static_cast<f32>(n);
+  // A giver of 4.6 ships that gives 5 (its strength rounded up) keeps none.
+  from->Arm(arm) = std::max(std::floor(from->Arm(arm)) - static_cast<f32>(n), 0.0f);
   to->Arm(arm) = static_cast<f32>(taken + n);
   CNavalUnit* fromFleet = from->AsNavalUnit();
   CNavalUnit* toFleet = to->AsNavalUnit();

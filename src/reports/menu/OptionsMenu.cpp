@@ -259,8 +259,7 @@ void COptionsMenu::AcceptLoad(const char* path) {
   }
   CGameStart* game = GameObject();
   if (!game) return;
-  game->SetFileName(file);
-  game->loadPending = 1;
+  game->RequestLoad(file);
 }
 
 int COptionsMenu::HandleOptionsPage(CQZEvent& event) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "core/events/Event.h"
 #include "core/events/EventTypes.h"
 #include "core/files/TextDB.h"
+#include "core/time/GameDate.h"
 #include "platform/fonts/BitmapFont.h"
 #include "platform/fonts/FontCache.h"
 #include "platform/pictures/Colour.h"
@@ -140,6 +142,35 @@ void PaintHeaderGrounds(CImageBase& image, i32 frameWidth) {
 
 }  // namespace
 
+CFortLevelCell::CFortLevelCell(f32 level) : CTableCell(std::string("%000") + TextDB().GetText(FortLevelKey(level)), level) {}
+
+const char* FortLevelKey(f32 level) {
+  static constexpr std::array<const char*, 7> kKeys = {"EYRFORT0", "EYRFORT1", "EYRFORT2", "EYRFORT3",
+                                                       "EYRFORT4", "EYRFORT5", "EYRFORT6"};
+  // Compared before any conversion: a level far outside is no fortress word.
+  if (!(level >= 1.0f && level < 7.0f)) return kKeys[0];
+  return kKeys[static_cast<std::size_t>(level)];
+}
+
+std::unique_ptr<CTableCell> StrengthCell(f32 strength) {
+  constexpr double kHighest = 2147483647.0;
+  constexpr double kLowest = -2147483648.0;
+  double whole = std::ceil(static_cast<double>(strength));
+  if (std::isnan(whole)) whole = 0.0;
+  whole = std::clamp(whole, kLowest, kHighest);
+  return std::make_unique<CNumberCell>(static_cast<f32>(static_cast<i32>(whole)));
+}
+
+i32 MonthOfYear(i32 month) { return ((month % 12) + 12) % 12; }
+
+const char* ShortMonthText(i32 month) {
+  static constexpr std::array<const char*, 12> kKeys = {"JAN", "FEB", "MAR", "APR", "MAYS", "JUN",
+                                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  return TextDB().GetText(kKeys[static_cast<std::size_t>(MonthOfYear(month))]);
+}
+
+const char* LongMonthText(i32 month) { return TextDB().GetText(MonthNameKey(MonthOfYear(month))); }
+
 CNumberCell::CNumberCell(f32 cellValue, const char* format) : CTableCell("", cellValue) {
   char number[64];
   std::snprintf(number, sizeof number, format, static_cast<double>(cellValue));
@@ -247,6 +278,9 @@ void CYearReportTablePage::AddSymbolColumn(i32 symbol, i32 width, std::string_vi
   auto button = std::make_unique<CRadioButton>("gfx\\dummy.bmp", ColumnCount());
   button->MakeSized(std::max(frameWidth, 1) * 4, std::max(height, 1), 16);
   button->SetFrameCount(4);
+  // The same grounds as a text header: the button's own colour key would
+  // show as a green box behind the symbol.
+  if (CSharedImage* image = button->GetImage()) PaintHeaderGrounds(*image, std::max(frameWidth, 1));
   if (IsDrawnSymbol(symbol)) {
     symbols_->SetFrame(symbol);
     symbols_->SetTarget(button->GetImage());
@@ -294,6 +328,10 @@ CTableRow* CYearReportTablePage::Row(i32 index) const {
   return static_cast<CTableRow*>(box_->Line(index));
 }
 
+CTableRow* CYearReportTablePage::ClickedRow() const { return static_cast<CTableRow*>(box_->GetClickedLine()); }
+
+void CYearReportTablePage::ForgetClickedRow() { box_->SetClickedLine(nullptr); }
+
 bool CYearReportTablePage::TakeShading() {
   const bool shaded = shade_;
   shade_ = !shade_;
@@ -309,15 +347,19 @@ void CYearReportTablePage::OnShow() {
 void CYearReportTablePage::Sort(i32 column) {
   std::vector<std::unique_ptr<CWidget>> rows = box_->TakeLines();
   std::vector<std::unique_ptr<CWidget>> sorted;
+  // Each row goes after every row it is not less than: equal rows keep
+  // their order. The rows placed so far are in order, so the place is
+  // found by halving (a table of a thousand provinces sorts at once).
+  sorted.reserve(rows.size());
   for (auto& line : rows) {
     const CTableCell* cell = static_cast<CTableRow&>(*line).Cell(column);
     auto place = sorted.end();
-    for (auto it = sorted.begin(); it != sorted.end() && cell; ++it) {
-      const CTableCell* other = static_cast<CTableRow&>(**it).Cell(column);
-      if (other && cell->IsLess(*other)) {
-        place = it;
-        break;
-      }
+    if (cell) {
+      place = std::upper_bound(sorted.begin(), sorted.end(), cell,
+                               [column](const CTableCell* value, const std::unique_ptr<CWidget>& row) {
+                                 const CTableCell* other = static_cast<CTableRow&>(*row).Cell(column);
+                                 return other && value->IsLess(*other);
+                               });
     }
     sorted.insert(place, std::move(line));
   }

@@ -73,6 +73,43 @@ class CPercentCell : public CNumberCell {
   bool IsPercent() const override { return true; }
 };
 
+// A picture of the symbols strip: 1 to 18 the goods, 29 to 34 the arms,
+// 35 to 43 ratings, leader kinds and the fortress. It is not centred, so a
+// total row leaves its column empty.
+class CSymbolCell : public CTableCell {
+ public:
+  explicit CSymbolCell(i32 symbolIndex) : CTableCell("%000"), symbol(symbolIndex) {}
+  bool IsLess(const CTableCell& other) const override { return symbol < other.GetSymbol(); }
+  bool HasSymbol() const override { return true; }
+  i32 GetSymbol() const override { return symbol; }
+
+  i32 symbol;
+};
+
+// A fortress level shown as its word ("EYRFORT1" to "EYRFORT6", any other
+// level "EYRFORT0"); it sorts by the level, not by the word.
+class CFortLevelCell : public CTableCell {
+ public:
+  explicit CFortLevelCell(f32 level);
+  f32 GetValue() const override { return value; }
+  bool IsLess(const CTableCell& other) const override { return value < other.value; }
+  bool IsCentred() const override { return true; }
+};
+
+// The fortress word's key of a level.
+const char* FortLevelKey(f32 level);
+
+// A strength of men or ships as a whole number: the smallest one not below
+// it, held inside the integer range (a value that is no number shows 0).
+std::unique_ptr<CTableCell> StrengthCell(f32 strength);
+
+// Months read from a save may lie outside the year: they count on from
+// January (month 13 is February, month -1 December).
+i32 MonthOfYear(i32 month);
+// The texts of the short ("JAN" .. "DEC", May "MAYS") and long month keys.
+const char* ShortMonthText(i32 month);
+const char* LongMonthText(i32 month);
+
 class CTableRow : public CWidget {
  public:
   CTableRow(CYearReportTablePage& page, i32 capacity);
@@ -121,6 +158,10 @@ class CYearReportTablePage : public CYearReportPage {
   i32 ColumnCount() const { return static_cast<i32>(edges.size()) - 1; }
   i32 RowCount() const;
   CTableRow* Row(i32 index) const;
+  // The row the player last clicked in the rows box (null when none); it
+  // goes with the rows, and ForgetClickedRow drops it at once.
+  CTableRow* ClickedRow() const;
+  void ForgetClickedRow();
   const CTableRow* TotalRow() const { return totalRow_.get(); }
   CRadioGroup& Header() { return *header_; }
   CSurfaceImage& Symbols() { return *symbols_; }

@@ -14,6 +14,10 @@
 #include "platform/pictures/Screen.h"
 #include "platform/pictures/SurfaceImage.h"
 #include "reports/yearreport/ChapterGraphPages.h"
+#include "reports/yearreport/DiplomacyPages.h"
+#include "reports/yearreport/EconomyTablePages.h"
+#include "reports/yearreport/EstablishmentPages.h"
+#include "reports/yearreport/MilitaryTablePages.h"
 #include "reports/yearreport/MonarchPages.h"
 #include "ui/screen/ScreenPartners.h"
 #include "ui/toolkit/RadioGroup.h"
@@ -42,19 +46,6 @@ constexpr std::array<ChapterButtonSpec, CYearReportBook::kChapterCount> kChapter
 }};
 constexpr i32 kChapterButtonY = 522;
 
-// The pages that wait for their tables: their titles over an empty page.
-struct PlainPageEntry {
-  i32 number;
-  const char* titleKey;  // null: no title
-};
-constexpr std::array<PlainPageEntry, 17> kPlainPages = {{
-    {8, "EYRINCOME"},       {9, "EYREXPENSE"},      {12, "EYRPROVINCEVALUE"}, {13, "EYRTRADE"},
-    {14, "EYRLOANS"},       {15, "EYRMAINTENANCE"}, {16, nullptr},            {17, nullptr},
-    {18, "EYRALLIANCES"},   {19, "EYRWARS"},        {22, "EYRLEADERS"},       {25, "EYRARMIES"},
-    {26, "EYRFLEETS"},      {27, "EYRRECRUITS"},    {28, "EYRLOSSES"},        {30, "EYRTSPROVINCES"},
-    {31, "EYRCOLONIES"},
-}};
-
 std::string BookPictureName(const char* name) { return std::string("gfx\\interface\\eyr\\") + name; }
 
 std::unique_ptr<CSurfaceImage> BookPicture(const char* name, i32 x, i32 y) {
@@ -71,12 +62,6 @@ std::unique_ptr<CPictureButton> BookButton(const char* name, i32 x, i32 y, i32 k
   return button;
 }
 
-std::unique_ptr<CYearReportPage> PlainPage(const PlainPageEntry& entry) {
-  auto page = std::make_unique<CYearReportTextPage>(entry.titleKey ? YearReportText(entry.titleKey) : std::string());
-  page->pageNumber = entry.number;
-  return page;
-}
-
 // A new page of the book by its number.
 std::unique_ptr<CYearReportPage> MakePage(i32 number) {
   switch (number) {
@@ -88,20 +73,33 @@ std::unique_ptr<CYearReportPage> MakePage(i32 number) {
     case 5: return std::make_unique<CPEGraphPage>();
     case 6: return std::make_unique<CTEGraphPage>();
     case 7: return std::make_unique<CInflationGraphPage>();
+    case 8: return std::make_unique<CIncomeTablePage>();
+    case 9: return std::make_unique<CExpenseTablePage>();
     case 10: return std::make_unique<CIncomeGraphPage>();
     case 11: return std::make_unique<CExpenseGraphPage>();
+    case 12: return std::make_unique<CProvinceValuePage>();
+    case 13: return std::make_unique<CTradePage>();
+    case 14: return std::make_unique<CLoansPage>();
+    case 15: return std::make_unique<CMaintenancePage>();
+    case 16: return std::make_unique<CFriendsPage>();
+    case 17: return std::make_unique<CEnemiesPage>();
+    case 18: return std::make_unique<CAlliancesPage>();
+    case 19: return std::make_unique<CWarsPage>();
     case 20: return std::make_unique<CLandTechGraphPage>();
     case 21: return std::make_unique<CNavalTechGraphPage>();
+    case 22: return std::make_unique<CLeadersPage>();
     case 23: return std::make_unique<CArmySizeGraphPage>();
     case 24: return std::make_unique<CNavySizeGraphPage>();
+    case 25: return std::make_unique<CArmiesPage>();
+    case 26: return std::make_unique<CFleetsPage>();
+    case 27: return std::make_unique<CRecruitsPage>();
+    case 28: return std::make_unique<CLossesPage>();
     case 29: return std::make_unique<CTerritorySizeGraphPage>();
+    case 30: return std::make_unique<CProvincesPage>();
+    case 31: return std::make_unique<CColoniesPage>();
     case 32: return std::make_unique<CHistoryPage>();
-    default: break;
+    default: return nullptr;
   }
-  for (const PlainPageEntry& entry : kPlainPages) {
-    if (entry.number == number) return PlainPage(entry);
-  }
-  return nullptr;
 }
 
 bool IsBookInput(u32 type) {

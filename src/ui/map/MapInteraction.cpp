@@ -28,6 +28,7 @@
 #include "world/settlements/City.h"
 #include "world/settlements/Construction.h"
 #include "world/view/MapModeState.h"
+#include "world/view/ProvinceDraw.h"
 
 namespace qz {
 namespace {
@@ -40,6 +41,9 @@ constexpr i32 kSelectArmySound = 5;
 constexpr i32 kSelectFleetSound = 6;
 
 CUnit* AsMapUnit(CNamedObject* object) { return dynamic_cast<CUnit*>(object); }
+
+// The console's total control: every unit counts as the player's.
+bool TotalControl() { return GlobalState().totalControl != 0; }
 
 // A marker is placed only while its province is drawn: one whose province
 // left the screen may still stand where the unit was last drawn.
@@ -116,7 +120,7 @@ const CConstruction* ConstructionHit(const CProvince& p, i32 x, i32 y) {
 CUnit* CMainInterface::UnitUnderCursor() const { return UnitFromId(unitUnderCursor_); }
 
 bool CMainInterface::CanCommandUnit(const CUnit& unit) const {
-  if (totalControl) return true;
+  if (TotalControl()) return true;
   if (!selection_.IsEmpty() && unit.IsNaval() != (selectionNaval_ != 0)) return false;
   return unit.GetOwner() == this;
 }
@@ -126,7 +130,7 @@ bool CMainInterface::CanCommandUnit(const CUnit& unit) const {
 MapHit CMainInterface::HitTestSelectionProfiles(i32 x, i32 y) {
   if (selection_.IsEmpty()) return MapHit::kNothing;
   const auto accepted = [&](const CUnit* unit) {
-    return unit && (totalControl || (unit->IsNaval() == (selectionNaval_ != 0) && unit->GetOwner() == this));
+    return unit && (TotalControl() || (unit->IsNaval() == (selectionNaval_ != 0) && unit->GetOwner() == this));
   };
   // The icon is the fleet's: the fleet must be ours to command.
   CUnit* aboard = selection_.HitTestCargoIcons(x, y);
@@ -162,7 +166,7 @@ MapHit CMainInterface::HitTestTradeCentres(i32 x, i32 y) {
 MapHit CMainInterface::HitTestMap(i32 x, i32 y) {
   if (MapModeState().flags & kMapFlagUnits) {
     if (const MapHit own = HitTestSelectionProfiles(x, y); own != MapHit::kNothing) return own;
-    const bool anyKind = totalControl || selection_.IsEmpty();
+    const bool anyKind = TotalControl() || selection_.IsEmpty();
     CUnit* hit = nullptr;
     CUnit* otherKind = nullptr;  // ours, but not of the selection's kind
     units.Each([&](CNamedObject* object) {
@@ -200,7 +204,7 @@ MapHit CMainInterface::HitTestMap(i32 x, i32 y) {
         if (!MapSpriteHit(*unit, x, y)) return;
         unitUnderCursor_ = unit->GetId();
         const CProvince& at = GetProvince(unit->GetLocation());
-        if (totalControl && (unit->IsLand() || !at.IsLand())) {
+        if (TotalControl() && (unit->IsLand() || !at.IsLand())) {
           unitUnderCursor_ = StrongestOf(*other, *unit)->GetId();
           code = MapHit::kOwnUnit;
         } else if (at.IsKnownBy(me) && at.visible) {
@@ -266,10 +270,11 @@ void CMainInterface::WindowForSelection() {
   const CUnit* first = CTypedPtrList<CUnit>::ValueOf(selection_.Units().GetFirst());
   if (!first) return ShowWindow(kWindowEmpty);
   if (selectionNaval_) return ShowWindow(first->GetBattle() ? kWindowNavalBattle : kWindowNavy);
+  // An assault is fought from the siege link: it is a battle too.
   if (!first->IsCoveringSiege() && !first->IsBesieging()) {
-    return ShowWindow(first->GetBattle() ? kWindowLandBattle : kWindowArmy);
+    return ShowWindow(first->IsFighting() ? kWindowLandBattle : kWindowArmy);
   }
-  if (openWindow_ == kWindowSiege && MapViewState().selectedProvince == first->GetLocation()) return;
+  if (openWindow_ == kWindowSiege && siegeWindowProvince == first->GetLocation()) return;
   ShowWindow(kWindowSiege);
 }
 
@@ -339,6 +344,24 @@ int CMainInterface::SelectByBand(i32 x, i32 y) {
   return kConsumed;
 }
 
+// On the income map a click on a known land province's good picture shows
+// that good (the goods window keeps its own clicks).
+bool CMainInterface::ShowsGoodAt(MapHit hit, u32 province, i32 x, i32 y) {
+  if (CurrentMapMode().mode != kMapModeIncome || openWindow_ == kWindowTradeGood) return false;
+  if (!IsMapProvince(province)) return false;
+  switch (hit) {
+    case MapHit::kOwnTradingPost: case MapHit::kOwnCity: case MapHit::kOwnTown: case MapHit::kNoOwner:
+    case MapHit::kForeignLand: break;
+    default: return false;
+  }
+  const CProvince& p = GetProvince(province);
+  if (!p.IsLand() || !p.IsKnownBy(GetCountryId()) || !GoodsIconHit(p, x, y)) return false;
+  PlayEffect(kSelectProvinceSound);
+  SelectProvince(province);
+  ShowWindow(kWindowTradeGood);
+  return true;
+}
+
 int CMainInterface::OnMapLeftClick(i32 x, i32 y) {
   if (PointOverInterface(x, y)) return kConsumed;
   if (IsDragging()) return SelectByBand(x, y);
@@ -346,6 +369,7 @@ int CMainInterface::OnMapLeftClick(i32 x, i32 y) {
   const bool add = InputState().shift != 0;
   const bool diplomacy = openWindow_ == kWindowDiplomacy;
   const u32 province = provinceUnderCursor_;
+  if (ShowsGoodAt(hit, province, x, y)) return kConsumed;
   switch (hit) {
     case MapHit::kOwnUnit:
     case MapHit::kOwnUnitSprite: {
@@ -395,7 +419,10 @@ void CMainInterface::OpenProvinceWindow(u32 province) {
   switch (CurrentMapMode().mode) {
     case kMapModeTradeGoods: return ShowWindow(kWindowTradeGood);
     case kMapModeIncome: return ShowWindow(kWindowForeignProvince);
-    case kMapModeCentresOfTrade: return ShowWindow(kWindowTradeCentre);
+    // The centre the clicked province trades with, not the last selection's.
+    case kMapModeCentresOfTrade:
+      selectedTradeCentre = province;
+      return ShowWindow(kWindowTradeCentre);
     case kMapModeReligion: return;
     default: break;
   }

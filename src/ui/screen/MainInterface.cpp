@@ -229,7 +229,10 @@ void CMainInterface::ShowWindow(i32 id) {
   }
 }
 
-void CMainInterface::RefreshWindow() { ShowWindow(openWindow_); }
+void CMainInterface::RefreshWindow() {
+  if (openWindow_ == kWindowSiege) siegeWindowProvince = MapViewState().selectedProvince;
+  ShowWindow(openWindow_);
+}
 
 i32 CMainInterface::GetUnitUnderConstructionSize(u32 provinceId) const {
   i32 size = CCountry::GetUnitUnderConstructionSize(provinceId);

@@ -193,12 +193,17 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   void PushMapMode();
   void PopMapMode();
   size_t MapModeDepth() const { return mapModes_.size(); }
+  // The side bar's shield of the country loaded again (god mode changes
+  // the picture).
+  void ReloadShield();
   // Which provinces the player sees: all unless the fog of war is on in
   // the terrain mode.
   void UpdateProvinceShading();
   // A left-button release on the map: a finished rubber band selects the
   // units inside it, else a unit or a province is selected.
   int OnMapLeftClick(i32 x, i32 y);
+  // The income map's click on a good's picture: the goods window on it.
+  bool ShowsGoodAt(MapHit hit, u32 province, i32 x, i32 y);
   // The left button was pressed on the map and the mouse has gone at least
   // kBandDistance (|dx| + |dy|) from there: a rubber band, not a click.
   static constexpr i32 kBandDistance = 17;
@@ -215,8 +220,6 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   // The cursor for the pointer's place, chosen each frame
   // (ui/map/MapCursor.cpp); it sets the unit and province under the cursor.
   int ChooseCursor();
-  // The console's total control: every unit may be commanded.
-  u8 totalControl = 0;
 
   // --- map shading --------------------------------------------------------------
   void MarkShadingDue() { shadingDue_ = 1; }
@@ -263,6 +266,18 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   // Adds a pop-up that gets input first; the list owns it.
   void AddPopup(CDrawable* popup);
   CDrawableGroup& Popups() { return *popups_; }
+  // The answer pop-ups' strips stand in one column: each waiting one takes
+  // the running y and moves it on. Reset before the pop-ups draw.
+  struct CStripColumn {
+    static constexpr i32 kX = 760;
+    static constexpr i32 kTop = 12;
+    i32 x = kX;
+    i32 y = kTop;
+  };
+  CStripColumn stripColumn;
+  // The column reset, then every pop-up drawn, the one offered input first
+  // (the last) in front.
+  void DrawPopups();
   // The work whose map icon is under the cursor, by id, and its province.
   CObjectId constructionUnderCursor{};
   u32 constructionUnderCursorProvince = 0;
@@ -407,7 +422,8 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   std::string ShownRolloverText() const;
 
   // --- drawing (MainInterfaceDraw.cpp) ----------------------------------------------
-  int DrawInterface(u32 pass);
+  // Virtual: the tutorial screen places and draws its arrows in pass 2.
+  virtual int DrawInterface(u32 pass);
   // The short-lived drawables over the map (arrows and the like): drawn just
   // above the map's own layers, under the units and the interface; the
   // group owns them and deletes one that answers 1 to an animation tick.
@@ -425,8 +441,13 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   // The province the province, sea-zone and purchase windows opened on: the
   // building buttons and their confirmations act on it.
   u32 currentProvince = 0;
+  // The province the colonist window last sent a colonist or trader to.
+  u32 lastColonistTarget = 0;
   // The manufactory type chosen in the province window's panel (1 to 5).
   u32 chosenFacility = 0;
+  // The province whose siege the siege window shows (0 when none): set as
+  // it opens, and from the selected province when it is refreshed.
+  u32 siegeWindowProvince = 0;
   // Units already ordered in a province, and the army or fleet the open
   // purchase window is ordering there.
   i32 GetUnitUnderConstructionSize(u32 provinceId) const override;

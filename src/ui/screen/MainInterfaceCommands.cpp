@@ -60,6 +60,8 @@ void CMainInterface::OnCommand(i32 id) {
       tradeView = 0;
       ShowWindow(kWindowColonist);
       return;
+    // The bar's "place merchant": the centre-of-trade window as a picker.
+    case 45: ShowWindow(kWindowTradeCentreCancel); return;
     case 48: Call(GetOptionsMenuSlots().open); return;
     case 59: Call(GetYearReportSlots().open); return;
     case 60:

@@ -138,8 +138,14 @@ void CMainInterface::DrawSideBarPass() {
     banner_->SetPosition(0, 97);
     banner_->Draw(0);
   }
-  if (popups_) popups_->Draw(2);
+  DrawPopups();
   DrawSaveIndicator();
+}
+
+void CMainInterface::DrawPopups() {
+  stripColumn = {};
+  // The box offered input first (the last) is the one seen in front.
+  if (popups_) popups_->DrawFrontMostFirst(2);
 }
 
 void CMainInterface::DrawSaveIndicator() {

@@ -181,6 +181,14 @@ void CMainInterface::RefreshTradeCentreLabels() {
   }
 }
 
+void CMainInterface::ReloadShield() {
+  CInterfaceButton* shield = GetButton(kShieldButton);
+  if (!shield) return;
+  shield->icon.Load(GetShieldFileName(GetCountryId()));
+  shield->icon.SetFrameCount(kShieldFrames);
+  shield->icon.SetPalette(GetPalette("shield palette.bmp"));
+}
+
 void CMainInterface::OnGameStartedScreen() {
   const u32 id = GetCountryId();
   flag_ = std::make_unique<CSurfaceImage>(GetFlagFileName(id));
@@ -191,11 +199,7 @@ void CMainInterface::OnGameStartedScreen() {
   warFlag_->SetPalette(GetPalette("flag_palette5.bmp"));
   warFlag_->SetFrame(flag_->currentFrame);
   warFlag_->scale = 1;
-  if (CInterfaceButton* shield = GetButton(kShieldButton)) {
-    shield->icon.Load(GetShieldFileName(id));
-    shield->icon.SetFrameCount(kShieldFrames);
-    shield->icon.SetPalette(GetPalette("shield palette.bmp"));
-  }
+  ReloadShield();
   if (const auto prepare = GetYearReportSlots().prepare) prepare();
   if (openWindow_ != kWindowEmpty || !IsMapProvince(static_cast<u32>(capital))) return;
   if (!viewRestored_) {

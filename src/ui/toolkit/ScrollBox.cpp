@@ -247,9 +247,12 @@ int CScrollBox::ScrollBarEvent(CQZEvent& event) {
   answer = downButton->HandleEvent(event);
   if (downButton->fire) ScrollDown();
   if (answer != kNotConsumed) return answer;
+  // A wheel turned forward (a negative step) brings the earlier lines back,
+  // as it moves the rows of a scroll list up; turned back, the later ones.
   if (type == CQZEVT_UNNAMED_12 && ContainsPoint(mx, my)) {
-    if (EventWheelStep(event) > 0) ScrollUp();
-    else ScrollDown();
+    const i32 step = EventWheelStep(event);
+    if (step < 0) ScrollUp();
+    else if (step > 0) ScrollDown();
     return kConsumed;
   }
   if (type == CQZEVT_MOUSELBUP && mx - track.x >= -4 && mx - track.x <= 8 && my - track.top >= 0 &&

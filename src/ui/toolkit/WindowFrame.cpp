@@ -127,6 +127,8 @@ void PostPlayerPauseEverywhere() {
   PostEventEverywhereNow(std::make_unique<CPauseEvent>(CQZEVT_PAUSE, player));
 }
 
+void PostLocalPause(u32 type) { PostPause(type); }
+
 CWindowFrame* LastCreatedFrame() { return G().last; }
 
 CWindowFrame::CWindowFrame() = default;

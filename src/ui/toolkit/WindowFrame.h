@@ -50,6 +50,9 @@ i32 ModalPauseCount();
 // The player's own pause (the pause button): _CQZEVT_PAUSE_ with the local
 // player's index, to every machine at once.
 void PostPlayerPauseEverywhere();
+// The local player's pause (CQZEVT_PAUSE) or its end (CQZEVT_UNPAUSE) on this
+// machine only.
+void PostLocalPause(u32 type);
 
 class CWindowFrame : public CDrawable {
  public:

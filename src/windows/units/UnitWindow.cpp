@@ -148,7 +148,7 @@ int CUnitWindow::HandleEvent(CQZEvent& event) {
   CUnit* first = FirstSelected();
   // The selection went, or its first unit went into a battle or a siege:
   // the window that fits it now takes over.
-  if (!first || first->GetBattle() || first->IsBesieging() || first->IsCoveringSiege()) {
+  if (!first || first->IsFighting()) {
     ui_.WindowForSelection();
     return kNotConsumed;
   }

@@ -1,6 +1,7 @@
 #include "world/view/MapView.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "core/events/EventTypes.h"
 #include "core/input/Input.h"
@@ -16,6 +17,7 @@
 #include "world/view/MapDraw.h"
 #include "world/view/Minimap.h"
 #include "world/view/ProvinceDraw.h"
+#include "world/view/ProvinceSprite.h"
 
 namespace qz {
 namespace {
@@ -259,7 +261,16 @@ void AddMapViewToDrawList() {
 void RemoveMapViewFromDrawList() {
   CMapView* view = GetMapView();
   CDrawList* list = GetDrawList();
-  if (view && list) list->RemoveAll(view);
+  if (!list) return;
+  if (view) list->RemoveAll(view);
+  // A lost unit's fading picture deletes itself only once it has faded; the
+  // list does not own it, so one of a game that ends goes with its map.
+  std::vector<CFadingUnitSprite*> fading;
+  for (CListCell* cell = list->GetFirst(); cell; cell = cell->next) {
+    if (cell->removed) continue;
+    if (auto* sprite = dynamic_cast<CFadingUnitSprite*>(CDrawList::RecordOf(cell)->object)) fading.push_back(sprite);
+  }
+  for (CFadingUnitSprite* sprite : fading) list->RemoveAndDelete(sprite, 0);
 }
 
 void FreeWorldMap() {

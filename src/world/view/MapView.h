@@ -74,7 +74,8 @@ CMapView* GetMapView();
 void CreateMapView();
 // Frees the world map's drawing (FreeWorldMap), then deletes the view.
 void ReleaseMapView();
-// Adds the view to the draw list in its four passes, or takes it out.
+// Adds the view to the draw list in its four passes, or takes it out with
+// the fading pictures of lost units the game left there.
 void AddMapViewToDrawList();
 void RemoveMapViewFromDrawList();
 

@@ -277,6 +277,41 @@ TEST_F(NetSessionTest, APlayersWordAboutItselfMustNameTheSender) {
   EXPECT_FALSE(host.IsSendersOwn(*Word(CQZEVT_PING, 16), host.SenderOf(77)));
 }
 
+// A country claim speaks with the host's voice only when the host sent it:
+// the byte a client sets is overwritten on every machine that takes it.
+TEST_F(NetSessionTest, AClaimSpeaksForTheHostOnlyWhenTheHostSentIt) {
+  JoinTwo();
+  DrainTypes();
+  CPayloadEvent<CCountryClaimBody> forged(APPMSG_COUNTRY, IdAll);
+  forged.Body().playerId = a->LocalId();
+  forged.Body().countryId = 3;
+  forged.Body().fromHost = 1;
+  const auto packet = CPacketEvent::MakePacket(forged);
+  ASSERT_NE(packet, nullptr);
+  ASSERT_TRUE(a->Send(packet->Message()));
+  std::vector<u8> flags;
+  ASSERT_TRUE(PumpUntil(All(), [&] {
+    while (auto event = GetScheduler().PopDueEvent()) {
+      if (const auto* claim = BodyOf<CCountryClaimBody>(*event); claim && event->GetType() == APPMSG_COUNTRY) {
+        flags.push_back(claim->fromHost);
+      }
+    }
+    return flags.size() == 2;  // the host's copy and the other client's
+  }));
+  EXPECT_EQ(flags, (std::vector<u8>{0, 0}));
+  flags.clear();
+  host.SendPlayerInfo(b->LocalId());
+  ASSERT_TRUE(PumpUntil(All(), [&] {
+    while (auto event = GetScheduler().PopDueEvent()) {
+      if (const auto* claim = BodyOf<CCountryClaimBody>(*event); claim && event->GetType() == APPMSG_COUNTRY) {
+        flags.push_back(claim->fromHost);
+      }
+    }
+    return flags.size() == 2;
+  }));
+  EXPECT_EQ(flags, (std::vector<u8>{1, 1}));
+}
+
 // A chat line longer than 256 bytes, or one that speaks for another player,
 // goes nowhere.
 TEST_F(NetSessionTest, AClientsChatEndsWithinItsLimitAndNamesItsSender) {

@@ -12,6 +12,8 @@ data="$2"
 days="${3:-60}"
 work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+# shellcheck source=network_test_lib.sh
+source "$(dirname "$0")/network_test_lib.sh"
 
 play() {  # NAME COUNTRY [VARIABLE=VALUE...]
   local name="$1" country="$2"
@@ -23,21 +25,9 @@ play() {  # NAME COUNTRY [VARIABLE=VALUE...]
 
 play host ENG QZ_HOST=0 &
 host=$!
-port=""
-for _ in $(seq 1 600); do
-  port="$(sed -n 's/^hosting on port //p' "$work/host.out" 2>/dev/null || true)"
-  [[ -n "$port" ]] && break
-  sleep 0.1
-done
-[[ -n "$port" ]] || { echo "the host opened no session" >&2; cat "$work/host.err" >&2; exit 1; }
+port="$(wait_for_host_port)"
 play client FRA QZ_JOIN="127.0.0.1:$port" || { echo "the client failed" >&2; cat "$work/client.err" >&2; exit 1; }
 wait "$host" || { echo "the host failed" >&2; cat "$work/host.err" >&2; exit 1; }
 
-for name in host client; do
-  echo "$name: $(tr '\n' ' ' <"$work/$name.out")"
-  grep -q "^days $days," "$work/$name.out" || { echo "$name did not see $days days" >&2; exit 1; }
-  grep -q "^state " "$work/$name.out" || { echo "$name printed no state" >&2; exit 1; }
-done
-host_state="$(sed -n 's/^state //p' "$work/host.out")"
-client_state="$(sed -n 's/^state //p' "$work/client.out")"
-[[ "$host_state" == "$client_state" ]] || { echo "the machines end in different states" >&2; exit 1; }
+require_played "$days" host client
+require_same_state host client

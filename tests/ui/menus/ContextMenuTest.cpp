@@ -92,6 +92,9 @@ class ContextMenuTest : public UiTest {
     GetYearReportSlots() = {};
     GetEconomyHooks() = {};
     GetMenuHooks() = {};
+    // The plain stand-ins of every window, whatever a game run before
+    // installed: these tests open windows only for the interface's own work.
+    InfoWindowMakers() = {};
     MenuTrail::pages.clear();
     MenuTrail::messages.clear();
     MenuTrail::countryShown.clear();

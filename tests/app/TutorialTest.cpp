@@ -1,0 +1,479 @@
+// The tutorial on the headless game: the sea road to India for Portugal.
+// The screen's steps one by one (discoveries, merchants, messages that hold
+// the date, what may be built, the script's war), a save in the middle of
+// the lesson, the whole lesson played by a script of the player's actions,
+// and a frame of a message with arrows at a button, a point and a province
+// (frames/tutorial_arrows.png).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "core/events/EventClasses.h"
+#include "core/events/EventTypes.h"
+#include "core/input/InputEvents.h"
+#include "core/objects/IdSpace.h"
+#include "country/diplomacy/Relations.h"
+#include "country/diplomacy/Alliance.h"
+#include "country/economy/TechBase.h"
+#include "country/object/Country.h"
+#include "country/object/CountryTable.h"
+#include "country/object/TagTable.h"
+#include "country/requests/RequestBodies.h"
+#include "game/ScenarioInfo.h"
+#include "military/units/LandUnit.h"
+#include "military/units/NavalUnit.h"
+#include "os/display/HeadlessDisplay.h"
+#include "reports/messages/MessageBoxes.h"
+#include "reports/messages/MessageCenter.h"
+#include "reports/tutorial/TutorialScreen.h"
+#include "support/FramePng.h"
+#include "ui/screen/InfoArrow.h"
+#include "ui/screen/Sidebar.h"
+#include "world/map/MapConstants.h"
+#include "world/map/MapGeometry.h"
+#include "world/provinces/Province.h"
+#include "world/provinces/ProvinceTable.h"
+
+namespace qz {
+namespace {
+
+u32 Tag(const char* tag) { return TagToCountryId(tag); }
+
+std::string Ids(const std::vector<u32>& ids) {
+  std::string text;
+  for (const u32 id : ids) text += ";" + std::to_string(id);
+  return text;
+}
+
+class TutorialTest : public test::ScenarioStartTest {
+ protected:
+  void SetUp() override {
+    ScenarioStartTest::SetUp();
+    ChooseScenario("tutorial.qzg", "POR");
+  }
+
+  static CTutorialScreen* Screen() { return CurrentTutorialScreen(); }
+
+  // Starts the tutorial and answers its first message, as a player would.
+  bool StartTutorial() {
+    if (!Run().StartUp()) return false;
+    for (int i = 0; i < test::kPatienceFrames && !(Screen() && Screen()->OpenMessage() != 0); ++i) run_->RunFrames(1, 1);
+    if (!Screen() || Screen()->OpenMessage() == 0) return false;
+    CloseMessage();
+    return WaitForTime();
+  }
+
+  // The player presses Enter on the open box.
+  static void CloseMessage() {
+    auto key = std::make_unique<CInputEvent>(CQZEVT_KEYUP, IdAll);
+    key->Input().code = 13;
+    if (CSidebar* sidebar = GetSidebar()) sidebar->HandleInput(*key);
+  }
+
+  // Replaces the lesson with these lines.
+  static void Script(const std::vector<std::string>& lines) {
+    std::vector<std::unique_ptr<CTutorialStep>> script;
+    for (const std::string& line : lines) script.push_back(ParseTutorialStep(line));
+    Screen()->SetScript(std::move(script));
+  }
+
+  void Frames(int n) { run_->RunFrames(n, 1); }
+  void Days(int n) { run_->RunFrames(n, GameClock()->TicksPerDay()); }
+
+  // Land provinces Portugal does not know, the first n.
+  static std::vector<u32> UnknownLand(std::size_t n) {
+    std::vector<u32> ids;
+    for (u32 id = 1; id <= kLastMapProvince && ids.size() < n; ++id) {
+      const CProvince& p = GetProvince(id);
+      if (p.IsLand() && !p.IsKnownBy(Tag("POR"))) ids.push_back(id);
+    }
+    return ids;
+  }
+
+  // --- the player of the whole lesson -----------------------------------------
+
+  static void DiscoverAsExplorer(u32 province) {
+    auto event = std::make_unique<CPayloadEvent<CSimpleBody>>(CQZEVT_DISCOVERPROVINCE, CountryId(Tag("POR")));
+    event->Body().value = province;
+    RouteEventEverywhereNow(std::move(event));
+  }
+
+  // A known land province nobody holds, without a settlement, for a trader.
+  static u32 OpenCoast() {
+    const CTutorialScreen* s = Screen();
+    for (u32 id = 1; id <= kLastMapProvince; ++id) {
+      const CProvince& p = GetProvince(id);
+      if (p.IsLand() && !p.owner && !p.HasSettlement() && p.IsKnownBy(s->GetCountryId()) && s->CanSendTrader(id)) {
+        return id;
+      }
+    }
+    return 0;
+  }
+
+  static void Settle(u32 province, bool colony) {
+    CTutorialScreen* s = Screen();
+    DiscoverAsExplorer(province);
+    s->colonists = std::max(s->colonists, 1.0f);
+    s->treasury = std::max(s->treasury, 5000.0f);
+    if (colony) {
+      s->SendColonist(province);
+    } else {
+      s->SendTrader(province);
+    }
+  }
+
+  static CLandUnit* OwnArmyIn(u32 province) {
+    CLandUnit* found = nullptr;
+    Screen()->units.Each([&](CNamedObject* object) {
+      auto* army = dynamic_cast<CLandUnit*>(object);
+      if (!found && army && army->GetLocation() == province) found = army;
+    });
+    return found;
+  }
+
+  static CNavalUnit* OwnFleetIn(u32 province) {
+    CNavalUnit* found = nullptr;
+    Screen()->units.Each([&](CNamedObject* object) {
+      auto* fleet = dynamic_cast<CNavalUnit*>(object);
+      if (!found && fleet && fleet->GetLocation() == province) found = fleet;
+    });
+    return found;
+  }
+
+  // What a player does while the step waits for him; each step once.
+  void Act(const CTutorialStep& step) {
+    CTutorialScreen* s = Screen();
+    const u32 lisbon = static_cast<u32>(s->capital);
+    switch (step.action) {
+      case kTutorialCheckNumNavies:
+        for (int i = 0; i < step.numberA; ++i) s->PostCreateFleet(NewObjectId(), lisbon, 0, 0, 2);
+        break;
+      case kTutorialCheckNumArmies:
+        for (int i = 0; i < step.numberA; ++i) s->PostCreateArmy(NewObjectId(), lisbon, 3000, 0, 0);
+        break;
+      case kTutorialDiscover:
+        for (const i32 id : step.arguments) DiscoverAsExplorer(static_cast<u32>(id));
+        break;
+      case kTutorialCheckTradeLevel:
+        while (s->technology->GetLevel(kTradeTech) < step.numberB) s->AddTradeResearch(100000);
+        break;
+      case kTutorialColonization:
+        for (const i32 id : step.arguments) Settle(static_cast<u32>(id), true);
+        break;
+      case kTutorialCheckNumTradingPosts:
+        if (const u32 coast = OpenCoast()) Settle(coast, false);
+        break;
+      case kTutorialCheckIfAnyLoadedUnits:
+        if (CNavalUnit* fleet = OwnFleetIn(lisbon); fleet && OwnArmyIn(lisbon)) fleet->Embark(*OwnArmyIn(lisbon));
+        break;
+      case kTutorialNativesCleared:
+        for (const i32 id : step.arguments) GetProvince(static_cast<u32>(id)).SetNatives(0);
+        break;
+      case kTutorialCheckForArmies:
+        s->PostCreateArmy(NewObjectId(), static_cast<u32>(s->RememberedProvince()), static_cast<u32>(step.numberA), 0,
+                          0);
+        break;
+      case kTutorialCheckMilAlliance:
+        for (const i32 id : step.arguments) {
+          s->CreateAlliance(alliance_type::kMilitary, static_cast<u32>(id));
+          run_->RunFrames(2, 1);
+          if (s->relations) GetCountry(static_cast<u32>(id))->AcceptAllianceInvitation(s->relations->GetMilitaryAllianceId(), s->GetCountryId());
+        }
+        break;
+      default: break;
+    }
+  }
+
+  // Plays until the script is done or the days run out; the actions of the
+  // steps in the order they were met.
+  std::vector<i32> PlayLesson(i32 stopAtStep = -1) {
+    std::vector<i32> met;
+    i32 acted = -1;
+    for (int day = 0; day < 4000; ++day) {
+      CTutorialScreen* s = Screen();
+      if (!s || (!s->CurrentStep() && s->StepsLeft() == 0)) break;
+      if (stopAtStep >= 0 && s->StepCounter() == stopAtStep && s->CurrentStep()) break;
+      if (const CTutorialStep* step = s->CurrentStep()) {
+        if (s->StepCounter() != acted) {
+          acted = s->StepCounter();
+          met.push_back(step->action);
+          Act(*step);
+        }
+        if (step->action == kTutorialShowMessage && s->OpenMessage() != 0) CloseMessage();
+      }
+      run_->RunFrames(1, GameClock()->TicksPerDay());
+    }
+    return met;
+  }
+
+  static void MerchantSuccess(u32 province) {
+    auto event = std::make_unique<CPayloadEvent<CMerchantBody>>(CQZEVT_EXEC_MERCHANT_SUCCESS, CountryId(Tag("POR")));
+    event->Body().province = province;
+    event->Body().count = 1;
+    event->Body().success = 1;
+    Screen()->HandleEvent(*event);
+  }
+};
+
+TEST_F(TutorialTest, ThePortugueseLessonIsPlayedOnTheTutorialScreen) {
+  ASSERT_TRUE(StartTutorial());
+  ASSERT_NE(Screen(), nullptr);
+  EXPECT_EQ(Screen()->GetCountryId(), Tag("POR"));
+  EXPECT_TRUE(IsTutorial());
+  EXPECT_GE(Screen()->StepCounter(), 2) << "the buttons were disabled and the welcome was shown";
+  EXPECT_GT(Screen()->StepsLeft(), 50u);
+  // Every keyword of the script is one of the 27, and all 27 are used.
+  const auto script = LoadTutorialScript("");
+  std::vector<bool> used(kTutorialActionCount, false);
+  for (const auto& step : script) used[static_cast<std::size_t>(step->action)] = true;
+  EXPECT_EQ(std::count(used.begin(), used.end(), true), kTutorialActionCount);
+  run_->Finish();
+}
+
+TEST_F(TutorialTest, AnUnknownKeywordMakesNoStepAndTheStepsAroundItRunInOrder) {
+  ASSERT_TRUE(StartTutorial());
+  Script({"EnableCavalry", "Dance;1;2;3;4", "CheckNumArmies;0;50;0", "AlwaysSuccess"});
+  Frames(4);
+  EXPECT_EQ(Screen()->StepCounter(), 2) << "the unknown line made no step";
+  ASSERT_NE(Screen()->CurrentStep(), nullptr);
+  EXPECT_EQ(Screen()->CurrentStep()->action, kTutorialCheckNumArmies);
+  EXPECT_EQ(Screen()->cavalryEnabled, 1);
+  EXPECT_EQ(Screen()->alwaysSuccess, 0) << "not before the armies";
+  run_->Finish();
+}
+
+TEST_F(TutorialTest, ASavedStepCounterTakesUpTheScriptThere) {
+  ASSERT_TRUE(StartTutorial());
+  const std::vector<std::string> lines = {"AlwaysSuccess", "EnableCavalry", "AddArrowsPos;0;0;0;100;120",
+                                          "DisableButtons;0;0;0;BUTTON_ZOOM_IN", "CheckNumArmies;0;50;0",
+                                          "CheckNumNavies;0;50;0"};
+  struct Case {
+    i32 saved;
+    std::size_t left;
+    i32 counter;
+    bool restored;
+  };
+  // Below 2 nothing is done; beyond the script the lesson is over.
+  const Case cases[] = {{-3, 6, 0, false}, {0, 6, 0, false}, {1, 6, 0, false}, {5, 2, 4, true}, {99, 0, 98, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    Script(lines);
+    CTutorialScreen* s = Screen();
+    s->alwaysSuccess = 0;
+    s->cavalryEnabled = 0;
+    s->Buttons().EnableButton(6);
+    s->SetTutorialStep(c.saved);
+    EXPECT_EQ(s->StepsLeft(), c.left);
+    EXPECT_EQ(s->StepCounter(), c.counter);
+    EXPECT_EQ(s->alwaysSuccess, c.restored ? 1 : 0);
+    EXPECT_EQ(s->cavalryEnabled, c.restored ? 1 : 0);
+    EXPECT_EQ(s->ArrowCount(), c.restored ? 1u : 0u);
+    EXPECT_EQ(s->GetButton(6)->disabled != 0, c.restored);
+    if (c.left > 0) {
+      Frames(1);
+      EXPECT_EQ(s->StepCounter(), c.counter + 1) << "the saved step begins again, counted once";
+    }
+  }
+  run_->Finish();
+}
+
+TEST_F(TutorialTest, DiscoverWaitsForAnyOrForAll) {
+  ASSERT_TRUE(StartTutorial());
+  const std::vector<u32> three = UnknownLand(3);
+  ASSERT_EQ(three.size(), 3u);
+  for (const int all : {0, 1}) {
+    SCOPED_TRACE(all ? "all" : "any");
+    const std::vector<u32> places = all ? UnknownLand(3) : three;
+    Script({"Discover;" + std::to_string(all) + ";0;0" + Ids(places), "EnableCavalry"});
+    Frames(2);
+    ASSERT_NE(Screen()->CurrentStep(), nullptr);
+    EXPECT_EQ(Screen()->CurrentStep()->action, kTutorialDiscover);
+    DiscoverProvince(Tag("POR"), places[1]);
+    Frames(2);
+    if (all) {
+      ASSERT_NE(Screen()->CurrentStep(), nullptr) << "one of three is not all";
+      DiscoverProvince(Tag("POR"), places[0]);
+      DiscoverProvince(Tag("POR"), places[2]);
+      Frames(2);
+    }
+    EXPECT_EQ(Screen()->CurrentStep(), nullptr);
+    EXPECT_EQ(Screen()->StepsLeft(), 0u);
+    EXPECT_EQ(Screen()->StepCounter(), 2);
+  }
+  run_->Finish();
+}
+
+TEST_F(TutorialTest, CheckMerchantWaitsForAnyOrForAllItsCentres) {
+  ASSERT_TRUE(StartTutorial());
+  for (const int all : {0, 1}) {
+    SCOPED_TRACE(all ? "all" : "any");
+    Script({"CheckMerchant;" + std::to_string(all) + ";0;0;100;200"});
+    Frames(1);
+    ASSERT_NE(Screen()->CurrentStep(), nullptr);
+    MerchantSuccess(300);
+    EXPECT_NE(Screen()->CurrentStep(), nullptr) << "a centre not listed";
+    MerchantSuccess(200);
+    if (all) {
+      EXPECT_NE(Screen()->CurrentStep(), nullptr);
+      MerchantSuccess(200);
+      EXPECT_NE(Screen()->CurrentStep(), nullptr) << "the same centre twice is one";
+      MerchantSuccess(100);
+    }
+    EXPECT_EQ(Screen()->CurrentStep(), nullptr);
+  }
+  run_->Finish();
+}
+
+TEST_F(TutorialTest, AMessageHoldsTheDateUntilItIsClosed) {
+  ASSERT_TRUE(StartTutorial());
+  Script({"ShowMessage;0;0;0;TUT_CAPE_1;TUT_CAPE_2;TUT_CAPE_3;TUT_CAPE_4", "EnableCavalry"});
+  Frames(2);
+  const u32 box = Screen()->OpenMessage();
+  ASSERT_NE(box, 0u) << Screen()->StepCounter() << " " << (Screen()->CurrentStep() ? Screen()->CurrentStep()->action : -1)
+                     << " " << Screen()->StepsLeft();
+  EXPECT_TRUE(IsMessageBoxOpen(box));
+  const CGameDate held = GameClock()->GetDate();
+  Days(5);
+  EXPECT_EQ(GameClock()->GetDate(), held) << "the date stands while the box is open";
+  EXPECT_EQ(Screen()->cavalryEnabled, 0);
+  CloseMessage();
+  EXPECT_FALSE(IsMessageBoxOpen(box));
+  Frames(1);
+  EXPECT_EQ(Screen()->CurrentStep(), nullptr) << "the message is done on the next tick loop";
+  EXPECT_EQ(Screen()->cavalryEnabled, 0);
+  Frames(1);
+  EXPECT_EQ(Screen()->cavalryEnabled, 1) << "the next step begins on the tick loop after";
+  Days(3);
+  EXPECT_NE(GameClock()->GetDate(), held) << "time runs again";
+  run_->Finish();
+}
+
+TEST_F(TutorialTest, AMessageShownInTheLogOnlyDoesNotHoldTheGame) {
+  ASSERT_TRUE(StartTutorial());
+  const MessageCenterHooks saved = GetMessageCenterHooks();
+  GetMessageCenterHooks().openBox = [](const MessageBoxRequest&) {};
+  Script({"ShowMessage;0;0;0;TUT_CAPE_1;TUT_CAPE_2;TUT_CAPE_3;TUT_CAPE_4", "EnableCavalry"});
+  Frames(3);
+  EXPECT_EQ(Screen()->OpenMessage(), 0u);
+  EXPECT_EQ(Screen()->cavalryEnabled, 1);
+  const CGameDate before = GameClock()->GetDate();
+  Days(3);
+  EXPECT_NE(GameClock()->GetDate(), before);
+  run_->Finish();
+  GetMessageCenterHooks() = saved;
+}
+
+TEST_F(TutorialTest, NoWarshipsNoGalleysCavalryLateColonistsAlwaysSettle) {
+  ASSERT_TRUE(StartTutorial());
+  CTutorialScreen* screen = Screen();
+  const u32 lisbon = static_cast<u32>(screen->capital);
+  EXPECT_FALSE(screen->HasWarships());
+  EXPECT_FALSE(screen->HasGalleys());
+  EXPECT_FALSE(screen->CanBuildWarship(lisbon));
+  EXPECT_FALSE(screen->CanBuildGalley(lisbon));
+  EXPECT_FALSE(screen->HasCavalry());
+  EXPECT_FALSE(screen->CanRecruitCavalry(lisbon));
+  const std::vector<u32> open = UnknownLand(1);
+  const i32 ownChance = screen->CCountry::GetColonisationChance(open[0]);
+  EXPECT_EQ(screen->GetColonisationChance(open[0]), ownChance);
+  Script({"EnableCavalry", "AlwaysSuccess;0;0;0;" + std::to_string(open[0])});
+  Frames(3);
+  EXPECT_TRUE(screen->HasCavalry());
+  EXPECT_FALSE(screen->HasWarships());
+  EXPECT_EQ(screen->GetColonisationChance(open[0]), 100);
+  EXPECT_EQ(screen->GetColonisationChance(lisbon), 100);
+  run_->Finish();
+}
+
+TEST_F(TutorialTest, TheScriptsWarOnMoroccoAndNoneOfThePlayersOwn) {
+  ASSERT_TRUE(StartTutorial());
+  CTutorialScreen* screen = Screen();
+  const u32 morocco = Tag("MOR");
+  Script({"DiscoverCapital;0;0;0;MOR", "DeclareWar;0;0;0;MOR"});
+  Frames(1);
+  EXPECT_FALSE(screen->CanDeclareWar(morocco)) << "before the step";
+  Frames(4);
+  EXPECT_TRUE(screen->IsAtWarWith(morocco));
+  EXPECT_TRUE(GetCountry(morocco)->IsAtWarWith(Tag("POR")));
+  EXPECT_FALSE(screen->CanDeclareWar(Tag("SPA"))) << "the player declares no war himself";
+  EXPECT_FALSE(screen->CanDeclareWar(Tag("ENG")));
+  run_->Finish();
+}
+
+TEST_F(TutorialTest, TheWholeLessonPlayedFromItsFirstStepToItsLast) {
+  ASSERT_TRUE(Run().StartUp());
+  for (int i = 0; i < test::kPatienceFrames && !Screen(); ++i) run_->RunFrames(1, 1);
+  ASSERT_NE(Screen(), nullptr);
+  const std::size_t total = LoadTutorialScript("").size();
+  const std::vector<i32> met = PlayLesson();
+  CTutorialScreen* s = Screen();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->CurrentStep(), nullptr);
+  EXPECT_EQ(s->StepsLeft(), 0u);
+  EXPECT_EQ(static_cast<std::size_t>(s->StepCounter()), total);
+  EXPECT_FALSE(met.empty());
+  // What the lesson leaves: the war on Morocco, the alliance with England,
+  // the colonies, cavalry and every button again.
+  EXPECT_TRUE(s->IsAtWarWith(Tag("MOR")));
+  ASSERT_NE(s->relations, nullptr);
+  EXPECT_NE(s->relations->FindMilitaryAllianceWith(Tag("ENG")), nullptr);
+  EXPECT_TRUE(s->HasCavalry());
+  EXPECT_EQ(s->alwaysSuccess, 1);
+  EXPECT_NE(GetProvince(static_cast<u32>(s->RememberedProvince())).city, nullptr);
+  EXPECT_EQ(s->ArrowCount(), 0u);
+  EXPECT_LT(GameClock()->GetDate().year, 1500) << "the lesson ends before the scenario";
+  run_->Finish();
+}
+
+TEST_F(TutorialTest, ATutorialSavedDuringStepSevenGoesOnWithStepSeven) {
+  ASSERT_TRUE(Run().StartUp());
+  for (int i = 0; i < test::kPatienceFrames && !Screen(); ++i) run_->RunFrames(1, 1);
+  ASSERT_NE(Screen(), nullptr);
+  PlayLesson(7);
+  ASSERT_EQ(Screen()->StepCounter(), 7);
+  ASSERT_NE(Screen()->CurrentStep(), nullptr);
+  const i32 action = Screen()->CurrentStep()->action;
+  const std::string game = "scenarios\\save games\\lesson.qzg";
+  std::filesystem::create_directories(UserPath(game).parent_path());
+  ASSERT_TRUE(GameObject()->SaveNow(game));
+  const CTutorialScreen* before = Screen();
+  GameObject()->SetFileName(game);
+  GameObject()->loadPending = 1;
+  run_->RunFrames(1, 0);
+  for (int i = 0; i < test::kPatienceFrames && !(Screen() && Screen()->CurrentStep()); ++i) run_->RunFrames(1, 1);
+  ASSERT_NE(Screen(), nullptr);
+  EXPECT_NE(Screen(), before) << "a new screen for the loaded game";
+  ASSERT_NE(Screen()->CurrentStep(), nullptr);
+  EXPECT_EQ(Screen()->StepCounter(), 7);
+  EXPECT_EQ(Screen()->CurrentStep()->action, action);
+  run_->Finish();
+}
+
+TEST_F(TutorialTest, AMessageWithArrowsAtAButtonAPointAndAProvince) {
+  ASSERT_TRUE(StartTutorial());
+  // Castile's capital stands in view beside Lisbon, clear of the box.
+  const u32 castile = static_cast<u32>(GetCountry(Tag("SPA"))->capital);
+  Script({"AddArrows;0;0;0;BUTTON_ZOOM_IN", "AddArrowsPos;0;0;0;736;12", "AddArrowsPid;0;0;0;" + std::to_string(castile),
+          "ShowMessage;0;0;0;TUT_LISBON_1;TUT_LISBON_2;TUT_LISBON_3;TUT_LISBON_4"});
+  for (int i = 0; i < 20 && Screen()->OpenMessage() == 0; ++i) Frames(1);
+  ASSERT_NE(Screen()->OpenMessage(), 0u);
+  ASSERT_EQ(Screen()->ArrowCount(), 3u);
+  EXPECT_EQ(Screen()->Arrow(0)->buttonId, 6u);
+  EXPECT_EQ(Screen()->Arrow(1)->target, (CArrowPoint{736, 12}));
+  EXPECT_EQ(Screen()->Arrow(2)->province, castile);
+  Frames(3);
+  const os::HeadlessDisplay* display = run_->Display();
+  ASSERT_NE(display, nullptr);
+  const std::vector<u16>& frame = display->Frame();
+  ASSERT_EQ(frame.size(), 800u * 600u);
+  test::WriteFramePng(test::FrameDumpDir() / "tutorial_arrows.png", frame.data(), 800, 600, 1600);
+  run_->Finish();
+}
+
+}  // namespace
+}  // namespace qz
