@@ -28,6 +28,7 @@
 #include "country/diplomacy/War.h"
 #include "country/economy/Loan.h"
 #include "country/requests/RequestBodies.h"
+#include "country/state/GlobalState.h"
 #include "military/combat/Combat.h"
 
 namespace qz::test {
@@ -75,6 +76,7 @@ class DiplomacyAITest : public KingFixture {
     AIRand().Seed(5);
   }
   void TearDown() override {
+    GlobalState().aiPeaceful = 0;
     SetTraceSink({});
     ForgetSavedKings();
     GetIdSpaceHooks().hostDispatcher = nullptr;
@@ -374,6 +376,43 @@ TEST_F(DiplomacyAITest, TurkeyConsidersNoWarButOnByzantiumWhileItStands) {
   EXPECT_EQ(CAIRelationAgent::ProposalCount(), before);
   agent39->ConsiderDeclareWar(war_reason::kOrdinary, 0.0f);
   EXPECT_EQ(CAIRelationAgent::ProposalCount(), before + 1);
+}
+
+TEST_F(DiplomacyAITest, WithTheConsolesPeaceSwitchNoComputerCountryPlansOrDeclaresWar) {
+  england->DetachComputerPlayer();
+  CCountry* turkey = CreateCountry(10);
+  CreateCountry(39);
+  auto* turk = dynamic_cast<CAIPlayer*>(turkey);
+  ASSERT_NE(turk, nullptr);
+  turk->InitCountrySpecifics();
+  turkey->neighbourFlags.fill(1);
+  auto* agent39 = dynamic_cast<CAIRelationAgent*>(turk->King()->RelationAgent(39));
+  ASSERT_NE(agent39, nullptr);
+  const u32 before = CAIRelationAgent::ProposalCount();
+  GlobalState().aiPeaceful = 1;
+  agent39->ConsiderDeclareWar(war_reason::kOrdinary, 0.0f);
+  agent39->ConsiderDeclareWar(war_reason::kHistoricalClaim, 400.0f);
+  EXPECT_EQ(CAIRelationAgent::ProposalCount(), before);
+  GlobalState().aiPeaceful = 0;
+  agent39->ConsiderDeclareWar(war_reason::kOrdinary, 0.0f);
+  EXPECT_EQ(CAIRelationAgent::ProposalCount(), before + 1);
+}
+
+TEST_F(DiplomacyAITest, ADeclarationPlannedBeforeThePeaceSwitchIsGivenUp) {
+  CAIDiplomat* diplomat = StartEngland();
+  auto* plan = new CAIDeclareWarPlan(king);
+  plan->SetUp(diplomat, 2);
+  plan->SetPriority(10.0f);
+  diplomat->AddChild(plan);
+  plan->Start();
+  plan->AddReserve(CAIAgent::kDiplomats, 1.0f);
+  ASSERT_EQ(diplomat->RunningPlans(), 1u);
+  GlobalState().aiPeaceful = 1;
+  // Past the longest wait of a declaration: its check has run by then.
+  PassDays(160);
+  GlobalState().aiPeaceful = 0;
+  for (CAIAgent* child : diplomat->Children()) EXPECT_EQ(dynamic_cast<CAIDeclareWarPlan*>(child), nullptr);
+  EXPECT_EQ(Count(CQZEVT_REQ_SETUP_WAR), 0u);
 }
 
 // --- answers -----------------------------------------------------------------------------------------

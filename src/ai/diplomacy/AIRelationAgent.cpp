@@ -19,6 +19,7 @@
 #include "country/object/Country.h"
 #include "country/object/CountryPredicates.h"
 #include "country/province/ProvinceEconomy.h"
+#include "country/state/GlobalState.h"
 #include "world/map/MapConstants.h"
 #include "world/map/Neighbours.h"
 #include "world/provinces/Province.h"
@@ -265,6 +266,8 @@ bool CAIRelationAgent::Hand(std::unique_ptr<CAIDiplomacyPlan> plan, bool evaluat
 }
 
 void CAIRelationAgent::ConsiderDeclareWar(u32 reason, f32 priority) {
+  // The console's switch keeps every computer country from war.
+  if (GlobalState().aiPeaceful != 0) return;
   const CCountry* own = GetCountry();
   const CCountry* them = Them();
   if (!own || !them || !IsStarted() || own->IsAtWarWith(countryId_)) return;

@@ -16,6 +16,7 @@
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
 #include "country/rulers/CountryReligion.h"
+#include "country/state/GlobalState.h"
 #include "world/provinces/Province.h"
 
 namespace qz {
@@ -204,8 +205,9 @@ void CAIDeclareWarPlan::OnDiplomatArrived() {
   CAIDiplomacyPlan::OnDiplomatArrived();
 }
 
+// A declaration planned before the console's switch was thrown is given up.
 bool CAIDeclareWarPlan::CanAct() const {
-  return Own() && GetPriority() > 0.001f && Own()->CanDeclareWar(GetTarget());
+  return GlobalState().aiPeaceful == 0 && Own() && GetPriority() > 0.001f && Own()->CanDeclareWar(GetTarget());
 }
 
 void CAIDeclareWarPlan::Act() {
