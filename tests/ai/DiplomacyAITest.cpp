@@ -359,6 +359,25 @@ TEST_F(DiplomacyAITest, ABattleAgainstTheRebelsEndsWithoutACrash) {
   EXPECT_EQ(diplomat->RunningPlans(), 0u);
 }
 
+TEST_F(DiplomacyAITest, EnglandPursuesOneHistoricalClaimATickTheFirstEasyTargetOfItsTable) {
+  CAIDiplomat* diplomat = StartEngland();
+  ASSERT_NE(diplomat, nullptr);
+  england->neighbourFlags.fill(1);
+  today = CGameDate(0, 0, 1560);  // the claim on 52 holds after 1550
+  // 73 alone: its claim is considered.
+  CreateCountry(73);
+  u32 before = CAIRelationAgent::ProposalCount();
+  diplomat->PursueHistoricalClaims();
+  EXPECT_EQ(CAIRelationAgent::ProposalCount(), before + 1);
+  // 52 and 70 as easy: still one claim, the first of the table.
+  CreateCountry(52);
+  CreateCountry(70);
+  ASSERT_TRUE(diplomat->IsEasyTarget(52) && diplomat->IsEasyTarget(70) && diplomat->IsEasyTarget(73));
+  before = CAIRelationAgent::ProposalCount();
+  diplomat->PursueHistoricalClaims();
+  EXPECT_EQ(CAIRelationAgent::ProposalCount(), before + 1);
+}
+
 TEST_F(DiplomacyAITest, TurkeyConsidersNoWarButOnByzantiumWhileItStands) {
   england->DetachComputerPlayer();
   CCountry* turkey = CreateCountry(10);
