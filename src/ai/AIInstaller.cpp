@@ -3,6 +3,7 @@
 #include "ai/agents/AIAgent.h"
 #include "ai/agents/AIChannels.h"
 #include "ai/colonies/ColoniesInstaller.h"
+#include "ai/diplomacy/DiplomacyInstaller.h"
 #include "ai/economy/KingEconomy.h"
 #include "ai/king/KingInstaller.h"
 #include "ai/king/KingSave.h"
@@ -124,6 +125,7 @@ void InstallAiArea() {
     ForgetSavedKings();
   };
   InstallKings();
+  InstallDiplomacy();
   InstallKingEconomy();
   InstallKingColonies();
   InstallFixedRules();
