@@ -17,7 +17,9 @@
 #include "core/events/EventClasses.h"
 #include "core/objects/IdSpace.h"
 #include "country/diplomacy/Alliance.h"
+#include "core/files/SettingsFile.h"
 #include "core/input/Input.h"
+#include "core/time/GameClock.h"
 #include "core/keywords/StatementReader.h"
 #include "country/diplomacy/DiplomacyLists.h"
 #include "country/diplomacy/PeaceOffer.h"
@@ -315,6 +317,12 @@ bool FrenchOfferWaits(CMainInterface& ui) {
   const u32 france = TagToCountryId("FRA");
   CCountry* king = GetCountry(france);
   if (!king) return true;
+  // The months until then pass at the fastest speed a player may choose,
+  // the last days at the usual one, so that the offer comes on its day.
+  CGameDate near = kEtaples;
+  near.AddDays(-10);
+  const bool close = !near.IsAfter(CurrentGameDate());
+  if (CSettingsFile* settings = SettingsFile()) settings->SetWord(kWordGameSpeed, close ? kDefaultGameSpeed : kMaxGameSpeed);
   if (!ui.IsAtWarWith(france)) {
     if (!declared && ui.CanDeclareWar(france)) {
       ui.RequestSetupWar(france);
@@ -337,10 +345,14 @@ bool FrenchOfferWaits(CMainInterface& ui) {
     offered = true;
     return false;
   }
-  return FirstPopup(ui) != nullptr;
+  if (!FirstPopup(ui)) return false;
+  // Game time stands for the two shots: the strip and the box keep its day.
+  if (CGameClock* clock = GameClock()) clock->StopGameTime();
+  return true;
 }
 
 bool ShowFrenchOffer(CMainInterface& ui) {
+  ui.CloseContextMenu();
   ui.ShowWindow(kWindowEmpty);
   return FirstPopup(ui) != nullptr;
 }
@@ -636,6 +648,7 @@ std::vector<Shot> EnglandShots() {
       {"57-minimap-armies",
        [](CMainInterface& ui) {
          ClearPopups(ui);
+         ui.CloseContextMenu();
          return LocateArmies(ui);
        }},
       {"16-kings-army", [](CMainInterface& ui) { return ShowUnits(ui, {"The King's Army"}); }},
