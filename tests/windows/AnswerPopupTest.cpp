@@ -103,8 +103,10 @@ TEST_F(AnswerPopups, APeaceOfferWaitsAsAStripPlaysItsSoundOnceAndAcceptPostsTheA
   EXPECT_EQ(popup.IconFrame(), 5);
   EXPECT_EQ(popup.MessageType(), 40);
   ui_->DrawPopups();
+  // The column starts at (760, 12) and moves on a step before the first
+  // strip: it stands below the top bar's money and pause button.
   EXPECT_EQ(popup.StripX(), 760);
-  EXPECT_EQ(popup.StripY(), 12);
+  EXPECT_EQ(popup.StripY(), 38);
   EXPECT_EQ(std::string(popup.RolloverTextAt(popup.StripX() + 1, popup.StripY() + 1)),
             FormatKey("PEACE_ROLL", {"France"}));
   Tick(1);
@@ -129,15 +131,15 @@ TEST_F(AnswerPopups, ThreeStripsStandTwentySixPixelsApartInListOrder) {
   ASSERT_EQ(Popups().size(), 3u);
   ui_->DrawPopups();
   const auto list = Popups();
-  EXPECT_EQ(list[0]->StripY(), 12);
-  EXPECT_EQ(list[1]->StripY(), 38);
-  EXPECT_EQ(list[2]->StripY(), 64);
+  EXPECT_EQ(list[0]->StripY(), 38);
+  EXPECT_EQ(list[1]->StripY(), 64);
+  EXPECT_EQ(list[2]->StripY(), 90);
   for (AnswerPopup* popup : list) EXPECT_EQ(popup->StripX(), 760);
   // Once one opens, the others close up.
   OpenStrip(*list[0]);
   ui_->DrawPopups();
-  EXPECT_EQ(list[1]->StripY(), 12);
-  EXPECT_EQ(list[2]->StripY(), 38);
+  EXPECT_EQ(list[1]->StripY(), 38);
+  EXPECT_EQ(list[2]->StripY(), 64);
 }
 
 TEST_F(AnswerPopups, AnUnopenedPopupDeclinesOnceTwoMonthsAnd320TicksAfterItCameAndAnOpenedOneWaits) {
@@ -346,7 +348,7 @@ TEST_F(AnswerPopups, APopupWithoutAShieldPictureStillWaitsForItsAnswer) {
   Tick(1);
   ui_->DrawPopups();
   EXPECT_EQ(Popups().size(), 1u);
-  EXPECT_EQ(Popups()[0]->StripY(), 12);
+  EXPECT_EQ(Popups()[0]->StripY(), 38);
 }
 
 TEST_F(AnswerPopups, EveryKindHasItsMakerAndARequestWithoutItsSubjectMakesNothing) {

@@ -25,6 +25,14 @@ bool WetlandArea(int a) { return In(a, {10, 12, 33, 34, 56, 79, 99, 103, 109}); 
 // Regions whose open seas are stormy.
 bool StormyRegion(int r) { return In(r, {25, 27, 28, 31, 35, 38, 39, 41, 42, 47, 54, 55, 57}); }
 
+// The Canaries, the Iberian group's island south of 30 degrees north.
+// Castile held the eastern islands by 1492, but the Guanches still held La
+// Palma (conquered 1493) and Tenerife (1496): in 1492 the islands are
+// nobody's, and their people live there.
+bool IsCanaries(const WorldProvince& p) {
+  return p.kind == ProvinceKind::Land && p.group == "Iberia" && p.latitude < 30.0;
+}
+
 int TerrainOf(const WorldProvince& p) {
   if (p.kind == ProvinceKind::Sea) return kSea;
   if (p.kind == ProvinceKind::Lake) return kLake;
@@ -61,7 +69,7 @@ int WaterClimate(const WorldProvince& p) {
 }
 
 std::string ReligionOf(const WorldProvince& p) {
-  if (p.kind != ProvinceKind::Land) return "exotic";
+  if (p.kind != ProvinceKind::Land || IsCanaries(p)) return "exotic";
   const int a = p.area;
   if (In(a, {48, 52, 55, 60, 117})) return "orthodox";
   if (a == 62) return p.longitude > 20 ? "orthodox" : "catholic";
@@ -127,9 +135,10 @@ std::pair<int, int> TaxRange(const WorldProvince& p) {
   }
 }
 
-// Native peoples live outside the settled Old World.
+// Native peoples live outside the settled Old World, and on the Canaries.
 bool HasNatives(const WorldProvince& p) {
   if (p.kind != ProvinceKind::Land || p.group == "Iceland") return false;
+  if (IsCanaries(p)) return true;
   if (p.continent == 1 || p.continent == 4) return true;
   if (p.continent == 5) return p.region != 20;
   return p.region == 13 || p.area == 109;

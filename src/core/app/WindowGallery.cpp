@@ -18,6 +18,10 @@
 #include "core/files/SettingsFile.h"
 #include "core/objects/IdSpace.h"
 #include "country/diplomacy/Alliance.h"
+#include "core/files/SettingsFile.h"
+#include "core/input/Input.h"
+#include "core/time/GameClock.h"
+#include "core/keywords/StatementReader.h"
 #include "country/diplomacy/DiplomacyLists.h"
 #include "country/diplomacy/PeaceOffer.h"
 #include "country/diplomacy/Relations.h"
@@ -325,25 +329,63 @@ AnswerPopup* FirstPopup(CMainInterface& ui) {
   return nullptr;
 }
 
-// France's offer of peace with money, as at Etaples: the terms stand in the
-// global list and England's interface is told, as the host tells it.
-bool OfferFrenchPeace(CMainInterface& ui) {
+// Every pop-up gone, unanswered (between the shots).
+void ClearPopups(CMainInterface& ui) {
+  while (AnswerPopup* popup = FirstPopup(ui)) ui.Popups().RemoveAndDelete(popup);
+}
+
+// The day the peace of Etaples was signed, 3 November 1492.
+constexpr CGameDate kEtaples{2, 10, 1492};
+
+// France's offer of peace with money, as at Etaples: once England is at war
+// with France on 3 November 1492, France asks the host, as its King would,
+// and the host's offer reaches England's interface as a strip. The campaign's
+// war of 1489 ends in a white peace in its first month (three years old,
+// nothing taken): England declares war anew first, as Henry VII crossed to
+// Calais in October 1492. Ready once the strip waits.
+bool FrenchOfferWaits(CMainInterface& ui) {
+  static bool declared = false;
+  static bool offered = false;
   const u32 france = TagToCountryId("FRA");
-  const CObjectId war = ui.relations ? ui.relations->GetWarIdWith(france) : CObjectId{};
-  if (war.IsNull()) return false;
-  auto* offer = new CPeaceOffer;
-  offer->SetId(NewObjectId());
-  offer->war = war;
-  offer->from = france;
-  offer->to = ui.GetCountryId();
-  offer->cash = 745.0f;
-  DiplomacyLists().peace.AddTail(offer);
-  CPayloadEvent<CPeaceAnswerBody> event(CQZEVT_OFFER_PEACE, CountryId(ui.GetCountryId()));
-  event.Body().first = france;
-  event.Body().alliance = offer->GetId();
-  event.Body().country = ui.GetCountryId();
+  CCountry* king = GetCountry(france);
+  if (!king) return true;
+  // The months until then pass at the fastest speed a player may choose,
+  // the last days at the usual one, so that the offer comes on its day.
+  CGameDate near = kEtaples;
+  near.AddDays(-10);
+  const bool close = !near.IsAfter(CurrentGameDate());
+  if (CSettingsFile* settings = SettingsFile()) settings->SetWord(kWordGameSpeed, close ? kDefaultGameSpeed : kMaxGameSpeed);
+  if (!ui.IsAtWarWith(france)) {
+    if (!declared && ui.CanDeclareWar(france)) {
+      ui.RequestSetupWar(france);
+      declared = true;
+    }
+    return false;
+  }
+  if (kEtaples.IsAfter(CurrentGameDate())) return false;
+  if (!offered) {
+    const CObjectId war = ui.relations ? ui.relations->GetWarIdWith(france) : CObjectId{};
+    if (war.IsNull()) return false;
+    ClearPopups(ui);
+    CPeaceOffer terms;
+    terms.war = war;
+    terms.to = ui.GetCountryId();
+    // The indemnity of Etaples, 745,000 crowns, in the game's thousands; the
+    // host pays no more than France's treasury holds.
+    terms.cash = 745.0f;
+    king->RequestCreatePeaceOffer(terms);
+    offered = true;
+    return false;
+  }
+  if (!FirstPopup(ui)) return false;
+  // Game time stands for the two shots: the strip and the box keep its day.
+  if (CGameClock* clock = GameClock()) clock->StopGameTime();
+  return true;
+}
+
+bool ShowFrenchOffer(CMainInterface& ui) {
+  ui.CloseContextMenu();
   ui.ShowWindow(kWindowEmpty);
-  ui.OnOfferPeace(event);
   return FirstPopup(ui) != nullptr;
 }
 
@@ -352,11 +394,6 @@ bool OpenFirstPopup(CMainInterface& ui) {
   if (!popup) return false;
   popup->OpenBox();
   return true;
-}
-
-// Every pop-up gone, unanswered (between the shots).
-void ClearPopups(CMainInterface& ui) {
-  while (AnswerPopup* popup = FirstPopup(ui)) ui.Popups().RemoveAndDelete(popup);
 }
 
 // Spain's invitation into a military alliance it leads.
@@ -368,10 +405,15 @@ bool InviteFromSpain(CMainInterface& ui) {
   alliance->Init();
   alliance->type = alliance_type::kMilitary;
   alliance->members = {spain};
-  // Open while its invitation waits.
+  // Open while its invitation waits, and running its years as a new
+  // alliance does: one that has expired dissolves at the next check, and its
+  // invitation lapses with it before it is seen.
   alliance->openOffers = 1;
+  alliance->expiry = CurrentGameDate();
+  alliance->expiry.AddYears(10);
   alliance->SetId(NewObjectId());
   DiplomacyLists().alliances.AddTail(alliance);
+  ui.ShowWindow(kWindowEmpty);
   CPayloadEvent<CAllianceRequestBody> event(CQZEVT_EXEC_INVITE_ALLIANCE, CountryId(ui.GetCountryId()));
   event.Body().alliance = alliance->GetId();
   event.Body().country = spain;
@@ -392,16 +434,43 @@ bool OfferVenetianLoan(CMainInterface& ui) {
   return OpenFirstPopup(ui);
 }
 
-// The map's menu over a French province by the Channel.
+// The map's menu over France, opened as a right click opens it: the menu
+// stands at the pointer and closes once the pointer leaves it, so the map is
+// scrolled until French land lies under the pointer wherever it rests.
 bool MenuOverFrance(CMainInterface& ui) {
   ClearPopups(ui);
-  const u32 paris = CapitalOf("FRA");
-  if (!ShowProvince(ui, paris, kWindowEmpty)) return false;
-  const CMapPoint centre = GetProvinceCentre(static_cast<i32>(paris));
-  CMapPoint screen{};
-  if (!MapToScreen(centre.x, centre.y, screen)) return false;
-  ui.OpenContextMenu(screen.x, screen.y);
-  return ui.GetContextMenu() != nullptr;
+  const u32 france = TagToCountryId("FRA");
+  const CCountry* king = GetCountry(france);
+  if (!king || !ShowProvince(ui, CapitalOf("FRA"), kWindowEmpty)) return false;
+  const CInputPoint mouse = GetMousePosition();
+  if (ui.IsOverInterface(mouse.x, mouse.y)) return false;
+  // England's campaign knows little of France: its lands are made known, as
+  // the King's envoys would know them.
+  for (const CListCell* cell = king->ownedProvinces.GetFirst(); cell; cell = cell->next) {
+    const u32 id = cell->removed ? 0 : static_cast<u32>(ListValueToInt(cell->value));
+    if (IsMapProvince(id)) DiscoverProvince(ui.GetCountryId(), id);
+  }
+  ui.MarkShadingDue();
+  for (const CListCell* cell = king->ownedProvinces.GetFirst(); cell; cell = cell->next) {
+    if (cell->removed) continue;
+    const u32 id = static_cast<u32>(ListValueToInt(cell->value));
+    if (!IsMapProvince(id)) continue;
+    // The province's centre, a little aside from its town's picture.
+    const CMapPoint centre = GetProvinceCentre(static_cast<i32>(id));
+    for (const CMapPoint at : {CMapPoint{centre.x + 24, centre.y + 24}, CMapPoint{centre.x - 24, centre.y + 24},
+                               CMapPoint{centre.x + 24, centre.y - 24}, centre}) {
+      // The view moves by whole blocks: the point lands near the pointer.
+      const CMapPoint under = ScreenToMap(mouse.x, mouse.y);
+      ScrollMapBy(at.x - under.x, at.y - under.y);
+      SetMapDirty();
+      const CMapPoint now = ScreenToMap(mouse.x, mouse.y);
+      if (ProvinceAt(now.x, now.y) != id) continue;
+      if (ui.HitTestMap(mouse.x, mouse.y) != MapHit::kForeignLand) continue;
+      ui.OpenContextMenu(mouse.x, mouse.y);
+      if (ui.GetContextMenu()) return true;
+    }
+  }
+  return false;
 }
 
 // "Locate armies" on the minimap: a dot on every province with an army.
@@ -608,24 +677,28 @@ bool IsIsland(const CProvince& p) {
 }
 
 // The empty island (land without land neighbours, nobody's) nearest the
-// player's capital, picked in the colonist window; with a point, the
-// tooltip of the send-trader button beside it. Castile's campaign knows
-// little beyond its coasts: the island is made known first, as the news of
-// the conquest of the Canaries would.
+// player's capital where natives still live, else the nearest empty one,
+// picked in the colonist window: for Castile the Canaries, whose Guanches
+// held La Palma and Tenerife in 1492. With a point, the tooltip of the
+// send-trader button beside it. Castile's campaign knows little beyond its
+// coasts: the island is made known first, as the news of the conquest would.
 bool ShowColonistIsland(CMainInterface& ui, bool traderTip) {
   if (!IsMapProvince(static_cast<u32>(std::max(ui.capital, 0)))) return false;
   const CMapPoint home = GetProvinceCentre(ui.capital);
   u32 best = 0;
   i64 bestDistance = 0;
+  bool bestPeopled = false;
   for (u32 id = 1; id <= kLastMapProvince; ++id) {
     const CProvince& p = GetProvince(id);
     if (!p.IsLand() || p.owner || !IsIsland(p) || !p.IsCoastal()) continue;
     const CMapPoint at = GetProvinceCentre(static_cast<i32>(id));
     const i64 d = i64{at.x - home.x} * (at.x - home.x) + i64{at.y - home.y} * (at.y - home.y);
-    if (best == 0 || d < bestDistance) best = id, bestDistance = d;
+    const bool peopled = p.natives > 0;
+    if (best != 0 && bestPeopled && !peopled) continue;
+    if (best == 0 || (peopled && !bestPeopled) || d < bestDistance) best = id, bestDistance = d, bestPeopled = peopled;
   }
   if (best == 0) return false;
-  GetProvince(best).Discover(ui.GetCountryId());
+  DiscoverProvince(ui.GetCountryId(), best);
   ui.MarkShadingDue();
   std::fprintf(stderr, "gallery: colonists for %s (province %u)\n", GetProvince(best).GetName(), best);
   const CMapPoint centre = GetProvinceCentre(static_cast<i32>(best));
@@ -702,14 +775,13 @@ std::vector<Shot> EnglandShots() {
       // The peace and the answers while England and France are still at war.
       {"50-peace-france", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, false); }},
       {"51-peace-france-composition", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, true); }},
-      {"52-french-peace-offer-strip", &OfferFrenchPeace},
-      {"53-french-peace-offer-open", &OpenFirstPopup},
       {"54-spanish-invitation", &InviteFromSpain},
       {"55-venetian-loan-offer", &OfferVenetianLoan},
       {"56-menu-over-france", &MenuOverFrance},
       {"57-minimap-armies",
        [](CMainInterface& ui) {
          ClearPopups(ui);
+         ui.CloseContextMenu();
          return LocateArmies(ui);
        }},
       {"16-kings-army", [](CMainInterface& ui) { return ShowUnits(ui, {"The King's Army"}); }},
@@ -756,11 +828,14 @@ std::vector<Shot> EnglandShots() {
       {"33-gold", [](CMainInterface& ui) { return ShowProvince(ui, GoldProvince(), kWindowTradeGood); }},
       // The scroll stays open until the crossing's first shot shuts it.
       {"44-event-scroll-second-page", &ShowEventScroll},
-      // Last: the crossing runs the game on into the summer.
+      // Then the game runs on: the crossing and the battle in the summer,
       {"35-kings-army-battle-fire", &ShowKingsBattle, std::nullopt,
        [](CMainInterface& ui) { return Landing().Ready(ui, true); }},
       {"36-kings-army-battle-shock", &ShowKingsBattle, std::nullopt,
        [](CMainInterface& ui) { return Landing().Ready(ui, false); }},
+      // and France's offer of Etaples in the autumn.
+      {"52-french-peace-offer-strip", &ShowFrenchOffer, CGameDate{0, 10, 1492}, &FrenchOfferWaits},
+      {"53-french-peace-offer-open", &OpenFirstPopup},
   };
 }
 

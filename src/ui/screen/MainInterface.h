@@ -267,8 +267,9 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   // Adds a pop-up that gets input first; the list owns it.
   void AddPopup(CDrawable* popup);
   CDrawableGroup& Popups() { return *popups_; }
-  // The answer pop-ups' strips stand in one column: each waiting one takes
-  // the running y and moves it on. Reset before the pop-ups draw.
+  // The answer pop-ups' strips stand in one column: each waiting one moves
+  // the running y on by a strip's step and stands there. Reset before the
+  // pop-ups draw.
   struct CStripColumn {
     static constexpr i32 kX = 760;
     static constexpr i32 kTop = 12;

@@ -215,8 +215,11 @@ i32 AnswerPopup::StripSlot() const {
 void AnswerPopup::DrawStrip(u32 argument) {
   CMainInterface::CStripColumn& column = owner_.stripColumn;
   stripX_ = column.x;
-  stripY_ = CMainInterface::CStripColumn::kTop + kStripSpacing * StripSlot();
-  column.y = std::max(column.y, stripY_ + kStripSpacing);
+  // The running y moves on before the strip stands there: the first strip
+  // comes one step below the column's top, clear of the top bar's money
+  // and pause button, which are drawn later, over it.
+  stripY_ = CMainInterface::CStripColumn::kTop + kStripSpacing * (StripSlot() + 1);
+  column.y = std::max(column.y, stripY_);
   strip_->SetPosition(stripX_, stripY_);
   strip_->Draw(argument);
   if (smallShield) {
