@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../core/KeywordFormatTestSupport.h"
+#include "AISaveSupport.h"
 #include "KingSupport.h"
 #include "ai/king/KingSave.h"
 #include "core/keywords/ValueNode.h"
@@ -571,17 +572,6 @@ TEST_F(ColoniesTest, ANativePlanAsksFiftyTimesThreeStrengthAndAKnownTargetEndsAn
 
 // --- the save -----------------------------------------------------------------------------------
 
-std::string WrittenBlock() {
-  std::string text;
-  EXPECT_EQ(WriteComputerPlayers([&](CValueNode* tree) {
-              CNodeRef ref(tree);
-              text = "ai = " + WrittenNode(*tree);
-              return 0;
-            }),
-            0);
-  return text;
-}
-
 TEST_F(ColoniesTest, TheColonialAndMerchantAgentsAndTheirPlansAreSavedAndTakenUpAsTheyWere) {
   Shape(91, 0);
   Own(91, england);
@@ -616,19 +606,14 @@ TEST_F(ColoniesTest, TheColonialAndMerchantAgentsAndTheirPlansAreSavedAndTakenUp
   const CObjectId merchantId = merchant->GetId();
   const f32 needed = colonist->GetMoneyNeeded();
   const std::vector<u32> traders = agent->ListOf(CAIColonialAgent::kTraderTargets);
-  const std::string text = WrittenBlock();
+  const std::string text = WrittenAiBlock();
 
   king->Stop();
   Pump();
   GetScheduler().Clear();
   ClearChannels();
   ASSERT_TRUE(king->Children().empty());
-  {
-    TextFile file(text);
-    CStatementReader reader(file.Path(), "r");
-    ASSERT_EQ(reader.ReadStatement(), 1);
-    ASSERT_EQ(ReadComputerPlayers(reader), 0);
-  }
+  ASSERT_TRUE(ReadAiBlock(text));
   ASSERT_TRUE(TakeUpSavedKings());
   const auto owner = [](const CObjectId& id) -> CNamedObject* {
     CReceiverIdHolder* holder = FindReceiver(id);
@@ -647,7 +632,7 @@ TEST_F(ColoniesTest, TheColonialAndMerchantAgentsAndTheirPlansAreSavedAndTakenUp
   ASSERT_NE(takenMerchant, nullptr);
   EXPECT_EQ(takenMerchant->GetTargetId(), 91u);
   EXPECT_NE(takenMerchant->GetClaim(ai_resource::kMerchants), nullptr);
-  EXPECT_EQ(WrittenBlock(), text);
+  EXPECT_EQ(WrittenAiBlock(), text);
   ForgetSavedKings();
 }
 

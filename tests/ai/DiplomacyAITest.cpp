@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../core/KeywordFormatTestSupport.h"
+#include "AISaveSupport.h"
 #include "KingSupport.h"
 #include "ai/agents/AIChannels.h"
 #include "ai/diplomacy/AIDiplomacyPlan.h"
@@ -571,24 +572,6 @@ TEST_F(DiplomacyAITest, ANegativeOrEndlessLoanIsDeclined) {
 
 // --- what a save keeps --------------------------------------------------------------------------------
 
-std::string WrittenBlock() {
-  std::string text;
-  EXPECT_EQ(WriteComputerPlayers([&](CValueNode* tree) {
-              CNodeRef ref(tree);
-              text = "ai = " + WrittenNode(*tree);
-              return 0;
-            }),
-            0);
-  return text;
-}
-
-bool ReadBlock(const std::string& text) {
-  TextFile file(text);
-  CStatementReader reader(file.Path(), "r");
-  if (reader.ReadStatement() != 1 || !reader.ValueIsBlock()) return false;
-  return ReadComputerPlayers(reader) == 0;
-}
-
 template <class Plan>
 Plan* PlanUnder(CAIAgent& parent) {
   for (CAIAgent* child : parent.Children()) {
@@ -634,7 +617,7 @@ TEST_F(DiplomacyAITest, TheAiBlockKeepsTheDiplomatItsRelationAgentsAndItsPlans) 
   const CObjectId diplomatId = diplomat->GetId();
   const std::size_t household = diplomat->Children().size();
   AIRand().Seed(0xDEADBEEFu);
-  const std::string text = WrittenBlock();
+  const std::string text = WrittenAiBlock();
 
   // Gone, as in a game just loaded whose Kings wait for the block.
   king->Stop();
@@ -644,7 +627,7 @@ TEST_F(DiplomacyAITest, TheAiBlockKeepsTheDiplomatItsRelationAgentsAndItsPlans) 
   ASSERT_TRUE(king->Children().empty());
   ASSERT_EQ(king->RelationAgent(2), nullptr);
   AIRand().Seed(1);
-  ASSERT_TRUE(ReadBlock(text));
+  ASSERT_TRUE(ReadAiBlock(text));
   ASSERT_TRUE(TakeUpSavedKings());
 
   EXPECT_EQ(AIRand().State(), 0xDEADBEEFu);
@@ -678,7 +661,7 @@ TEST_F(DiplomacyAITest, TheAiBlockKeepsTheDiplomatItsRelationAgentsAndItsPlans) 
   EXPECT_FLOAT_EQ(peaceTaken->Terms()->cash, 125.5f);
   EXPECT_EQ(peaceTaken->Terms()->demanding, 1);
   // Written again, the same text.
-  EXPECT_EQ(WrittenBlock(), text);
+  EXPECT_EQ(WrittenAiBlock(), text);
 }
 
 std::string WordList(const std::vector<i32>& words) {
@@ -716,7 +699,7 @@ TEST_F(DiplomacyAITest, AHostileAiBlockLosesItsBadDiplomacyRecordsAndKeepsTheRes
   Pump();
   std::vector<std::string> traces;
   SetTraceSink([&traces](const std::string& line) { traces.push_back(line); });
-  ASSERT_TRUE(ReadBlock(text));
+  ASSERT_TRUE(ReadAiBlock(text));
   ASSERT_TRUE(TakeUpSavedKings());
   SetTraceSink({});
 

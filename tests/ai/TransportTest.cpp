@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../core/KeywordFormatTestSupport.h"
+#include "AISaveSupport.h"
 #include "KingSupport.h"
 #include "ai/king/KingSave.h"
 #include "ai/plans/AITransport.h"
@@ -307,17 +308,6 @@ TEST_F(TransportTest, AFleetOfferedToATransportNotRunningIsRefused) {
   EXPECT_EQ(fleet->GetAgent(), king);
 }
 
-std::string WrittenBlock() {
-  std::string text;
-  EXPECT_EQ(WriteComputerPlayers([&](CValueNode* tree) {
-              CNodeRef ref(tree);
-              text = "ai = " + WrittenNode(*tree);
-              return 0;
-            }),
-            0);
-  return text;
-}
-
 TEST_F(TransportTest, ATransportUnderWayIsSavedAndTakenUpAsItWas) {
   CLandUnit* army = Army(england, kHome, 1000);
   king->ReceiveArmy(*army);
@@ -328,19 +318,14 @@ TEST_F(TransportTest, ATransportUnderWayIsSavedAndTakenUpAsItWas) {
   }
   ASSERT_NE(transport, nullptr);
   const CObjectId id = transport->GetId();
-  const std::string text = WrittenBlock();
+  const std::string text = WrittenAiBlock();
 
   king->Stop();
   Pump();
   GetScheduler().Clear();
   ClearChannels();
   ASSERT_TRUE(king->Children().empty());
-  {
-    TextFile file(text);
-    CStatementReader reader(file.Path(), "r");
-    ASSERT_EQ(reader.ReadStatement(), 1);
-    ASSERT_EQ(ReadComputerPlayers(reader), 0);
-  }
+  ASSERT_TRUE(ReadAiBlock(text));
   ASSERT_TRUE(TakeUpSavedKings());
   CReceiverIdHolder* holder = FindReceiver(id);
   ASSERT_NE(holder, nullptr);
@@ -353,7 +338,7 @@ TEST_F(TransportTest, ATransportUnderWayIsSavedAndTakenUpAsItWas) {
   EXPECT_EQ(army->GetAgent(), taken);
   EXPECT_EQ(taken->GetArmyList()->front(), army);
   EXPECT_NE(taken->GetClaim(ai_resource::kFleets), nullptr);
-  EXPECT_EQ(WrittenBlock(), text);
+  EXPECT_EQ(WrittenAiBlock(), text);
   ForgetSavedKings();
 }
 
