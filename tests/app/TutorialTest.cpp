@@ -203,12 +203,14 @@ class TutorialTest : public test::ScenarioStartTest {
       if (!s || (!s->CurrentStep() && s->StepsLeft() == 0)) break;
       if (stopAtStep >= 0 && s->StepCounter() == stopAtStep && s->CurrentStep()) break;
       if (const CTutorialStep* step = s->CurrentStep()) {
+        // Acting runs frames, in which the step may finish and go.
+        const i32 action = step->action;
         if (s->StepCounter() != acted) {
           acted = s->StepCounter();
-          met.push_back(step->action);
+          met.push_back(action);
           Act(*step);
         }
-        if (step->action == kTutorialShowMessage && s->OpenMessage() != 0) CloseMessage();
+        if (action == kTutorialShowMessage && s->OpenMessage() != 0) CloseMessage();
       }
       run_->RunFrames(1, GameClock()->TicksPerDay());
     }
