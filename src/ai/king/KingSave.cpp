@@ -687,8 +687,6 @@ class CAgentSave {
     } else if (auto* explore = dynamic_cast<CAIExplorePlanBase*>(&plan)) {
       explore->target_ = static_cast<u32>(in.Int(0, static_cast<i32>(kLastMapProvince)));
       if (auto* army = dynamic_cast<CAIArmyExplorePlan*>(&plan)) army->explorerSent_ = static_cast<u8>(in.Int(0, 1));
-    } else if (auto* diplomacy = dynamic_cast<CAIDiplomacyPlan*>(&plan)) {
-      ReadDiplomacyPlan(*diplomacy, in);
     }
   }
 
@@ -703,6 +701,8 @@ class CAgentSave {
           ids.push_back(static_cast<u32>(id));
         }
       }
+    } else if (auto* diplomacy = dynamic_cast<CAIDiplomacyPlan*>(&plan)) {
+      ReadDiplomacyPlan(*diplomacy, in);
     }
   }
 
