@@ -76,9 +76,6 @@ void BM_AIMonth(benchmark::State& state) {
   state.counters["agents"] = census.live;
   state.counters["claims"] = census.claims;
   state.counters["pending"] = census.pending;
-  state.counters["proposals"] = census.proposals;
-  state.counters["plans_built"] = census.plansAdopted;
-  state.counters["plans_deleted"] = census.plansDeleted;
   state.counters["events_a_month"] =
       benchmark::Counter(static_cast<double>(routed), benchmark::Counter::kAvgIterations);
   state.counters["start_all_kings_ms"] = startMs;

@@ -3,7 +3,6 @@
 #include "ai/agents/AIAgent.h"
 #include "ai/agents/AIChannels.h"
 #include "ai/colonies/ColoniesInstaller.h"
-#include "ai/diplomacy/DiplomacyInstaller.h"
 #include "ai/economy/KingEconomy.h"
 #include "ai/king/KingInstaller.h"
 #include "ai/king/KingSave.h"
@@ -125,7 +124,6 @@ void InstallAiArea() {
     ForgetSavedKings();
   };
   InstallKings();
-  InstallDiplomacy();
   InstallKingEconomy();
   InstallKingColonies();
   InstallFixedRules();

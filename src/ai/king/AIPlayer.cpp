@@ -170,9 +170,7 @@ void CAIPlayer::RemoveFromValueList(i32 value) {
 }
 
 void CAIPlayer::CallAlliesToArms(u32 enemy, const CObjectId& war, const CObjectId& side, u32 /*flag*/) {
-  // The call carries the war last, where the answer and its execution read
-  // it (the side before it).
-  if (CallsAlliesToArms(*this)) CallAllies(enemy, side, war);
+  if (CallsAlliesToArms(*this)) CallAllies(enemy, war, side);
 }
 
 // --- handlers ------------------------------------------------------------------------------------

@@ -3,9 +3,6 @@
 #include <set>
 #include <vector>
 
-#include "ai/diplomacy/AIDiplomacyPlan.h"
-#include "ai/diplomacy/AIDiplomat.h"
-#include "ai/diplomacy/AIRelationAgent.h"
 #include "ai/king/AIKing.h"
 #include "ai/king/AIPlayer.h"
 #include "core/events/Scheduler.h"
@@ -34,10 +31,6 @@ CAICensus TakeAICensus() {
     }
   }
   census.reached = static_cast<u32>(seen.size());
-  census.proposals = CAIRelationAgent::ProposalCount();
-  census.plansAdopted = CAIDiplomat::PlansAdopted();
-  census.plansDeleted = CAIDiplomat::PlansDeleted();
-  census.diplomaticRequests = CAIDiplomacyPlan::RequestsByType();
   GetScheduler().ForEachEvent([&census](CQZEvent& event) {
     if (event.GetBody()->receiver.kind == IdKind::kAgent) ++census.pending;
   });

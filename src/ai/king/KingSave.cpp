@@ -14,9 +14,6 @@
 #include "ai/colonies/AIExplorePlans.h"
 #include "ai/colonies/AIMerchantAgent.h"
 #include "ai/colonies/AISettlementPlans.h"
-#include "ai/diplomacy/AIDiplomacyPlan.h"
-#include "ai/diplomacy/AIDiplomat.h"
-#include "ai/diplomacy/AIRelationAgent.h"
 #include "ai/economy/AIBuilder.h"
 #include "ai/king/AIKing.h"
 #include "ai/king/AIPlayer.h"
@@ -35,7 +32,6 @@
 #include "core/keywords/Token.h"
 #include "core/keywords/ValueNode.h"
 #include "core/objects/IdSpace.h"
-#include "country/diplomacy/PeaceOffer.h"
 #include "country/object/CountryTable.h"
 #include "military/units/Unit.h"
 #include "world/map/MapConstants.h"
@@ -53,8 +49,6 @@ constexpr i32 kKingKind = 1000;
 constexpr i32 kBuilderKind = 1001;
 constexpr i32 kColonialKind = 1002;
 constexpr i32 kMerchantKind = 1003;
-constexpr i32 kDiplomatKind = 1004;
-constexpr i32 kRelationKind = 1005;
 // More words than any record of a sound save needs: a hostile count stops.
 constexpr i32 kMostListed = 100000;
 
@@ -144,8 +138,6 @@ class CAgentSave {
     if (dynamic_cast<CAIBuilder*>(&agent)) return kBuilderKind;
     if (dynamic_cast<CAIColonialAgent*>(&agent)) return kColonialKind;
     if (dynamic_cast<CAIMerchantAgent*>(&agent)) return kMerchantKind;
-    if (dynamic_cast<CAIDiplomat*>(&agent)) return kDiplomatKind;
-    if (dynamic_cast<CAIRelationAgent*>(&agent)) return kRelationKind;
     CAIPlan* plan = agent.AsPlan();
     return plan && MakePlan(plan->GetPlanType(), nullptr, true) ? plan->GetPlanType() : -1;
   }
@@ -190,8 +182,6 @@ class CAgentSave {
         out.push_back(static_cast<i32>(ids.size()));
         for (const u32 id : ids) out.push_back(static_cast<i32>(id));
       }
-    } else if (auto* relation = dynamic_cast<CAIRelationAgent*>(&agent)) {
-      WriteRelation(*relation, out);
     }
     return out;
   }
@@ -289,61 +279,6 @@ class CAgentSave {
     } else if (auto* explore = dynamic_cast<CAIExplorePlanBase*>(&plan)) {
       out.push_back(static_cast<i32>(explore->target_));
       if (auto* army = dynamic_cast<CAIArmyExplorePlan*>(&plan)) out.push_back(army->explorerSent_);
-    } else if (auto* diplomacy = dynamic_cast<CAIDiplomacyPlan*>(&plan)) {
-      WriteDiplomacyPlan(*diplomacy, out);
-    }
-  }
-
-  static void Date(Words& out, const CGameDate& date) {
-    out.push_back(date.year);
-    out.push_back(date.month);
-    out.push_back(date.day);
-  }
-  static void IdRef(Words& out, const CObjectId& id) {
-    out.push_back(id.kind);
-    out.push_back(static_cast<i32>(id.id));
-  }
-
-  // What a relation agent remembers of its country: the reason of its war
-  // on it, the last proposal made to it, the best peace it was offered.
-  static void WriteRelation(const CAIRelationAgent& agent, Words& out) {
-    out.push_back(static_cast<i32>(agent.countryId_));
-    out.push_back(static_cast<i32>(agent.peaceAnswerMode));
-    out.push_back(static_cast<i32>(agent.stance));
-    Date(out, agent.lastContact);
-    out.push_back(agent.bestPeaceValue);
-    out.push_back(agent.bestPeaceScore);
-  }
-
-  static void WriteDiplomacyPlan(const CAIDiplomacyPlan& plan, Words& out) {
-    out.push_back(static_cast<i32>(plan.target_));
-    out.push_back(Bits(plan.diplomatsHeld_));
-    if (const auto* invite = dynamic_cast<const CAIInviteAlliancePlan*>(&plan)) {
-      IdRef(out, invite->alliance_);
-    } else if (const auto* join = dynamic_cast<const CAIJoinAlliancePlan*>(&plan)) {
-      IdRef(out, join->alliance_);
-    } else if (const auto* war = dynamic_cast<const CAIDeclareWarPlan*>(&plan)) {
-      out.push_back(static_cast<i32>(war->reason_));
-      out.push_back(war->retryPending_);
-    } else if (const auto* peace = dynamic_cast<const CAIPeacePlan*>(&plan)) {
-      WriteTerms(peace->terms_.get(), out);
-    }
-  }
-
-  static void WriteTerms(const CPeaceOffer* terms, Words& out) {
-    out.push_back(terms ? 1 : 0);
-    if (!terms) return;
-    IdRef(out, terms->war);
-    for (const i32 word : {static_cast<i32>(terms->from), static_cast<i32>(terms->to), terms->value,
-                           static_cast<i32>(terms->provinceCount), terms->colonies}) {
-      out.push_back(word);
-    }
-    for (const u32 province : terms->provinces) out.push_back(static_cast<i32>(province));
-    for (const u32 owner : terms->newOwners) out.push_back(static_cast<i32>(owner));
-    out.push_back(Bits(terms->cash));
-    for (const u8 flag : {terms->demanding, terms->separateFrom, terms->separateTo, terms->isBetter, terms->annexation,
-                          terms->religion}) {
-      out.push_back(flag);
     }
   }
 
@@ -367,20 +302,6 @@ class CAgentSave {
       case 50: plan = std::make_unique<CAISeaExplorePlan>(king); break;
       case 51: plan = std::make_unique<CAILandExplorePlan>(king); break;
       case 52: plan = std::make_unique<CAINativePlan>(king); break;
-      case 27: plan = std::make_unique<CAIDeclareWarPlan>(king); break;
-      case 28: plan = std::make_unique<CAIRoyalMarriagePlan>(king); break;
-      case 29: plan = std::make_unique<CAIVassalisationPlan>(king); break;
-      case 31: plan = std::make_unique<CAIBreakVassalagePlan>(king); break;
-      case 32: plan = std::make_unique<CAIAnnexationPlan>(king); break;
-      case 33: plan = std::make_unique<CAIShareExplorationPlan>(king); break;
-      case 34: plan = std::make_unique<CAIRefuseTradePlan>(king); break;
-      case 35: plan = std::make_unique<CAIAllowTradePlan>(king); break;
-      case 41: plan = std::make_unique<CAILeaveAlliancePlan>(king); break;
-      case 45: plan = std::make_unique<CAIGiftPlan>(king); break;
-      case 46: plan = std::make_unique<CAIPeacePlan>(king); break;
-      case 47: plan = std::make_unique<CAIInviteAlliancePlan>(king); break;
-      case 48: plan = std::make_unique<CAIJoinAlliancePlan>(king); break;
-      case 49: plan = std::make_unique<CAIMilitaryAlliancePlan>(king); break;
       case 53: plan = std::make_unique<CAIBuildBailiffPlan>(king); break;
       case 54: plan = std::make_unique<CAIBuildCityRightsPlan>(king); break;
       case 55: plan = std::make_unique<CAIBuildCourthousePlan>(king); break;
@@ -477,11 +398,6 @@ class CAgentSave {
         agent = new CAIColonialAgent(*king);
       } else if (kind == kMerchantKind) {
         agent = new CAIMerchantAgent(*king);
-      } else if (kind == kDiplomatKind) {
-        agent = new CAIDiplomat(king);
-      } else if (kind == kRelationKind) {
-        // Its country is read with its fields.
-        agent = new CAIRelationAgent(king, 0);
       } else {
         agent = MakePlan(kind, king);
       }
@@ -526,11 +442,6 @@ class CAgentSave {
     }
   }
 
-  static bool IsKingsRelationAgent(const CAIAgent& king, const CAIAgent& child) {
-    return king.IsKing() && dynamic_cast<const CAIRelationAgent*>(&child) && child.parent_ &&
-           child.parent_->parent_ == &king;
-  }
-
   void ReadHead(CAIAgent& agent, CWordReader& in) {
     for (int i = 0; i < 4; ++i) in.Int();
     const i32 flags = in.Int(0, 7);
@@ -541,9 +452,8 @@ class CAgentSave {
     const i32 children = in.Count();
     for (i32 i = 0; i < children && in.Ok(); ++i) {
       CAIAgent* child = ReadAgent(in, agent.GetCountry());
-      // Only a child that names this agent as its parent, once; the King
-      // also lists the relation agents whose parent is its diplomat.
-      if (child && (child->parent_ == &agent || IsKingsRelationAgent(agent, *child)) &&
+      // Only a child that names this agent as its parent, once.
+      if (child && child->parent_ == &agent &&
           std::find(agent.children_.begin(), agent.children_.end(), child) == agent.children_.end()) {
         agent.children_.push_back(child);
       }
@@ -588,8 +498,6 @@ class CAgentSave {
   }
 
   void ReadKing(CAIKing& king, CWordReader& in) {
-    // Its relation agents are named again as they are read.
-    king.relationAgents_.fill(nullptr);
     for (f32& pool : king.pools_) pool = in.Float();
     for (u8& pending : king.tickPending_) pending = static_cast<u8>(in.Int(0, 1));
     for (i32& target : king.targets) target = in.Int();
@@ -701,83 +609,7 @@ class CAgentSave {
           ids.push_back(static_cast<u32>(id));
         }
       }
-    } else if (auto* diplomacy = dynamic_cast<CAIDiplomacyPlan*>(&plan)) {
-      ReadDiplomacyPlan(*diplomacy, in);
     }
-  }
-
-  static CGameDate ReadDate(CWordReader& in) {
-    const i32 year = in.Int(-100000, 100000);
-    const i32 month = in.Int(-1000, 1000);
-    const i32 day = in.Int(-1000, 1000);
-    return CGameDate(day, month, year);
-  }
-  static CObjectId ReadId(CWordReader& in) {
-    const i32 kind = in.Int(0, 0xFFFF);
-    const i32 id = in.Int(0);
-    return in.Ok() ? CObjectId(static_cast<u16>(kind), static_cast<u32>(id)) : CObjectId{};
-  }
-  // A war reason the game does not know is read as none.
-  static u32 ReadReason(CWordReader& in) {
-    const u32 reason = static_cast<u32>(in.Int(0, 0xFF));
-    if (reason == war_reason::kNone || reason == war_reason::kHistoricalClaim || reason == war_reason::kOrdinary ||
-        reason == war_reason::kRebelArmy) {
-      return reason;
-    }
-    DebugTrace("ai: an unknown war reason %u read as none\n", reason);
-    return war_reason::kNone;
-  }
-
-  // The King's table names the agent under its country; a second agent
-  // for the same country stays out of it.
-  static void ReadRelation(CAIRelationAgent& agent, CAIKing& king, CWordReader& in) {
-    const i32 country = in.Int(0, static_cast<i32>(kLastCountry));
-    agent.peaceAnswerMode = ReadReason(in);
-    agent.stance = static_cast<u32>(in.Int(0, 0xFF));
-    agent.lastContact = ReadDate(in);
-    agent.bestPeaceValue = in.Int();
-    agent.bestPeaceScore = in.Int();
-    if (!in.Ok()) return;
-    agent.countryId_ = static_cast<u32>(country);
-    if (king.relationAgents_[agent.countryId_] != nullptr) {
-      DebugTrace("ai: a second relation agent for country %d dropped from the King's table\n", country);
-      return;
-    }
-    king.relationAgents_[agent.countryId_] = &agent;
-  }
-
-  static void ReadDiplomacyPlan(CAIDiplomacyPlan& plan, CWordReader& in) {
-    plan.target_ = static_cast<u32>(in.Int(0, static_cast<i32>(kLastCountry)));
-    plan.diplomatsHeld_ = in.Float();
-    if (auto* invite = dynamic_cast<CAIInviteAlliancePlan*>(&plan)) {
-      invite->alliance_ = ReadId(in);
-    } else if (auto* join = dynamic_cast<CAIJoinAlliancePlan*>(&plan)) {
-      join->alliance_ = ReadId(in);
-    } else if (auto* war = dynamic_cast<CAIDeclareWarPlan*>(&plan)) {
-      war->reason_ = ReadReason(in);
-      war->retryPending_ = static_cast<u8>(in.Int(0, 1));
-    } else if (auto* peace = dynamic_cast<CAIPeacePlan*>(&plan)) {
-      peace->terms_ = ReadTerms(in);
-    }
-  }
-
-  static std::unique_ptr<CPeaceOffer> ReadTerms(CWordReader& in) {
-    if (in.Int(0, 1) == 0) return nullptr;
-    auto terms = std::make_unique<CPeaceOffer>();
-    terms->war = ReadId(in);
-    terms->from = static_cast<u32>(in.Int(0, static_cast<i32>(kLastCountry)));
-    terms->to = static_cast<u32>(in.Int(0, static_cast<i32>(kLastCountry)));
-    terms->value = in.Int();
-    terms->provinceCount = static_cast<u32>(in.Int(0, static_cast<i32>(kMaxPeaceProvinces)));
-    terms->colonies = in.Int();
-    for (u32& province : terms->provinces) province = static_cast<u32>(in.Int(0, static_cast<i32>(kLastMapProvince)));
-    for (u32& owner : terms->newOwners) owner = static_cast<u32>(in.Int(0, static_cast<i32>(kLastCountry)));
-    terms->cash = in.Float();
-    for (u8* flag : {&terms->demanding, &terms->separateFrom, &terms->separateTo, &terms->isBetter, &terms->annexation,
-                     &terms->religion}) {
-      *flag = static_cast<u8>(in.Int(0, 0xFF));
-    }
-    return in.Ok() ? std::move(terms) : nullptr;
   }
 
   void FillAgents() {
@@ -802,8 +634,6 @@ class CAgentSave {
         ReadPlan(*plan, *made.king, in);
       } else if (auto* colonial = dynamic_cast<CAIColonialAgent*>(agent)) {
         ReadColonial(*colonial, in);
-      } else if (auto* relation = dynamic_cast<CAIRelationAgent*>(agent)) {
-        ReadRelation(*relation, *made.king, in);
       }
       if (!in.Ok()) DebugTrace("ai: the record of agent #%d ends early or holds a bad value\n", agent->GetNumber());
     }

@@ -63,13 +63,6 @@ void Report(const CGameDate& date, double daysPerSecond) {
       date.year, date.month + 1, date.day + 1, daysPerSecond, census.kings, census.live, census.reached, census.dying,
       census.Unreached(), census.claims, census.pending,
       static_cast<double>(os::ResidentMemoryBytes()) / (1024.0 * 1024.0));
-  // The diplomacy's requests so far, by plan type ("type:count").
-  std::printf("diplomacy %d-%02d-%02d proposals %u adopted %u deleted %u requests", date.year, date.month + 1,
-              date.day + 1, census.proposals, census.plansAdopted, census.plansDeleted);
-  for (std::size_t type = 0; type < census.diplomaticRequests.size(); ++type) {
-    if (census.diplomaticRequests[type] != 0) std::printf(" %zu:%u", type, census.diplomaticRequests[type]);
-  }
-  std::printf("\n");
   std::fflush(stdout);
 }
 
