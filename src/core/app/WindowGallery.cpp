@@ -717,7 +717,7 @@ bool ShowColonistIsland(CMainInterface& ui, bool traderTip) {
 }
 
 std::vector<Shot> EnglandShots() {
-  return {
+  std::vector<Shot> shots = {
       // First, so that the squadrons meet in the first weeks of January,
       // before France's admiral gives his own orders for the month.
       {"34-western-squadron-in-battle",
@@ -826,17 +826,21 @@ std::vector<Shot> EnglandShots() {
       {"31-loan-to-austria", &ShowLoanToAustria},
       {"32-good-of-london", [](CMainInterface& ui) { return ShowProvince(ui, CapitalOf("ENG"), kWindowTradeGood); }},
       {"33-gold", [](CMainInterface& ui) { return ShowProvince(ui, GoldProvince(), kWindowTradeGood); }},
-      // The scroll stays open until the crossing's first shot shuts it.
-      {"44-event-scroll-second-page", &ShowEventScroll},
-      // Then the game runs on: the crossing and the battle in the summer,
+      // Then the game runs on: the crossing and the battle in the summer.
       {"35-kings-army-battle-fire", &ShowKingsBattle, std::nullopt,
        [](CMainInterface& ui) { return Landing().Ready(ui, true); }},
       {"36-kings-army-battle-shock", &ShowKingsBattle, std::nullopt,
        [](CMainInterface& ui) { return Landing().Ready(ui, false); }},
-      // and France's offer of Etaples in the autumn.
-      {"52-french-peace-offer-strip", &ShowFrenchOffer, CGameDate{0, 10, 1492}, &FrenchOfferWaits},
-      {"53-french-peace-offer-open", &OpenFirstPopup},
   };
+  // France's offer of Etaples comes in the autumn. The months to it take the
+  // gallery most of its time, so they run only when asked for.
+  if (std::getenv("QZ_GALLERY_AUTUMN") != nullptr) {
+    shots.push_back({"52-french-peace-offer-strip", &ShowFrenchOffer, CGameDate{0, 10, 1492}, &FrenchOfferWaits});
+    shots.push_back({"53-french-peace-offer-open", &OpenFirstPopup});
+  }
+  // Last: the scroll stays open over whatever would follow.
+  shots.push_back({"44-event-scroll-second-page", &ShowEventScroll});
+  return shots;
 }
 
 std::vector<Shot> CastileShots() {
