@@ -1,5 +1,5 @@
-# What the network game scripts share: waiting for the host's port, and
-# checking what each machine printed. Sourced; needs $work.
+# What the network game scripts share: starting a machine, waiting for the
+# host's port, and checking what each machine printed. Sourced; needs $work.
 
 # Prints the port the host's output names once it does (a minute at most);
 # fails with the host's errors when it never does.
@@ -31,4 +31,15 @@ require_same_state() {
   first="$(sed -n 's/^state //p' "$work/$1.out")"
   second="$(sed -n 's/^state //p' "$work/$2.out")"
   [[ "$first" == "$second" ]] || { echo "the machines end in different states" >&2; exit 1; }
+}
+
+# NAME SECONDS [VARIABLE=VALUE...]: one headless machine of $game on $data
+# with its own user folder, stopped after SECONDS; what it prints goes to
+# $work/NAME.out and $work/NAME.err.
+play_machine() {
+  local name="$1" limit="$2"
+  shift 2
+  mkdir -p "$work/$name"
+  env QZ_DATA="$data" QZ_USER="$work/$name" QUINTA_BACKEND=headless "$@" timeout "$limit" "$game" \
+    >"$work/$name.out" 2>"$work/$name.err"
 }

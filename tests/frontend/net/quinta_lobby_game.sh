@@ -35,8 +35,7 @@ done
 play() {  # NAME COUNTRY [VARIABLE=VALUE...]
   local name="$1" country="$2"
   shift 2
-  env QZ_DATA="$data" QZ_USER="$work/$name" QUINTA_BACKEND=headless QZ_SEED=7 \
-    QZ_COUNTRY="$country" QZ_DAYS="$days" QZ_PLAYERS=2 "$@" timeout 240 "$game" >"$work/$name.out" 2>"$work/$name.err"
+  play_machine "$name" 240 QZ_SEED=7 QZ_COUNTRY="$country" QZ_DAYS="$days" QZ_PLAYERS=2 "$@"
 }
 
 play host ENG QZ_HOST=0 QZ_SCENARIO=lobbytest.qzg &

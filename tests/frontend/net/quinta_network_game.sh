@@ -18,9 +18,7 @@ source "$(dirname "$0")/network_test_lib.sh"
 play() {  # NAME COUNTRY [VARIABLE=VALUE...]
   local name="$1" country="$2"
   shift 2
-  mkdir -p "$work/$name"
-  env QZ_DATA="$data" QZ_USER="$work/$name" QUINTA_BACKEND=headless QZ_SCENARIO=1492.qzg QZ_SEED=1 \
-    QZ_COUNTRY="$country" QZ_DAYS="$days" QZ_PLAYERS=2 "$@" timeout 240 "$game" >"$work/$name.out" 2>"$work/$name.err"
+  play_machine "$name" 240 QZ_SCENARIO=1492.qzg QZ_SEED=1 QZ_COUNTRY="$country" QZ_DAYS="$days" QZ_PLAYERS=2 "$@"
 }
 
 play host ENG QZ_HOST=0 &

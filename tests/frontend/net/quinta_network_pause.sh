@@ -19,10 +19,8 @@ source "$(dirname "$0")/network_test_lib.sh"
 play() {  # NAME COUNTRY [VARIABLE=VALUE...]
   local name="$1" country="$2"
   shift 2
-  mkdir -p "$work/$name"
-  env QZ_DATA="$data" QZ_USER="$work/$name" QUINTA_BACKEND=headless QZ_SCENARIO=1492.qzg QZ_SEED=5 \
-    QZ_COUNTRY="$country" QZ_DAYS=1 QZ_PACED="$seconds" QZ_PLAYERS=2 "$@" timeout 200 "$game" \
-    >"$work/$name.out" 2>"$work/$name.err"
+  play_machine "$name" 200 QZ_SCENARIO=1492.qzg QZ_SEED=5 QZ_COUNTRY="$country" QZ_DAYS=1 QZ_PACED="$seconds" \
+    QZ_PLAYERS=2 "$@"
 }
 
 # What both machines printed, for a failure.
