@@ -156,7 +156,7 @@ void CGameClock::Step() {
   // While an event is due, its time is dropped rather than saved up, so that
   // a burst of due events does not make the days race afterwards.
   const CQZEvent* top = GetScheduler().HeapTop();
-  const bool eventDue = top && !top->GetBody()->due.IsAfter(currentDate_);
+  const bool eventDue = (top && !top->GetBody()->due.IsAfter(currentDate_)) || GetScheduler().HoldsDayDecisions();
   // A game-tick count set back (SetDate with an earlier date) gives no time,
   // rather than a negative fraction that would freeze the days.
   const i32 gameElapsed = static_cast<i32>(gameTicks - gameTicksAtLastStep_);
