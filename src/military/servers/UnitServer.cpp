@@ -80,13 +80,13 @@ bool IsComputerCountry(const CCountry* country) {
 
 void DeleteUnitEverywhere(CUnit& unit) { RouteUnitIdEvent(CQZEVT_UNITDELETE, CountryId(unit.GetOwnerId()), unit.GetId()); }
 
+}  // namespace
+
 void SendMoraleToOthers(CUnit& unit) {
   auto event = std::make_unique<CUnitEvent<CUnitWordBody>>(CQZEVT_SET_RETREAT_MORALE, unit.GetId());
   event->Body().word = std::bit_cast<u32>(unit.morale);
   RouteEventRemoteNow(std::move(event));
 }
-
-}  // namespace
 
 UnitServerSeams& GetUnitServerSeams() {
   static UnitServerSeams seams;

@@ -31,6 +31,10 @@ struct UnitServerSeams {
 };
 UnitServerSeams& GetUnitServerSeams();
 
+// The host's month changes a unit's morale on the host alone; the other
+// machines take the new value from this message.
+void SendMoraleToOthers(CUnit& unit);
+
 class CUnitServer {
  public:
   static constexpr CObjectId kId = kUnitServerId;
