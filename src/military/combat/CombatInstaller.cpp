@@ -110,7 +110,7 @@ void RecoverBesiegedMorale(u32 countryId) {
       CLandUnit* garrison = siege ? siege->Fortress().Garrison() : nullptr;
       // The month runs on the host alone: the clients' garrisons take the
       // new morale from it, as the armies' do.
-      if (garrison && garrison->GetOwnerId() == countryId && garrison->RecoverMorale()) SendMoraleToOthers(*garrison);
+      if (garrison && garrison->GetOwnerId() == countryId && garrison->RecoverMorale()) ShareMonthlyMorale(*garrison);
     }
   }
 }

@@ -75,7 +75,7 @@ TEST_F(SiegeCombatTest, TheGarrisonFollowsTheWallsThePeopleAndTheGuns) {
 
 // The month's recovery runs on the host alone; the other machines take the
 // garrison's new morale from the host's message, as an army's.
-TEST_F(SiegeCombatTest, TheBesiegedGarrisonsMonthlyMoraleReachesTheOtherMachines) {
+TEST_F(SiegeCombatTest, TheBesiegedGarrisonsMonthlyMoraleReachesItsSiegeAndTheOtherMachines) {
   Walls(2.0f, 5000.0f);
   CSiegeCombat* siege = Besiege(20000.0f);
   ASSERT_NE(siege, nullptr);
@@ -97,6 +97,9 @@ TEST_F(SiegeCombatTest, TheBesiegedGarrisonsMonthlyMoraleReachesTheOtherMachines
     ++told;
   }
   EXPECT_EQ(told, 1u);
+  // As the message's handler does on the other machines, the siege's
+  // defending side takes the garrison's morale here too.
+  EXPECT_FLOAT_EQ(siege->Defender().morale, garrison->morale);
 }
 
 TEST_F(SiegeCombatTest, LevelTwoIsCoveredByFiveThousandAndBesiegedByTenThousand) {
