@@ -284,6 +284,33 @@ TEST_F(GameClockTest, DecisionsMadeInTheMonthAreRoutedAfterTheYearTurns) {
             (std::vector<u32>{CQZEVT_TIMER_MONTH, CQZEVT_TIMER_YEAR, CQZEVT_UNNAMED_177, CQZEVT_PING}));
 }
 
+// The state's own checks run once for each date the clock leaves, with that
+// date, before the new date's month: a frame that carries three dates runs
+// them three times, a frame without a date not at all.
+TEST_F(GameClockTest, TheDatesChecksRunOnceForEachDateLeftBeforeTheMonth) {
+  static std::vector<CGameDate> checked;
+  checked.clear();
+  GetClockHooks().dateDone = [] {
+    checked.push_back(GameClockDate());
+    Seen::allTypes.push_back(0);
+    RouteEventEverywhereNow(test::Plain(CQZEVT_PING, IdAll));  // a decision: after the date's work
+  };
+  GetRouterHooks().gameObject = [](CQZEvent& event) {
+    Seen::allTypes.push_back(event.GetType());
+    return kNotConsumed;
+  };
+  clock->SetDate({28, 4, 1600});
+  clock->AddDays(1);
+  clock->AddDays(0);  // moves nothing, checks nothing
+  clock->AddDays(1);
+  GetClockHooks().dateDone = nullptr;
+  EXPECT_EQ(checked, (std::vector<CGameDate>{{28, 4, 1600}, {29, 4, 1600}}));
+  EXPECT_EQ(clock->GetDate(), (CGameDate{0, 5, 1600}));
+  EXPECT_EQ(Seen::allTypes, (std::vector<u32>{0, 0, CQZEVT_TIMER_MONTH}));
+  GetScheduler().RouteAllDue();
+  EXPECT_EQ(Seen::allTypes, (std::vector<u32>{0, 0, CQZEVT_TIMER_MONTH, CQZEVT_PING, CQZEVT_PING}));
+}
+
 TEST_F(GameClockTest, AMonthChangeAnnouncesTheMonthOnly) {
   clock->SetDate({25, 4, 1600});
   clock->AddDays(3);

@@ -324,6 +324,47 @@ TEST_F(SchedulerTest, TheHostMarksEachDayDoneOnceWhenNothingIsDue) {
   EXPECT_EQ(sentDays.size(), 2u);
 }
 
+// A client routes what the host sends after its mark behind its own dated
+// events of the day, and what came before the mark ahead of them. So the
+// host decides before its first dated event of a day (tag 4, at once), or
+// holds the decision until it has routed every dated event of the day and
+// sent its mark (tag 5, made while tag 1 was routed; tag 6, a dated event
+// the host sends). The client's order then is the host's: 4, 1, 2, 5, 6.
+TEST_F(SchedulerTest, TheHostTakesWhatItDecidesInsideItsDayAfterItsMark) {
+  static std::vector<u32> sent;  // tags; the mark is 0
+  sent.clear();
+  GetSchedulerHooks().sendMessage = [](std::span<const u8> message) {
+    CEventBody head;
+    ASSERT_GE(message.size(), kPacketHeaderSize + sizeof head);
+    std::memcpy(&head, message.data() + kPacketHeaderSize, sizeof head);
+    sent.push_back(head.type == CQZEVT_TIMER_DATE ? 0 : head.receiver.id);
+  };
+  PlayNetworked(true);
+  scheduler.PostEvent(Dated(0, Tag(1), today), false);
+  scheduler.PostEvent(Dated(0, Tag(2), today), false);
+  PostEventEverywhereAt(Plain(CQZEVT_PING, Tag(6)), today);
+  RouteEventEverywhereNow(Plain(CQZEVT_PING, Tag(4)));
+  EXPECT_FALSE(scheduler.DefersHostDecisions());
+
+  std::unique_ptr<CQZEvent> first = scheduler.PopDueEvent();
+  ASSERT_EQ(TagOf(*first), 1u);
+  EXPECT_TRUE(scheduler.DefersHostDecisions());
+  RouteEventEverywhereNow(Plain(CQZEVT_PING, Tag(5)));  // decided while tag 1 is routed
+  std::vector<u32> order;
+  while (std::unique_ptr<CQZEvent> event = scheduler.PopDueEvent()) {
+    order.push_back(TagOf(*event));
+    RouteNow(std::move(event));
+  }
+  EXPECT_EQ(order, (std::vector<u32>{2, 5, 6}));
+  scheduler.SendOutgoingPackets();
+  EXPECT_EQ(sent, (std::vector<u32>{4, 0, 5, 6}));
+  EXPECT_TRUE(scheduler.IsEmpty());
+
+  // The next day decides at once again until its first dated event.
+  today.AddDays(1);
+  EXPECT_FALSE(scheduler.DefersHostDecisions());
+}
+
 TEST_F(SchedulerTest, PostingAtADateBeforeDayOneQueuesAsDueNow) {
   PostEventAt(Plain(0, Tag(1)), CGameDate(0, 0, 0));
   PostEventAt(Plain(0, Tag(2)), CGameDate(-3, 0, 0));

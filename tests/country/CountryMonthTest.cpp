@@ -341,8 +341,7 @@ TEST_F(CountryMonth, WithFourBankLoansANegativeTreasuryAsksTheHostForALoan) {
     country->loans.AddTail(loan);
   }
   country->treasury = -1.0f;
-  CPlainEvent tick(CQZEVT_TIMER_TICK_LOOP, kNullId);
-  country->OnTickLoop(tick);
+  country->OnDateDone();
   EXPECT_EQ(requests_.loans, std::vector<u32>{3});
   EXPECT_FLOAT_EQ(country->treasury, -1.0f);
 }
@@ -360,8 +359,12 @@ TEST_F(CountryMonth, WithFiveBankLoansTheCountryGoesBankrupt) {
   country->loans.AddTail(privateLoan);
   country->treasury = -1.0f;
   country->extendedLoans = 2;
+  // A frame leaves it: frames fall on different dates on each machine.
   CPlainEvent tick(CQZEVT_TIMER_TICK_LOOP, kNullId);
   country->OnTickLoop(tick);
+  EXPECT_FLOAT_EQ(country->treasury, -1.0f);
+  EXPECT_EQ(country->loans.GetCount(), 6u);
+  country->OnDateDone();
   EXPECT_TRUE(requests_.loans.empty());
   EXPECT_FLOAT_EQ(country->treasury, 0.0f);
   EXPECT_EQ(country->GetStability(), 0.0);  // from 3

@@ -15,6 +15,7 @@
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
+#include "country/state/GlobalState.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceServices.h"
 #include "world/provinces/ProvinceTable.h"
@@ -283,6 +284,24 @@ TEST_F(RelationFlags, AnAllianceExpiresAfterItsDateAndTheListDeletesIt) {
   EXPECT_EQ(DiplomacyLists().alliances.GetCount(), 1u);
   EXPECT_EQ(DiplomacyLists().alliances.GetFirst()->value, lasting);
   EXPECT_FALSE(Rel(1, 2).dynasticAlliance);
+}
+
+// Frames fall on different dates on each machine of a network game: an
+// alliance ends when a date is done, which every machine reaches alike.
+TEST_F(RelationFlags, AnAllianceEndsWhenTheDateIsDoneNotInAFrame) {
+  GetSchedulerHooks().currentDate = [] { return CGameDate(0, 0, 1500); };
+  CAlliance* alliance = AddAlliance(alliance_type::kDynastic, {1, 2});
+  alliance->expiry = CGameDate(0, 0, 1499);
+  CFixedBodyEvent tick(CQZEVT_TIMER_TICK_LOOP, IdAll);
+  GlobalState().HandleEvent(tick);
+  EXPECT_EQ(DiplomacyLists().alliances.GetCount(), 1u);
+
+  ASSERT_NE(GetClockHooks().dateDone, nullptr);  // the country area is installed
+  GetClockHooks().dateDone();
+  GetSchedulerHooks().currentDate = nullptr;
+  EXPECT_EQ(DiplomacyLists().alliances.GetCount(), 0u);
+  EXPECT_FALSE(Rel(1, 2).dynasticAlliance);
+  EXPECT_EQ(GetCountry(1)->lastPeace, CGameDate(0, 0, 1500));
 }
 
 TEST_F(RelationFlags, TheStrongestClaimLeadsAnAlliance) {

@@ -202,7 +202,7 @@ bool HostDecisionsHeld() { return heldDecisionDepth != 0; }
 
 int RouteEventEverywhereNow(std::unique_ptr<CQZEvent> event) {
   if (!event) return kNotConsumed;
-  if (HostDecisionsHeld()) {
+  if (HostDecisionsHeld() || GetScheduler().DefersHostDecisions()) {
     PostEventEverywhereNow(std::move(event));
     return kNotConsumed;
   }

@@ -36,6 +36,13 @@ CScheduler& GetScheduler() {
 
 void CScheduler::PostEvent(std::unique_ptr<CQZEvent> event, bool immediate) {
   if (!event) return;
+  // The clock's next date is not a decision: it comes once the day is done.
+  // What a date holds back (CHostDecisionHold) follows that date at once.
+  if (immediate && event->toNetwork != 0 && event->toLocal != 0 && event->GetType() != CQZEVT_TIMER_DATE &&
+      !HostDecisionsHeld() && DefersHostDecisions()) {
+    dayDecisions_.push_back(std::move(event));
+    return;
+  }
   if (!immediate && !event->GetBody()->due.IsDueNow()) {
     if (event->GetBody()->receiver.kind == IdKind::kAgent) {
       agentHeap_.Push(std::move(event));
@@ -75,6 +82,10 @@ bool IsHostDayMarker(const CQZEvent& event) {
 }
 
 }  // namespace
+
+bool CScheduler::DefersHostDecisions() const {
+  return MarksDaysForClients() && datedDay_ == CurrentGameDate();
+}
 
 void CScheduler::TakeHostDayMarkers() {
   while (!received_.empty() && IsHostDayMarker(*received_.front())) {
@@ -116,9 +127,20 @@ std::unique_ptr<CQZEvent> CScheduler::PopDueEvent() {
   // machine's own dated events of that day; the host's next date waits for
   // them, and ends the host's day as a mark would.
   if (!received_.empty() && received_.front()->GetType() != CQZEVT_TIMER_DATE) return PopFront(received_);
-  if (std::unique_ptr<CQZEvent> dated = PopDueDated(!following || !received_.empty())) return dated;
+  while (std::unique_ptr<CQZEvent> dated = PopDueDated(!following || !received_.empty())) {
+    if (!MarksDaysForClients()) return dated;
+    // A dated event the host sends is a decision of its own: after the
+    // first dated event of a day it waits for the day's end like the rest.
+    if (dated->toNetwork != 0 && DefersHostDecisions()) {
+      dayDecisions_.push_back(std::move(dated));
+      continue;
+    }
+    datedDay_ = CurrentGameDate();
+    return dated;
+  }
   if (!received_.empty()) return PopFront(received_);
   MarkDayDoneForClients();
+  if (!dayDecisions_.empty()) return PopFront(dayDecisions_);
   return nullptr;
 }
 
@@ -201,6 +223,7 @@ void CScheduler::ForEachEvent(const std::function<void(CQZEvent&)>& function) co
   // Indexed, so that a function that posts cannot invalidate the walk.
   for (std::size_t i = 0; i < queue_.size(); ++i) function(*queue_[i]);
   for (std::size_t i = 0; i < received_.size(); ++i) function(*received_[i]);
+  for (std::size_t i = 0; i < dayDecisions_.size(); ++i) function(*dayDecisions_[i]);
   heap_.ForEach(function);
   agentHeap_.ForEach(function);
 }
@@ -224,7 +247,7 @@ u32 CScheduler::RemoveMatchingEvents(u32 type, const CObjectId& receiver,
     return event.GetType() == type && event.GetBody()->receiver == receiver && (!predicate || predicate(event));
   };
   u32 removed = 0;
-  for (auto* list : {&queue_, &received_}) {
+  for (auto* list : {&queue_, &received_, &dayDecisions_}) {
     removed += static_cast<u32>(std::erase_if(*list, [&](const std::unique_ptr<CQZEvent>& e) { return matches(*e); }));
   }
   return removed + heap_.RemoveIf(matches);
@@ -233,12 +256,14 @@ u32 CScheduler::RemoveMatchingEvents(u32 type, const CObjectId& receiver,
 void CScheduler::Clear() {
   queue_.clear();
   received_.clear();
+  dayDecisions_.clear();
   heap_.Clear();
   agentHeap_.Clear();
   outgoing_.clear();
   refused_ = 0;
   hostDayDone_ = CGameDate{};
   markedDay_ = CGameDate{};
+  datedDay_ = CGameDate{};
 }
 
 std::vector<u64> CScheduler::HeapWalk() const {

@@ -76,7 +76,16 @@ class CScheduler {
   // what they do never changes how the game's own events are laid out, so a
   // loaded game, whose agents start afresh, routes the game's events in the
   // order the saved one would.
+  // On the host of a running networked game, an event for every machine
+  // posted due now after the host routed a dated event of today (a decision
+  // made inside the day) waits until the host has routed all its dated
+  // events of today and marked the day done (DefersHostDecisions).
   void PostEvent(std::unique_ptr<CQZEvent> event, bool immediate);
+  // The host of a running networked game has routed a dated event of today:
+  // a client routes what the host sends after its day mark behind its own
+  // dated events of the day, so the host takes what it decides from here on
+  // in that place too, whichever of its own dated events it came from.
+  bool DefersHostDecisions() const;
 
   // A client's event from the host, due now (core/packets/PacketBridge.h).
   // The host routed it, and the events it sent before, in its order; what
@@ -88,7 +97,8 @@ class CScheduler {
   // new date while a heap's top is due; else the earlier of the two heaps'
   // tops (the game's on a tie) when today is on or after its due date (on a
   // client, of today only once the host's day is marked done); else the next
-  // received event; else null, and the host marks its day done.
+  // received event; else the host marks its day done and takes the decisions
+  // it held for the day's end, in order; else null.
   std::unique_ptr<CQZEvent> PopDueEvent();
   // The heap's top whatever its date.
   std::unique_ptr<CQZEvent> Pop() { return heap_.Pop(); }
@@ -156,8 +166,11 @@ class CScheduler {
   u32 HeapCount() const { return heap_.Count(); }
   bool HeapIsEmpty() const { return heap_.IsEmpty(); }
   u32 Count() const {
-    return heap_.Count() + agentHeap_.Count() + static_cast<u32>(queue_.size() + received_.size());
+    return heap_.Count() + agentHeap_.Count() +
+           static_cast<u32>(queue_.size() + received_.size() + dayDecisions_.size());
   }
+  // Decisions the host holds for the end of today (see PostEvent).
+  bool HoldsDayDecisions() const { return !dayDecisions_.empty(); }
   // Dated events waiting for the computer players' agents.
   u32 AgentHeapCount() const { return agentHeap_.Count(); }
   // Routes the agents' dated events that are due, and nothing else (the
@@ -169,7 +182,7 @@ class CScheduler {
   void ForEachAgentEvent(const std::function<void(CQZEvent&)>& function) const { agentHeap_.ForEach(function); }
   bool ArrangeAgentHeap(const std::vector<u64>& walk) { return agentHeap_.Arrange(walk); }
   bool IsEmpty() const { return Count() == 0; }
-  bool QueueIsEmpty() const { return queue_.empty() && received_.empty(); }
+  bool QueueIsEmpty() const { return queue_.empty() && received_.empty() && dayDecisions_.empty(); }
   u32 InputCount() const { return static_cast<u32>(input_.size()); }
   const std::vector<std::unique_ptr<CPacketEvent>>& OutgoingPackets() const { return outgoing_; }
 
@@ -184,11 +197,13 @@ class CScheduler {
   CEventHeap agentHeap_;
   std::deque<std::unique_ptr<CQZEvent>> queue_;
   std::deque<std::unique_ptr<CQZEvent>> received_;
+  std::deque<std::unique_ptr<CQZEvent>> dayDecisions_;  // the host's, for the end of today
   std::vector<std::unique_ptr<CPacketEvent>> outgoing_;
   std::vector<std::unique_ptr<CQZEvent>> input_;
   u32 refused_ = 0;
   CGameDate hostDayDone_;  // a client: the last day the host marked done
   CGameDate markedDay_;    // the host: the last day it marked done
+  CGameDate datedDay_;     // the host: the last day it routed a dated event of
 };
 
 // The one scheduler of the program.

@@ -156,7 +156,7 @@ void CGameClock::Step() {
   // While an event is due, its time is dropped rather than saved up, so that
   // a burst of due events does not make the days race afterwards.
   const CQZEvent* top = GetScheduler().HeapTop();
-  const bool eventDue = top && !top->GetBody()->due.IsAfter(currentDate_);
+  const bool eventDue = (top && !top->GetBody()->due.IsAfter(currentDate_)) || GetScheduler().HoldsDayDecisions();
   // A game-tick count set back (SetDate with an earlier date) gives no time,
   // rather than a negative fraction that would freeze the days.
   const i32 gameElapsed = static_cast<i32>(gameTicks - gameTicksAtLastStep_);
@@ -171,6 +171,17 @@ void CGameClock::Step() {
 }
 
 void CGameClock::AddDays(u32 days) {
+  if (days == 0) return;
+  // A client takes what the host decides in these months and years, and in
+  // the checks of the date being left, only after the date has done its own
+  // work there (its ledgers rolled over, every country's month run); the
+  // host then takes them at the same point.
+  const CHostDecisionHold hold;
+  // A frame falls on a different date on each machine of a network game, and
+  // a frame may carry several dates when a machine catches up. The state's
+  // own checks (a bankruptcy, the end of an alliance) therefore run here,
+  // where every machine has routed exactly the same events.
+  if (const auto done = GetClockHooks().dateDone) done();
   const CGameDate before = currentDate_;
   // 64 bits: a day count from a packet may be anything.
   const i64 target = static_cast<i64>(currentDate_.DayNumber()) + days;
@@ -180,10 +191,6 @@ void CGameClock::AddDays(u32 days) {
   }
   currentDate_ = target < kFirstGameDate.DayNumber() ? kFirstGameDate
                                                      : CGameDate::FromDayNumber(static_cast<i32>(target));
-  // A client takes what the host decides in these months and years only
-  // after the date has done its own work there (its ledgers rolled over,
-  // every country's month run); the host then takes them at the same point.
-  const CHostDecisionHold hold;
   if (currentDate_.month != before.month) {
     RouteNow(std::make_unique<CDateChangeEvent>(CQZEVT_TIMER_MONTH, currentDate_));
   }

@@ -58,6 +58,9 @@ struct ClockHooks {
   bool (*isGameHeld)() = nullptr;      // the game object's hold flag
   bool (*isPaused)() = nullptr;        // the local player's pause control
   CGameDate (*startDate)() = nullptr;  // the global game state's start date
+  // The checks of the game's state that every machine makes once the date
+  // being left has done all its work, before the clock moves on (see AddDays).
+  void (*dateDone)() = nullptr;
 };
 ClockHooks& GetClockHooks();
 

@@ -253,23 +253,28 @@ void CCountry::GoBankrupt() {
   if (IsHost()) CheckRevolts(0);
 }
 
+// The host alone judges missions, and what it finds reaches every machine
+// as its own events, so a frame is early enough and no machine differs.
 int CCountry::OnTickLoop(CQZEvent&) {
+  if (IsHost()) CheckActiveMissions();
+  return kNotConsumed;
+}
+
+void CCountry::OnDateDone() {
   const bool atWar = relations && relations->IsAtWarWithAnybody();
   if (atWar) {
     war = CurrentGameDate();
   } else {
     lastPeace = CurrentGameDate();
   }
-  if (IsHost()) CheckActiveMissions();
-  if (treasury >= 0.0f || !IsRealCountry(countryId_)) return kNotConsumed;
+  if (treasury >= 0.0f || !IsRealCountry(countryId_)) return;
   ConsiderReligionChange();
   if (CanTakeLoan()) {
     // The host asks its own manager; a client leaves it to the host.
     if (IsHost()) RequestLoan();
-    return kNotConsumed;
+    return;
   }
   GoBankrupt();
-  return kNotConsumed;
 }
 
 int CCountry::OnGameStarted(CQZEvent& event) {

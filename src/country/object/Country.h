@@ -751,6 +751,10 @@ class CCountry : public CNamedObject {
   virtual int OnTimerMonth(CQZEvent& event);
   virtual int OnTimerYear(CQZEvent& event);
   virtual int OnTickLoop(CQZEvent& event);
+  // Once a date's work is done, on every machine at the same point (the
+  // clock's dateDone): the war and peace dates are stamped, and a treasury
+  // below 0 asks for a loan or goes bankrupt.
+  void OnDateDone();
   virtual int OnUnitDelete(CQZEvent& event);
   virtual int OnUnitLosses(CQZEvent& event);
   virtual int OnRenameObject(CQZEvent& event);

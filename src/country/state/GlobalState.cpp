@@ -129,7 +129,9 @@ int CGlobalState::HandleEvent(CQZEvent& event) {
     case CQZEVT_GAME_STARTED: OnGameStarted(); break;
     default: break;
   }
-  DiplomacyLists().alliances.OfferEvent(event);
+  // An alliance's end is checked when a date is done (DateDone), not in a
+  // frame: frames fall on different dates on different machines.
+  if (event.GetType() != CQZEVT_TIMER_TICK_LOOP) DiplomacyLists().alliances.OfferEvent(event);
   return 0;
 }
 

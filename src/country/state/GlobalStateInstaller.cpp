@@ -2,6 +2,7 @@
 // areas built before them.
 #include <algorithm>
 
+#include "core/events/EventClasses.h"
 #include "core/events/Router.h"
 #include "core/keywords/ValueNode.h"
 #include "core/saves/SaveGameHooks.h"
@@ -30,6 +31,16 @@ int ReadGlobalData(CStatementReader& reader) { return GlobalState().Read(reader)
 int WriteGlobalData(const SectionEmit& emit) { return emit(GlobalState().Write()); }
 
 CGameDate StartDate() { return GlobalState().startDate; }
+
+// Countries by id, then the alliances in their list's order: the same on
+// every machine.
+void DateDone() {
+  for (u32 id = 1; id < kCountrySlots; ++id) {
+    if (CCountry* country = GetCountry(id)) country->OnDateDone();
+  }
+  CFixedBodyEvent tick(CQZEVT_TIMER_TICK_LOOP, IdAll);
+  DiplomacyLists().alliances.OfferEvent(tick);
+}
 
 bool AtWarWith(const CCountry* country, u32 otherId) { return country && country->IsAtWarWith(otherId); }
 
@@ -73,6 +84,7 @@ void InstallGlobalState() {
   GetSaveGameHooks().readGlobalData = &ReadGlobalData;
   GetSaveGameHooks().writeGlobalData = &WriteGlobalData;
   GetClockHooks().startDate = &StartDate;
+  GetClockHooks().dateDone = &DateDone;
   GetProvinceServices().isAtWarWith = &AtWarWith;
   GetProvinceServices().isOnSameSide = &OnSameSide;
   GetReligionHooks().isFantasyMode = &IsFantasyMode;

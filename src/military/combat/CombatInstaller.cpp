@@ -108,7 +108,9 @@ void RecoverBesiegedMorale(u32 countryId) {
     for (CCombat* combat : CombatsIn(province)) {
       CSiegeCombat* siege = combat->AsSiege();
       CLandUnit* garrison = siege ? siege->Fortress().Garrison() : nullptr;
-      if (garrison && garrison->GetOwnerId() == countryId) garrison->RecoverMorale();
+      // The month runs on the host alone: the clients' garrisons take the
+      // new morale from it, as the armies' do.
+      if (garrison && garrison->GetOwnerId() == countryId && garrison->RecoverMorale()) ShareMonthlyMorale(*garrison);
     }
   }
 }

@@ -80,13 +80,18 @@ bool IsComputerCountry(const CCountry* country) {
 
 void DeleteUnitEverywhere(CUnit& unit) { RouteUnitIdEvent(CQZEVT_UNITDELETE, CountryId(unit.GetOwnerId()), unit.GetId()); }
 
-void SendMoraleToOthers(CUnit& unit) {
+}  // namespace
+
+void ShareMonthlyMorale(CUnit& unit) {
+  // As the other machines' handler of the message does, a defender's siege
+  // takes its side's morale again.
+  if (unit.GetSiege() && unit.siegeAttacker == 0) {
+    if (const auto refresh = GetUnitHooks().refreshSiegeMorale) refresh(unit.GetSiege());
+  }
   auto event = std::make_unique<CUnitEvent<CUnitWordBody>>(CQZEVT_SET_RETREAT_MORALE, unit.GetId());
   event->Body().word = std::bit_cast<u32>(unit.morale);
   RouteEventRemoteNow(std::move(event));
 }
-
-}  // namespace
 
 UnitServerSeams& GetUnitServerSeams() {
   static UnitServerSeams seams;
@@ -369,7 +374,7 @@ void CUnitServer::MonthlyPassFor(u32 countryId) {
     }
     if (unit->finishIgnored) return;
     if (unit->IsFighting() && !unit->IsCoveringSiege() && !unit->IsBesieging()) return;
-    if (unit->RecoverMorale()) SendMoraleToOthers(*unit);
+    if (unit->RecoverMorale()) ShareMonthlyMorale(*unit);
   });
   country.units.SetBusy(false);
   country.units.PurgeRemoved();

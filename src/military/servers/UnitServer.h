@@ -31,6 +31,11 @@ struct UnitServerSeams {
 };
 UnitServerSeams& GetUnitServerSeams();
 
+// The host's month changes a unit's morale on the host alone: the siege it
+// defends takes its side's morale again, and the other machines take the
+// new value from the host's message, whose handler does the same.
+void ShareMonthlyMorale(CUnit& unit);
+
 class CUnitServer {
  public:
   static constexpr CObjectId kId = kUnitServerId;

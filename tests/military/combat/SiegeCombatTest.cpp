@@ -2,8 +2,14 @@
 // storm, the monthly roll, the walls' last level and the city's people.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "CombatFixture.h"
+#include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
+#include "core/events/Scheduler.h"
+#include "military/servers/UnitServer.h"
+#include "military/units/UnitEventBodies.h"
 #include "support/TestSupport.h"
 #include "country/economy/EconomyTables.h"
 #include "country/economy/TechBase.h"
@@ -65,6 +71,35 @@ TEST_F(SiegeCombatTest, TheGarrisonFollowsTheWallsThePeopleAndTheGuns) {
     england->units.Each([this](CNamedObject* unit) { england->DeleteUnit(static_cast<CUnit*>(unit)->GetId()); });
     GetScheduler().RouteAllDue();
   }
+}
+
+// The month's recovery runs on the host alone; the other machines take the
+// garrison's new morale from the host's message, as an army's.
+TEST_F(SiegeCombatTest, TheBesiegedGarrisonsMonthlyMoraleReachesItsSiegeAndTheOtherMachines) {
+  Walls(2.0f, 5000.0f);
+  CSiegeCombat* siege = Besiege(20000.0f);
+  ASSERT_NE(siege, nullptr);
+  CLandUnit* garrison = siege->Fortress().Garrison();
+  ASSERT_NE(garrison, nullptr);
+  garrison->morale = 0.0f;
+  GetScheduler().SendOutgoingPackets();
+  GetScheduler().Clear();
+  ASSERT_NE(GetUnitServerSeams().recoverBesiegedMorale, nullptr);
+  GetUnitServerSeams().recoverBesiegedMorale(france->GetCountryId());
+  ASSERT_GT(garrison->morale, 0.0f);
+  u32 told = 0;
+  for (const auto& packet : GetScheduler().OutgoingPackets()) {
+    if (packet->GetType() != CQZEVT_SET_RETREAT_MORALE) continue;
+    const auto* body = BodyOf<CUnitWordBody>(*packet);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->head.receiver, garrison->GetId());
+    EXPECT_FLOAT_EQ(std::bit_cast<f32>(body->word), garrison->morale);
+    ++told;
+  }
+  EXPECT_EQ(told, 1u);
+  // As the message's handler does on the other machines, the siege's
+  // defending side takes the garrison's morale here too.
+  EXPECT_FLOAT_EQ(siege->Defender().morale, garrison->morale);
 }
 
 TEST_F(SiegeCombatTest, LevelTwoIsCoveredByFiveThousandAndBesiegedByTenThousand) {
