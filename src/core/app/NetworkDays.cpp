@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 #include <thread>
 
@@ -23,7 +24,11 @@
 #include "frontend/net/NetSession.h"
 #include "platform/drawables/ChatDisplay.h"
 #include "reports/console/Console.h"
+#include "core/events/Scheduler.h"
+#include "core/input/InputEvents.h"
 #include "reports/messages/PauseControl.h"
+#include "reports/network/PlayerLagDialog.h"
+#include "ui/toolkit/Button.h"
 #include "ui/toolkit/WindowFrame.h"
 
 namespace qz {
@@ -32,8 +37,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The lobby and the handshake wait for the other processes; a game whose
-// peers never come ends here.
-constexpr auto kStartPatience = std::chrono::seconds(60);
+// peers never come ends here (a loaded machine may take minutes).
+constexpr auto kStartPatience = std::chrono::seconds(180);
 // How long a client waits for the host's next packet before it gives up.
 constexpr auto kClientPatience = std::chrono::seconds(120);
 // A host holds its days back while a client has this much still to read.
@@ -157,16 +162,59 @@ void RunConsoleLines() {
   }
 }
 
+// The button of the player lag dialog QZ_LAG_PRESS names ("save", "drop"
+// or "wait"); null for none.
+CButton* LagButtonNamed(const CPlayerLagDialog& dialog) {
+  const char* press = std::getenv("QZ_LAG_PRESS");
+  const std::string_view name = press ? press : "";
+  if (name == "save") return dialog.SaveQuitButton();
+  if (name == "drop") return dialog.DropButton();
+  if (name == "wait") return dialog.WaitButton();
+  return nullptr;
+}
+
+// The player presses QZ_LAG_PRESS's button once the dialog has been open
+// two seconds, and once it takes clicks: a click at its middle, through
+// the input queue as the mouse's would come.
+void PressLagButton(i64 second, i64 openedAt, bool& pressed) {
+  const CPlayerLagDialog* dialog = CurrentPlayerLagDialog();
+  CButton* button = dialog ? LagButtonNamed(*dialog) : nullptr;
+  if (pressed || !button || button->disabled || second < openedAt + 2) return;
+  pressed = true;
+  for (const u32 type : {CQZEVT_MOUSEMOVE, CQZEVT_MOUSELBDOWN, CQZEVT_MOUSELBUP}) {
+    auto click = std::make_unique<CInputEvent>(type, IdAll);
+    click->Input().x = button->x + button->GetWidth() / 2;
+    click->Input().y = button->y + button->GetHeight() / 2;
+    GetScheduler().AddInputEvent(std::move(click));
+  }
+  std::printf("lag pressed %s at %lld\n", std::getenv("QZ_LAG_PRESS"), static_cast<long long>(second));
+}
+
+// The game's end as this machine shows it: "game ended at date D winner W"
+// (-1: nobody won).
+std::function<void()> gShowEndOfGame;
+
+void PrintGameEnd() {
+  const auto winner = GetFrameHooks().gameWinner;
+  std::printf("game ended at date %d winner %d\n", DayNumber(), winner ? static_cast<i32>(winner()) : 0);
+  std::fflush(stdout);
+  if (gShowEndOfGame) gShowEndOfGame();
+}
+
 // Real time: the wall clock's 15 ms ticks go to the game clock frame by
 // frame, whatever a stop in between did to them.
 i32 PacedDays(CHeadlessRun& run, u32 seconds) {
   gShownChat = GetChatHooks().addToMessageLog;
   GetChatHooks().addToMessageLog = &PrintChat;
+  gShowEndOfGame = GetFrameHooks().showEndOfGame;
+  GetFrameHooks().showEndOfGame = &PrintGameEnd;
   const i32 first = DayNumber();
   const auto began = Clock::now();
   auto fed = began;
   i64 secondShown = -1;
+  i64 lagOpenedAt = 0;
   bool lag = false;
+  bool pressed = false;
   while (GameClock() && SessionOpen() && Clock::now() - began < std::chrono::seconds(seconds)) {
     const auto now = Clock::now();
     const i64 ticks = std::chrono::duration_cast<std::chrono::milliseconds>(now - fed).count() / kClockIntervalMs;
@@ -175,8 +223,11 @@ i32 PacedDays(CHeadlessRun& run, u32 seconds) {
     const i64 second = std::chrono::duration_cast<std::chrono::seconds>(now - began).count();
     if (App().lagDialogShown != lag) {
       lag = App().lagDialogShown;
+      lagOpenedAt = second;
+      pressed = false;
       std::printf("lag %s at %lld date %d\n", lag ? "open" : "closed", static_cast<long long>(second), DayNumber());
     }
+    if (lag) PressLagButton(second, lagOpenedAt, pressed);
     if (second != secondShown) {
       if (second == kConsoleSecond) RunConsoleLines();
       if (PauseAskedAt(second)) PostPlayerPauseEverywhere();
