@@ -96,6 +96,10 @@ os::SessionSettings GameSessionSettings(u16 port) {
   settings.version = kSessionDataVersion;
   settings.checksum = VersionRecord().dataChecksum;
   settings.port = port;
+  // A player who stops answering is the game's to judge: its lag dialog
+  // waits as long as the others wish, and the host drops the player. The
+  // connection goes by itself only after far longer than any wait.
+  settings.silenceLimitMs = kSessionSilenceLimitMs;
   return settings;
 }
 
