@@ -201,13 +201,18 @@ void PrintGameEnd() {
   if (gShowEndOfGame) gShowEndOfGame();
 }
 
-// Real time: the wall clock's 15 ms ticks go to the game clock frame by
-// frame, whatever a stop in between did to them.
-i32 PacedDays(CHeadlessRun& run, u32 seconds) {
+// Chat lines and the game's end are printed from the start on: a machine
+// still loading hears what a faster one says at its second 2.
+void PrintChatAndEnd() {
   gShownChat = GetChatHooks().addToMessageLog;
   GetChatHooks().addToMessageLog = &PrintChat;
   gShowEndOfGame = GetFrameHooks().showEndOfGame;
   GetFrameHooks().showEndOfGame = &PrintGameEnd;
+}
+
+// Real time: the wall clock's 15 ms ticks go to the game clock frame by
+// frame, whatever a stop in between did to them.
+i32 PacedDays(CHeadlessRun& run, u32 seconds) {
   const i32 first = DayNumber();
   const auto began = Clock::now();
   auto fed = began;
@@ -229,8 +234,11 @@ i32 PacedDays(CHeadlessRun& run, u32 seconds) {
     }
     if (lag) PressLagButton(second, lagOpenedAt, pressed);
     if (second != secondShown) {
-      if (second == kConsoleSecond) RunConsoleLines();
-      if (PauseAskedAt(second)) PostPlayerPauseEverywhere();
+      // A loaded machine may skip a second: what was due in it comes now.
+      if (secondShown < kConsoleSecond && second >= kConsoleSecond) RunConsoleLines();
+      for (i64 at = secondShown + 1; at <= second; ++at) {
+        if (PauseAskedAt(at)) PostPlayerPauseEverywhere();
+      }
       PrintPause(second);
       secondShown = second;
       std::printf("at %lld date %d\n", static_cast<long long>(second), DayNumber());
@@ -248,6 +256,7 @@ int RunNetworkDays(CHeadlessRun& run, u32 days) {
   // Days as fast as they go keep no time between the machines: the host's
   // clock runs far ahead of a client's, so nobody's silence means lag there.
   if (paced == 0) GetFrameHooks().checkLag = nullptr;
+  if (paced > 0) PrintChatAndEnd();
   if (!WaitForTheGame(run)) {
     std::fprintf(stderr, "the network game did not start\n");
     run.Finish();

@@ -52,6 +52,7 @@ wait_for_line host "^console: .*FRA" 5
 for name in host first second; do wait_for_line "$name" "^chat: .*greetings" 20; done
 # Each group's line reached its member alone.
 wait_for_line first "^chat: .*allied" 20
+wait_for_line first "^console: .*player added to group %550#2" 5
 wait_for_line second "^chat: .*iberian" 20
 sleep 2
 for unheard in host:allied second:allied host:iberian first:iberian; do
