@@ -20,6 +20,7 @@ void DecodeBody(const FrameHeader& header, const std::vector<u8>& payload) {
     case FrameKind::kRefuse: (void)DecodeU32(payload); break;
     case FrameKind::kPlayerCreated: (void)DecodeName(payload); break;
     case FrameKind::kSessionInfo: (void)DecodeSessionInfo(payload); break;
+    case FrameKind::kDataTo: (void)DecodeDataTo(payload); break;
     default: break;
   }
 }

@@ -9,6 +9,7 @@
 #include "core/files/TextDB.h"
 #include "country/economy/EconomyHooks.h"
 #include "country/object/MessageSlots.h"
+#include "country/object/TagTable.h"
 #include "reports/messages/MessageCenter.h"
 #include "reports/messages/MessageTypes.h"
 #include "support/TestSupport.h"
@@ -116,6 +117,24 @@ TEST(MessageSlots, ARevoltAbroadNamesWhomTheRebelsRoseAgainst) {
   EXPECT_EQ(gSlotLines[0].type, 120);
   GetMessageCenterHooks() = savedCenter;
   GetEconomyHooks() = savedEconomy;
+  GetUiHooks() = savedUi;
+  ResetMessageTypeTable();
+  SetDataRoot(previousRoot);
+}
+
+// The interface names countries by their display names; an id of no
+// country has none.
+TEST(MessageSlots, TheInterfaceNamesCountriesByTheirDisplayNames) {
+  const UiHooks savedUi = GetUiHooks();
+  const auto previousRoot = DataRoot();
+  SetDataRoot(test::TestDataDir());
+  TextDB().Load(0);
+  GetUiHooks().countryName = nullptr;
+  InstallMessages();
+  ASSERT_NE(GetUiHooks().countryName, nullptr);
+  EXPECT_STREQ(UiCountryName(static_cast<i32>(TagToCountryId("ENG"))), "England");
+  EXPECT_STREQ(UiCountryName(static_cast<i32>(TagToCountryId("POR"))), "Portugal");
+  for (const i32 none : {-1, 0, 99, 1000}) EXPECT_EQ(UiCountryName(none), nullptr) << none;
   GetUiHooks() = savedUi;
   ResetMessageTypeTable();
   SetDataRoot(previousRoot);

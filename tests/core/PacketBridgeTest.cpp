@@ -378,5 +378,30 @@ TEST_F(PacketBridgeTest, WhatAPeerMaySendDependsOnWhoItIs) {
   EXPECT_EQ(GetTrustRule(100000), TrustRule::kHostOnly);
 }
 
+// A client's end of the game is a request the host alone takes, and only
+// through its own hook; another client drops it.
+TEST_F(PacketBridgeTest, AClientsEndOfTheGameGoesToTheHostsSaveAndQuit) {
+  static bool host = false;
+  static std::vector<u32> taken;
+  taken.clear();
+  GetRouterHooks().isHost = [] { return host; };
+  GetPeerRequestHooks().runSaveAndQuit = [](const CQZEvent& event, const CPacketSender& from) {
+    taken.push_back(from.player);
+    return event.GetType() == CQZEVT_GAME_WINNER;
+  };
+  const CPacketSender client{2, false, 5};
+  const Bytes end = MessageFor(HeadOnly(CQZEVT_GAME_WINNER, 24));
+  GetScheduler().Clear();
+  EXPECT_FALSE(ReceiveMessage(end, client));  // another client: not the host's word
+  EXPECT_TRUE(ReceiveMessage(end, CPacketSender{}));  // the host's end everywhere
+  EXPECT_EQ(GetScheduler().PopDueEvent()->GetType(), CQZEVT_GAME_WINNER);
+  host = true;
+  EXPECT_TRUE(ReceiveMessage(end, client));
+  EXPECT_EQ(taken, std::vector<u32>{2});
+  EXPECT_EQ(GetScheduler().PopDueEvent(), nullptr);  // the request itself ends nothing
+  GetPeerRequestHooks().runSaveAndQuit = nullptr;
+  EXPECT_FALSE(ReceiveMessage(end, client));
+}
+
 }  // namespace
 }  // namespace qz

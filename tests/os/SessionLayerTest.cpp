@@ -332,5 +332,62 @@ TEST_F(SessionLayerTest, GroupsHoldKnownPlayersOnceAndForgetLeavers) {
   EXPECT_EQ(host.GroupMembers(group), nullptr);
 }
 
+// A chat group's line from the host and from a client reaches the listed
+// players alone, each once, and never its sender.
+TEST_F(SessionLayerTest, APacketForSomePlayersReachesThemAlone) {
+  CSessionLayer& host = MakeHost();
+  CSessionLayer& a = AddClient("Anne");
+  CSessionLayer& b = AddClient("Bertrand");
+  CSessionLayer& c = AddClient("Catalina");
+  ASSERT_TRUE(PumpUntil([&] { return a.EnumPlayers().size() == 4 && b.EnumPlayers().size() == 4; }));
+  std::vector<CSessionLayer*> layers = {&host, &a, &b, &c};
+  for (CSessionLayer* layer : layers) Drain(*layer);
+  struct Case {
+    const char* what;
+    CSessionLayer* sender;
+    std::vector<u32> to;
+    std::vector<u32> reached;  // the local ids that get it
+  };
+  const Case cases[] = {
+      {"host to a client", &host, {3}, {3}},
+      {"client to another client", &a, {4}, {4}},
+      {"client to the host and a client, one twice", &b, {1, 4, 4}, {1, 4}},
+      {"client to itself and the host", &c, {4, 1}, {1}},
+  };
+  u32 number = 100;
+  for (const Case& k : cases) {
+    ASSERT_TRUE(k.sender->SendTo(Numbered(number), k.to)) << k.what;
+    std::vector<u32> reached;
+    PumpUntil([&] {
+      for (CSessionLayer* layer : layers) {
+        for (const SessionMessage& m : Drain(*layer)) {
+          if (m.from == 0) continue;
+          EXPECT_EQ(m.from, k.sender->LocalPlayer()) << k.what;
+          EXPECT_EQ(NumberOf(m.data), number) << k.what;
+          reached.push_back(layer->LocalPlayer());
+        }
+      }
+      return false;
+    }, 200);
+    std::sort(reached.begin(), reached.end());
+    EXPECT_EQ(reached, k.reached) << k.what;
+    ++number;
+  }
+  EXPECT_FALSE(a.SendTo(Numbered(1), {}));
+  EXPECT_FALSE(a.SendTo(Numbered(1), std::vector<u32>(17, 1)));
+  EXPECT_EQ(host.DroppedPeers(), 0u);
+}
+
+// A list the host cannot read drops the peer that sent it.
+TEST_F(SessionLayerTest, AMalformedListOfPlayersDropsItsSender) {
+  CSessionLayer& host = MakeHost();
+  CSocket raw = RawPeer();
+  WriteAll(raw, EncodeFrame(FrameKind::kHello, 0, EncodeHello({LayerSettings().application, 125, 0, "Liar"})));
+  ASSERT_TRUE(PumpUntil([&] { return host.EnumPlayers().size() == 2; }));
+  WriteAll(raw, EncodeFrame(FrameKind::kDataTo, 2, EncodeU32(3)));
+  ASSERT_TRUE(PumpUntil([&] { return host.EnumPlayers().size() == 1; }));
+  EXPECT_EQ(host.DroppedPeers(), 1u);
+}
+
 }  // namespace
 }  // namespace qz::os

@@ -30,7 +30,7 @@ TEST(SessionWire, FrameHeaderIsLittleEndianAndChecked) {
   };
   const Case bad[] = {
       {"kind 0", {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}},
-      {"kind 10", {0, 0, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0}},
+      {"kind 11", {0, 0, 0, 0, 11, 0, 0, 0, 1, 0, 0, 0}},
       {"reserved set", {0, 0, 0, 0, 4, 0, 1, 0, 1, 0, 0, 0}},
       // 16,417 bytes: one more than a packet may have.
       {"too long", {0x21, 0x40, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0}},
@@ -40,6 +40,32 @@ TEST(SessionWire, FrameHeaderIsLittleEndianAndChecked) {
   const std::vector<u8> longest = {0x20, 0x40, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0};
   EXPECT_EQ(DecodeFrameHeader(longest, header), HeaderStatus::kGood);
   EXPECT_EQ(header.length, 16416u);
+}
+
+TEST(SessionWire, AListOfPlayersComesBeforeItsPacketAndIsChecked) {
+  const std::vector<u32> players = {2, 0x01020304};
+  const std::vector<u8> bytes = EncodeDataTo(players, std::vector<u8>{9, 8});
+  const std::vector<u8> expected = {2, 0, 0, 0, 2, 0, 0, 0, 4, 3, 2, 1, 9, 8};
+  EXPECT_EQ(bytes, expected);
+  const auto back = DecodeDataTo(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->players, players);
+  EXPECT_EQ(back->packet, (std::vector<u8>{9, 8}));
+  struct Case {
+    const char* what;
+    std::vector<u8> bytes;
+  };
+  const Case bad[] = {
+      {"no count", {1, 0, 0}},
+      {"nobody", {0, 0, 0, 0, 9}},
+      {"17 players", EncodeDataTo(std::vector<u32>(17, 2), {})},
+      {"ids cut short", {2, 0, 0, 0, 2, 0, 0, 0, 3, 0}},
+      {"a count near 4 G", {0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0}},
+      {"player 0", {1, 0, 0, 0, 0, 0, 0, 0, 5}},
+  };
+  for (const Case& c : bad) EXPECT_FALSE(DecodeDataTo(c.bytes)) << c.what;
+  // An empty packet is the sender's business: the list alone is checked.
+  EXPECT_TRUE(DecodeDataTo(EncodeDataTo(std::vector<u32>{3}, {})));
 }
 
 TEST(SessionWire, BodiesRoundTripAndNamesMustEndInTheirField) {

@@ -151,6 +151,33 @@ TEST_F(PauseControlTest, NetworkPauserLosesTheRightUntilItReturns) {
   EXPECT_EQ(pause_.pauseAvailable, 1);
 }
 
+// A text box opened and closed on one machine during another player's
+// network pause: the pause holds there as on every other machine.
+TEST_F(PauseControlTest, ATextBoxClosingLeavesANetworkPauseHeld) {
+  gPauseTestNetworked = true;
+  Send(CQZEVT_PAUSE, 1);
+  PassSeconds(5);
+  Send(CQZEVT_TIMER_TICK_LOOP, 0);
+  ASSERT_FALSE(GameClock()->IsRunning());
+  GetScheduler().Clear();
+  AddModalPause();
+  ReleaseModalPause();
+  EXPECT_EQ(ModalPauseCount(), 0);
+  std::vector<u32> delivered;
+  GetScheduler().ForEachEvent([&](CQZEvent& e) {
+    delivered.push_back(e.GetType());
+    pause_.HandleEvent(e);
+  });
+  EXPECT_TRUE(delivered.empty());
+  EXPECT_TRUE(pause_.IsPaused());
+  EXPECT_FALSE(GameClock()->IsRunning());
+  // Alone, the box's pause comes and goes as before.
+  gPauseTestNetworked = false;
+  AddModalPause();
+  ReleaseModalPause();
+  EXPECT_EQ(QueuedTypes(), (std::vector<u32>{CQZEVT_PAUSE, CQZEVT_UNPAUSE}));
+}
+
 TEST_F(PauseControlTest, MessagePauseHoldsTimeUntilTheBoxCloses) {
   pause_.PauseForMessage();
   EXPECT_TRUE(pause_.IsMessagePaused());

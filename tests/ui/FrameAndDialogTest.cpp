@@ -182,10 +182,15 @@ TEST_F(UiTest, TextBoxesHoldTheModalPause) {
   second.reset();
   EXPECT_EQ(QueuedTypes(), (std::vector<u32>{CQZEVT_PAUSE, CQZEVT_PAUSE, CQZEVT_UNPAUSE}));
   GetScheduler().Clear();
-  // A networked session takes no pause, but the last box still ends it.
+  // A networked session takes no pause, and the last box lifts none: a
+  // player's pause there ends on every machine at once or not at all.
   GetUiHooks().isNetworked = [] { return true; };
-  { CTextBox box("Net", 666); }
-  EXPECT_EQ(QueuedTypes(), (std::vector<u32>{CQZEVT_UNPAUSE}));
+  {
+    CTextBox outer("Net", 666);
+    { CTextBox inner("Net", 666); }
+  }
+  EXPECT_EQ(QueuedTypes(), std::vector<u32>{});
+  EXPECT_EQ(ModalPauseCount(), 0);
   GetScheduler().Clear();
 }
 

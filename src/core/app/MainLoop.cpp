@@ -70,6 +70,9 @@ void BeginGame() {
 // The end of a game: its video, the end-of-game dialog (which opens the
 // front end's winner or loser screen), and the game object goes.
 void EndGame(u32 winner) {
+  // The game's teardown empties the scheduler: what this machine said last,
+  // the end it sends everybody among it, goes out first.
+  GetScheduler().SendOutgoingPackets();
   CScreen* screen = GetScreen();
   const bool won = winner == AskHook<u32>(Hooks().localPlayerCountryId, 0u);
   if (screen) screen->SetDisplayMode(640, 480, 16);

@@ -12,6 +12,7 @@
 #include "country/object/CountryPredicates.h"
 #include "country/object/CountryTable.h"
 #include "country/object/MessageSlots.h"
+#include "country/object/TagTable.h"
 #include "events/game/GameEventHooks.h"
 #include "frontend/net/NetSession.h"
 #include "game/GameStartHooks.h"
@@ -276,6 +277,12 @@ void InstallMessages() {
   FillIfUnset(ui.shieldFileName, [](i32 country) { return std::string(GetShieldFileName(static_cast<u32>(country))); });
   FillIfUnset(ui.smallShieldFileName,
               [](i32 country) { return std::string(GetSmallShieldFileName(static_cast<u32>(country))); });
+  // The boxes' lists, the chat's player buttons and the leaving player's
+  // line name countries by their display names.
+  FillIfUnset(ui.countryName, [](i32 country) -> const char* {
+    if (country <= 0 || country >= static_cast<i32>(kCountrySlots)) return nullptr;
+    return CountryDisplayName(static_cast<u32>(country));
+  });
   // A client whose host has gone is asked whether to leave: the first
   // button ends the game on this machine, the second waits on.
   FillIfUnset(GetNetSessionHooks().openHostDropBox, [] { OpenQuestionBox("HOST_DROP_MSG_CLIENT", 0); });

@@ -103,6 +103,8 @@ void InstallDialogEntries() {
     const i32 index = session ? session->IndexOf(id) : -1;
     if (index >= 0) session->OnPing(static_cast<u32>(index));
   });
+  FillIfUnset(GetPeerRequestHooks().runSaveAndQuit,
+              [](const CQZEvent& event, const CPacketSender&) { return TakeSaveAndQuitRequest(event); });
   FillIfUnset(slots.dropPlayer, [](u32 id) {
     CNetSession* session = NetSession();
     const i32 index = session ? session->IndexOf(id) : -1;

@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 #include <thread>
 
@@ -23,7 +24,11 @@
 #include "frontend/net/NetSession.h"
 #include "platform/drawables/ChatDisplay.h"
 #include "reports/console/Console.h"
+#include "core/events/Scheduler.h"
+#include "core/input/InputEvents.h"
 #include "reports/messages/PauseControl.h"
+#include "reports/network/PlayerLagDialog.h"
+#include "ui/toolkit/Button.h"
 #include "ui/toolkit/WindowFrame.h"
 
 namespace qz {
@@ -32,8 +37,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The lobby and the handshake wait for the other processes; a game whose
-// peers never come ends here.
-constexpr auto kStartPatience = std::chrono::seconds(60);
+// peers never come ends here (a loaded machine may take minutes).
+constexpr auto kStartPatience = std::chrono::seconds(180);
 // How long a client waits for the host's next packet before it gives up.
 constexpr auto kClientPatience = std::chrono::seconds(120);
 // A host holds its days back while a client has this much still to read.
@@ -157,16 +162,64 @@ void RunConsoleLines() {
   }
 }
 
+// The button of the player lag dialog QZ_LAG_PRESS names ("save", "drop"
+// or "wait"); null for none.
+CButton* LagButtonNamed(const CPlayerLagDialog& dialog) {
+  const char* press = std::getenv("QZ_LAG_PRESS");
+  const std::string_view name = press ? press : "";
+  if (name == "save") return dialog.SaveQuitButton();
+  if (name == "drop") return dialog.DropButton();
+  if (name == "wait") return dialog.WaitButton();
+  return nullptr;
+}
+
+// The player presses QZ_LAG_PRESS's button once the dialog has been open
+// two seconds, and once it takes clicks: a click at its middle, through
+// the input queue as the mouse's would come.
+void PressLagButton(i64 second, i64 openedAt, bool& pressed) {
+  const CPlayerLagDialog* dialog = CurrentPlayerLagDialog();
+  CButton* button = dialog ? LagButtonNamed(*dialog) : nullptr;
+  if (pressed || !button || button->disabled || second < openedAt + 2) return;
+  pressed = true;
+  for (const u32 type : {CQZEVT_MOUSEMOVE, CQZEVT_MOUSELBDOWN, CQZEVT_MOUSELBUP}) {
+    auto click = std::make_unique<CInputEvent>(type, IdAll);
+    click->Input().x = button->x + button->GetWidth() / 2;
+    click->Input().y = button->y + button->GetHeight() / 2;
+    GetScheduler().AddInputEvent(std::move(click));
+  }
+  std::printf("lag pressed %s at %lld\n", std::getenv("QZ_LAG_PRESS"), static_cast<long long>(second));
+}
+
+// The game's end as this machine shows it: "game ended at date D winner W"
+// (-1: nobody won).
+std::function<void()> gShowEndOfGame;
+
+void PrintGameEnd() {
+  const auto winner = GetFrameHooks().gameWinner;
+  std::printf("game ended at date %d winner %d\n", DayNumber(), winner ? static_cast<i32>(winner()) : 0);
+  std::fflush(stdout);
+  if (gShowEndOfGame) gShowEndOfGame();
+}
+
+// Chat lines and the game's end are printed from the start on: a machine
+// still loading hears what a faster one says at its second 2.
+void PrintChatAndEnd() {
+  gShownChat = GetChatHooks().addToMessageLog;
+  GetChatHooks().addToMessageLog = &PrintChat;
+  gShowEndOfGame = GetFrameHooks().showEndOfGame;
+  GetFrameHooks().showEndOfGame = &PrintGameEnd;
+}
+
 // Real time: the wall clock's 15 ms ticks go to the game clock frame by
 // frame, whatever a stop in between did to them.
 i32 PacedDays(CHeadlessRun& run, u32 seconds) {
-  gShownChat = GetChatHooks().addToMessageLog;
-  GetChatHooks().addToMessageLog = &PrintChat;
   const i32 first = DayNumber();
   const auto began = Clock::now();
   auto fed = began;
   i64 secondShown = -1;
+  i64 lagOpenedAt = 0;
   bool lag = false;
+  bool pressed = false;
   while (GameClock() && SessionOpen() && Clock::now() - began < std::chrono::seconds(seconds)) {
     const auto now = Clock::now();
     const i64 ticks = std::chrono::duration_cast<std::chrono::milliseconds>(now - fed).count() / kClockIntervalMs;
@@ -175,11 +228,17 @@ i32 PacedDays(CHeadlessRun& run, u32 seconds) {
     const i64 second = std::chrono::duration_cast<std::chrono::seconds>(now - began).count();
     if (App().lagDialogShown != lag) {
       lag = App().lagDialogShown;
+      lagOpenedAt = second;
+      pressed = false;
       std::printf("lag %s at %lld date %d\n", lag ? "open" : "closed", static_cast<long long>(second), DayNumber());
     }
+    if (lag) PressLagButton(second, lagOpenedAt, pressed);
     if (second != secondShown) {
-      if (second == kConsoleSecond) RunConsoleLines();
-      if (PauseAskedAt(second)) PostPlayerPauseEverywhere();
+      // A loaded machine may skip a second: what was due in it comes now.
+      if (secondShown < kConsoleSecond && second >= kConsoleSecond) RunConsoleLines();
+      for (i64 at = secondShown + 1; at <= second; ++at) {
+        if (PauseAskedAt(at)) PostPlayerPauseEverywhere();
+      }
       PrintPause(second);
       secondShown = second;
       std::printf("at %lld date %d\n", static_cast<long long>(second), DayNumber());
@@ -197,6 +256,7 @@ int RunNetworkDays(CHeadlessRun& run, u32 days) {
   // Days as fast as they go keep no time between the machines: the host's
   // clock runs far ahead of a client's, so nobody's silence means lag there.
   if (paced == 0) GetFrameHooks().checkLag = nullptr;
+  if (paced > 0) PrintChatAndEnd();
   if (!WaitForTheGame(run)) {
     std::fprintf(stderr, "the network game did not start\n");
     run.Finish();

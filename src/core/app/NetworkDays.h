@@ -15,7 +15,10 @@
 // lines (';' between them) into the console and prints what each prints as
 // "console: LINE". QZ_PAUSE_AT=S[,S...] presses the pause button at those
 // seconds; while paused, each second prints "pause at S: LINE", the line the
-// pause control shows. The run
+// pause control shows. QZ_LAG_PRESS=save|drop|wait presses that button of
+// the lag dialog two seconds after it opens (drop once it is enabled),
+// printing "lag pressed NAME at S"; a game that ends prints "game ended at
+// date D winner W" (-1: without a winner). The run
 // ends after SECONDS, or when the session is lost, with "days N" and the
 // state line.
 #include "core/Types.h"

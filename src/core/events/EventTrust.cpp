@@ -27,6 +27,9 @@ const TrustList kTrustLists[] = {
     // The empty army, army aboard or fleet the unit windows make as a
     // partner for a reorganisation.
     {TrustRule::kOwnRequest, {131, 133, 135}},
+    // A player's save-and-quit while another is silent: the end without a
+    // winner that the host carries out for everybody after its own save.
+    {TrustRule::kOwnRequest, {CQZEVT_GAME_WINNER}},
     {TrustRule::kNotice, {105, 181, 183, 269, 271}},
     {TrustRule::kAnyPlayer, {APPMSG_CHATSTRING}},
     // The network session's own: country claim, boot-up, pause, player start,

@@ -10,7 +10,8 @@
 //   kOwnRequest   a request a country makes of itself that every machine
 //                 applies: the host runs it again for the sender's country
 //                 with its own checks, prices, ids and rolls, and routes the
-//                 result everywhere;
+//                 result everywhere (a player's save-and-quit among them:
+//                 the host saves and ends the game for everybody);
 //   kNotice       a notice to another country (a loan accepted, a war pact,
 //                 exploration asked or declined): bound to the sender's
 //                 country, then routed everywhere as it came;

@@ -110,9 +110,11 @@ bool TakeFromClient(std::unique_ptr<CQZEvent> event, const CPacketSender& from) 
       if (!hooks.checkNotice || !hooks.checkNotice(*event, from)) return Dropped(*event, from, "refused");
       PostEventEverywhereNow(std::move(event));
       return true;
-    case TrustRule::kOwnRequest:
-      if (!hooks.runOwnRequest || !hooks.runOwnRequest(*event, from)) return Dropped(*event, from, "refused");
+    case TrustRule::kOwnRequest: {
+      const auto run = event->GetType() == CQZEVT_GAME_WINNER ? hooks.runSaveAndQuit : hooks.runOwnRequest;
+      if (!run || !run(*event, from)) return Dropped(*event, from, "refused");
       return true;
+    }
     case TrustRule::kHostOnly:
       return Dropped(*event, from, "which only the host sends");
     case TrustRule::kNobody:

@@ -40,6 +40,10 @@ struct PeerRequestHooks {
   // result everywhere; the received event itself goes nowhere. Answers
   // whether it ran.
   bool (*runOwnRequest)(const CQZEvent& event, const CPacketSender& from) = nullptr;
+  // A client's save-and-quit (the game's end without a winner): the host
+  // saves and ends the game for everybody, once the request holds. Answers
+  // whether it was taken.
+  bool (*runSaveAndQuit)(const CQZEvent& event, const CPacketSender& from) = nullptr;
   // A player's word about itself in the session (the network session fills
   // it): the player index or id the event names is the sender's own. It is
   // then posted here, on the host and on the other clients alike.

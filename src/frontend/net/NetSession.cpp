@@ -96,6 +96,10 @@ os::SessionSettings GameSessionSettings(u16 port) {
   settings.version = kSessionDataVersion;
   settings.checksum = VersionRecord().dataChecksum;
   settings.port = port;
+  // A player who stops answering is the game's to judge: its lag dialog
+  // waits as long as the others wish, and the host drops the player. The
+  // connection goes by itself only after far longer than any wait.
+  settings.silenceLimitMs = kSessionSilenceLimitMs;
   return settings;
 }
 
@@ -542,6 +546,19 @@ void CNetSession::TakeMessage(u32 fromId, std::span<const u8> message) {
       }
     }
   }
+  // A group's line came here because this player is a member: it shows
+  // as any chat line does.
+  std::vector<u8> grouped;
+  constexpr std::size_t kReceiverAt = kPacketHeaderSize + offsetof(CEventBody, receiver);
+  if (MessageType(message) == APPMSG_CHATSTRING && message.size() >= kReceiverAt + sizeof(CObjectId)) {
+    CObjectId receiver;
+    std::memcpy(&receiver, message.data() + kReceiverAt, sizeof receiver);
+    if (receiver.kind == 1) {
+      grouped.assign(message.begin(), message.end());
+      std::memcpy(grouped.data() + kReceiverAt, &IdAll, sizeof IdAll);
+      message = grouped;
+    }
+  }
   if (ChatAcceptable(message, from)) ReceiveMessage(message, from);
 }
 
@@ -629,12 +646,15 @@ void CNetSession::DestroyChatGroup(int slot) {
   groups_[static_cast<std::size_t>(slot)] = -1;
 }
 
+// The line goes to the group's members alone: the other machines never
+// get it.
 void CNetSession::SendChatToGroup(std::string_view text, int slot) {
   if (slot < 0 || slot >= os::kMaxSessionGroups) return;
   const int group = groups_[static_cast<std::size_t>(slot)];
-  if (!layer_.GroupMembers(group)) return;
-  const CObjectId receiver{1, static_cast<u32>(group)};
-  PostEventEverywhereNow(std::make_unique<CChatEvent>(text, localIndex_, receiver));
+  const std::vector<u32>* members = layer_.GroupMembers(group);
+  if (!members || members->empty()) return;
+  const CChatEvent chat(text.substr(0, kChatLineLimit - 1), localIndex_, CObjectId{1, static_cast<u32>(group)});
+  if (const auto packet = CPacketEvent::MakePacket(chat)) layer_.SendTo(packet->Message(), *members);
 }
 
 // --- silence -------------------------------------------------------------------

@@ -30,6 +30,8 @@ inline constexpr u32 kSessionDataVersion = 125;
 inline constexpr i32 kMaxNetPlayers = 16;
 inline constexpr u32 kMaxListedSessions = 8;
 inline constexpr i32 kSilenceLimitTicks = 1000;
+// A connection silent this long is lost (ten minutes).
+inline constexpr u32 kSessionSilenceLimitMs = 10 * 60 * 1000;
 // Every machine pings the others after this many clock ticks.
 inline constexpr i32 kPingIntervalTicks = 100;
 inline constexpr const char* kDefaultSessionName = "Quinta";

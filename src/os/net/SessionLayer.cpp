@@ -237,6 +237,23 @@ bool CSessionLayer::Send(std::span<const u8> packet) {
   return true;
 }
 
+bool CSessionLayer::SendTo(std::span<const u8> packet, std::span<const u32> players) {
+  if (!open_ || localPlayer_ == 0 || players.empty() || players.size() > kMaxSessionPlayers) return false;
+  const u64 now = Now();
+  if (hosting_) {
+    if (packet.size() > kMaxSessionPayload) return false;
+    DeliverTo(localPlayer_, packet, {players.begin(), players.end()}, now);
+    return true;
+  }
+  const std::vector<u8> payload = EncodeDataTo(players, packet);
+  if (payload.size() > kMaxSessionPayload) return false;
+  if (!hostLink_ || !hostLink_->Queue(EncodeFrame(FrameKind::kDataTo, localPlayer_, payload), now)) {
+    LoseSession();
+    return false;
+  }
+  return true;
+}
+
 bool CSessionLayer::Receive(SessionMessage& out) {
   if (inbox_.empty()) return false;
   out = std::move(inbox_.front());
@@ -357,7 +374,39 @@ bool CSessionLayer::ServePeer(CPeerLink& peer, u64 now) {
         Broadcast(EncodeFrame(FrameKind::kData, peer.player, payload), &peer, now);
         break;
       }
+      case FrameKind::kDataTo: {
+        auto body = DecodeDataTo(payload);
+        if (!body) return false;
+        DeliverTo(peer.player, body->packet, std::move(body->players), now);
+        break;
+      }
       default: return false;  // only the host speaks of players and sessions
+    }
+  }
+}
+
+// The host hands a packet of `from` to each listed player once: its own
+// player through its inbox, the others down their connections. Nobody else
+// sees it, the sender included.
+void CSessionLayer::DeliverTo(u32 from, std::span<const u8> packet, std::vector<u32> players, u64 now) {
+  std::sort(players.begin(), players.end());
+  players.erase(std::unique(players.begin(), players.end()), players.end());
+  const std::vector<u8> frame = EncodeFrame(FrameKind::kData, from, packet);
+  for (const u32 id : players) {
+    if (id == from) continue;
+    if (id == localPlayer_) {
+      SessionMessage message;
+      message.from = from;
+      message.data.assign(packet.begin(), packet.end());
+      inbox_.push_back(std::move(message));
+      continue;
+    }
+    for (const auto& peer : peers_) {
+      if (peer->player != id || peer->closing) continue;
+      if (!peer->Queue(frame, now)) {
+        peer->closing = true;
+        ++dropped_;
+      }
     }
   }
 }

@@ -100,6 +100,10 @@ class CSessionLayer {
 
   // To every other player; false when too long or no session is open.
   bool Send(std::span<const u8> packet);
+  // To the listed players only (a chat group's members), through the host,
+  // which hands it to them and to nobody else; false when too long, no
+  // session is open or the list is empty or longer than the session.
+  bool SendTo(std::span<const u8> packet, std::span<const u32> players);
   bool Receive(SessionMessage& out);
   void Poll();
 
@@ -141,6 +145,7 @@ class CSessionLayer {
   void DropPeer(std::size_t index);
   bool ServeHostLink();
   void Broadcast(const std::vector<u8>& frame, const CPeerLink* except, u64 now);
+  void DeliverTo(u32 from, std::span<const u8> packet, std::vector<u32> players, u64 now);
   void KeepAlive(CPeerLink& peer, u64 now);
   void AddPlayer(u32 id, std::string name);
   void RemovePlayer(u32 id);

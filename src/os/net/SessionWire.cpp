@@ -36,7 +36,7 @@ std::optional<std::string> GetName(const u8* p) {
   return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
 }
 
-bool KnownKind(u16 kind) { return kind >= 1 && kind <= 9; }
+bool KnownKind(u16 kind) { return kind >= 1 && kind <= 10; }
 
 }  // namespace
 
@@ -149,6 +149,29 @@ std::optional<SessionDescription> DecodeSessionInfo(std::span<const u8> payload)
   if (disabled > 1 || d.maximum > kMaxSessionPlayers || d.players > d.maximum) return std::nullopt;
   d.joinDisabled = disabled == 1;
   return d;
+}
+
+std::vector<u8> EncodeDataTo(std::span<const u32> players, std::span<const u8> packet) {
+  std::vector<u8> out;
+  out.reserve(4 + 4 * players.size() + packet.size());
+  PutU32(out, static_cast<u32>(players.size()));
+  for (const u32 id : players) PutU32(out, id);
+  out.insert(out.end(), packet.begin(), packet.end());
+  return out;
+}
+
+std::optional<DataToBody> DecodeDataTo(std::span<const u8> payload) {
+  if (payload.size() < 4) return std::nullopt;
+  const u32 count = GetU32(payload.data());
+  if (count == 0 || count > kMaxSessionPlayers || payload.size() < 4 + 4 * std::size_t{count}) return std::nullopt;
+  DataToBody body;
+  for (u32 i = 0; i < count; ++i) {
+    const u32 id = GetU32(payload.data() + 4 + 4 * std::size_t{i});
+    if (id == 0) return std::nullopt;
+    body.players.push_back(id);
+  }
+  body.packet.assign(payload.begin() + 4 + 4 * static_cast<std::ptrdiff_t>(count), payload.end());
+  return body;
 }
 
 std::optional<u32> DecodeU32(std::span<const u8> payload) {

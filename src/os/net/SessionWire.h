@@ -37,6 +37,7 @@ enum class FrameKind : u16 {
   kKeepAlive = 7,        // either side, when it has said nothing for a while
   kProbe = 8,            // discovery: who hosts here? (payload: application id)
   kSessionInfo = 9,      // discovery: the session's description
+  kDataTo = 10,          // client: a packet for the listed players only (payload: recipients, packet)
 };
 
 enum class RefuseReason : u32 { kWrongApplication = 1, kFull = 2, kJoinDisabled = 3 };
@@ -75,6 +76,13 @@ struct SessionDescription {
 };
 inline constexpr std::size_t kSessionInfoBytes = 4 + kSessionNameBytes + kApplicationIdBytes + 4 + 4 + 4 + 4 + 4;
 
+// A packet for some players only (a chat group's line): a u32 count of
+// 1 to 16 player ids, the ids, then the packet.
+struct DataToBody {
+  std::vector<u32> players;
+  std::vector<u8> packet;
+};
+
 // A whole frame: header and payload.
 std::vector<u8> EncodeFrame(FrameKind kind, u32 player, std::span<const u8> payload);
 std::vector<u8> EncodeHello(const HelloBody& body);
@@ -82,6 +90,7 @@ std::vector<u8> EncodeWelcome(const WelcomeBody& body);
 std::vector<u8> EncodeName(std::string_view name);
 std::vector<u8> EncodeSessionInfo(const SessionDescription& description);
 std::vector<u8> EncodeU32(u32 value);
+std::vector<u8> EncodeDataTo(std::span<const u32> players, std::span<const u8> packet);
 
 // The header at the front of `bytes`: incomplete before 12 bytes, bad when
 // malformed (unknown kind, non-zero reserved field, a payload longer than a
@@ -94,6 +103,9 @@ std::optional<WelcomeBody> DecodeWelcome(std::span<const u8> payload);
 std::optional<std::string> DecodeName(std::span<const u8> payload);
 std::optional<SessionDescription> DecodeSessionInfo(std::span<const u8> payload);
 std::optional<u32> DecodeU32(std::span<const u8> payload);
+// Null for a count outside 1 to 16, a player id 0 or a payload shorter
+// than its ids.
+std::optional<DataToBody> DecodeDataTo(std::span<const u8> payload);
 
 // Accumulates a connection's bytes and hands out whole frames.
 class CFrameReader {

@@ -96,7 +96,10 @@ void CPlayerLagDialog::ListSilentPlayers() {
   for (i32 i = 0; i < playerCount_ && static_cast<i32>(listed_.size()) < kMaxListed; ++i) {
     LagPlayerRecord record;
     if (i == local || !NetworkPlayer(i, record) || record.id == 0 || !record.present) continue;
-    if (record.silence + since > kListedAfterTicks) listed_.push_back(std::move(record));
+    if (record.silence + since <= kListedAfterTicks) continue;
+    // The host's own record comes first in every machine's table.
+    hostListed_ = hostListed_ || i == 0;
+    listed_.push_back(std::move(record));
   }
 }
 
@@ -164,8 +167,31 @@ int CPlayerLagDialog::AskForSave() {
   savesWrittenBefore_ = game->savesWritten;
   savesFailedBefore_ = game->savesFailed;
   game->RequestSave(PlayerDropSaveName(clock->GetDate().year));
-  saving_ = 1;
+  saving_ = kSavePending;
   return kConsumed;
+}
+
+void CPlayerLagDialog::SaveAndQuit() {
+  if (saving_ == kNotSaving) AskForSave();
+}
+
+// The end without a winner: from the host to everybody; from a client to
+// the host, which carries it out for all, or, when the host is the silent
+// one, here alone.
+int CPlayerLagDialog::EndWithoutWinner() {
+  auto end = std::make_unique<CBriefingWordEvent>(CQZEVT_GAME_WINNER, static_cast<u32>(-1));
+  if (NetworkSessionIsHost()) {
+    PostEventEverywhereNow(std::move(end));
+    return kRemoveAndDelete;
+  }
+  if (hostListed_) {
+    DebugTrace("player lag: the host is silent; this game alone ends\n");
+    PostEventNow(std::move(end));
+    return kRemoveAndDelete;
+  }
+  PostEventHostOrRemoteNow(std::move(end));
+  saving_ = kAskedHost;
+  return kNotConsumed;
 }
 
 // The game ends for everybody only once its save is written; a save that
@@ -174,14 +200,11 @@ int CPlayerLagDialog::AskForSave() {
 int CPlayerLagDialog::FollowSave() {
   const CGameStart* game = GameObject();
   if (!game) return kRemoveAndDelete;
-  if (game->savesWritten != savesWrittenBefore_) {
-    auto end = std::make_unique<CBriefingWordEvent>(CQZEVT_GAME_WINNER, static_cast<u32>(-1));
-    PostEventEverywhereNow(std::move(end));
-    return kRemoveAndDelete;
-  }
+  if (saving_ == kAskedHost) return kNotConsumed;
+  if (game->savesWritten != savesWrittenBefore_) return EndWithoutWinner();
   if (game->savesFailed != savesFailedBefore_) {
     DebugTrace("player lag: the save failed; the game goes on waiting\n");
-    saving_ = 0;
+    saving_ = kNotSaving;
     StopGameTime();
   }
   return kNotConsumed;
@@ -261,5 +284,18 @@ void EndPlayerLagDialog() {
 CPlayerLagDialog* CurrentPlayerLagDialog() { return gLagDialog; }
 
 bool PlayerLagHoldsTime() { return gLagDialog && gLagDialog->waiting; }
+
+bool TakeSaveAndQuitRequest(const CQZEvent& event) {
+  const auto* end = BodyOf<CBriefingWordBody>(event);
+  if (event.GetType() != CQZEVT_GAME_WINNER || !end || end->value != static_cast<u32>(-1) || !NetworkSessionIsHost()) {
+    return false;
+  }
+  if (!gLagDialog || !gLagDialog->waiting) {
+    DebugTrace("player lag: a save-and-quit came while nobody is silent here\n");
+    return false;
+  }
+  gLagDialog->SaveAndQuit();
+  return true;
+}
 
 }  // namespace qz

@@ -9,6 +9,10 @@
 // session's player count changes or the session is gone, and after a
 // button. It lives in the side bar's window list.
 //
+// Save-and-quit writes this machine's save first. The host then ends the
+// game everywhere; a client asks the host, which saves too and ends it for
+// all, unless the host is the silent one: then the client's game alone ends.
+//
 // The window is as tall as its players need, but never taller than the
 // screen: past that the list scrolls and the buttons stay in reach.
 #include <memory>
@@ -23,6 +27,7 @@
 namespace qz {
 
 class CButton;
+class CQZEvent;
 class CImageBase;
 class CScrollBox;
 
@@ -70,7 +75,12 @@ class CPlayerLagDialog final : public CWindowFrame {
   CButton* WaitButton() const { return wait_.get(); }
   CScrollBox* List() const { return list_.get(); }
   i32 OpenTicks() const { return openTicks_; }
-  bool Saving() const { return saving_ != 0; }
+  bool Saving() const { return saving_ != kNotSaving; }
+  // A client's save is written and its end asked of the host.
+  bool AskedHost() const { return saving_ == kAskedHost; }
+
+  // Save-and-quit as if pressed here: the host's answer to a client's.
+  void SaveAndQuit();
 
   // Set by the in-game frame while a player is silent.
   u8 waiting = 1;
@@ -82,6 +92,7 @@ class CPlayerLagDialog final : public CWindowFrame {
   void DropSilentPlayers();
   int AskForSave();
   int FollowSave();
+  int EndWithoutWinner();
   void PlaceButtons(i32 left, i32 top, CImageBase* target);
 
   std::unique_ptr<CButton> saveQuit_;
@@ -92,7 +103,11 @@ class CPlayerLagDialog final : public CWindowFrame {
   std::vector<u8> picture_;
   i32 playerCount_ = 0;
   i32 openTicks_ = 0;
-  u8 saving_ = 0;
+  // Save-and-quit: the save pending, then on a client the end asked of
+  // the host, which ends the game everywhere.
+  enum : u8 { kNotSaving, kSavePending, kAskedHost };
+  u8 saving_ = kNotSaving;
+  bool hostListed_ = false;
   u32 savesWrittenBefore_ = 0;
   u32 savesFailedBefore_ = 0;
   bool registered_ = false;
@@ -109,5 +124,9 @@ void EndPlayerLagDialog();
 CPlayerLagDialog* CurrentPlayerLagDialog();
 // Whether an open dialog holds game time still.
 bool PlayerLagHoldsTime();
+// The host takes a client's save-and-quit (the end without a winner) while
+// its own dialog waits: it saves and ends the game for everybody. False,
+// taking nothing, for any other end or without a waiting dialog.
+bool TakeSaveAndQuitRequest(const CQZEvent& event);
 
 }  // namespace qz

@@ -115,9 +115,12 @@ void AddModalPause() {
   if (!IsNetworkedSession()) PostPause(CQZEVT_PAUSE);
 }
 
+// In a networked session the boxes made no pause, and the one a player
+// asked for is lifted on every machine at once, by that player: a box
+// closing here must not lift it on this machine alone.
 void ReleaseModalPause() {
   --G().modalPauses;
-  if (G().modalPauses < 1) PostPause(CQZEVT_UNPAUSE);
+  if (G().modalPauses < 1 && !IsNetworkedSession()) PostPause(CQZEVT_UNPAUSE);
 }
 
 i32 ModalPauseCount() { return G().modalPauses; }

@@ -38,6 +38,14 @@ bool PumpUntil(const Machines& machines, const std::function<bool()>& done) {
   return false;
 }
 
+// Polls every machine a hundred rounds: what was sent has arrived.
+void Settle(const Machines& machines) {
+  for (int i = 0; i < 100; ++i) {
+    for (CNetSession* machine : machines) machine->PollReceive();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 std::vector<u32> DrainTypes() {
   std::vector<u32> types;
   while (auto event = GetScheduler().PopDueEvent()) types.push_back(event->GetType());
@@ -387,25 +395,50 @@ TEST_F(NetSessionTest, LeavingARunningGame) {
   EXPECT_TRUE(a->IsNetworked());
 }
 
-TEST_F(NetSessionTest, AChatGroupSpeaksToItsReceiver) {
+// A group's line goes to its members' machines alone, through the host
+// when a client speaks, and shows there as any chat line does.
+TEST_F(NetSessionTest, AChatGroupSpeaksToItsMembersAlone) {
   CNetSession alone(LoopbackSettings());
   alone.CreateChatGroup(3);
   alone.SendChatToGroup("nobody", 3);  // no session: no group
   EXPECT_TRUE(DrainTypes().empty());
   JoinTwo();
+  Settle(All());  // the joins' records arrive
   DrainTypes();
-  host.CreateChatGroup(3);
-  host.AddPlayerToChatGroup(a->LocalId(), 3);
-  host.SendChatToGroup("to Anne", 3);
-  auto chat = GetScheduler().PopDueEvent();
-  ASSERT_NE(chat, nullptr);
-  EXPECT_EQ(chat->GetType(), APPMSG_CHATSTRING);
-  EXPECT_EQ(chat->GetBody()->receiver.kind, 1u);
-  EXPECT_EQ(static_cast<CChatEvent&>(*chat).GetText(), "to Anne");
-  host.DestroyChatGroup(3);
+  struct Case {
+    const char* what;
+    CNetSession* sender;
+    CNetSession* member;
+  };
+  const Case cases[] = {
+      {"the host to Anne", &host, a.get()},
+      {"Bess to Anne, past the host", b.get(), a.get()},
+      {"Anne to the host", a.get(), &host},
+  };
+  for (const Case& c : cases) {
+    c.sender->CreateChatGroup(3);
+    c.sender->AddPlayerToChatGroup(c.member->LocalId(), 3);
+    const u64 before = c.member->MessagesTaken();
+    c.sender->SendChatToGroup(c.what, 3);
+    ASSERT_TRUE(PumpUntil(All(), [&] { return c.member->MessagesTaken() > before; })) << c.what;
+    Settle(All());
+    std::vector<std::unique_ptr<CQZEvent>> chats;
+    while (auto event = GetScheduler().PopDueEvent()) {
+      if (event->GetType() == APPMSG_CHATSTRING) chats.push_back(std::move(event));
+    }
+    // One machine took it: the member's, as a line for all its receivers.
+    ASSERT_EQ(chats.size(), 1u) << c.what;
+    EXPECT_EQ(chats[0]->GetBody()->receiver, IdAll) << c.what;
+    EXPECT_EQ(static_cast<CChatEvent&>(*chats[0]).GetText(), c.what);
+    EXPECT_EQ(static_cast<CChatEvent&>(*chats[0]).GetPlayerIndex(), c.sender->LocalIndex()) << c.what;
+    c.sender->DestroyChatGroup(3);
+  }
   host.SendChatToGroup("again", 3);
   host.SendChatToGroup("out of range", 10);
-  EXPECT_TRUE(DrainTypes().empty());
+  host.CreateChatGroup(4);
+  host.SendChatToGroup("an empty group", 4);
+  Settle(All());
+  EXPECT_FALSE(Contains(DrainTypes(), APPMSG_CHATSTRING));
 }
 
 TEST_F(NetSessionTest, ALostSessionTellsEveryReceiver) {

@@ -43,3 +43,57 @@ play_machine() {
   env QZ_DATA="$data" QZ_USER="$work/$name" QUINTA_BACKEND=headless "$@" timeout "$limit" "$game" \
     >"$work/$name.out" 2>"$work/$name.err"
 }
+
+# NAME [VARIABLE=VALUE...]: one headless machine as play_machine starts it,
+# without a time limit (QZ_PACED ends it), the game's own process id in
+# $work/NAME.pid, so that a signal reaches the game itself.
+play_signalled_machine() {
+  local name="$1"
+  shift
+  mkdir -p "$work/$name"
+  # The game replaces the shell, so the id written is the game's.
+  sh -c 'echo $$ >"$0"; exec "$@"' "$work/$name.pid" env QZ_DATA="$data" QZ_USER="$work/$name" \
+    QUINTA_BACKEND=headless "$@" "$game" >"$work/$name.out" 2>"$work/$name.err"
+}
+
+# The exit trap of scripts that signal their machines: every machine still
+# there goes on and ends; the work folder goes.
+stop_signalled_machines() {
+  local file
+  for file in "$work"/*.pid; do
+    [[ -e "$file" ]] || continue
+    kill -CONT "$(cat "$file")" 2>/dev/null || true
+    kill "$(cat "$file")" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+
+# NAME PATTERN SECONDS: waits until NAME printed a line matching PATTERN;
+# fails with what NAME printed when it never does.
+wait_for_line() {
+  local tries=$(($3 * 10))
+  for _ in $(seq 1 "$tries"); do
+    grep -q "$2" "$work/$1.out" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "$1 never printed '$2'" >&2
+  cat "$work/$1.out" >&2
+  tail -5 "$work/$1.err" >&2
+  exit 1
+}
+
+# NAME: the date of its last "at" line.
+last_date() { sed -n 's/^at [0-9]* date //p' "$work/$1.out" | tail -1; }
+
+# NAME PATTERN COUNT SECONDS: waits until NAME printed COUNT lines matching
+# PATTERN.
+wait_for_count() {
+  local tries=$(($4 * 10))
+  for _ in $(seq 1 "$tries"); do
+    [[ $(grep -c "$2" "$work/$1.out" 2>/dev/null) -ge "$3" ]] && return 0
+    sleep 0.1
+  done
+  echo "$1 never printed '$2' $3 times" >&2
+  grep "$2" "$work/$1.out" >&2 || true
+  exit 1
+}

@@ -6,60 +6,35 @@
 # SIGCONT must close it on both, and the date must move again. Before
 # that the host's console makes a chat group with France's player, sends a
 # line to everybody and lists the players: the line reaches every client's
-# chat.
+# chat; the group's line reaches France alone. The first client's console
+# makes a group with Spain's player: its line goes through the host to
+# Spain alone. Then the second client is stopped again, and once the
+# dialog is open it is killed: the dialog closes by itself on the others,
+# and their dates move on.
 #
 #   quinta_network_lag.sh QUINTA DATA_DIR
 set -euo pipefail
 game="$1"
 data="$2"
-seconds=60
+seconds=90
 work="$(mktemp -d)"
-# Each game's own process id is kept, as the stop must reach the game itself.
-stop_all() {
-  local file
-  for file in "$work"/*.pid; do
-    [[ -e "$file" ]] || continue
-    kill -CONT "$(cat "$file")" 2>/dev/null || true
-    kill "$(cat "$file")" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap stop_all EXIT
+trap stop_signalled_machines EXIT
 # shellcheck source=network_test_lib.sh
 source "$(dirname "$0")/network_test_lib.sh"
 
 play() {  # NAME COUNTRY [VARIABLE=VALUE...]
   local name="$1" country="$2"
   shift 2
-  mkdir -p "$work/$name"
-  # The game replaces the shell, so the id written is the game's; QZ_PACED
-  # ends it.
-  sh -c 'echo $$ >"$0"; exec "$@"' "$work/$name.pid" env QZ_DATA="$data" QZ_USER="$work/$name" \
-    QUINTA_BACKEND=headless QZ_SCENARIO=1492.qzg QZ_SEED=3 QZ_COUNTRY="$country" QZ_DAYS=1 QZ_PACED="$seconds" \
-    QZ_PLAYERS=3 "$@" "$game" >"$work/$name.out" 2>"$work/$name.err"
+  play_signalled_machine "$name" QZ_SCENARIO=1492.qzg QZ_SEED=3 QZ_COUNTRY="$country" QZ_DAYS=1 \
+    QZ_PACED="$seconds" QZ_PLAYERS=3 "$@"
 }
 
-# NAME PATTERN SECONDS: waits until NAME printed a line matching PATTERN.
-wait_for_line() {
-  local tries=$(($3 * 10))
-  for _ in $(seq 1 "$tries"); do
-    grep -q "$2" "$work/$1.out" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  echo "$1 never printed '$2'" >&2
-  cat "$work/$1.out" >&2
-  tail -5 "$work/$1.err" >&2
-  exit 1
-}
-
-# NAME: the date of its last "at" line.
-last_date() { sed -n 's/^at [0-9]* date //p' "$work/$1.out" | tail -1; }
-
-play host ENG QZ_HOST=0 QZ_CONSOLE="creategroup allies 1;addplayer 1 FRA;messall greetings;listplayers" &
+play host ENG QZ_HOST=0 \
+  QZ_CONSOLE="creategroup allies 1;addplayer 1 FRA;messall greetings;messgroup 1 allied;listplayers" &
 port="$(wait_for_host_port)"
-play first FRA QZ_JOIN="127.0.0.1:$port" &
+play first FRA QZ_JOIN="127.0.0.1:$port" QZ_CONSOLE="creategroup iberia 2;addplayer 2 SPA;messgroup 2 iberian" &
 play second SPA QZ_JOIN="127.0.0.1:$port" &
-for name in host first second; do wait_for_line "$name" "^at 3 " 90; done
+for name in host first second; do wait_for_line "$name" "^at \([3-9]\|[1-9][0-9]\) " 90; done
 second="$(cat "$work/second.pid")"
 kill -STOP "$second"
 for name in host first; do wait_for_line "$name" "^lag open" 40; done
@@ -75,8 +50,26 @@ wait_for_line host "^console: .*Group Created" 5
 wait_for_line host "^console: .*player added to group" 5
 wait_for_line host "^console: .*FRA" 5
 for name in host first second; do wait_for_line "$name" "^chat: .*greetings" 20; done
-sleep 4
+# Each group's line reached its member alone.
+wait_for_line first "^chat: .*allied" 20
+wait_for_line first "^console: .*player added to group %550#2" 5
+wait_for_line second "^chat: .*iberian" 20
+sleep 2
+for unheard in host:allied second:allied host:iberian first:iberian; do
+  name="${unheard%%:*}" word="${unheard#*:}"
+  ! grep -q "^chat: .*$word" "$work/$name.out" || { echo "$name heard a group's line ($word) it is not in" >&2; exit 1; }
+done
+sleep 2
 [[ "$(last_date host)" != "$standing" ]] || { echo "the host's date stood after the lag ended" >&2; exit 1; }
+# A player who leaves for good closes the dialog everywhere.
+kill -STOP "$second"
+for name in host first; do wait_for_count "$name" "^lag open" 2 40; done
+sleep 2
+kill -KILL "$second"
+killed="$(last_date host)"
+for name in host first; do wait_for_count "$name" "^lag closed" 2 10; done
+sleep 4
+[[ "$(last_date host)" != "$killed" ]] || { echo "the host's date stood after the player left" >&2; exit 1; }
 echo "host: $(grep '^lag' "$work/host.out" | tr '\n' ' ')"
 echo "first: $(grep '^lag' "$work/first.out" | tr '\n' ' ')"
 echo "date stood at $standing, then $(last_date host)"

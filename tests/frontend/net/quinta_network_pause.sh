@@ -5,6 +5,8 @@
 # the date still moves; then both dates stand; the host, which did not
 # pause, counts 30 before the pause may be lifted, the client shows the
 # pause; the client's second press lifts it on both, and the dates move on.
+# The host's player presses the pause button at second 13, while the
+# client's pause holds: that changes nothing.
 #
 #   quinta_network_pause.sh QUINTA DATA_DIR
 set -euo pipefail
@@ -36,7 +38,7 @@ require_pause_line() {
   }
 }
 
-play host ENG QZ_HOST=0 &
+play host ENG QZ_HOST=0 QZ_PAUSE_AT=13 &
 host=$!
 port="$(wait_for_host_port)"
 play client FRA QZ_JOIN="127.0.0.1:$port" QZ_PAUSE_AT=6,16 || { echo "the client failed" >&2; cat "$work/client.err" >&2; exit 1; }
@@ -48,6 +50,11 @@ for name in host client; do
 done
 require_pause_line host "may be lifted in 2[0-9] seconds"
 require_pause_line client "GAME PAUSED"
+# After the host's own press the client's pause still held on both.
+for name in host client; do
+  grep -q "^pause at 1[45]: " "$work/$name.out" || { echo "the host's press changed $name's pause" >&2; show; exit 1; }
+done
+grep -q "^pause at 1[45]: .*may be lifted" "$work/host.out" || { echo "the host's press made a pause of its own" >&2; show; exit 1; }
 # NAME TEXT: the dates of the seconds whose pause line holds TEXT, one a
 # line, the first second left out (the line may come before its day).
 dates_while() {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +17,12 @@
 #include "core/time/GameClock.h"
 #include "platform/pictures/Colour.h"
 #include "platform/pictures/Screen.h"
+#include "core/events/Scheduler.h"
+#include "core/files/DataPath.h"
+#include "game/GameStart.h"
+#include "reports/briefing/BriefingEvents.h"
 #include "reports/briefing/BriefingFixture.h"
+#include "support/TestSupport.h"
 #include "reports/network/NetworkSessionSlots.h"
 #include "reports/network/PlayerLagDialog.h"
 #include "ui/toolkit/Button.h"
@@ -225,6 +232,96 @@ TEST_F(PlayerLagDialogTest, WithoutASideBarNoDialogOpens) {
   ShowPlayerLagDialog();
   EXPECT_EQ(CurrentPlayerLagDialog(), nullptr);
   EXPECT_FALSE(PlayerLagHoldsTime());
+}
+
+// Save-and-quit on each kind of machine: the save asked of the game object
+// first; once written, the host ends the game everywhere, a client asks the
+// host and waits, a client whose host is the silent one ends its own game;
+// a failed save leaves the dialog waiting.
+TEST_F(PlayerLagDialogTest, SaveAndQuitEndsTheGameOnlyOnceTheSaveIsWritten) {
+  test::TempDir user;
+  const std::filesystem::path userRoot = UserRoot();
+  SetUserRoot(user.Path());
+  test::WriteFile(user.Path() / "scenarios" / "plain.qzg", "header = { name = \"Plain\" ENG = { desc = \"England\" } }\n");
+  CreateGameObject("scenarios\\plain.qzg", 7);
+  ASSERT_NE(GameObject(), nullptr);
+  GetRouterHooks().isHost = [] { return Fake().host; };
+  struct Case {
+    const char* what;
+    bool host;
+    i32 silentPlayer;  // 0: the host
+    bool written;
+    int answer;
+    u8 network, local;  // the end's flags; 0xFF: no end posted
+  };
+  const Case cases[] = {
+      {"host", true, 1, true, kRemoveAndDelete, 1, 1},
+      {"client, another silent", false, 1, true, kNotConsumed, 1, 0},
+      {"client, the host silent", false, 0, true, kRemoveAndDelete, 0, 1},
+      {"host, the save failed", true, 1, false, kNotConsumed, 0xFF, 0xFF},
+  };
+  for (const Case& c : cases) {
+    Fake() = {};
+    Fake().host = c.host;
+    Players({0, 0, 0});
+    Fake().local = c.host ? 0 : c.silentPlayer == 0 ? 1 : 2;
+    Fake().records[static_cast<std::size_t>(c.silentPlayer)].silence = 2000;
+    GetScheduler().Clear();
+    auto dialog = Open();
+    ASSERT_EQ(dialog->Listed().size(), 1u) << c.what;
+    EXPECT_EQ(ClickButton(*dialog, dialog->SaveQuitButton()), kConsumed) << c.what;
+    EXPECT_EQ(GameObject()->savePending, 1) << c.what;
+    EXPECT_EQ(Tick(*dialog, 1), kNotConsumed) << c.what;  // the save has not run yet
+    GameObject()->savePending = 0;
+    ++(c.written ? GameObject()->savesWritten : GameObject()->savesFailed);
+    EXPECT_EQ(Tick(*dialog, 1), c.answer) << c.what;
+    std::vector<std::pair<u8, u8>> ends;
+    GetScheduler().ForEachEvent([&](CQZEvent& e) {
+      if (e.GetType() == CQZEVT_GAME_WINNER) ends.emplace_back(e.toNetwork, e.toLocal);
+    });
+    if (c.network == 0xFF) {
+      EXPECT_TRUE(ends.empty()) << c.what;
+      EXPECT_FALSE(dialog->Saving()) << c.what;
+      EXPECT_FALSE(GameClock()->IsRunning()) << c.what;
+    } else {
+      ASSERT_EQ(ends.size(), 1u) << c.what;
+      EXPECT_EQ(ends[0], std::make_pair(c.network, c.local)) << c.what;
+    }
+    EXPECT_EQ(dialog->AskedHost(), !c.host && c.silentPlayer != 0) << c.what;
+    // Asked of the host, the client waits: another click changes nothing.
+    if (dialog->AskedHost()) {
+      EXPECT_NE(ClickButton(*dialog, dialog->SaveQuitButton()), kRemoveAndDelete);
+      EXPECT_EQ(GameObject()->savePending, 0);
+    }
+    dialog.reset();
+    GameClock()->Resume();
+  }
+  DeleteGameObject();
+  SetUserRoot(userRoot);
+}
+
+// The host takes a client's save-and-quit only as the end without a winner
+// and only while its own dialog waits.
+TEST_F(PlayerLagDialogTest, TheHostCarriesOutAClientsSaveAndQuitWhileItWaits) {
+  CBriefingWordEvent end(CQZEVT_GAME_WINNER, static_cast<u32>(-1));
+  CBriefingWordEvent won(CQZEVT_GAME_WINNER, 5);
+  CBriefingWordEvent other(CQZEVT_PLAYER_START, static_cast<u32>(-1));
+  Players({0, 2000, 0});
+  EXPECT_FALSE(TakeSaveAndQuitRequest(end));  // nobody silent here
+  ShowPlayerLagDialog();
+  CPlayerLagDialog* dialog = CurrentPlayerLagDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(TakeSaveAndQuitRequest(won));
+  EXPECT_FALSE(TakeSaveAndQuitRequest(other));
+  Fake().host = false;
+  EXPECT_FALSE(TakeSaveAndQuitRequest(end));
+  Fake().host = true;
+  EXPECT_FALSE(dialog->Saving());
+  // Without a game object nothing can be saved, so nothing ends.
+  EXPECT_TRUE(TakeSaveAndQuitRequest(end));
+  EndPlayerLagDialog();
+  EXPECT_EQ(Tick(*dialog, 1), kRemoveAndDelete);
+  delete dialog;
 }
 
 TEST_F(PlayerLagDialogTest, SaveAndQuitNamesItsFileAfterTheYear) {

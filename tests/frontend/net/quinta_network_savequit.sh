@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Three quinta processes on 127.0.0.1 play the grand campaign in real time
+# (QZ_PACED): a host and two clients. The second client is stopped with
+# SIGSTOP. Once the player lag dialog is open, the first client's player
+# presses save-and-quit: the first client writes
+# "scenarios\save games\playerdrop1492.qzg" and asks the host, which writes
+# its own and ends the game without a winner everywhere: on the host and
+# the first client at once, on the second once it runs again.
+#
+#   quinta_network_savequit.sh QUINTA DATA_DIR
+set -euo pipefail
+game="$1"
+data="$2"
+seconds=90
+work="$(mktemp -d)"
+trap stop_signalled_machines EXIT
+# shellcheck source=network_test_lib.sh
+source "$(dirname "$0")/network_test_lib.sh"
+
+play() {  # NAME COUNTRY [VARIABLE=VALUE...]
+  local name="$1" country="$2"
+  shift 2
+  play_signalled_machine "$name" QZ_SCENARIO=1492.qzg QZ_SEED=4 QZ_COUNTRY="$country" QZ_DAYS=1 \
+    QZ_PACED="$seconds" QZ_PLAYERS=3 "$@"
+}
+
+play host ENG QZ_HOST=0 &
+port="$(wait_for_host_port)"
+play first FRA QZ_JOIN="127.0.0.1:$port" QZ_LAG_PRESS=save &
+play second SPA QZ_JOIN="127.0.0.1:$port" &
+for name in host first second; do wait_for_line "$name" "^at \([3-9]\|[1-9][0-9]\) " 90; done
+second="$(cat "$work/second.pid")"
+kill -STOP "$second"
+for name in host first; do wait_for_line "$name" "^lag open" 40; done
+wait_for_line first "^lag pressed save" 10
+for name in host first; do wait_for_line "$name" "^game ended at date [0-9]* winner -1" 20; done
+save="scenarios/save games/playerdrop1492.qzg"
+for name in host first; do
+  [[ -s "$work/$name/$save" ]] || { echo "$name wrote no $save" >&2; find "$work/$name" >&2; exit 1; }
+done
+ended="$(sed -n 's/^game ended at date \([0-9]*\) .*/\1/p' "$work/host.out")"
+[[ "$(sed -n 's/^game ended at date \([0-9]*\) .*/\1/p' "$work/first.out")" == "$ended" ]] ||
+  { echo "the first client ended on another day than the host" >&2; exit 1; }
+kill -CONT "$second"
+wait_for_line second "^game ended at date $ended winner -1" 30
+[[ ! -e "$work/second/$save" ]] || { echo "the silent player saved" >&2; exit 1; }
+grep -h '^lag\|^game ended' "$work/host.out" "$work/first.out" "$work/second.out"
