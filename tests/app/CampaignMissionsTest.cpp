@@ -135,11 +135,31 @@ std::string WhyNotOffered(const CCountry& us, u32 kind) {
   }
 }
 
-// The offered and the active missions of a country, by id.
+// A mission as every machine must hold it: its id, kind, target and
+// deadline (before activation the time it gives).
+struct MissionSeen {
+  u32 idKind = 0;
+  u32 id = 0;
+  u32 kind = 0;
+  i32 target = 0;
+  i32 deadline = 0;
+  bool operator==(const MissionSeen&) const = default;
+};
+
+std::vector<MissionSeen> Seen(std::span<const CObjectId> ids) {
+  std::vector<MissionSeen> seen;
+  for (const CObjectId& id : ids) {
+    if (const CCountryMission* m = FindMission(id)) {
+      seen.push_back({id.kind, id.id, m->GetKind(), m->GetTarget(), m->GetDeadline().DayNumber()});
+    }
+  }
+  return seen;
+}
+
+// The offered and the active missions of a country.
 struct CountryMissionSlots {
-  std::vector<std::pair<u32, u32>> offered;
-  std::vector<std::pair<u32, u32>> active;
-  bool operator==(const CountryMissionSlots&) const = default;
+  std::vector<MissionSeen> offered;
+  std::vector<MissionSeen> active;
 };
 
 class CampaignMissions : public test::ShellTest {
@@ -196,11 +216,7 @@ class CampaignMissions : public test::ShellTest {
     for (u32 id = 1; id < kCountrySlots; ++id) {
       const CCountry* country = GetCountry(id);
       if (!country || !country->major) continue;
-      CountryMissionSlots& s = slots[id];
-      for (const CObjectId& m : country->missions) s.offered.emplace_back(m.kind, m.id);
-      for (const CObjectId& m : country->activeMissions) {
-        if (FindMission(m)) s.active.emplace_back(m.kind, m.id);
-      }
+      slots[id] = {Seen(country->missions), Seen(country->activeMissions)};
     }
     return slots;
   }
