@@ -1,6 +1,7 @@
 // What the country and province sections add to the scenarios:
 //
-// - every state of 1492 opens its country section with its known, owned,
+// - every state of 1492 opens its country section with its known (its land
+//   and sea neighbours and the far shores of those seas), owned,
 //   controlled and national provinces and a city in each province it owns
 //   (the one nearest its capital marked as the capital; France's Boulogne
 //   walled, fortress level 1), and a few carry the
@@ -69,13 +70,36 @@ int FortifiedTown(const WorldModel& world, const CatalogueCountry& country, cons
   return NearestLand(world, 1.61, 50.73, owned);
 }
 
+// The land on the far shores of the seas next to a state's own coast. In
+// 1492 the waters a state's ships sailed were no edge of its world: England
+// had fought France over Brittany since 1489 and shipped its wool across the
+// Channel to Calais and Flanders every year, Scotland's ships traded with
+// the Low Countries and France, the Hanse sailed the Baltic and the North
+// Sea, Venice and Genoa the Mediterranean. So a state of the campaign knows,
+// beside its land neighbours, every land province on the shore of a sea
+// province it knows.
+std::vector<int> WithTheFarShores(const WorldModel& world, const std::vector<int>& known) {
+  std::vector<int> all = known;
+  for (const int id : known) {
+    const WorldProvince& water = world.provinces[static_cast<std::size_t>(id)];
+    if (water.kind != ProvinceKind::Sea) continue;
+    for (const WorldNeighbour& n : water.neighbours) {
+      if (n.id <= 0 || n.id > 1472 || static_cast<std::size_t>(n.id) >= world.provinces.size()) continue;
+      if (world.provinces[static_cast<std::size_t>(n.id)].kind == ProvinceKind::Land) all.push_back(n.id);
+    }
+  }
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  return all;
+}
+
 // What a state of 1492 holds: its provinces and a city in each it owns (the
 // one nearest its capital marked as the capital), then its extras.
 // A trading post overseas (0: none) is owned and known beside the land.
 std::string CountryHoldings(const WorldModel& world, const CatalogueCountry& country, const std::vector<int>& owners,
                             int post = 0) {
   const Holdings h = HoldingsOf(world, country, owners);
-  std::vector<int> known = h.known;
+  std::vector<int> known = WithTheFarShores(world, h.known);
   std::vector<int> owned = h.owned;
   if (post != 0) {
     if (std::find(known.begin(), known.end(), post) == known.end()) known.push_back(post);
