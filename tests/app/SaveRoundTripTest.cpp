@@ -4,6 +4,7 @@
 // same state as the same game never saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -228,6 +229,26 @@ TEST_F(SaveRoundTrip, AReloadedGameEndsItsYearInTheSameState) {
   run_->Finish();
   EXPECT_EQ(reloaded, never);
   EXPECT_NE(later, never);
+}
+
+// The places among the countries are worked out as a month begins and
+// weighed by the computer players all month (a country placed first or
+// second is an easy mark for a war): a game saved in mid-month and loaded
+// has each country in the place it held, not unplaced until the next month.
+TEST_F(SaveRoundTrip, AGameSavedInMidMonthKeepsEveryCountrysPlace) {
+  ASSERT_TRUE(Start("1492.qzg"));
+  RunDays(30 * 2 + 14);
+  std::vector<i32> before;
+  for (u32 id = 1; id < 99; ++id) before.push_back(GetCountry(id) ? GetCountry(id)->standing : -1);
+  // The month has placed them: at least first and another place.
+  ASSERT_NE(std::count(before.begin(), before.end(), 1), 0);
+  ASSERT_GT(*std::max_element(before.begin(), before.end()), 1);
+  Save("places");
+  ASSERT_TRUE(Load("places"));
+  std::vector<i32> after;
+  for (u32 id = 1; id < 99; ++id) after.push_back(GetCountry(id) ? GetCountry(id)->standing : -1);
+  EXPECT_EQ(after, before);
+  run_->Finish();
 }
 
 // Random and historical events have come and are waiting when the game is

@@ -301,6 +301,13 @@ class CCountrySectionReader {
       c.monthValuesRead = 1;
       return true;
     }
+    if (key == CCountry::kStandingKey) {
+      // A place among at most 98 countries; anything else is none.
+      i32 place = 0;
+      ReadInt(r, place);
+      c.standing = place >= 0 && place <= 98 ? place : 0;
+      return true;
+    }
     if (key == CCountry::kManpowerIncomeKey) {
       ReadFloat(r, c.manpowerIncome);
       c.manpowerIncomeRead = 1;

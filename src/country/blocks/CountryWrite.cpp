@@ -215,6 +215,7 @@ void CCountry::WriteMonthValues(CListNode& l) const {
   if (manpowerIncome != 0.0f) {
     l.Add(new CValuePair(new CIdentifierNode(kManpowerIncomeKey), new CFloatNode(manpowerIncome)));
   }
+  if (standing != 0) l.Add(new CValuePair(new CIdentifierNode(kStandingKey), new CIntegerNode(standing)));
   // With units under construction the counts are written even at zero: a
   // load that derived them anew would count those units as in service.
   const bool building = unitsUnderConstruction.GetCount() > 0;

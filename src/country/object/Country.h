@@ -1066,6 +1066,10 @@ class CCountry : public CNamedObject {
   // The manpower income as the month's start worked it out: the provinces'
   // manpower moves within a month, so a load cannot work it out again.
   static constexpr std::string_view kManpowerIncomeKey = "manpowerincome";
+  // The place among the countries as the month's start worked it out: the
+  // computer players weigh it all month, so a game loaded in mid-month must
+  // not see every country unplaced until the next month.
+  static constexpr std::string_view kStandingKey = "standing";
   // The missions offered and not yet taken, each a mission block; the
   // active ones are the "mission" blocks.
   static constexpr std::string_view kOfferedMissionKey = "offeredmission";
