@@ -520,11 +520,11 @@ TEST_F(TradeWindows, ANativeTargetShowsItsCampOrVillageInTheSettlementBox) {
     window.Draw(0);
     EXPECT_NE(window.SettlementFile().find(c.picture), std::string::npos) << c.natives << " " << window.SettlementFile();
     if (c.natives == 0) continue;
+    if (c.natives == 60) Dump("colonist_window_native_village");
     const CSprite& look = p.nativesIcon.GetSprite();
     EXPECT_EQ(window.SettlementFile(), look.GetFileName());
     EXPECT_EQ(look.frameCount, 4);
   }
-  Dump("colonist_window_native_village");
 }
 
 TEST_F(TradeWindows, HalfAColonistDisablesTheButtonAndSaysSo) {
