@@ -15,6 +15,7 @@
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/packets/Packet.h"
+#include "platform/sprites/Sprite.h"
 #include "country/diplomacy/Relations.h"
 #include "country/economy/TechBase.h"
 #include "country/province/COTList.h"
@@ -494,6 +495,36 @@ TEST_F(TradeWindows, APickThenSendPostsTheColonistWithPriceAndArrival) {
   EXPECT_EQ(settler->date, arrival);
   EXPECT_EQ(ui_->lastColonistTarget, island);
   EXPECT_EQ(ui_->GetOpenWindowId(), kWindowEmpty);
+}
+
+// The settlement box of a native target shows the natives' own look: the
+// camp of a small people, the village of a larger one, frames and all.
+TEST_F(TradeWindows, ANativeTargetShowsItsCampOrVillageInTheSettlementBox) {
+  ASSERT_TRUE(loaded_);
+  u32 island = 0;
+  for (u32 id = Land(300); id != 0 && !island; id = Land(id + 1)) {
+    if (GetProvince(id).IsCoastal() && !GetProvince(id).city && !GetProvince(id).tradingPost) island = id;
+  }
+  ASSERT_NE(island, 0u);
+  CProvince& p = Use(island);
+  p.knownBy[kPlayer] = 1;
+  p.nativesMax = 100;
+  auto& window = Open<CColonistWindow>(kWindowColonist);
+  ASSERT_TRUE(window.SetTarget(island));
+  struct Case {
+    i32 natives;
+    const char* picture;
+  };
+  for (const Case c : {Case{12, "natives_camp_"}, Case{60, "natives_village_"}, Case{0, "gfx\\empty.bmp"}}) {
+    p.SetNatives(c.natives);
+    window.Draw(0);
+    EXPECT_NE(window.SettlementFile().find(c.picture), std::string::npos) << c.natives << " " << window.SettlementFile();
+    if (c.natives == 0) continue;
+    if (c.natives == 60) Dump("colonist_window_native_village");
+    const CSprite& look = p.nativesIcon.GetSprite();
+    EXPECT_EQ(window.SettlementFile(), look.GetFileName());
+    EXPECT_EQ(look.frameCount, 4);
+  }
 }
 
 TEST_F(TradeWindows, HalfAColonistDisablesTheButtonAndSaysSo) {

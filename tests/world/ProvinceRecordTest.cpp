@@ -189,10 +189,53 @@ TEST_F(ProvinceRecord, NativesAreCappedAndShownAtTheManufactory) {
   EXPECT_EQ(p.natives, 200);
   EXPECT_FALSE(p.nativesIcon.IsHidden());
   EXPECT_EQ(p.nativesIcon.GetX(), 640);
-  EXPECT_EQ(p.nativesIcon.GetFrame(), 15);
+  // Class 2 (here the terrain, without the type-class service): "ind"; 200
+  // natives make a village.
+  EXPECT_EQ(p.nativesIcon.GetKeys(), (CSpriteKeys{3, 15, 27, 10, 1}));
   p.SetNatives(0);
   EXPECT_EQ(p.natives, 0);
   EXPECT_TRUE(p.nativesIcon.IsHidden());
+}
+
+// The natives' look by type class and number: a camp of the class's culture
+// below 31, a village from 31, where "mus" takes the "ind" village.
+TEST(NativesLook, ByTypeClassAndNumber) {
+  constexpr i32 kArmy = 0, kCity = 3, kStand = 0, kNone = 27;
+  struct Case {
+    int typeClass;
+    i32 natives;
+    NativesLook look;
+  };
+  const Case cases[] = {
+      {0, 1, {12, kArmy, kStand}},   {1, 30, {12, kArmy, kStand}},  {1, 31, {12, kCity, kNone}},
+      {2, 10, {15, kArmy, kStand}},  {2, 500, {15, kCity, kNone}},  {3, 5, {16, kArmy, kStand}},
+      {3, 36, {16, kCity, kNone}},   {4, 30, {17, kArmy, kStand}},  {4, 31, {15, kCity, kNone}},
+      {9, 200, {15, kCity, kNone}},  {5, 20, {13, kArmy, kStand}},  {8, 40, {13, kCity, kNone}},
+      {6, 2, {14, kArmy, kStand}},   {7, 99, {14, kCity, kNone}},   {-1, 3, {16, kArmy, kStand}},
+      {10, 31, {16, kCity, kNone}},
+  };
+  for (const Case& c : cases) {
+    const NativesLook look = NativesLookFor(c.typeClass, c.natives);
+    EXPECT_EQ(look.culture, c.look.culture) << c.typeClass << " " << c.natives;
+    EXPECT_EQ(look.type, c.look.type) << c.typeClass << " " << c.natives;
+    EXPECT_EQ(look.action, c.look.action) << c.typeClass << " " << c.natives;
+  }
+}
+
+// A shrinking people turns its village back into a camp; the keys follow the
+// stored number, which the maximum caps.
+TEST_F(ProvinceRecord, NativesKeysFollowTheCappedNumber) {
+  CProvince& p = Use(25);
+  p.nativesMax = 30;
+  p.terrain = 4;
+  p.SetNatives(36);
+  EXPECT_EQ(p.natives, 30);
+  EXPECT_EQ(p.nativesIcon.GetKeys(), (CSpriteKeys{0, 17, 0, 10, 1}));
+  p.nativesMax = 40;
+  p.SetNatives(36);
+  EXPECT_EQ(p.nativesIcon.GetKeys(), (CSpriteKeys{3, 15, 27, 10, 1}));
+  p.SetNatives(12);
+  EXPECT_EQ(p.nativesIcon.GetKeys(), (CSpriteKeys{0, 17, 0, 10, 1}));
 }
 
 TEST_F(ProvinceRecord, UnitsAtWarNeutralAndOnTheSameSide) {

@@ -164,6 +164,28 @@ void Icons(SpriteWriter& out) {
   }
 }
 
+// The natives' looks: a camp keyed as a standing army without direction, a
+// village as a city without fortification. The cultures after "zul" have no
+// village of their own (a large people there shows the "ind" one).
+void Natives(SpriteWriter& out) {
+  for (const char* culture : {"azt", "hin", "chi", "ind", "zul", "mus"}) {
+    const CultureLook* look = nullptr;
+    for (const CultureLook& c : Cultures()) {
+      if (std::string(c.key) == culture) look = &c;
+    }
+    if (!look) continue;
+    const std::string camp = std::string("natives_camp_") + culture + ".bmp";
+    const Strip campStrip = NativesStrip(culture, false);
+    out.Picture(camp, campStrip);
+    out.Definition({Culture(*look) + "t-army a-stand", camp, Palette(*look), campStrip.frames, 12, kNativesCampWidth / 2, 26});
+    if (std::string(culture) == "mus") continue;
+    const std::string village = std::string("natives_village_") + culture + ".bmp";
+    const Strip villageStrip = NativesStrip(culture, true);
+    out.Picture(village, villageStrip);
+    out.Definition({Culture(*look) + "t-city", village, Palette(*look), villageStrip.frames, 12, kNativesVillageWidth / 2, 34});
+  }
+}
+
 bool Run(Context& ctx) {
   bool ok = WritePaletteBitmap(ctx.Out(std::string("gfx\\palette\\") + kNeutralPalette), NeutralPalette());
   for (const CultureLook& c : Cultures()) ok &= WritePaletteBitmap(ctx.Out("gfx\\palette\\" + Palette(c)), CulturePalette(c));
@@ -171,6 +193,7 @@ bool Run(Context& ctx) {
   Units(out);
   Settlements(out);
   Icons(out);
+  Natives(out);
   return ok && out.Ok();
 }
 

@@ -144,11 +144,15 @@ void ClickButtonOf(CDrawable& window, const CPictureButton* button) {
 // An event told on its scroll, unrolled and turned to its second page: the
 // page buttons with the page's number between them.
 bool ShowEventScroll(CMainInterface& ui) {
-  std::string text;
-  for (int i = 0; i < 6; ++i) {
-    text += "Boabdil hands the keys of the Alhambra to the Catholic Monarchs, and the last Moorish kingdom of "
-            "Iberia passes to the crowns of Castile and Aragon. ";
-  }
+  // A text of distinct sentences, so that each page shows lines of its own.
+  const std::string text =
+      "After ten years of war and a siege of eight months, Boabdil hands the keys of the Alhambra to the "
+      "Catholic Monarchs. The last Moorish kingdom of Iberia passes to the crowns of Castile and Aragon. "
+      "The terms of the surrender promise the Muslims of Granada their mosques, their laws and their goods. "
+      "Boabdil rides south to the Alpujarras, where a small lordship is left to him. At the top of the pass "
+      "he turns to look back on the city, and his mother bids him weep like a woman for what he could not "
+      "hold like a man. In Santa Fe the camp breaks up; the soldiers go home, and the Queen turns at last to "
+      "the Genoese who asks for ships to sail west.";
   CEventWindow* window = OpenEventWindow("The Fall of Granada", "2 January 1492", text, ui.capital);
   if (!window) return false;
   ClickButtonOf(*window, window->ScrollButton());
@@ -395,6 +399,23 @@ bool OpenFirstPopup(CMainInterface& ui) {
   if (!popup) return false;
   popup->OpenBox();
   return true;
+}
+
+// The waiting offer opened as the player opens it: a click on its strip in
+// the column, through the interface's own input. Ready once the box stands.
+bool ClickFirstStrip(CMainInterface& ui) {
+  AnswerPopup* popup = FirstPopup(ui);
+  if (!popup || !popup->IsMinimised() || popup->StripX() < 0) return false;
+  const i32 px = popup->StripX() + 8;
+  const i32 py = popup->StripY() + 8;
+  if (!popup->StripContains(px, py)) return false;
+  for (const u32 type : {CQZEVT_MOUSELBDOWN, CQZEVT_MOUSELBUP}) {
+    auto click = std::make_unique<CInputEvent>(type, IdAll);
+    click->Input().x = px;
+    click->Input().y = py;
+    ui.HandleEvent(*click);
+  }
+  return !popup->IsMinimised();
 }
 
 // Spain's invitation into a military alliance it leads.
@@ -901,7 +922,7 @@ std::vector<Shot> EnglandShots() {
   // gallery most of its time, so they run only when asked for.
   if (std::getenv("QZ_GALLERY_AUTUMN") != nullptr) {
     shots.push_back({"52-french-peace-offer-strip", &ShowFrenchOffer, CGameDate{0, 10, 1492}, &FrenchOfferWaits});
-    shots.push_back({"53-french-peace-offer-open", &OpenFirstPopup});
+    shots.push_back({"53-french-peace-offer-open", &ClickFirstStrip});
   }
   // Last: the scroll stays open over whatever would follow.
   shots.push_back({"44-event-scroll-second-page", &ShowEventScroll});

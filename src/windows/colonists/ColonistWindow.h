@@ -59,6 +59,8 @@ class CColonistWindow : public CInfoWindow {
   u16 ColonistChanceColour() const { return colonistChance_; }
   u16 TraderColumnColour() const { return traderColumn_; }
   const std::string& GoodsValueText() const { return goodsValue_; }
+  // The picture file of the last draw's settlement box.
+  const std::string& SettlementFile() const { return settlementFile_; }
   CButton& BackButton() { return *back_; }
   CButton& SendColonistButton() { return *sendColonist_; }
   CButton& SendTraderButton() { return *sendTrader_; }

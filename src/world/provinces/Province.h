@@ -62,6 +62,18 @@ struct CUnitStrengths {
   i32 sameSide = 0;
 };
 
+// The look of a province's natives on the map, as sprite library keys: the
+// culture of the natives' lands by the province's type class (12 "azt" to
+// 17 "mus"), and by their number a camp (type 0 "army", action 0 "stand")
+// or a village (type 3 "city", action 27 "none"); direction none, level 1.
+struct NativesLook {
+  i32 culture;
+  i32 type;
+  i32 action;
+  friend constexpr bool operator==(const NativesLook&, const NativesLook&) = default;
+};
+NativesLook NativesLookFor(int typeClass, i32 natives);
+
 class CProvince : public CNamedObject, public CDrawableLink {
  public:
   static constexpr std::size_t kTextSize = 256;

@@ -19,6 +19,18 @@ constexpr const char* kLabelFontSmall = "gfx\\fonts\\garamond14bold.bmp";
 constexpr const char* kLabelFontLarge = "gfx\\fonts\\garamond24bold.bmp";
 constexpr int kStripFrames = 8;
 constexpr i32 kSmallNativesLimit = 31;
+// The sprite library keys of the natives icon.
+constexpr i32 kNativesCultureAzt = 12;
+constexpr i32 kNativesCultureHin = 13;
+constexpr i32 kNativesCultureChi = 14;
+constexpr i32 kNativesCultureInd = 15;
+constexpr i32 kNativesCultureZul = 16;
+constexpr i32 kNativesCultureMus = 17;
+constexpr i32 kSpriteTypeArmy = 0;
+constexpr i32 kSpriteTypeCity = 3;
+constexpr i32 kSpriteActionStand = 0;
+constexpr i32 kSpriteActionNone = 27;
+constexpr i32 kSpriteNoDirection = 10;
 
 std::unique_ptr<CSurfaceImage> MakeSprite(const char* file, const char* palette) {
   const ProvinceServices& services = GetProvinceServices();
@@ -26,20 +38,30 @@ std::unique_ptr<CSurfaceImage> MakeSprite(const char* file, const char* palette)
   return std::unique_ptr<CSurfaceImage>(services.createSprite(file, palette, kStripFrames));
 }
 
-// The natives icon's frame for the province's type class.
-i32 NativesFrame(int typeClass) {
+// The natives' sprite culture for the province's type class (the classes
+// follow the lands: the Americas, Africa, India and the islands, the Far
+// East).
+i32 NativesCulture(int typeClass) {
   switch (typeClass) {
-    case 0: case 1: return 12;
-    case 2: return 15;
-    case 3: return 16;
-    case 4: case 9: return 17;
-    case 5: case 8: return 13;
-    case 6: case 7: return 14;
-    default: return 16;
+    case 0: case 1: return kNativesCultureAzt;
+    case 2: return kNativesCultureInd;
+    case 3: return kNativesCultureZul;
+    case 4: case 9: return kNativesCultureMus;
+    case 5: case 8: return kNativesCultureHin;
+    case 6: case 7: return kNativesCultureChi;
+    default: return kNativesCultureZul;
   }
 }
 
 }  // namespace
+
+NativesLook NativesLookFor(int typeClass, i32 natives) {
+  const i32 culture = NativesCulture(typeClass);
+  // A band of fewer than 31 camps in the open; more make a village, and the
+  // cultures past "zul" have none of their own: they take the "ind" one.
+  if (natives < kSmallNativesLimit) return {culture, kSpriteTypeArmy, kSpriteActionStand};
+  return {culture > kNativesCultureZul ? kNativesCultureInd : culture, kSpriteTypeCity, kSpriteActionNone};
+}
 
 CProvince::CProvince() : CNamedObject("Drawable") {
   InitProvinceState();
@@ -141,11 +163,9 @@ void CProvince::SetNatives(i32 count) {
   }
   natives = std::min(count, nativesMax);
   const ProvinceServices& services = GetProvinceServices();
-  i32 frame = NativesFrame(services.typeClass ? services.typeClass(*this) : terrain);
-  // The large form has no frames beyond 16.
-  if (natives >= kSmallNativesLimit && frame > 16) frame = 15;
+  const NativesLook look = NativesLookFor(services.typeClass ? services.typeClass(*this) : terrain, natives);
+  nativesIcon.SetKey(look.culture, look.type, look.action, kSpriteNoDirection, 1);
   nativesIcon.SetPosition(manufactoryPos.x, manufactoryPos.y);
-  nativesIcon.SetFrame(frame);
   nativesIcon.Show(true);
 }
 
