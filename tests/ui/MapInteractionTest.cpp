@@ -13,6 +13,7 @@
 #include "country/object/CountryTable.h"
 #include "country/province/COTList.h"
 #include "country/province/CentreOfTrade.h"
+#include "country/diplomacy/CountryShields.h"
 #include "country/province/MapModes.h"
 #include "country/state/GlobalState.h"
 #include "military/units/LandUnit.h"
@@ -22,6 +23,7 @@
 #include "platform/pictures/Palette.h"
 #include "platform/pictures/Screen.h"
 #include "platform/pictures/SharedPalettes.h"
+#include "platform/pictures/SurfaceImage.h"
 #include "ui/map/ProfileSmall.h"
 #include "platform/sprites/Sprite.h"
 #include "platform/sprites/SpriteSet.h"
@@ -32,11 +34,13 @@
 #include "world/map/Neighbours.h"
 #include "world/map/WorldMap.h"
 #include "world/provinces/Province.h"
+#include "world/provinces/ProvinceServices.h"
 #include "world/provinces/ProvinceTable.h"
 #include "world/rules/PathSearch.h"
 #include "world/settlements/City.h"
 #include "world/settlements/Construction.h"
 #include "world/view/MapModeState.h"
+#include "world/view/MapSprites.h"
 
 namespace qz::test {
 namespace {
@@ -730,13 +734,31 @@ TEST_F(MapInteractionTest, EachCodeOfTheMapAtItsPoint) {
   PlaceSolid(*city.mapSprite, points_[2], y);
   Shape(ids_[2], 0).owner = ui_.get();
   GetProvince(ids_[2]).city = &city;
+  // Our town hosts a second centre: our shield marks it where the owners
+  // are shown, at the province's centre.
+  CCity town;
+  land.city = &town;
+  land.seen = 1;
+  ASSERT_TRUE(CentresOfTrade().RegisterCentre(CentresOfTrade().NewCentre(ids_[0])));
+  CSurfaceImage* shield = ui_->shields->Get(shield_slot::kShield);
+  ASSERT_NE(shield, nullptr);
+  shield->Load("gfx\\interface\\cursor_click.bmp");
+  shield->SetFrameCount(1);
+  shield->solidHit = 1;
+  shield->hotspotX = shield->hotspotY = 0;
+  CMapPoint mark;
+  MapToScreen(GetProvinceCentre(static_cast<i32>(ids_[0])).x, GetProvinceCentre(static_cast<i32>(ids_[0])).y, mark);
   const u32 units = kMapFlagUnits, all = kMapFlagUnits | 0x4 | kMapFlagPurchase;
+  const u32 owners = kMapFlagUnits | kMapFlagCentreOwners;
   const struct {
     u32 flags;
     i32 x;
     MapHit expected;
     u32 province;  // 0: not asked
+    i32 y = kRowY;
   } cases[] = {
+      {owners, mark.x + 2, MapHit::kTradeCentreOwner, ids_[0], mark.y + 2},
+      {units, mark.x + 2, MapHit::kOwnTown, ids_[0], mark.y + 2},
       {units, bar.cargoX + 4, MapHit::kCargo, 0},
       {units, 150, MapHit::kOwnUnit, 0},
       {all, points_[1], MapHit::kTradeCentre, ids_[1]},
@@ -748,7 +770,7 @@ TEST_F(MapInteractionTest, EachCodeOfTheMapAtItsPoint) {
   };
   for (const auto& c : cases) {
     MapModeState().flags = c.flags;
-    EXPECT_EQ(ui_->HitTestMap(c.x, y), c.expected) << c.x << " " << c.flags;
+    EXPECT_EQ(ui_->HitTestMap(c.x, c.y), c.expected) << c.x << " " << c.flags;
     if (c.province) EXPECT_EQ(ui_->ProvinceUnderCursor(), c.province) << c.x;
   }
   MapModeState().flags = units;
@@ -771,6 +793,154 @@ TEST_F(MapInteractionTest, EachCodeOfTheMapAtItsPoint) {
   land.constructions.DeleteAll();
   CentresOfTrade().Clear();
   GetProvince(ids_[2]).city = nullptr;
+  land.city = nullptr;
+  land.seen = 0;
+}
+
+// A flag picks its own unit where the figure would give the strongest of the
+// province: ours (3) when the selection may take it, another's (4) where we
+// see it; then the ships in the ports we see.
+TEST_F(MapInteractionTest, AFlagPicksItsOwnUnitOursOrAnothersWhereSeen) {
+  CCountry* foreign = CreateCountry(kOtherCountry);
+  ASSERT_NE(foreign, nullptr);
+  CLandUnit* weak = Unit<CLandUnit>(ids_[0], 1000, -1, -1);
+  CLandUnit* strong = Unit<CLandUnit>(ids_[0], 9000, -1, -1);
+  CNavalUnit* ours = Unit<CNavalUnit>(ids_[1], 3, -1, -1);
+  CLandUnit* theirs = Unit<CLandUnit>(ids_[2], 4000, -1, -1, false);
+  foreign->units.AddTail(theirs);
+  theirs->SetOwner(foreign);
+  GetProvince(ids_[2]).units->AddTail(theirs);
+  const auto plant = [&](CUnit& unit, i32 x) {
+    auto flag = std::make_unique<CSprite>("gfx\\interface\\cursor_click.bmp");
+    flag->SetFrameCount(1);
+    flag->solidHit = 1;
+    flag->hotspotX = flag->hotspotY = 0;
+    flag->SetPosition(x - 1, kRowY - 1);
+    unit.flag = std::move(flag);
+    unit.flagShown = 1;
+  };
+  plant(*weak, points_[0]);
+  plant(*ours, points_[1]);
+  plant(*theirs, points_[2]);
+  CProvince& far = GetProvince(ids_[2]);
+  struct Case {
+    const char* what;
+    bool armiesSelected;
+    bool theirsSeen;
+    bool totalControl;
+    i32 x;
+    MapHit expected;
+    CUnit* unit;
+  };
+  const Case cases[] = {
+      {"our weaker army's flag", false, true, false, points_[0], MapHit::kOwnUnitSprite, weak},
+      {"our fleet's flag, nothing selected", false, true, false, points_[1], MapHit::kOwnUnitSprite, ours},
+      {"our fleet's flag while armies are selected", true, true, false, points_[1], MapHit::kOtherUnitSprite, ours},
+      {"another's flag where we see", false, true, false, points_[2], MapHit::kOtherUnitSprite, theirs},
+      {"another's flag under fog", false, false, false, points_[2], MapHit::kNoOwner, nullptr},
+      {"another's flag in total control", false, false, true, points_[2], MapHit::kOwnUnitSprite, theirs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui_->ClearUnitSelection();
+    if (c.armiesSelected) ui_->SelectUnit(strong);
+    far.visible = c.theirsSeen ? 1 : 0;
+    GlobalState().totalControl = c.totalControl ? 1 : 0;
+    EXPECT_EQ(ui_->HitTestMap(c.x, kRowY), c.expected);
+    if (c.unit) EXPECT_EQ(ui_->UnitUnderCursor(), c.unit);
+  }
+  GlobalState().totalControl = 0;
+  far.visible = 1;
+  ui_->ClearUnitSelection();
+  // A click on the flag selects the weaker army itself.
+  EXPECT_EQ(ui_->OnMapLeftClick(points_[0], kRowY), kConsumed);
+  EXPECT_EQ(ui_->Selection().GetCount(), 1u);
+  EXPECT_TRUE(ui_->Selection().Contains(weak));
+  ui_->ClearUnitSelection();
+  // A flag not standing where the map drew it is never hit.
+  weak->flagShown = 0;
+  EXPECT_EQ(ui_->HitTestMap(points_[0], kRowY), MapHit::kNoOwner);
+  // A fleet in a port, listed nowhere else, through the port's seen province.
+  ui_->units.Remove(ours);
+  GetProvince(ids_[1]).units->Remove(ours);
+  CCityPortSprite port;
+  GetProvince(ids_[1]).port = &port;
+  port.AddShip(ours);
+  EXPECT_EQ(ui_->HitTestMap(points_[1], kRowY), MapHit::kOwnUnitSprite);
+  EXPECT_EQ(ui_->UnitUnderCursor(), ours);
+  GetProvince(ids_[1]).visible = 0;
+  EXPECT_NE(ui_->HitTestMap(points_[1], kRowY), MapHit::kOwnUnitSprite);
+  GetProvince(ids_[1]).visible = 1;
+  port.EmptyShips();
+  GetProvince(ids_[1]).port = nullptr;
+  foreign->units.Remove(theirs);
+  GetProvince(ids_[2]).units->Remove(theirs);
+  theirs->SetOwner(ui_.get());
+  delete foreign;
+}
+
+// The map's units layer places each marker's flag above it, and the ships
+// of a port show theirs beside the port; what is drawn is what is hit.
+TEST_F(MapInteractionTest, TheUnitsLayerDrawsEachFlagWhereItIsHit) {
+  // The map's sprites go through the map's own view here.
+  InstallMapSprites();
+  ProvinceServices& services = GetProvinceServices();
+  const auto savedCreate = services.createSprite;
+  services.createSprite = [](std::string_view, std::string_view, int) -> CSurfaceImage* {
+    auto* flag = new CSprite("gfx\\interface\\cursor_click.bmp");
+    flag->SetFrameCount(1);
+    flag->solidHit = 1;
+    return flag;
+  };
+  CLandUnit* army = Unit<CLandUnit>(ids_[0], 2000, -1, -1);
+  army->RefreshFlag();
+  ASSERT_FALSE(army->GetFlagFile().empty());
+  CNavalUnit* fleet = Unit<CNavalUnit>(ids_[1], 3, -1, -1);
+  GetProvince(ids_[1]).units->Remove(fleet);
+  fleet->RefreshFlag();
+  CCityPortSprite port;
+  const CMapPoint portAt = ScreenToMap(points_[1], kRowY + 40);
+  port.SetPosition(portAt.x, portAt.y);
+  GetProvince(ids_[1]).port = &port;
+  port.AddShip(fleet);
+  for (u32 id : ids_) GetProvince(id).labelFontSmall = nullptr;
+  for (u32 id : ids_) DrawProvinceUnits(GetProvince(id), 0);
+  ASSERT_NE(army->flag, nullptr);
+  ASSERT_TRUE(army->flagShown);
+  const CSpriteSet* marker = army->GetMapSprite();
+  ASSERT_NE(marker, nullptr);
+  auto* flag = static_cast<CSprite*>(army->flag.get());
+  EXPECT_EQ(flag->mapX, marker->GetX() + kUnitFlagDx);
+  EXPECT_EQ(flag->mapY, marker->GetY() + kUnitFlagDy);
+  ASSERT_NE(fleet->flag, nullptr);
+  auto* shipFlag = static_cast<CSprite*>(fleet->flag.get());
+  EXPECT_EQ(shipFlag->mapX, portAt.x + kUnitFlagDx);
+  EXPECT_EQ(shipFlag->mapY, portAt.y + kUnitFlagDy);
+  // The flag's middle on the screen picks its unit.
+  CMapPoint at;
+  MapToScreen(flag->mapX, flag->mapY, at);
+  EXPECT_EQ(ui_->HitTestMap(at.x, at.y), MapHit::kOwnUnitSprite);
+  EXPECT_EQ(ui_->UnitUnderCursor(), army);
+  MapToScreen(shipFlag->mapX, shipFlag->mapY, at);
+  EXPECT_EQ(ui_->HitTestMap(at.x, at.y), MapHit::kOwnUnitSprite);
+  EXPECT_EQ(ui_->UnitUnderCursor(), fleet);
+  // A retreat shows another flag: the picture is made anew.
+  army->SetRetreating();
+  DrawProvinceUnits(GetProvince(ids_[0]), 0);
+  EXPECT_EQ(army->flagPicture, army->GetFlagFile());
+  flag = static_cast<CSprite*>(army->flag.get());
+  EXPECT_NE(flag, nullptr);
+  // Where the flag was placed on the screen is where it is looked for.
+  EXPECT_EQ(army->flagScreenKnown, 1);
+  if (flag) MapToScreen(flag->mapX - flag->hotspotX, flag->mapY - flag->hotspotY, at);
+  EXPECT_EQ(army->flagScreen[0], at.x);
+  EXPECT_EQ(army->flagScreen[1], at.y);
+  EXPECT_TRUE(UnitFlagNear(*army, at.x, at.y));
+  EXPECT_FALSE(UnitFlagNear(*army, at.x - 40, at.y));
+  port.EmptyShips();
+  GetProvince(ids_[1]).port = nullptr;
+  services.createSprite = savedCreate;
+  UninstallMapSprites();
 }
 
 // Dumped as unit_profiles.png for looking at: the selected units' bars under

@@ -2,9 +2,15 @@
 // info arrows start and how they turn.
 #include <memory>
 
+#include <cmath>
+
 #include "UiFixture.h"
+#include "core/base/SineTables.h"
 #include "ui/screen/InfoArrow.h"
 #include "ui/screen/OverlayLayer.h"
+#include "world/map/MapConstants.h"
+#include "world/map/MapGeometry.h"
+#include "world/map/WorldMap.h"
 
 namespace qz::test {
 namespace {
@@ -91,6 +97,73 @@ TEST_F(InfoArrowTest, AProvinceArrowOffTheMapDrawsNothingAndAnExpiryEventEndsIt)
   EXPECT_EQ(nowhere.Draw(0), 0);
   CPlainEvent expiry(184, IdAll);
   EXPECT_EQ(nowhere.HandleEvent(expiry), kRemoveAndDelete);
+}
+
+// A province arrow stands on the screen where the map shows its province, at
+// whatever zoom: near the view's middle 32 screen pixels from the province's
+// point, turned at it; far away, held inside the view. Measured on the map
+// instead of the screen, the arrow would stand 4 times too far out at zoom 2.
+class ProvinceArrowTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    BuildSineTables();
+    ASSERT_TRUE(IsWorldMapLoaded() || LoadWorldMap());
+    saved_ = MapViewState();
+    SetViewport(224, 0, 800, 608);
+    // A province in the map's middle, where no scroll is held at an edge.
+    for (u32 id = 1; id <= kLastMapProvince && province_ == 0; ++id) {
+      const CMapPoint c = GetProvinceCentre(static_cast<i32>(id));
+      if (c.x > 6000 && c.x < 12000 && c.y > 1500 && c.y < 3500) province_ = id;
+    }
+    ASSERT_NE(province_, 0u);
+    centre_ = GetProvinceCentre(static_cast<i32>(province_));
+  }
+  void TearDown() override {
+    MapViewState() = saved_;
+    UiTest::TearDown();
+  }
+  // The arrow's place after a tick, the map at zoom z scrolled so that the
+  // province lies (dx, dy) screen pixels from the view's middle.
+  CArrowPoint StandAt(int zoom, i32 dx, i32 dy) {
+    SetMapZoom(zoom);
+    SetMapScroll(centre_.x - (dx << zoom), centre_.y - (dy << zoom));
+    CInfoArrow arrow(CGameDate(0, 0, 300), province_, 0);
+    CPlainEvent tick(CQZEVT_TICK_ANIMATIONS, IdAll);
+    arrow.HandleEvent(tick);
+    return {arrow.image->x, arrow.image->y};
+  }
+  CMapViewState saved_;
+  u32 province_ = 0;
+  CMapPoint centre_;
+};
+
+TEST_F(ProvinceArrowTest, NearTheViewItStandsBesideItsProvinceAtZoomZeroAndTwo) {
+  for (const int zoom : {0, 2}) {
+    SCOPED_TRACE(zoom);
+    const CArrowPoint at = StandAt(zoom, -90, -60);
+    CMapPoint province;
+    ASSERT_TRUE(MapToScreen(centre_.x, centre_.y, province));
+    const double dx = at.x - province.x, dy = at.y - province.y;
+    EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 32.0, 1.5) << at.x << "," << at.y << " for " << province.x << ","
+                                                          << province.y;
+    // Up and left of the middle, the arrow points up and left: it stands
+    // below and right of the province.
+    EXPECT_GT(at.x, province.x);
+    EXPECT_GT(at.y, province.y);
+  }
+}
+
+TEST_F(ProvinceArrowTest, FarAwayItIsHeldInsideTheViewAtZoomZeroAndTwo) {
+  for (const int zoom : {0, 2}) {
+    SCOPED_TRACE(zoom);
+    // The province 1,500 screen pixels right of the middle: the arrow stands
+    // at the view's right edge, 48 pixels in.
+    const CArrowPoint at = StandAt(zoom, 1500, 0);
+    EXPECT_EQ(at.x, 800 - 48);
+    EXPECT_GE(at.y, 32);
+    EXPECT_LE(at.y, 608 - 112);
+  }
 }
 
 }  // namespace

@@ -44,9 +44,8 @@ void DrawSettlementMarkers(CProvince& p, u32 pass) {
   const CCountry* owner = p.owner;
   const u32 localId = LocalPlayerCountryId();
   const CCountry* local = GetCountry(localId);
-  if (Layer(kLayerTradeCentreNames) && owner && HostsCentreOfTrade(p)) {
-    const bool refuses = owner->relations && owner->relations->RefusesTradeWith(localId);
-    DrawOnMap(Shield(owner, shield_slot::kShield), p, Centre(p), pass, refuses ? 3 : 0);
+  if (Layer(kLayerTradeCentreNames)) {
+    if (CSurfaceImage* marker = PlaceCentreOwnerMarker(p)) DrawOnMap(marker, p, Centre(p), pass, marker->currentFrame);
   }
   if (Layer(kLayerNationalMarker) && local &&
       local->nationalProvinces.Contains(IntToListValue(static_cast<i32>(p.provinceId)))) {
@@ -73,6 +72,16 @@ void DrawTreatyZones(CProvince& p, u32 pass) {
 }
 
 }  // namespace
+
+CSurfaceImage* PlaceCentreOwnerMarker(const CProvince& p) {
+  const CCountry* owner = p.owner;
+  if (!owner || !p.seen || !p.HasSettlement() || !HostsCentreOfTrade(p)) return nullptr;
+  CSurfaceImage* shield = Shield(owner, shield_slot::kShield);
+  if (!shield) return nullptr;
+  const bool refuses = owner->relations && owner->relations->RefusesTradeWith(LocalPlayerCountryId());
+  PlaceOnMap(shield, Centre(p), refuses ? 3 : 0);
+  return shield;
+}
 
 void InstallProvinceMapItems() {
   ProvinceDrawHooks& hooks = GetProvinceDrawHooks();

@@ -15,6 +15,7 @@
 #include "military/units/UnitEventBodies.h"
 #include "military/units/UnitHooks.h"
 #include "platform/drawables/StatusBar.h"
+#include "platform/pictures/SurfaceImage.h"
 #include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"

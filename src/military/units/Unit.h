@@ -36,6 +36,7 @@ class CProvince;
 class CQZEvent;
 class CStatementReader;
 class CStatusBar;
+class CSurfaceImage;
 class CUnit;
 
 // Country ids with a fixed meaning for units.
@@ -272,6 +273,16 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   u32 retreatTarget = 0;
   // The strength bar shown beside the marker; null when none is made.
   std::unique_ptr<CStatusBar> profile;
+  // The flag above the marker, made from the flag file when the marker is
+  // placed (flagPicture names the file it shows); flagShown while it stands
+  // where the map last drew it.
+  std::unique_ptr<CSurfaceImage> flag;
+  std::string flagPicture;
+  u8 flagShown = 0;
+  // Where the flag stood on the screen when placed (left, top, right,
+  // bottom), while flagScreenKnown.
+  std::array<i32, 4> flagScreen{};
+  u8 flagScreenKnown = 0;
 
  protected:
   CUnit();

@@ -147,11 +147,11 @@ class CUnitStack {
   void AddDestination(u32 provinceId) const { QueueDestination(provinceId, 1); }
 
   // --- the unit markers of one province (UnitStackMarkers.cpp) -------------
-  // Each unit shows its map sprite as a marker. The markers of one layer
-  // (the unit's placement mode: 0 standing, 1 and 2 fighting, 3 moving) fan
-  // out 6 pixels apart, alternately right and left of the anchor, at most
-  // kMaxMarkers of them; those beyond are hidden. A fleet's first unit aboard
-  // shows as its cargo marker above it.
+  // Each unit shows its map sprite as a marker with its flag above it. The
+  // markers of one layer (the unit's placement mode: 0 standing, 1 and 2
+  // fighting, 3 moving) fan out 6 pixels apart, alternately right and left
+  // of the anchor, at most kMaxMarkers of them; those beyond are hidden. A
+  // fleet's first unit aboard shows as its cargo marker above it.
   static constexpr i32 kMaxMarkers = 10;
   static constexpr i32 kMarkerSpacing = 6;
   // The fan's x offset of the n-th marker of a layer, n counted from the
@@ -210,7 +210,8 @@ class CUnitStack {
 void UpdateArmyExiled(CLandUnit& army);
 
 // The map's units layer of a province: its units' markers with their
-// strength label; and their animation step.
+// strength label, and the flags of the ships lying in its port beside the
+// port's picture; and their animation step.
 void DrawProvinceUnits(CProvince& province, u32 pass);
 void AnimateProvinceUnits(CProvince& province, CQZEvent& event);
 
@@ -220,6 +221,22 @@ void AnimateProvinceUnits(CProvince& province, CQZEvent& event);
 // it, so a picture of the unit shown elsewhere asks for its look first. The
 // unit's sprite, or null.
 CSpriteSet* KeyUnitFigure(CUnit& unit);
+
+// The unit's flag stands where the map last drew it and an opaque pixel of
+// it lies under the screen point.
+bool UnitFlagHolds(const CUnit& unit, i32 x, i32 y);
+// A quick look before UnitFlagHolds: the unit's flag is shown and the
+// screen point lies near where it stood when the map placed it (any flag
+// placed otherwise is left to UnitFlagHolds).
+bool UnitFlagNear(const CUnit& unit, i32 x, i32 y);
+// The units whose flags stand beside the unit's, in the order the map puts
+// them on top of each other (the first on top): the ships of its port when
+// it lies there, else its province's units. Null off the map.
+const CPtrList* FlagNeighbours(const CUnit& unit);
+// The offset of a unit's flag from its marker (map pixels): the flag's
+// middle, so that it flies just above the figure's head.
+inline constexpr i32 kUnitFlagDx = 12;
+inline constexpr i32 kUnitFlagDy = -40;
 
 // Regiments of the country's armies in the land neighbours of a province
 // whose next step is that province.

@@ -172,10 +172,102 @@ void CImage::FillTriangle8(i32 x1, i32 y1, i32 x2, i32 y2, i32 x3, i32 y3, u8 co
   }
 }
 
+namespace {
+
+// One edge of a filled triangle, stepped down from its upper corner: its
+// 16.16 x and ramp index at the next row.
+struct TriangleEdge {
+  i32 x = 0, u = 0, dx = 0, du = 0;
+  TriangleEdge(CImage::Point upper, i32 upperU, CImage::Point lower, i32 lowerU) : x(upper.x * 65536), u(upperU) {
+    if (lower.y == upper.y) return;
+    dx = (lower.x - upper.x) * 65536 / (lower.y - upper.y);
+    du = (lowerU - upperU) / (lower.y - upper.y);
+  }
+  void Step(i32& atX, i32& atU) {
+    atX = x;
+    atU = u;
+    x += dx;
+    u += du;
+  }
+};
+
+// One row of the fill between two 16.16 ends, the left end's index first:
+// the shadow halves what lies under it, the ribbon takes the ramp's colours.
+template <bool kShadow, bool kInRamp>
+inline void FillTriangleRow(u8* row, i32 leftX, i32 leftU, i32 rightX, i32 rightU, const u16* ramp, i32 rampSize,
+                            u16 halfMask) {
+  const i32 xl = leftX >> 16, xr = rightX >> 16;
+  if (xr <= xl) return;
+  if constexpr (kShadow) {
+    for (i32 x = xl; x < xr; ++x) {
+      u16 v;
+      std::memcpy(&v, row + x * 2, 2);
+      v = static_cast<u16>((v >> 1) & halfMask);
+      std::memcpy(row + x * 2, &v, 2);
+    }
+    return;
+  }
+  const i32 du = (rightU - leftU) / (xr - xl);
+  i32 uu = leftU;
+  for (i32 x = xl; x < xr; ++x, uu += du) {
+    if constexpr (kInRamp) {
+      std::memcpy(row + x * 2, &ramp[uu >> 16], 2);
+    } else {
+      const u16 v = ramp[std::clamp<i32>(uu >> 16, 0, rampSize - 1)];
+      std::memcpy(row + x * 2, &v, 2);
+    }
+  }
+}
+
+// The rows from the top corner to the bottom one.
+template <bool kShadow, bool kInRamp>
+void FillTriangleRows(CImage& image, const CImage::Point (&corner)[3], const i32 (&cornerU)[3], const u16* ramp,
+                      i32 rampSize, u16 halfMask) {
+  const CImage::Point top = corner[0], middle = corner[1], bottom = corner[2];
+  TriangleEdge along(top, cornerU[0], bottom, cornerU[2]);
+  TriangleEdge upper(top, cornerU[0], middle, cornerU[1]);
+  TriangleEdge lower(middle, cornerU[1], bottom, cornerU[2]);
+  for (i32 y = top.y; y <= bottom.y; ++y) {
+    i32 longX = bottom.x * 65536, longU = cornerU[2];
+    if (y < bottom.y) along.Step(longX, longU);
+    i32 shortX = bottom.x * 65536, shortU = cornerU[2];
+    if (y < middle.y) {
+      upper.Step(shortX, shortU);
+    } else if (y < bottom.y) {
+      lower.Step(shortX, shortU);
+    } else if (middle.y == bottom.y) {
+      shortX = middle.x * 65536;
+      shortU = cornerU[1];
+    }
+    if (longX < shortX) {
+      FillTriangleRow<kShadow, kInRamp>(image.Row(y), longX, longU, shortX, shortU, ramp, rampSize, halfMask);
+    } else if (shortX < longX) {
+      FillTriangleRow<kShadow, kInRamp>(image.Row(y), shortX, shortU, longX, longU, ramp, rampSize, halfMask);
+    }
+  }
+}
+
+}  // namespace
+
+// The ribbons draw thousands of small triangles a frame, so a triangle costs
+// its own rows only, each row filled as soon as its ends are known.
+// Coordinates are held to the picture and the corners' ramp indices to
+// +-16,383, so every 16.16 value and difference fits 32 bits: the edges are
+// stepped by addition in 32 bits, and the ramp's index needs no clamp when
+// the corners' lie inside the ramp.
+//
+// A row runs between the points its edges give it: an edge gives the point
+// it has stepped to, and its lower corner's own point on its last row. Below
+// the top corner and above the bottom one, the long edge (top to bottom) and
+// one of the two short ones meet each row; on a row where both give the same
+// x the row is empty. A triangle of one row runs from its leftmost corner to
+// its rightmost, the first of equals winning.
 void CImage::FillTriangle(Point a, Point b, Point c, i32 ua, i32 ub, i32 uc, const u16* ramp, i32 rampSize,
                           i32 offsetX, i32 offsetY) {
   constexpr i32 kRows = 768;
-  if (!Drawable16(*this) || height > kRows || !ramp || rampSize <= 0) return;
+  constexpr i32 kMostWidth = 32767;
+  constexpr i32 kMostIndex = 16383;
+  if (!Drawable16(*this) || height > kRows || width > kMostWidth || !ramp || rampSize <= 0) return;
   Point p[3] = {{a.x + offsetX, a.y + offsetY}, {b.x + offsetX, b.y + offsetY}, {c.x + offsetX, c.y + offsetY}};
   const i32 minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
   const i32 minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
@@ -184,63 +276,31 @@ void CImage::FillTriangle(Point a, Point b, Point c, i32 ua, i32 ub, i32 uc, con
     q.x = std::clamp(q.x, 0, width - 1);
     q.y = std::clamp(q.y, 0, height - 1);
   }
-  // The ribbons draw thousands of small triangles a frame: the rows' spans
-  // are kept for the triangle's own rows only, so a triangle costs its size.
-  const i32 top = std::max(minY, 0), bottom = std::min(maxY, height - 1);
-  const i64 u[3] = {i64{ua} << 16, i64{ub} << 16, i64{uc} << 16};
-  struct Span {
-    i64 leftX, leftU, rightX, rightU;
-    bool seen;
-  };
-  std::array<Span, kRows> spans;
-  for (i32 row = 0; row <= bottom - top; ++row) spans[static_cast<std::size_t>(row)].seen = false;
-  auto store = [&](i64 row, i64 x, i64 uu) {
-    if (row < top || row > bottom) return;
-    Span& span = spans[static_cast<std::size_t>(row - top)];
-    if (!span.seen) {
-      span = {x, uu, x, uu, true};
-      return;
-    }
-    if (x < span.leftX) span.leftX = x, span.leftU = uu;
-    if (x > span.rightX) span.rightX = x, span.rightU = uu;
-  };
-  for (int e = 0; e < 3; ++e) {
-    int i = e, j = (e + 1) % 3;
-    if (p[j].y < p[i].y) std::swap(i, j);
-    const i64 y0 = p[i].y, y1 = p[j].y;
-    if (y0 == y1) {
-      store(y0, i64{p[i].x} << 16, u[i]);
-      continue;
-    }
-    const i64 dx = ((i64{p[j].x} - p[i].x) << 16) / (y1 - y0);
-    const i64 du = (u[j] - u[i]) / (y1 - y0);
-    for (i64 y = y0; y < y1; ++y) store(y, (i64{p[i].x} << 16) + dx * (y - y0), u[i] + du * (y - y0));
-    store(y1, i64{p[j].x} << 16, u[j]);
-  }
+  const i32 u[3] = {std::clamp(ua, -kMostIndex, kMostIndex) * 65536, std::clamp(ub, -kMostIndex, kMostIndex) * 65536,
+                    std::clamp(uc, -kMostIndex, kMostIndex) * 65536};
+  const bool inRamp = std::min({ua, ub, uc}) >= 0 && std::max({ua, ub, uc}) < rampSize;
   const bool shadow = offsetX != 0 || offsetY != 0;
   const u16 halfMask = HalfMask16();
-  for (i32 y = top; y <= bottom; ++y) {
-    const Span& span = spans[static_cast<std::size_t>(y - top)];
-    if (!span.seen) continue;
-    const i64 xl = span.leftX >> 16, xr = span.rightX >> 16;
-    if (xr <= xl) continue;
-    u8* row = Row(y);
-    if (shadow) {
-      for (i64 x = xl; x < xr; ++x) {
-        u16 v;
-        std::memcpy(&v, row + x * 2, 2);
-        v = static_cast<u16>((v >> 1) & halfMask);
-        std::memcpy(row + x * 2, &v, 2);
-      }
-      continue;
+  // The corners from the top down; a triangle of one row from its leftmost
+  // corner to its rightmost, the first of equals winning.
+  int o[3] = {0, 1, 2};
+  if (p[0].y == p[1].y && p[1].y == p[2].y) {
+    o[2] = 0;
+    for (int i = 1; i < 3; ++i) {
+      if (p[i].x < p[o[0]].x) o[0] = i;
+      if (p[i].x > p[o[2]].x) o[2] = i;
     }
-    const i64 du = (span.rightU - span.leftU) / (xr - xl);
-    i64 uu = span.leftU;
-    for (i64 x = xl; x < xr; ++x, uu += du) {
-      const u16 v = ramp[std::clamp<i64>(uu >> 16, 0, rampSize - 1)];
-      std::memcpy(row + x * 2, &v, 2);
-    }
+    o[1] = o[0];
+  } else {
+    if (p[o[1]].y < p[o[0]].y) std::swap(o[0], o[1]);
+    if (p[o[2]].y < p[o[1]].y) std::swap(o[1], o[2]);
+    if (p[o[1]].y < p[o[0]].y) std::swap(o[0], o[1]);
   }
+  const Point corner[3] = {p[o[0]], p[o[1]], p[o[2]]};
+  const i32 cornerU[3] = {u[o[0]], u[o[1]], u[o[2]]};
+  if (shadow) return FillTriangleRows<true, true>(*this, corner, cornerU, ramp, rampSize, halfMask);
+  if (inRamp) return FillTriangleRows<false, true>(*this, corner, cornerU, ramp, rampSize, halfMask);
+  FillTriangleRows<false, false>(*this, corner, cornerU, ramp, rampSize, halfMask);
 }
 
 }  // namespace qz

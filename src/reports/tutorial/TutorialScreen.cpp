@@ -1,6 +1,7 @@
 #include "reports/tutorial/TutorialScreen.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
@@ -94,32 +95,91 @@ int CTutorialScreen::DrawInterface(u32 pass) {
   return result;
 }
 
-// A province the lesson points at must not lie under the lesson's own box:
-// the map moves so that the first such province stands in the middle of the
-// wider part of the view beside the box.
-void CTutorialScreen::ShowArrowedProvinceBesideBox() {
+namespace {
+
+struct ScreenBox {
+  i32 left, top, right, bottom;
+};
+
+// Every point is in the view and clear of the box by half an arrow.
+bool AllBesideBox(const std::vector<CMapPoint>& places, const ScreenBox& view, const CMessageButtonsBox& box) {
+  for (const CMapPoint& place : places) {
+    CMapPoint at;
+    MapToScreen(place.x, place.y, at);
+    const bool inView = at.x >= view.left && at.x < view.right && at.y >= view.top && at.y < view.bottom;
+    const bool underBox = at.x > box.x - kArrowReach && at.x < box.x + box.width + kArrowReach &&
+                          at.y > box.y - kArrowReach && at.y < box.y + box.height + kArrowReach;
+    if (!inView || underBox) return false;
+  }
+  return true;
+}
+
+// Scrolls so that the map point stands in the middle of one part of the
+// view beside the box: the wider part, or the other one.
+void CentreBesideBox(const CMapPoint& middle, const ScreenBox& view, const CMessageButtonsBox& box, bool wider) {
+  const i32 leftPart = box.x - view.left;
+  const i32 rightPart = view.right - (box.x + box.width);
+  const bool right = (rightPart >= leftPart) == wider;
+  const i32 wantX = right ? (box.x + box.width + view.right) / 2 : (view.left + box.x) / 2;
+  const i32 wantY = (view.top + view.bottom) / 2;
+  const int zoom = MapViewState().zoom;
+  SetMapScroll(middle.x - ((wantX - (view.left + view.right) / 2) << zoom),
+               middle.y - ((wantY - (view.top + view.bottom) / 2) << zoom));
+}
+
+// The map still shows more than the view's width at one zoom step out.
+bool CanZoomOutFrom(int zoom) {
+  const CMapViewState& view = MapViewState();
+  const i32 shown = (view.limits[2] - view.limits[0]) >> (zoom + 1);
+  return zoom < kMaxZoomShift && shown > view.viewport[2] - view.viewport[0];
+}
+
+}  // namespace
+
+// The provinces the lesson points at must not lie under the lesson's own box:
+// when one would, or one is out of view, the map moves so that the middle of
+// them all stands in the middle of the wider part of the view beside the box,
+// else of the other part, else the map zooms out a step at a time until all
+// of them stand clear. When nothing shows them all, the wider part at the
+// zoom the player chose is kept.
+void CTutorialScreen::ShowArrowedProvincesBesideBox() {
   const CMessageButtonsBox* box = FindMessageBox(openMessage_);
   if (!box) return;
-  const auto arrow = std::find_if(arrows_.begin(), arrows_.end(),
-                                  [](const auto& a) { return a->province != 0 && IsMapProvince(a->province); });
-  if (arrow == arrows_.end()) return;
-  const CMapViewState& view = MapViewState();
-  const i32 left = view.viewport[0], top = view.viewport[1], right = view.viewport[2], bottom = view.viewport[3];
-  if (right <= left || bottom <= top) return;
-  const CMapPoint centre = GetProvinceCentre(static_cast<i32>((*arrow)->province));
-  CMapPoint at;
-  MapToScreen(centre.x, centre.y, at);
-  const bool inView = at.x >= left && at.x < right && at.y >= top && at.y < bottom;
-  const bool underBox = at.x > box->x - kArrowReach && at.x < box->x + box->width + kArrowReach &&
-                        at.y > box->y - kArrowReach && at.y < box->y + box->height + kArrowReach;
-  if (inView && !underBox) return;
-  const i32 leftPart = box->x - left;
-  const i32 rightPart = right - (box->x + box->width);
-  const i32 wantX = rightPart >= leftPart ? (box->x + box->width + right) / 2 : (left + box->x) / 2;
-  const i32 wantY = (top + bottom) / 2;
-  SetMapScroll(centre.x - ((wantX - (left + right) / 2) << view.zoom),
-               centre.y - ((wantY - (top + bottom) / 2) << view.zoom));
+  const CMapViewState& state = MapViewState();
+  const ScreenBox view{state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]};
+  if (view.right <= view.left || view.bottom <= view.top) return;
+  // The places taken the short way round the map from the first one.
+  std::vector<CMapPoint> places;
+  for (const auto& arrow : arrows_) {
+    if (arrow->province == 0 || !IsMapProvince(arrow->province)) continue;
+    CMapPoint at = GetProvinceCentre(static_cast<i32>(arrow->province));
+    if (!places.empty()) {
+      if (at.x - places.front().x > kMapWidth / 2) at.x -= kMapWidth;
+      if (places.front().x - at.x > kMapWidth / 2) at.x += kMapWidth;
+    }
+    places.push_back(at);
+  }
+  if (places.empty() || AllBesideBox(places, view, *box)) return;
+  CMapPoint low = places.front(), high = places.front();
+  for (const CMapPoint& at : places) {
+    low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+    high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+  }
+  CMapPoint middle{(low.x + high.x) / 2, (low.y + high.y) / 2};
+  if (middle.x < 0) middle.x += kMapWidth;
+  if (middle.x >= kMapWidth) middle.x -= kMapWidth;
+  const int chosenZoom = state.zoom;
   SetMapDirty();
+  for (int zoom = chosenZoom;; ++zoom) {
+    SetMapZoom(zoom);
+    for (const bool wider : {true, false}) {
+      CentreBesideBox(middle, view, *box, wider);
+      if (AllBesideBox(places, view, *box)) return;
+    }
+    if (!CanZoomOutFrom(zoom)) break;
+  }
+  SetMapZoom(chosenZoom);
+  CentreBesideBox(middle, view, *box, true);
 }
 
 i32 CTutorialScreen::GetColonisationChance(u32 provinceId) const {

@@ -74,7 +74,7 @@ class CTutorialScreen : public CMainInterface {
  private:
   void RestoreDoneStep(const CTutorialStep& step);
   void ForgetMessage();
-  void ShowArrowedProvinceBesideBox();
+  void ShowArrowedProvincesBesideBox();
   // True when the step is done.
   bool Act(CTutorialStep& step);
   bool ShowMessage(CTutorialStep& step);

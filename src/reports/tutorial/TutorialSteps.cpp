@@ -107,7 +107,7 @@ bool CTutorialScreen::ShowMessage(CTutorialStep& step) {
   if (after == before || !IsMessageBoxOpen(after)) return true;
   messageShown_ = 1;
   openMessage_ = after;
-  ShowArrowedProvinceBesideBox();
+  ShowArrowedProvincesBesideBox();
   // A box whose type pauses has stopped the game itself.
   const CPauseControl* pause = GetPauseControl();
   if (!pause || !pause->IsPaused()) {
@@ -137,7 +137,7 @@ bool CTutorialScreen::ArrowAction(const CTutorialStep& step) {
       for (const i32 province : args) {
         arrows_.push_back(std::make_unique<CInfoArrow>(kProvinceArrowDuration, static_cast<u32>(province), 0u));
       }
-      ShowArrowedProvinceBesideBox();
+      ShowArrowedProvincesBesideBox();
       return true;
     default: return false;
   }

@@ -29,6 +29,8 @@ enum class MapHit : i32 {
 
 // Bits of the map mode's flags word that the map interaction reads.
 inline constexpr u32 kMapFlagUnits = 0x1;
+inline constexpr u32 kMapFlagTradeCentres = 0x4;
+inline constexpr u32 kMapFlagCentreOwners = 0x2000;
 inline constexpr u32 kMapFlagPurchase = 0x10;
 
 struct CMapModeRecord {

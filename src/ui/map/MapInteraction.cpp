@@ -11,11 +11,13 @@
 #include "country/province/COTList.h"
 #include "country/province/CentreOfTrade.h"
 #include "country/province/MapModes.h"
+#include "country/province/ProvinceMapItems.h"
 #include "country/state/GlobalState.h"
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
 #include "military/units/Unit.h"
 #include "military/units/UnitStack.h"
+#include "platform/pictures/SurfaceImage.h"
 #include "platform/sound/SoundSystem.h"
 #include "platform/sprites/Sprite.h"
 #include "platform/sprites/SpriteSet.h"
@@ -34,7 +36,6 @@ namespace qz {
 namespace {
 
 constexpr f32 kCityPeople = 5000.0f;
-constexpr u32 kMapFlagTradeCentres = 0x4;
 constexpr int kNavalLevelSeesSea = 13;
 constexpr i32 kSelectProvinceSound = 0;
 constexpr i32 kSelectArmySound = 5;
@@ -146,19 +147,79 @@ MapHit CMainInterface::HitTestSelectionProfiles(i32 x, i32 y) {
   return MapHit::kNothing;
 }
 
-// A centre's icon where the centres can be picked, in table order.
+// A flag picks its own unit, not the strongest beside it: ours when we may
+// command it, another's where we see it; any other flag is passed over.
+MapHit CMainInterface::UnitFlagCode(const CUnit& unit) const {
+  if (TotalControl()) return MapHit::kOwnUnitSprite;
+  if (unit.GetOwner() == this && (selection_.IsEmpty() || unit.IsNaval() == (selectionNaval_ != 0))) {
+    return MapHit::kOwnUnitSprite;
+  }
+  const u32 at = unit.GetLocation();
+  if (IsMapProvince(at) && GetProvince(at).IsKnownBy(GetCountryId()) && GetProvince(at).visible) {
+    return MapHit::kOtherUnitSprite;
+  }
+  return MapHit::kNothing;
+}
+
+MapHit CMainInterface::HitTestUnitFlags(i32 x, i32 y) {
+  MapHit code = MapHit::kNothing;
+  const auto test = [&](CUnit* unit) {
+    if (code != MapHit::kNothing || !unit || !UnitFlagNear(*unit, x, y)) return;
+    if (!IsMapProvince(unit->GetLocation()) || !IsProvinceOnScreen(unit->GetLocation())) return;
+    if (!UnitFlagHolds(*unit, x, y) || UnitFlagCode(*unit) == MapHit::kNothing) return;
+    // Of the flags beside it under the point, the one drawn on top.
+    CUnit* top = unit;
+    if (const CPtrList* beside = FlagNeighbours(*unit)) {
+      for (const CListCell* cell = beside->GetFirst(); cell && top == unit; cell = cell->next) {
+        CUnit* other = static_cast<CUnit*>(cell->value);
+        if (other == unit) break;
+        if (cell->removed || !other || !UnitFlagHolds(*other, x, y)) continue;
+        if (UnitFlagCode(*other) != MapHit::kNothing) top = other;
+      }
+    }
+    code = UnitFlagCode(*top);
+    unitUnderCursor_ = top->GetId();
+  };
+  // Our own flags first, then every other country's in the table's order.
+  units.Each([&](CNamedObject* object) { test(AsMapUnit(object)); });
+  for (u32 c = 0; c < kCountrySlotCount && code == MapHit::kNothing; ++c) {
+    CCountry* other = GetCountry(c);
+    if (other && other != this) other->units.Each([&](CNamedObject* object) { test(AsMapUnit(object)); });
+  }
+  // The ships lying in the ports of the provinces we see.
+  for (u32 id = 1; id <= kLastMapProvince && code == MapHit::kNothing; ++id) {
+    const CProvince& p = GetProvince(id);
+    if (!p.port || !p.visible) continue;
+    for (const CListCell* cell = p.port->ships.GetFirst(); cell && code == MapHit::kNothing; cell = cell->next) {
+      test(static_cast<CUnit*>(cell->value));
+    }
+  }
+  return code;
+}
+
+// A centre's icon where the centres can be picked, or its owner's shield
+// where the owners are shown, in table order.
 MapHit CMainInterface::HitTestTradeCentres(i32 x, i32 y) {
-  if ((MapModeState().flags & kMapFlagTradeCentres) == 0) return MapHit::kNothing;
+  const u32 flags = MapModeState().flags;
+  if ((flags & (kMapFlagTradeCentres | kMapFlagCentreOwners)) == 0) return MapHit::kNothing;
   const CCOTList& centres = CentresOfTrade();
   const u32 me = GetCountryId();
   for (u32 i = 0; i < centres.Count(); ++i) {
     const CCentreOfTrade* centre = centres.At(i);
-    const CSpriteSet* icon = centre ? centre->GetMapSprite() : nullptr;
     const u32 id = centre ? centre->GetProvinceId() : 0;
-    if (!icon || icon->IsHidden() || !IsMapProvince(id) || !GetProvince(id).IsKnownBy(me)) continue;
-    if (!icon->HitTest(x, y)) continue;
-    provinceUnderCursor_ = id;
-    return MapHit::kTradeCentre;
+    if (!IsMapProvince(id)) continue;
+    const CSpriteSet* icon = centre->GetMapSprite();
+    if ((flags & kMapFlagTradeCentres) && icon && !icon->IsHidden() && GetProvince(id).IsKnownBy(me) &&
+        icon->HitTest(x, y)) {
+      provinceUnderCursor_ = id;
+      return MapHit::kTradeCentre;
+    }
+    if ((flags & kMapFlagCentreOwners) == 0) continue;
+    const CSurfaceImage* marker = PlaceCentreOwnerMarker(GetProvince(id));
+    if (marker && !marker->hidden && marker->HitTest(x, y)) {
+      provinceUnderCursor_ = id;
+      return MapHit::kTradeCentreOwner;
+    }
   }
   return MapHit::kNothing;
 }
@@ -166,6 +227,7 @@ MapHit CMainInterface::HitTestTradeCentres(i32 x, i32 y) {
 MapHit CMainInterface::HitTestMap(i32 x, i32 y) {
   if (MapModeState().flags & kMapFlagUnits) {
     if (const MapHit own = HitTestSelectionProfiles(x, y); own != MapHit::kNothing) return own;
+    if (const MapHit flag = HitTestUnitFlags(x, y); flag != MapHit::kNothing) return flag;
     const bool anyKind = TotalControl() || selection_.IsEmpty();
     CUnit* hit = nullptr;
     CUnit* otherKind = nullptr;  // ours, but not of the selection's kind

@@ -246,8 +246,21 @@ int CPathArrows::HandleEvent(CQZEvent& event) {
   return 0;
 }
 
+// Each side point goes through the map's transform once a draw: a sample
+// serves two quads, and the shadow and the ribbon share them.
+void CPathArrows::ProjectSidePoints() {
+  const i32 shown = std::min(drawnLimit_, static_cast<i32>(samples_.size()));
+  sidePoints_.resize(static_cast<size_t>(2 * shown));
+  for (i32 i = 0; i < shown; ++i) {
+    const CPathSample& s = samples_[static_cast<size_t>(i)];
+    sidePoints_[static_cast<size_t>(2 * i)] = ScreenPoint(s.ax, s.ay);
+    sidePoints_[static_cast<size_t>(2 * i + 1)] = ScreenPoint(s.bx, s.by);
+  }
+}
+
 int CPathArrows::Draw(u32 argument) {
   if (samples_.empty() || drawnLimit_ < 2 || !PathArrowResourcesLoaded()) return 0;
+  ProjectSidePoints();
   DrawRibbon(kShadowX + MapViewState().zoom, kShadowY);
   DrawRibbon(0, 0);
   DrawTip();
@@ -266,11 +279,11 @@ void CPathArrows::DrawRibbon(i32 offsetX, i32 offsetY) {
       continue;
     }
     for (i32 k = 0; k < kSamplesPerSegment && index < drawnLimit_ && index < n; ++k, ++index) {
-      const CPathSample& before = samples_[static_cast<size_t>(index - 1)];
-      const CPathSample& now = samples_[static_cast<size_t>(index)];
       const u16* ramp = (index < travelled_ ? PathArrowsTravelledTable() : PathArrowsToGoTable()).data();
-      const CImage::Point a0 = ScreenPoint(before.ax, before.ay), b0 = ScreenPoint(before.bx, before.by);
-      const CImage::Point a1 = ScreenPoint(now.ax, now.ay), b1 = ScreenPoint(now.bx, now.by);
+      const CImage::Point a0 = sidePoints_[static_cast<size_t>(2 * index - 2)];
+      const CImage::Point b0 = sidePoints_[static_cast<size_t>(2 * index - 1)];
+      const CImage::Point a1 = sidePoints_[static_cast<size_t>(2 * index)];
+      const CImage::Point b1 = sidePoints_[static_cast<size_t>(2 * index + 1)];
       screen->FillTriangle(a0, b0, a1, kRampEdge, kRampMiddle, kRampEdge, ramp, kRampSize, offsetX, offsetY);
       screen->FillTriangle(b0, b1, a1, kRampMiddle, kRampMiddle, kRampEdge, ramp, kRampSize, offsetX, offsetY);
     }

@@ -14,6 +14,7 @@
 
 #include "core/Types.h"
 #include "platform/drawables/Drawable.h"
+#include "platform/pictures/Image.h"
 
 namespace qz {
 
@@ -80,12 +81,15 @@ class CPathArrows : public CDrawable {
   void Advance(i32 ticks, f64 now);
 
  private:
+  void ProjectSidePoints();
   void DrawRibbon(i32 offsetX, i32 offsetY);
   void DrawTip();
   void DrawWaypoints(u32 argument);
 
   std::vector<CPathPoint> points_;
   std::vector<CPathSample> samples_;
+  // The drawn samples' side points on the screen, A then B, for one draw.
+  std::vector<CImage::Point> sidePoints_;
   i32 drawnLimit_ = 0;
   i32 travelled_ = 0;
   i32 stepsDone_ = 0;

@@ -13,7 +13,6 @@
 #include "platform/pictures/Screen.h"
 #include "platform/pictures/SurfaceImage.h"
 #include "ui/screen/MainInterface.h"
-#include "ui/screen/Sidebar.h"
 #include "ui/toolkit/WindowFrame.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapGeometry.h"
@@ -111,27 +110,37 @@ void CInfoArrow::MakeTextWindow() {
 }
 
 // A province arrow stands on the province while it is near the view, else
-// at the view's edge, turned from the view's centre towards it.
+// at the view's edge, turned from the view's centre towards it. Distances on
+// the map are measured in map pixels; the arrow stands in screen pixels, so
+// its place goes through the map's zoom like everything drawn on the map.
 void CInfoArrow::StandAtProvince() {
   const CMapViewState& view = MapViewState();
-  const i32 scaledW = (view.viewport[2] - view.viewport[0]) << view.zoom;
-  const i32 scaledH = (view.viewport[3] - view.viewport[1]) << view.zoom;
+  const i32 width = view.viewport[2] - view.viewport[0];
+  const i32 height = view.viewport[3] - view.viewport[1];
+  const i32 scaledW = width << view.zoom;
+  const i32 scaledH = height << view.zoom;
   const CMapPoint scroll = GetMapScroll();
   const CArrowPoint centre{scroll.x + scaledW / 2, scroll.y + scaledH / 2};
-  angle = ArrowAngle(centre, target);
-  const double dx = target.x - centre.x, dy = target.y - centre.y;
-  const double d = std::sqrt(dx * dx + dy * dy);
-  i32 x = target.x - scroll.x;
-  i32 y = target.y - scroll.y;
+  // The map wraps: the province is sought the short way round.
+  i32 dx = target.x - centre.x;
+  if (dx > kMapWidth / 2) dx -= kMapWidth;
+  if (dx < -kMapWidth / 2) dx += kMapWidth;
+  const CArrowPoint nearest{centre.x + dx, target.y};
+  angle = ArrowAngle(centre, nearest);
+  const double dy = nearest.y - centre.y;
+  const double d = std::sqrt(static_cast<double>(dx) * dx + dy * dy);
+  const CMapPoint inView = MapToViewPoint(target.x, target.y);
+  i32 x = inView.x;
+  i32 y = inView.y;
   if (d < scaledW / 2.0 + 100) {
     i32 rx = 0, ry = 0;
     RotatePoint(&rx, &ry, 0, -kArrowHalf, static_cast<i16>(angle + 180), 0, 0);
     x += rx;
     y += ry;
   }
-  x = std::clamp(x, kArrowHalf, std::max(kArrowHalf, scaledW - 48));
-  y = std::clamp(y, kArrowHalf, std::max(kArrowHalf, scaledH - 112));
-  image->SetPosition(x + kSidebarWidth, y);
+  x = std::clamp(x, kArrowHalf, std::max(kArrowHalf, width - 48));
+  y = std::clamp(y, kArrowHalf, std::max(kArrowHalf, height - 112));
+  image->SetPosition(x + view.viewport[0], y + view.viewport[1]);
 }
 
 int CInfoArrow::HandleEvent(CQZEvent& event) {

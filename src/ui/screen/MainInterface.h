@@ -177,8 +177,11 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   MapHit HitTestMap(i32 x, i32 y);
   MapHit HitTestProvince(i32 x, i32 y);
   // The parts of the hit test: the selection's bars and cargo icons, the
+  // units' flags (every country's units, then the ships in seen ports), the
   // centres of trade, a province's work under way and its capital.
   MapHit HitTestSelectionProfiles(i32 x, i32 y);
+  MapHit HitTestUnitFlags(i32 x, i32 y);
+  MapHit UnitFlagCode(const CUnit& unit) const;
   MapHit HitTestTradeCentres(i32 x, i32 y);
   MapHit HitTestProvinceIcons(const CProvince& p, i32 x, i32 y);
   // The unit under the cursor, looked up by id: null once it is gone.

@@ -49,9 +49,7 @@ constexpr i32 kBoxMaxWidth = 220;
 constexpr i32 kBoxMaxHeight = 590;
 constexpr i32 kBoxEdge = 8;
 constexpr i32 kTipShieldFrames = 4;
-constexpr u32 kMapFlagTradeCentres = 0x4;
 constexpr u32 kMapFlagPorts = 0x80;
-constexpr u32 kMapFlagCentreOwners = 0x2000;
 constexpr const char* kTooltipFont = "gfx\\fonts\\garamond14.bmp";
 
 std::string TipText(const char* key) { return TextDB().GetText(key); }
