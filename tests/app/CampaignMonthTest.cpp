@@ -106,6 +106,11 @@ TEST_F(CampaignMonth, ADebtorAsksTheHostForABankLoan) {
   ASSERT_TRUE(Run().StartUp());
   for (int i = 0; i < 200 && !TimeRuns(); ++i) run_->RunFrames(1, 1);
   ASSERT_TRUE(TimeRuns());
+  // The treasury is judged as the first day is done.
+  const i32 first = GameClock()->GetDate().DayNumber();
+  for (int i = 0; i < 4 && GameClock()->GetDate().DayNumber() == first; ++i) {
+    run_->RunFrames(1, GameClock()->TicksPerDay());
+  }
   run_->RunFrames(2, 1);
   GetHostManagerHooks().countryRequests = nullptr;
   const u32 france = TagToCountryId("FRA");

@@ -181,11 +181,13 @@ TEST_F(SaveRoundTrip, TheDebtorsOweFourAndFiveBankLoansWithEmptyTreasuries) {
   const CCountry* france = Nation("FRA");
   const CCountry* austria = Nation("HAB");
   ASSERT_TRUE(france != nullptr && austria != nullptr);
+  // The treasuries are judged as each day is done, on every machine alike.
+  RunDays(1);
   // Four bank loans and an empty treasury: the country asks for a fifth,
   // and the host grants it.
   EXPECT_EQ(france->loans.GetCount(), 5u);
   EXPECT_GT(france->treasury, 0.0f);
-  // Five: bankrupt as soon as time runs, the bank's loans written off;
+  // Five: bankrupt once the first day is done, the bank's loans written off;
   // France's loan stands.
   EXPECT_EQ(austria->loans.GetCount(), 1u);
   EXPECT_FLOAT_EQ(austria->treasury, 0.0f);
