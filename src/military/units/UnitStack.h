@@ -20,7 +20,6 @@ class CLandUnit;
 class CLeader;
 class CProvince;
 class CQZEvent;
-class CSpriteSet;
 class CUnit;
 
 // Whole arms of the units of one kind in the order infantry, cavalry,
@@ -214,13 +213,6 @@ void UpdateArmyExiled(CLandUnit& army);
 // port's picture; and their animation step.
 void DrawProvinceUnits(CProvince& province, u32 pass);
 void AnimateProvinceUnits(CProvince& province, CQZEvent& event);
-
-// Gives a unit's map sprite that still shows the placeholder the look of its
-// keys, or the nearest look the sprite library has (the owner's culture,
-// facing left, the first level): the map keys a marker only when it places
-// it, so a picture of the unit shown elsewhere asks for its look first. The
-// unit's sprite, or null.
-CSpriteSet* KeyUnitFigure(CUnit& unit);
 
 // The unit's flag stands where the map last drew it and an opaque pixel of
 // it lies under the screen point.

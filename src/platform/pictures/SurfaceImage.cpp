@@ -79,11 +79,9 @@ void CSurfaceImage::MakeSized(i32 width, i32 height, i32 bitsPerPixel) {
 
 bool CSurfaceImage::MakePrivateImage() {
   if (!image || image->cacheName[0] == '\0') return false;
-  // Copied from the cache's picture, not read again: every unit's strength
-  // bar makes one.
-  CSharedImage* copy = CSharedImage::CopyOf(*image);
+  const std::string name = image->cacheName.data();
   ReleaseImage();
-  TakeImage(copy);
+  TakeImage(new CSharedImage(name));
   SetFrameCount(frameCount);
   return true;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include "core/base/GameRand.h"
 #include "platform/pictures/Palette.h"
@@ -57,8 +56,6 @@ CSprite::CSprite(std::string_view fileName) : CSurfaceImage(fileName) {
 }
 
 CSprite* CSprite::CreatePlaceholder() { return new CSprite(kPlaceholder); }
-
-bool CSprite::ShowsPlaceholder() const { return std::string_view(GetFileName()) == kPlaceholder; }
 
 CSprite::~CSprite() = default;
 
