@@ -9,7 +9,7 @@
 set -euo pipefail
 game="$1"
 data="$2"
-days="${3:-60}"
+days="${3:-1825}"  # five years
 work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 # shellcheck source=network_test_lib.sh
