@@ -56,6 +56,16 @@ play_signalled_machine() {
     QUINTA_BACKEND=headless "$@" "$game" >"$work/$name.out" 2>"$work/$name.err"
 }
 
+# SEED NAME COUNTRY [VARIABLE=VALUE...]: one machine of a three-player
+# grand campaign played in real time for $seconds, as play_signalled_machine
+# starts it.
+play_paced_three() {
+  local seed="$1" name="$2" country="$3"
+  shift 3
+  play_signalled_machine "$name" QZ_SCENARIO=1492.qzg QZ_SEED="$seed" QZ_COUNTRY="$country" QZ_DAYS=1 \
+    QZ_PACED="$seconds" QZ_PLAYERS=3 "$@"
+}
+
 # The exit trap of scripts that signal their machines: every machine still
 # there goes on and ends; the work folder goes.
 stop_signalled_machines() {

@@ -22,12 +22,7 @@ trap stop_signalled_machines EXIT
 # shellcheck source=network_test_lib.sh
 source "$(dirname "$0")/network_test_lib.sh"
 
-play() {  # NAME COUNTRY [VARIABLE=VALUE...]
-  local name="$1" country="$2"
-  shift 2
-  play_signalled_machine "$name" QZ_SCENARIO=1492.qzg QZ_SEED=3 QZ_COUNTRY="$country" QZ_DAYS=1 \
-    QZ_PACED="$seconds" QZ_PLAYERS=3 "$@"
-}
+play() { play_paced_three 3 "$@"; }  # NAME COUNTRY [VARIABLE=VALUE...]
 
 play host ENG QZ_HOST=0 \
   QZ_CONSOLE="creategroup allies 1;addplayer 1 FRA;messall greetings;messgroup 1 allied;listplayers" &

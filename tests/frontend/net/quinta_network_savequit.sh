@@ -17,12 +17,7 @@ trap stop_signalled_machines EXIT
 # shellcheck source=network_test_lib.sh
 source "$(dirname "$0")/network_test_lib.sh"
 
-play() {  # NAME COUNTRY [VARIABLE=VALUE...]
-  local name="$1" country="$2"
-  shift 2
-  play_signalled_machine "$name" QZ_SCENARIO=1492.qzg QZ_SEED=4 QZ_COUNTRY="$country" QZ_DAYS=1 \
-    QZ_PACED="$seconds" QZ_PLAYERS=3 "$@"
-}
+play() { play_paced_three 4 "$@"; }  # NAME COUNTRY [VARIABLE=VALUE...]
 
 play host ENG QZ_HOST=0 &
 port="$(wait_for_host_port)"
