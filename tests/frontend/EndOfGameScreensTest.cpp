@@ -9,6 +9,7 @@
 #include "frontend/FrontEndScreenFixture.h"
 #include "core/app/FrontEndInstall.h"
 #include "core/files/SettingsFile.h"
+#include "core/files/TextDB.h"
 #include "country/object/TagTable.h"
 #include "frontend/FrontEndManager.h"
 #include "frontend/panels/VictoryPointPanel.h"
@@ -259,6 +260,25 @@ TEST_F(EndOfGameScreensTest, BarsFillToTheirShareOfTheColumnsLargestValue) {
   for (i32 y = 96; y < 108; ++y)
     for (i32 x = 284 + 173 - 20; x < 284 + 173 + 20; ++x) white += VpPixelAt(x, y) == 0xFFFF ? 1 : 0;
   EXPECT_GT(white, 10);
+}
+
+// Under each country's name: the player who played it, as the session
+// named them when the game ended; the local player by the settings' name
+// when no session named it; "Computer" for the rest.
+TEST_F(EndOfGameScreensTest, EveryPlayerOfTheGameIsNamedUnderItsCountry) {
+  SettingsFile()->SetPlayerName("Isabel");
+  VictoryPointCopies copies = VpNineCountries();
+  copies[2].player = "Lucrezia";
+  copies[3].player = "Cesare";
+  CVictoryPointPanel alone(6, copies, game_type::kStandard);
+  EXPECT_STREQ(alone.PlayerLine(2), "Lucrezia");
+  EXPECT_STREQ(alone.PlayerLine(3), "Cesare");
+  EXPECT_STREQ(alone.PlayerLine(6), "Isabel");
+  EXPECT_STREQ(alone.PlayerLine(5), TextDB().GetText("AICONTROLL"));
+  EXPECT_STREQ(alone.PlayerLine(kPanelCountrySlots), TextDB().GetText("AICONTROLL"));
+  CVictoryPointPanel named(2, copies, game_type::kStandard);
+  EXPECT_STREQ(named.PlayerLine(2), "Lucrezia");
+  EXPECT_STREQ(named.PlayerLine(6), TextDB().GetText("AICONTROLL"));
 }
 
 TEST_F(EndOfGameScreensTest, FramesOfBothScreensOnEveryPage) {

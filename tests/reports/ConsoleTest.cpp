@@ -5,6 +5,7 @@
 // several, and the line printer of the information lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "reports/console/Console.h"
 #include "reports/console/ConsoleSession.h"
 #include "support/TestSupport.h"
+#include "ui/UiFixture.h"
 #include "world/settlements/TradingPost.h"
 
 namespace qz {
@@ -127,6 +129,26 @@ TEST_F(ConsoleTest, TheToggleIsSeenByOthersAndWhileOpenEveryKeyIsTaken) {
   // The input line and the history survive closing.
   Toggle();
   EXPECT_EQ(console_.Input(), "a");
+}
+
+// Drawn on a screen: open, the top left half darkens; closed by the toggle
+// alone, with no other event after it, nothing is drawn.
+class ConsoleDrawTest : public test::UiTest {};
+
+TEST_F(ConsoleDrawTest, AConsoleClosedByItsToggleIsNoLongerDrawn) {
+  CConsole console;
+  CPlainEvent toggle(CQZEVT_TOGGLE_CONSOLE, IdAll);
+  const u16 white = 0xFFFF;
+  const auto fill = [&] { std::fill_n(reinterpret_cast<u16*>(Back()->pixels), Back()->rowStride / 2 * 600, white); };
+  fill();
+  console.HandleEvent(toggle);
+  console.Draw();
+  EXPECT_NE(Pixel(10, 10), white);
+  EXPECT_EQ(Pixel(10, 400), white);
+  console.HandleEvent(toggle);
+  fill();
+  console.Draw();
+  EXPECT_EQ(Pixel(10, 10), white);
 }
 
 TEST_F(ConsoleTest, AfterTwoHundredLinesTheOldestGoesAndADroppedCommandCannotBeRecalled) {

@@ -1,6 +1,7 @@
 // Text keys of a network game's session: the chat lines when a player joins
 // a lobby, when the host leaves and when another player leaves a running
-// game; the dialog every other machine shows while a player is silent. The
+// game; the dialog every other machine shows while a player is silent,
+// and its save-and-quit that failed on the host. The
 // box that asks a client whether to leave once the host has gone
 // is written with the other questions (MessageTexts.cpp).
 #include "Generator.h"
@@ -18,6 +19,8 @@ bool Run(Context& ctx) {
   ctx.AddText("PLAYERLAG_HEADER", "WAITING FOR PLAYERS");
   ctx.AddText("BTN_SAVEQUIT", "Save and quit");
   ctx.AddText("BTN_DROPCONT", "Drop and continue");
+  // The host's chat line when its save for a client's save-and-quit failed.
+  ctx.AddText("SAVEQUIT_FAILED", "<The host could not save the game. The game goes on>");
   return true;
 }
 

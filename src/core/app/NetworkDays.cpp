@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -190,6 +191,27 @@ void PressLagButton(i64 second, i64 openedAt, bool& pressed) {
   std::printf("lag pressed %s at %lld\n", std::getenv("QZ_LAG_PRESS"), static_cast<long long>(second));
 }
 
+// What the open dialog shows, printed when it changes: the silent players
+// ("lag lists at S: NAME, NAME") and, on a client that asked the host to
+// save and quit, the wait for its end ("lag asked host at S") and its
+// release when none came ("lag released at S").
+struct LagShown {
+  std::string names;
+  bool asked = false;
+};
+
+void PrintLagChanges(i64 second, LagShown& shown) {
+  const CPlayerLagDialog* dialog = CurrentPlayerLagDialog();
+  if (!dialog) return;
+  std::string names;
+  for (const LagPlayerRecord& record : dialog->Listed()) names += (names.empty() ? "" : ", ") + record.name;
+  const long long at = static_cast<long long>(second);
+  if (names != shown.names) std::printf("lag lists at %lld: %s\n", at, names.c_str());
+  shown.names = std::move(names);
+  if (dialog->AskedHost() != shown.asked) std::printf("lag %s at %lld\n", shown.asked ? "released" : "asked host", at);
+  shown.asked = dialog->AskedHost();
+}
+
 // The game's end as this machine shows it: "game ended at date D winner W"
 // (-1: nobody won).
 std::function<void()> gShowEndOfGame;
@@ -220,6 +242,7 @@ i32 PacedDays(CHeadlessRun& run, u32 seconds) {
   i64 lagOpenedAt = 0;
   bool lag = false;
   bool pressed = false;
+  LagShown lagShown;
   while (GameClock() && SessionOpen() && Clock::now() - began < std::chrono::seconds(seconds)) {
     const auto now = Clock::now();
     const i64 ticks = std::chrono::duration_cast<std::chrono::milliseconds>(now - fed).count() / kClockIntervalMs;
@@ -230,8 +253,10 @@ i32 PacedDays(CHeadlessRun& run, u32 seconds) {
       lag = App().lagDialogShown;
       lagOpenedAt = second;
       pressed = false;
+      lagShown = {};
       std::printf("lag %s at %lld date %d\n", lag ? "open" : "closed", static_cast<long long>(second), DayNumber());
     }
+    if (lag) PrintLagChanges(second, lagShown);
     if (lag) PressLagButton(second, lagOpenedAt, pressed);
     if (second != secondShown) {
       // A loaded machine may skip a second: what was due in it comes now.

@@ -86,6 +86,13 @@ bool SamePathNoCase(std::string_view a, std::string_view b) {
          });
 }
 
+// A client's player name: QZ_NAME when set (so the machines of a test
+// tell their players apart), else "Player".
+const char* ClientPlayerName() {
+  const char* name = std::getenv("QZ_NAME");
+  return name && *name ? name : "Player";
+}
+
 void OpenAsHost(CNetSession& session) {
   if (!session.HostSession("Host")) Fail("cannot host a session on that port");
   std::printf("hosting on port %u\n", static_cast<unsigned>(session.Layer().Port()));
@@ -96,7 +103,7 @@ void OpenAsHost(CNetSession& session) {
 bool OpenAsClient(CNetSession& session) {
   os::NetEndpoint endpoint;
   if (!os::ResolveEndpoint(Start().address, os::kDefaultSessionPort, endpoint)) Fail("cannot read QZ_JOIN");
-  if (session.JoinAddress(endpoint, "Player", kJoinAttemptMs)) return true;
+  if (session.JoinAddress(endpoint, ClientPlayerName(), kJoinAttemptMs)) return true;
   if (std::chrono::steady_clock::now() - Start().began > kJoinPatience) Fail("no session to join at QZ_JOIN");
   return false;
 }
@@ -127,7 +134,7 @@ void TypeOver(const CTextEntry& field, std::string_view text) {
 
 const char* RoadPlayerName() {
   if (Start().road == Road::kSearch) return "Seeker";
-  return Start().host ? "Host" : "Player";
+  return Start().host ? "Host" : ClientPlayerName();
 }
 
 void TakeConnection(CConnectionTypeScreen& screen) {

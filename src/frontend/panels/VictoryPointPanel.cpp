@@ -12,6 +12,7 @@
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "country/object/VictoryPoints.h"
+#include "frontend/net/PlayerNames.h"
 #include "frontend/screens/FrontEndScreen.h"
 #include "game/GameGlobals.h"
 #include "platform/drawables/ProgressBar.h"
@@ -75,13 +76,6 @@ f32 RowValue(const VictoryPointCopy& copy, i32 page, u32 gameType) {
   return sum;
 }
 
-// Who played the row's country, as far as this machine knows without a
-// network session.
-const char* PlayerLine(u32 countryId, u32 localCountry) {
-  if (countryId == localCountry && SettingsFile()) return SettingsFile()->PlayerName();
-  return TextDB().GetText("AICONTROLL");
-}
-
 }  // namespace
 
 VictoryPointCopies CopyVictoryPoints() {
@@ -95,6 +89,8 @@ VictoryPointCopies CopyVictoryPoints() {
     copy.shieldFile = std::string("GFX\\map\\shields\\shield_") + CountryIdToTag(id) + ".bmp";
     copy.provinceCount = static_cast<i32>(country->ownedProvinces.GetCount());
     copy.missionProgress = static_cast<i32>(country->missionPercentage);
+    // Every machine names every player of a network game, not only its own.
+    copy.player = GetPlayerNameForCountry(id);
   }
   return copies;
 }
@@ -134,6 +130,12 @@ i32 ColumnValue(const VictoryPointCopy& copy, i32 page, u32 gameType, int column
 i32 BarPercentage(i32 value, i32 columnMaximum) {
   const i64 maximum = std::max<i32>(columnMaximum, 1);
   return static_cast<i32>(std::clamp<i64>(static_cast<i64>(value) * 100 / maximum, 0, 100));
+}
+
+const char* CVictoryPointPanel::PlayerLine(u32 countryId) const {
+  if (countryId < kPanelCountrySlots && !copies[countryId].player.empty()) return copies[countryId].player.c_str();
+  if (countryId == localCountry && SettingsFile()) return SettingsFile()->PlayerName();
+  return TextDB().GetText("AICONTROLL");
 }
 
 CVictoryPointPanel::CVictoryPointPanel(u32 local) : CVictoryPointPanel(local, CopyVictoryPoints(), GameType()) {}
@@ -248,7 +250,7 @@ void CVictoryPointPanel::DrawRow(int row) {
     std::snprintf(number, sizeof number, "%d", static_cast<int>(entry.value));
     big->DrawTextCentredShadow(number, 688, 102 + offset - big->GetCellHeight() / 2, screen, VpGold());
     if (small) {
-      small->DrawTextShadow(PlayerLine(entry.countryId, localCountry), kNameX, 88 + offset + big->GetCellHeight(),
+      small->DrawTextShadow(PlayerLine(entry.countryId), kNameX, 88 + offset + big->GetCellHeight(),
                             screen, 0xFFFF);
     }
   }

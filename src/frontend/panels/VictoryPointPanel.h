@@ -43,6 +43,9 @@ struct VictoryPointCopy {
   std::string shieldFile;
   i32 provinceCount = 0;
   i32 missionProgress = 0;
+  // The player who played it, taken while the game's session still names
+  // them; empty for a computer country.
+  std::string player;
 };
 using VictoryPointCopies = std::array<VictoryPointCopy, kPanelCountrySlots>;
 
@@ -90,6 +93,9 @@ class CVictoryPointPanel : public CDrawable {
   // The bar x positions of the page's columns.
   i32 BarX(int column) const;
   i32 ColumnMaximum(int column) const;
+  // The line under a country's name: who played it, or the text of
+  // "AICONTROLL" for the computer.
+  const char* PlayerLine(u32 countryId) const;
 
   u32 localCountry;
   u32 gameType;

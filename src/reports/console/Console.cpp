@@ -137,8 +137,11 @@ void CConsole::DrawCursor(CImage& screen, i32 x) {
   }
 }
 
+// A closed console draws nothing, even before an event has reached it:
+// only the player's input reaches it, and a player who closes it with F12
+// and leaves the mouse alone would keep its darkened panel on the screen.
 void CConsole::Draw() {
-  if (height_ != kOpenHeight) return;
+  if (!visible_ || height_ != kOpenHeight) return;
   CImage* screen = GetScreenImage();
   if (!screen) return;
   screen->DarkenRect(CRect{0, 0, GetScreenWidth() / 2, kOpenHeight});

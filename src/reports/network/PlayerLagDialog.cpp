@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/base/Diagnostics.h"
+#include "core/events/CoreEvents.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
 #include "core/files/TextDB.h"
@@ -90,17 +91,51 @@ CPlayerLagDialog::~CPlayerLagDialog() {
   ResumeUnlessBeforeStart();
 }
 
-void CPlayerLagDialog::ListSilentPlayers() {
+// The present players other than this machine's, silent past the limit,
+// in table order.
+std::vector<LagPlayerRecord> CPlayerLagDialog::SilentPlayers() const {
+  std::vector<LagPlayerRecord> silent;
   const i32 local = NetworkLocalPlayer();
   const i32 since = static_cast<i32>(std::min<u32>(TicksSinceClockStep(), 1u << 20));
-  for (i32 i = 0; i < playerCount_ && static_cast<i32>(listed_.size()) < kMaxListed; ++i) {
+  for (i32 i = 0; i < playerCount_ && static_cast<i32>(silent.size()) < kMaxListed; ++i) {
     LagPlayerRecord record;
     if (i == local || !NetworkPlayer(i, record) || record.id == 0 || !record.present) continue;
     if (record.silence + since <= kListedAfterTicks) continue;
-    // The host's own record comes first in every machine's table.
-    hostListed_ = hostListed_ || i == 0;
-    listed_.push_back(std::move(record));
+    silent.push_back(std::move(record));
   }
+  return silent;
+}
+
+void CPlayerLagDialog::ListSilentPlayers() {
+  listed_ = SilentPlayers();
+  // The host's own record comes first in every machine's table.
+  hostId_ = 0;
+  if (LagPlayerRecord host; NetworkLocalPlayer() != 0 && NetworkPlayer(0, host)) hostId_ = host.id;
+  hostListed_ = std::any_of(listed_.begin(), listed_.end(), [&](const LagPlayerRecord& r) { return r.id == hostId_; });
+}
+
+void CPlayerLagDialog::MakeRows() {
+  if (!list_) return;
+  list_->TakeLines();
+  for (const LagPlayerRecord& record : listed_) list_->AddLine(std::make_unique<CLagPlayerRow>(record.name, Surface()));
+}
+
+// A player who falls silent while the dialog is open joins the list, and
+// one heard again leaves it: drop-and-continue drops exactly the players
+// who are silent when it is pressed. While nobody is silent any more the
+// list stays as it was; the frame closes the dialog then.
+void CPlayerLagDialog::FollowSilence() {
+  std::vector<LagPlayerRecord> silent = SilentPlayers();
+  if (silent.empty()) return;
+  const auto sameIds = [](const LagPlayerRecord& a, const LagPlayerRecord& b) { return a.id == b.id; };
+  if (std::equal(silent.begin(), silent.end(), listed_.begin(), listed_.end(), sameIds)) return;
+  for (const LagPlayerRecord& record : silent) {
+    const bool known = std::any_of(listed_.begin(), listed_.end(), [&](const auto& r) { return r.id == record.id; });
+    if (!known) DebugTrace("player lag: %s is silent too\n", record.name.c_str());
+  }
+  listed_ = std::move(silent);
+  hostListed_ = std::any_of(listed_.begin(), listed_.end(), [&](const LagPlayerRecord& r) { return r.id == hostId_; });
+  MakeRows();
 }
 
 void CPlayerLagDialog::Init() {
@@ -121,7 +156,7 @@ void CPlayerLagDialog::Init() {
       std::max(CLagPlayerRow::kHeight, std::min((playerCount_ - 1) * kRowSpace, room - room % CLagPlayerRow::kHeight));
   list_ = std::make_unique<CScrollBox>(kWidth - 2 * kListX, listHeight, 0);
   list_->SetSurface(Surface());
-  for (const LagPlayerRecord& record : listed_) list_->AddLine(std::make_unique<CLagPlayerRow>(record.name, Surface()));
+  MakeRows();
   PlaceButtons(x, y, nullptr);
   if (GetUiHooks().addWindow) {
     GetUiHooks().addWindow(this);
@@ -175,6 +210,19 @@ void CPlayerLagDialog::SaveAndQuit() {
   if (saving_ == kNotSaving) AskForSave();
 }
 
+void CPlayerLagDialog::SaveAndQuitForClient() {
+  clientWaits_ = true;
+  SaveAndQuit();
+}
+
+// The host's save for a client's save-and-quit failed: everybody hears
+// that the game goes on, and the asking client takes clicks again.
+void CPlayerLagDialog::TellSaveFailed() {
+  if (!clientWaits_) return;
+  clientWaits_ = false;
+  PostEventEverywhereNow(std::make_unique<CChatEvent>(TextDB().GetText("SAVEQUIT_FAILED"), -1, IdAll));
+}
+
 // The end without a winner: from the host to everybody; from a client to
 // the host, which carries it out for all, or, when the host is the silent
 // one, here alone.
@@ -191,7 +239,19 @@ int CPlayerLagDialog::EndWithoutWinner() {
   }
   PostEventHostOrRemoteNow(std::move(end));
   saving_ = kAskedHost;
+  askedAt_ = openTicks_;
   return kNotConsumed;
+}
+
+// A client whose host has not ended the game a while after it asked (its
+// save failed, or it saw nobody silent) takes clicks again: nobody waits
+// for an end that never comes. Should the end come later, it still ends
+// the game.
+void CPlayerLagDialog::GiveUpAskingHost() {
+  if (openTicks_ - askedAt_ <= kHostAnswerTicks) return;
+  DebugTrace("player lag: the host did not end the game; the dialog takes clicks again\n");
+  saving_ = kNotSaving;
+  StopGameTime();
 }
 
 // The game ends for everybody only once its save is written; a save that
@@ -200,12 +260,16 @@ int CPlayerLagDialog::EndWithoutWinner() {
 int CPlayerLagDialog::FollowSave() {
   const CGameStart* game = GameObject();
   if (!game) return kRemoveAndDelete;
-  if (saving_ == kAskedHost) return kNotConsumed;
+  if (saving_ == kAskedHost) {
+    GiveUpAskingHost();
+    return kNotConsumed;
+  }
   if (game->savesWritten != savesWrittenBefore_) return EndWithoutWinner();
   if (game->savesFailed != savesFailedBefore_) {
     DebugTrace("player lag: the save failed; the game goes on waiting\n");
     saving_ = kNotSaving;
     StopGameTime();
+    TellSaveFailed();
   }
   return kNotConsumed;
 }
@@ -217,6 +281,7 @@ int CPlayerLagDialog::HandleEvent(CQZEvent& event) {
       openTicks_ = static_cast<i32>(std::min<i64>(i64{openTicks_} + body->elapsed, 1 << 30));
     }
     if (openTicks_ > kDropAfterTicks && NetworkSessionIsHost()) drop_->Enable();
+    if (waiting && !saving_ && !SessionChanged()) FollowSilence();
   }
   if (!waiting || SessionChanged()) {
     ForgetSilence();
@@ -294,7 +359,7 @@ bool TakeSaveAndQuitRequest(const CQZEvent& event) {
     DebugTrace("player lag: a save-and-quit came while nobody is silent here\n");
     return false;
   }
-  gLagDialog->SaveAndQuit();
+  gLagDialog->SaveAndQuitForClient();
   return true;
 }
 

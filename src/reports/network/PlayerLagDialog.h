@@ -4,7 +4,9 @@
 // listed, and three buttons offer to save the game and end it for everybody
 // without a winner, to drop the silent players and go on (the host alone,
 // once the dialog has been open about fifteen seconds), or to keep
-// waiting. The in-game frame's lag check opens it and tells it when the
+// waiting. A player who falls silent while it is open joins the list, and
+// one heard again leaves it. The in-game frame's lag check opens it and
+// tells it when the
 // silence is over; it closes itself (answering 1 to an event) then, when the
 // session's player count changes or the session is gone, and after a
 // button. It lives in the side bar's window list.
@@ -12,6 +14,8 @@
 // Save-and-quit writes this machine's save first. The host then ends the
 // game everywhere; a client asks the host, which saves too and ends it for
 // all, unless the host is the silent one: then the client's game alone ends.
+// Should the host's save fail, its chat tells everybody, and the asking
+// client takes clicks again once the end has not come for ten seconds.
 //
 // The window is as tall as its players need, but never taller than the
 // screen: past that the list scrolls and the buttons stay in reach.
@@ -58,6 +62,9 @@ class CPlayerLagDialog final : public CWindowFrame {
   // The host may drop the silent players once the dialog has been open
   // more than this many clock ticks.
   static constexpr i32 kDropAfterTicks = 989;
+  // A client that asked the host to save and quit takes clicks again when
+  // the game has not ended this many clock ticks (ten seconds) later.
+  static constexpr i32 kHostAnswerTicks = 667;
 
   CPlayerLagDialog();
   ~CPlayerLagDialog() override;
@@ -79,20 +86,28 @@ class CPlayerLagDialog final : public CWindowFrame {
   // A client's save is written and its end asked of the host.
   bool AskedHost() const { return saving_ == kAskedHost; }
 
-  // Save-and-quit as if pressed here: the host's answer to a client's.
+  // Save-and-quit as if pressed here.
   void SaveAndQuit();
+  // The host's answer to a client's save-and-quit: should its save fail,
+  // every machine's chat says so.
+  void SaveAndQuitForClient();
 
   // Set by the in-game frame while a player is silent.
   u8 waiting = 1;
 
  private:
+  std::vector<LagPlayerRecord> SilentPlayers() const;
   void ListSilentPlayers();
+  void MakeRows();
+  void FollowSilence();
   bool SessionChanged() const;
   void ForgetSilence() const;
   void DropSilentPlayers();
   int AskForSave();
   int FollowSave();
   int EndWithoutWinner();
+  void GiveUpAskingHost();
+  void TellSaveFailed();
   void PlaceButtons(i32 left, i32 top, CImageBase* target);
 
   std::unique_ptr<CButton> saveQuit_;
@@ -108,6 +123,9 @@ class CPlayerLagDialog final : public CWindowFrame {
   enum : u8 { kNotSaving, kSavePending, kAskedHost };
   u8 saving_ = kNotSaving;
   bool hostListed_ = false;
+  u32 hostId_ = 0;  // the host's session id on a client, else 0
+  i32 askedAt_ = 0;  // the open time when a client asked the host
+  bool clientWaits_ = false;  // on the host: a client asked for this save
   u32 savesWrittenBefore_ = 0;
   u32 savesFailedBefore_ = 0;
   bool registered_ = false;

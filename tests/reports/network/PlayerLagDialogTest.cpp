@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/CoreEvents.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
 #include "core/time/ClockEvents.h"
@@ -102,6 +103,22 @@ class PlayerLagDialogTest : public test::BriefingTest {
     return dialog.HandleEvent(tick);
   }
 
+  // The chat lines waiting in the scheduler, with their flags.
+  struct PostedChat {
+    std::string text;
+    u8 toNetwork, toLocal;
+    bool operator==(const PostedChat&) const = default;
+  };
+  static std::vector<PostedChat> Chat() {
+    std::vector<PostedChat> lines;
+    GetScheduler().ForEachEvent([&](CQZEvent& e) {
+      if (const auto* chat = dynamic_cast<const CChatEvent*>(&e)) {
+        lines.push_back({std::string(chat->GetText()), e.toNetwork, e.toLocal});
+      }
+    });
+    return lines;
+  }
+
   RouterHooks savedRouter_;
 };
 
@@ -182,6 +199,60 @@ TEST_F(PlayerLagDialogTest, KeepWaitingForgetsTheSilenceDropRemovesTheSilentPlay
   EXPECT_EQ(ClickButton(*dropping, dropping->DropButton()), kRemoveAndDelete);
   EXPECT_EQ(Fake().dropped, (std::vector<u32>{101, 103}));
   EXPECT_EQ(Fake().forgotten, (std::vector<u32>{101, 103}));
+}
+
+// Two clients fall silent at different times: the second joins the open
+// list, and drop-and-continue drops both; one heard again leaves the list
+// and is not dropped.
+TEST_F(PlayerLagDialogTest, APlayerSilentAfterTheDialogOpenedJoinsItsListAndIsDroppedToo) {
+  struct Case {
+    const char* what;
+    bool firstHeardAgain;
+    std::vector<u32> dropped;
+  };
+  const Case cases[] = {
+      {"both still silent", false, {101, 102}},
+      {"the first heard again", true, {102}},
+  };
+  for (const Case& c : cases) {
+    Fake() = {};
+    Players({0, 2000, 0});
+    Fake().records[1].name = "Lucrezia";
+    Fake().records[2].name = "Cesare";
+    auto dialog = Open();
+    EXPECT_EQ(ListedIds(*dialog), std::vector<u32>{101}) << c.what;
+    // Cesare's silence is still short of the limit: nothing changes.
+    Fake().records[2].silence = 999;
+    EXPECT_EQ(Tick(*dialog, 400), kNotConsumed) << c.what;
+    EXPECT_EQ(ListedIds(*dialog), std::vector<u32>{101}) << c.what;
+    Fake().records[2].silence = 1000;
+    EXPECT_EQ(Tick(*dialog, 400), kNotConsumed) << c.what;
+    EXPECT_EQ(ListedIds(*dialog), (std::vector<u32>{101, 102})) << c.what;
+    ASSERT_EQ(dialog->List()->LineCount(), 2) << c.what;
+    EXPECT_EQ(static_cast<CLagPlayerRow*>(dialog->List()->Line(0))->Name(), "Lucrezia") << c.what;
+    EXPECT_EQ(static_cast<CLagPlayerRow*>(dialog->List()->Line(1))->Name(), "Cesare") << c.what;
+    if (c.firstHeardAgain) Fake().records[1].silence = 0;
+    // 990 ticks open in all: the host may drop.
+    Tick(*dialog, 190);
+    EXPECT_EQ(dialog->List()->LineCount(), static_cast<i32>(c.dropped.size())) << c.what;
+    EXPECT_EQ(ClickButton(*dialog, dialog->DropButton()), kRemoveAndDelete) << c.what;
+    EXPECT_EQ(Fake().dropped, c.dropped) << c.what;
+    EXPECT_EQ(Fake().forgotten, c.dropped) << c.what;
+  }
+}
+
+// The list keeps its players while nobody is silent any more: the frame
+// closes the dialog then, and keep-waiting forgets who was listed.
+TEST_F(PlayerLagDialogTest, WhenEverybodyIsHeardAgainTheListStaysUntilTheFrameClosesIt) {
+  Players({0, 2000, 3000});
+  auto dialog = Open();
+  Fake().records[1].silence = 0;
+  Fake().records[2].silence = 0;
+  Tick(*dialog, 1);
+  EXPECT_EQ(ListedIds(*dialog), (std::vector<u32>{101, 102}));
+  dialog->waiting = 0;
+  EXPECT_EQ(Tick(*dialog, 1), kRemoveAndDelete);
+  EXPECT_EQ(Fake().forgotten, (std::vector<u32>{101, 102}));
 }
 
 TEST_F(PlayerLagDialogTest, SixteenPlayersFitTheScreenAndTheirListScrolls) {
@@ -279,6 +350,8 @@ TEST_F(PlayerLagDialogTest, SaveAndQuitEndsTheGameOnlyOnceTheSaveIsWritten) {
     GetScheduler().ForEachEvent([&](CQZEvent& e) {
       if (e.GetType() == CQZEVT_GAME_WINNER) ends.emplace_back(e.toNetwork, e.toLocal);
     });
+    // Nobody else waits for the host's own save-and-quit.
+    EXPECT_TRUE(Chat().empty()) << c.what;
     if (c.network == 0xFF) {
       EXPECT_TRUE(ends.empty()) << c.what;
       EXPECT_FALSE(dialog->Saving()) << c.what;
@@ -322,6 +395,70 @@ TEST_F(PlayerLagDialogTest, TheHostCarriesOutAClientsSaveAndQuitWhileItWaits) {
   EndPlayerLagDialog();
   EXPECT_EQ(Tick(*dialog, 1), kRemoveAndDelete);
   delete dialog;
+}
+
+// A client's save-and-quit whose save fails on the host: the host's
+// dialog stays and its chat tells everybody; the client, having heard no
+// end for ten seconds, takes clicks again and may ask once more.
+TEST_F(PlayerLagDialogTest, AClientsSaveAndQuitThatFailsOnTheHostLeavesNobodyWaiting) {
+  test::TempDir user;
+  const std::filesystem::path userRoot = UserRoot();
+  SetUserRoot(user.Path());
+  test::WriteFile(user.Path() / "scenarios" / "plain.qzg", "header = { name = \"Plain\" ENG = { desc = \"England\" } }\n");
+  CreateGameObject("scenarios\\plain.qzg", 7);
+  ASSERT_NE(GameObject(), nullptr);
+  GetRouterHooks().isHost = [] { return Fake().host; };
+  CBriefingWordEvent end(CQZEVT_GAME_WINNER, static_cast<u32>(-1));
+
+  // The host: player 2 is silent, player 1 asked.
+  Players({0, 0, 2000});
+  GetScheduler().Clear();
+  ShowPlayerLagDialog();
+  CPlayerLagDialog* host = CurrentPlayerLagDialog();
+  ASSERT_NE(host, nullptr);
+  EXPECT_TRUE(TakeSaveAndQuitRequest(end));
+  EXPECT_EQ(GameObject()->savePending, 1);
+  GameObject()->savePending = 0;
+  ++GameObject()->savesFailed;
+  EXPECT_EQ(Tick(*host, 1), kNotConsumed);
+  EXPECT_FALSE(host->Saving());
+  EXPECT_EQ(Chat(), (std::vector<PostedChat>{{"<The host could not save the game. The game goes on>", 1, 1}}));
+  // Said once: the next event repeats nothing.
+  GetScheduler().Clear();
+  EXPECT_EQ(Tick(*host, 1), kNotConsumed);
+  EXPECT_TRUE(Chat().empty());
+  EXPECT_FALSE(GameClock()->IsRunning());
+  EndPlayerLagDialog();
+  EXPECT_EQ(Tick(*host, 1), kRemoveAndDelete);
+  delete host;
+
+  // The client that asked: its save is written, its end sent to the host.
+  Fake() = {};
+  Fake().host = false;
+  Fake().local = 1;
+  Players({0, 0, 2000});
+  GetScheduler().Clear();
+  auto client = Open();
+  EXPECT_EQ(ClickButton(*client, client->SaveQuitButton()), kConsumed);
+  GameObject()->savePending = 0;
+  ++GameObject()->savesWritten;
+  EXPECT_EQ(Tick(*client, 1), kNotConsumed);
+  EXPECT_TRUE(client->AskedHost());
+  EXPECT_EQ(Tick(*client, 667), kNotConsumed);
+  EXPECT_TRUE(client->AskedHost());
+  EXPECT_NE(ClickButton(*client, client->SaveQuitButton()), kRemoveAndDelete);
+  EXPECT_EQ(GameObject()->savePending, 0);
+  EXPECT_EQ(Tick(*client, 1), kNotConsumed);
+  EXPECT_FALSE(client->Saving());
+  EXPECT_FALSE(GameClock()->IsRunning());
+  // Free again: keep-waiting works, and so does another save-and-quit.
+  EXPECT_EQ(ClickButton(*client, client->SaveQuitButton()), kConsumed);
+  EXPECT_EQ(GameObject()->savePending, 1);
+  GameObject()->savePending = 0;
+  client.reset();
+  GameClock()->Resume();
+  DeleteGameObject();
+  SetUserRoot(userRoot);
 }
 
 TEST_F(PlayerLagDialogTest, SaveAndQuitNamesItsFileAfterTheYear) {
