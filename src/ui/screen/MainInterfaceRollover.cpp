@@ -372,7 +372,9 @@ void CMainInterface::PoliticalRollover(const CProvince& p) {
 
 void CMainInterface::TerrainRollover(const CProvince& p, i32 x, i32 y) {
   const CCountry* owner = p.owner;
-  if (p.natives > 0 && p.nativesIcon.HitTest(x, y)) {
+  // A band's camp speaks for its people as its figure does.
+  const bool onCamp = !p.nativesCamp.IsHidden() && p.nativesCamp.HitTest(x, y);
+  if (p.natives > 0 && (p.nativesIcon.HitTest(x, y) || onCamp)) {
     const i32 level = static_cast<i32>(p.ferocity);
     instantText_ = FormatText(TipText("PIWNATIVE"), {p.natives * 100, TipText(NativesLevelKey(level)), level});
     return;
