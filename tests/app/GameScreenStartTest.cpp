@@ -55,6 +55,9 @@ std::vector<std::pair<const char*, const CSurfaceImage*>> MapDrawablesOf(const C
   if (p.city && p.city->GetManufactory() != 0) shown.emplace_back("manufactory", &p.city->manufactoryIcon->GetSprite());
   // The natives' marker draws only once it has a look of its own.
   if (p.natives > 0 && FindSpriteLook(p.nativesIcon.GetKeys())) shown.emplace_back("natives", &p.nativesIcon.GetSprite());
+  if (p.natives > 0 && !p.nativesCamp.IsHidden() && FindSpriteLook(p.nativesCamp.GetKeys())) {
+    shown.emplace_back("natives' camp", &p.nativesCamp.GetSprite());
+  }
   if (p.looted) shown.emplace_back("loot", &p.lootIcon.GetSprite());
   if (p.goods) shown.emplace_back("goods", p.goods->icon.get());
   for (const auto& sprite : p.landscapeSprites) shown.emplace_back("landscape", sprite.get());

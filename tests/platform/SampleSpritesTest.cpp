@@ -42,9 +42,10 @@ std::vector<CSpriteKeys> SelectedLooks() {
       if (level <= 2) looks.push_back({4, culture, 27, kNoDirection, level});  // colony
     }
   }
-  // The natives' camps (cultures 12 to 17) and villages (12 to 16; the last
-  // culture takes the one before it).
+  // The natives' bands and their camps (cultures 12 to 17) and villages (12
+  // to 16; the last culture takes the one before it).
   for (i32 culture = 12; culture <= 17; ++culture) looks.push_back({0, culture, 0, kNoDirection, 1});
+  for (i32 culture = 12; culture <= 17; ++culture) looks.push_back({3, culture, 27, kNoDirection, 0});
   for (i32 culture = 12; culture <= 16; ++culture) looks.push_back({3, culture, 27, kNoDirection, 1});
   for (i32 level = 1; level <= 3; ++level) {
     looks.push_back({5, 19, 27, kNoDirection, level});  // trading post

@@ -25,6 +25,7 @@
 #include "country/handlers/DiplomacyHandlerSupport.h"
 #include "country/requests/RequestBodies.h"
 #include "ui/menus/MenuState.h"
+#include "ui/toolkit/WindowFrame.h"
 #include "windows/diplomacy/AnswerPopupKinds.h"
 #include "world/provinces/Province.h"
 
@@ -140,6 +141,73 @@ TEST_F(AnswerPopups, ThreeStripsStandTwentySixPixelsApartInListOrder) {
   ui_->DrawPopups();
   EXPECT_EQ(list[1]->StripY(), 38);
   EXPECT_EQ(list[2]->StripY(), 64);
+}
+
+// The map's tooltip and cursor are of the map: where an offer's strip or
+// its open box stands over the map, the province beneath says nothing and
+// the cursor only selects; beside the box the map speaks as before.
+TEST_F(AnswerPopups, AnOpenOfferOverTheMapHidesTheMapsTooltipAndCursorBeneathIt) {
+  AddWar({kPlayer}, {kFrance});
+  AddOffer(kFrance, kPlayer, {}, 621, 100.0f);
+  OfferPeace(621);
+  ASSERT_EQ(Popups().size(), 1u);
+  AnswerPopup& popup = *Popups()[0];
+  const auto hover = [&](i32 x, i32 y) {
+    InputState().mouse = {x, y};
+    ui_->UpdateRolloverAt(x, y);
+  };
+  ui_->DrawPopups();
+  const i32 stripX = popup.StripX() + 4, stripY = popup.StripY() + 4;
+  EXPECT_TRUE(popup.CoversPoint(stripX, stripY));
+  hover(stripX, stripY);
+  EXPECT_EQ(ui_->InstantText(), FormatKey("PEACE_ROLL", {"France"}));
+  OpenStrip(popup);
+  ui_->DrawPopups();
+  // The box is no dialog of the side bar: the side bar's own drawing frees
+  // every row before its dialogs mark theirs, after the pop-ups drew.
+  ResetFreeSpans();
+  const i32 inX = popup.x + popup.width / 2, inY = popup.y + popup.height / 2;
+  // Beside the box, on whichever side the screen leaves room for.
+  const i32 besideX = popup.x + popup.width + 12 < 790 ? popup.x + popup.width + 12 : popup.x - 12;
+  ASSERT_GE(besideX, 232);
+  ASSERT_GE(inY, 40);
+  struct Case {
+    const char* where;
+    i32 x, y;
+    bool covered;
+  };
+  const Case cases[] = {
+      {"the middle of the box", inX, inY, true},
+      {"its top left corner", popup.x, popup.y, true},
+      {"on its accept button", popup.AcceptButton().x + 2, popup.AcceptButton().y + 2, true},
+      {"beside it", besideX, inY, false},
+      {"where its strip stood", stripX, stripY, false},
+  };
+  // On the political map every point of the map has something to say.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    EXPECT_EQ(popup.CoversPoint(c.x, c.y), c.covered);
+    hover(c.x, c.y);
+    if (c.covered) {
+      EXPECT_EQ(ui_->InstantText(), "");
+      EXPECT_EQ(ui_->DelayedText(), "");
+    } else {
+      EXPECT_NE(ui_->InstantText() + ui_->DelayedText(), "");
+    }
+  }
+  // With the colonist window open the map's cursor sends a colonist or
+  // refuses; over the box it only selects.
+  ui_->ShowWindow(kWindowColonist);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    hover(c.x, c.y);
+    const int cursor = ui_->ChooseCursor();
+    if (c.covered) {
+      EXPECT_EQ(cursor, kCursorSelect);
+    } else {
+      EXPECT_TRUE(cursor == kCursorSendColonist || cursor == kCursorIllegal) << cursor;
+    }
+  }
 }
 
 TEST_F(AnswerPopups, AnUnopenedPopupDeclinesOnceTwoMonthsAnd320TicksAfterItCameAndAnOpenedOneWaits) {

@@ -497,8 +497,9 @@ TEST_F(TradeWindows, APickThenSendPostsTheColonistWithPriceAndArrival) {
   EXPECT_EQ(ui_->GetOpenWindowId(), kWindowEmpty);
 }
 
-// The settlement box of a native target shows the natives' own look: the
-// camp of a small people, the village of a larger one, frames and all.
+// The settlement box of a native target shows the natives' own look, as
+// the map does: the band of a small people before its camp, the village of
+// a larger one alone, frames and all.
 TEST_F(TradeWindows, ANativeTargetShowsItsCampOrVillageInTheSettlementBox) {
   ASSERT_TRUE(loaded_);
   u32 island = 0;
@@ -514,12 +515,21 @@ TEST_F(TradeWindows, ANativeTargetShowsItsCampOrVillageInTheSettlementBox) {
   struct Case {
     i32 natives;
     const char* picture;
+    const char* camp;  // the camp behind it: a file's start, or none
   };
-  for (const Case c : {Case{12, "natives_camp_"}, Case{60, "natives_village_"}, Case{0, "gfx\\empty.bmp"}}) {
+  for (const Case c : {Case{12, "natives_band_", "natives_camp_"}, Case{60, "natives_village_", ""},
+                       Case{0, "gfx\\empty.bmp", ""}}) {
     p.SetNatives(c.natives);
     window.Draw(0);
     EXPECT_NE(window.SettlementFile().find(c.picture), std::string::npos) << c.natives << " " << window.SettlementFile();
+    if (*c.camp) {
+      EXPECT_NE(window.CampFile().find(c.camp), std::string::npos) << c.natives << " " << window.CampFile();
+      EXPECT_EQ(window.CampFile(), p.nativesCamp.GetSprite().GetFileName());
+    } else {
+      EXPECT_EQ(window.CampFile(), "");
+    }
     if (c.natives == 0) continue;
+    if (c.natives == 12) Dump("colonist_window_native_band");
     if (c.natives == 60) Dump("colonist_window_native_village");
     const CSprite& look = p.nativesIcon.GetSprite();
     EXPECT_EQ(window.SettlementFile(), look.GetFileName());

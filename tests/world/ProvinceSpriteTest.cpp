@@ -10,6 +10,7 @@
 #include "platform/sprites/SpriteView.h"
 #include "platform/drawables/DrawList.h"
 #include "world/view/MapView.h"
+#include "world/provinces/Province.h"
 #include "world/view/ProvinceSprite.h"
 
 namespace qz {
@@ -114,6 +115,60 @@ TEST_F(ProvinceSpriteTest, BothAskToBeDeletedWhileTheFrontEndShows) {
   GetProvinceSpriteHooks().isFrontEndShowing = [] { return true; };
   EXPECT_EQ(lasting.HandleEvent(tick), kRemoveAndDelete);
   EXPECT_EQ(fading.HandleEvent(tick), kRemoveAndDelete);
+}
+
+// A band of natives (fewer than 31) shows the figure of its people before
+// its camp, the province's second natives sprite: the figure half the
+// camp's height lower. A village stands alone at the manufactory's place;
+// no natives hide both. The "ind" lands (type class 2) have both looks
+// here, the "zul" ones (class 3) no camp: their band is not lowered.
+TEST_F(ProvinceSpriteTest, ABandStandsBeforeItsCampAndAVillageAlone) {
+  FreeSpriteLibrary();
+  const auto grey = [](int, int) { return u8{200}; };
+  WriteData("gfx\\map\\units\\bmp\\camp.bmp", test::GreyBmp(20, 14, grey));
+  WriteData("gfx\\map\\units\\c-ind t-city l-0.spr", "sprite = { bitmap = camp.bmp }");
+  WriteData("gfx\\map\\units\\bmp\\band.bmp", test::GreyBmp(8, 10, grey));
+  WriteData("gfx\\map\\units\\c-ind t-army a-stand.spr", "sprite = { bitmap = band.bmp }");
+  WriteData("gfx\\map\\units\\c-zul t-army a-stand.spr", "sprite = { bitmap = band.bmp }");
+  BuildSpriteLibrary();
+  constexpr i32 kArmy = 0, kCity = 3, kStand = 0, kNone = 27, kNoDirection = 10;
+  struct Case {
+    const char* what;
+    int terrain;
+    i32 count;
+    bool camp;     // the camp shown
+    i32 iconY;     // where the figure or the village stands
+    CSpriteKeys icon;
+  };
+  const Case cases[] = {
+      {"a band of 30", 2, 30, true, 207, {kArmy, 15, kStand, kNoDirection, 1}},
+      {"a band of one", 2, 1, true, 207, {kArmy, 15, kStand, kNoDirection, 1}},
+      {"a village of 31", 2, 31, false, 200, {kCity, 15, kNone, kNoDirection, 1}},
+      {"a zul band without a camp look", 3, 12, true, 200, {kArmy, 16, kStand, kNoDirection, 1}},
+      {"the band again", 2, 5, true, 207, {kArmy, 15, kStand, kNoDirection, 1}},
+  };
+  CProvince p;
+  p.nativesMax = 100;
+  p.manufactoryPos = {300, 200};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p.terrain = c.terrain;
+    p.SetNatives(c.count);
+    EXPECT_EQ(p.natives, c.count);
+    EXPECT_FALSE(p.nativesIcon.IsHidden());
+    EXPECT_EQ(p.nativesIcon.GetKeys(), c.icon);
+    EXPECT_EQ(p.nativesIcon.GetX(), 300);
+    EXPECT_EQ(p.nativesIcon.GetY(), c.iconY);
+    EXPECT_EQ(p.nativesCamp.IsHidden(), !c.camp);
+    if (!c.camp) continue;
+    EXPECT_EQ(p.nativesCamp.GetKeys(), NativesCampKeys(c.terrain));
+    EXPECT_EQ(p.nativesCamp.GetKeys().level, 0);
+    EXPECT_EQ(p.nativesCamp.GetX(), 300);
+    EXPECT_EQ(p.nativesCamp.GetY(), 200);
+  }
+  p.SetNatives(0);
+  EXPECT_TRUE(p.nativesIcon.IsHidden());
+  EXPECT_TRUE(p.nativesCamp.IsHidden());
 }
 
 // The draw list does not own a lost unit's fading picture, which deletes

@@ -1,5 +1,6 @@
-// The natives' map pictures: a camp of one or two dwellings by its fire for a
-// small people, a village behind its fence for a larger one, in the building
+// The natives' map pictures: for a small people its band (a warrior and a
+// villager) and, behind them, its camp of one dwelling by the fire; for a
+// larger one a village behind its fence, in the building
 // ways of the natives' lands: round thatched huts and a chief's hall in the
 // Caribbean and the Americas to the south, bark wigwams and a longhouse in a
 // palisade to the north, beehive huts round a cattle pen in Africa, houses on
@@ -188,18 +189,37 @@ NativeWay WayOf(const std::string& culture) {
   return kHerders;
 }
 
+// A villager in a wrap of the culture's second colour, one arm raised to
+// beckon on alternate frames.
+void Villager(Pen& p, double x, double base, int frame) {
+  p.Poly({{x - 2, base}, {x + 2, base}, {x + 1.2, base - 7}, {x - 1.2, base - 7}}, Shade(kFacing, 0.5));
+  p.Rect(x - 1, base - 9, x + 1.2, base - 7, Shade(kSkin, 0.5));
+  p.Disc(x + 0.1, base - 10.2, 1.3, Shade(kSkin, 0.6));
+  p.Line(x - 1, base - 11.3, x + 1.2, base - 11.3, 1, Shade(kDark, 0.35));  // the hair
+  const double hand = frame % 2 == 0 ? base - 13 : base - 10;
+  p.Line(x + 1.2, base - 7.5, x + 3, hand, 1, Shade(kSkin, 0.5));
+}
+
+// The band: its watchman and one of its people, feet on the foot row.
+void DrawBand(Pen& p, int frame) {
+  p.Ellipse(9, 20, 8, 2, kShadow);
+  Villager(p, 4.5, 20, frame);
+  Warrior(p, 11, 20);
+}
+
+// The camp behind the band: the dwelling of the culture and its fire, at
+// either side, where the band standing before the middle leaves them seen.
 void DrawCamp(Pen& p, NativeWay way, int frame) {
-  p.Ellipse(16, 25, 14, 3.5, kShadow);
+  p.Ellipse(16, 22, 15, 3.5, kShadow);
   switch (way) {
-    case kCaribbean: ConeHut(p, 9, 24, 5); break;
-    case kWoodlands: Wigwam(p, 9, 24, 6); break;
-    case kKraal: BeehiveHut(p, 9, 24, 6); break;
-    case kStilts: StiltHouse(p, 9, 24, 11); break;
-    case kNorthernThatch: AFrame(p, 9, 24, 13); break;
-    case kHerders: HideTent(p, 9, 24, 11); break;
+    case kCaribbean: ConeHut(p, 7, 21, 5); break;
+    case kWoodlands: Wigwam(p, 7, 21, 6); break;
+    case kKraal: BeehiveHut(p, 7, 21, 6); break;
+    case kStilts: StiltHouse(p, 7, 21, 11); break;
+    case kNorthernThatch: AFrame(p, 7, 21, 13); break;
+    case kHerders: HideTent(p, 7, 21, 11); break;
   }
-  Fire(p, 19, 27, frame);
-  Warrior(p, 26, 26);
+  Fire(p, 27, 23, frame);
 }
 
 void DrawVillage(Pen& p, NativeWay way, int frame) {
@@ -260,17 +280,23 @@ void DrawVillage(Pen& p, NativeWay way, int frame) {
 
 }  // namespace
 
-Strip NativesStrip(const std::string& culture, bool village) {
-  const int width = village ? kNativesVillageWidth : kNativesCampWidth;
-  const int height = village ? kNativesVillageHeight : kNativesCampHeight;
+Strip NativesStrip(const std::string& culture, NativesPicture picture) {
+  int width = kNativesVillageWidth, height = kNativesVillageHeight;
+  if (picture == NativesPicture::kBand) {
+    width = kNativesBandWidth;
+    height = kNativesBandHeight;
+  } else if (picture == NativesPicture::kCamp) {
+    width = kNativesCampWidth;
+    height = kNativesCampHeight;
+  }
   Strip strip{IndexCanvas(width * kFrames, height, kClear), kFrames};
   const NativeWay way = WayOf(culture);
   for (int f = 0; f < kFrames; ++f) {
     Pen p(strip.canvas, f, width);
-    if (village) {
-      DrawVillage(p, way, f);
-    } else {
-      DrawCamp(p, way, f);
+    switch (picture) {
+      case NativesPicture::kBand: DrawBand(p, f); break;
+      case NativesPicture::kCamp: DrawCamp(p, way, f); break;
+      case NativesPicture::kVillage: DrawVillage(p, way, f); break;
     }
   }
   Outline(strip.canvas, width);

@@ -20,13 +20,18 @@ Strip ArmyStrip(int action, int direction, int level);
 Strip NavyStrip(int action, int direction, int level);
 // A city (or a colony) of a settlement style, fortification 0..2, size 1..3.
 Strip SettlementStrip(bool colony, int style, int fort, int level);
-// The natives' camp (fewer than 31 of them) or village of a culture ("azt",
-// "ind", "zul", "hin", "chi", "mus"), four frames of its fire.
+// The natives of a culture ("azt", "ind", "zul", "hin", "chi", "mus"): a
+// band of fewer than 31 shows its people (a warrior and a villager) before
+// its camp (a dwelling by the fire); a larger people its village. Four
+// frames each: the fire flickers, the villager beckons.
+enum class NativesPicture { kBand, kCamp, kVillage };
+inline constexpr int kNativesBandWidth = 18;
+inline constexpr int kNativesBandHeight = 22;
 inline constexpr int kNativesCampWidth = 32;
-inline constexpr int kNativesCampHeight = 30;
+inline constexpr int kNativesCampHeight = 26;
 inline constexpr int kNativesVillageWidth = 48;
 inline constexpr int kNativesVillageHeight = 40;
-Strip NativesStrip(const std::string& culture, bool village);
+Strip NativesStrip(const std::string& culture, NativesPicture picture);
 // The other map icons by name ("tpost", "cot", "port", "blockade",
 // "shipyard", "fire", "siegetower", "smoke", "build", "loot", "strait",
 // "barrack", "stability", "mec", "manu-<kind>"), with a level where the

@@ -164,9 +164,10 @@ void Icons(SpriteWriter& out) {
   }
 }
 
-// The natives' looks: a camp keyed as a standing army without direction, a
-// village as a city without fortification. The cultures after "zul" have no
-// village of their own (a large people there shows the "ind" one).
+// The natives' looks: a band keyed as a standing army without direction,
+// its camp as a settlement of level 0, a village as a city without
+// fortification. The cultures after "zul" have no village of their own (a
+// large people there shows the "ind" one).
 void Natives(SpriteWriter& out) {
   for (const char* culture : {"azt", "hin", "chi", "ind", "zul", "mus"}) {
     const CultureLook* look = nullptr;
@@ -174,13 +175,17 @@ void Natives(SpriteWriter& out) {
       if (std::string(c.key) == culture) look = &c;
     }
     if (!look) continue;
+    const std::string band = std::string("natives_band_") + culture + ".bmp";
+    const Strip bandStrip = NativesStrip(culture, NativesPicture::kBand);
+    out.Picture(band, bandStrip);
+    out.Definition({Culture(*look) + "t-army a-stand", band, Palette(*look), bandStrip.frames, 40, kNativesBandWidth / 2, 20});
     const std::string camp = std::string("natives_camp_") + culture + ".bmp";
-    const Strip campStrip = NativesStrip(culture, false);
+    const Strip campStrip = NativesStrip(culture, NativesPicture::kCamp);
     out.Picture(camp, campStrip);
-    out.Definition({Culture(*look) + "t-army a-stand", camp, Palette(*look), campStrip.frames, 12, kNativesCampWidth / 2, 26});
+    out.Definition({Culture(*look) + "t-city l-0", camp, Palette(*look), campStrip.frames, 12, kNativesCampWidth / 2, 22});
     if (std::string(culture) == "mus") continue;
     const std::string village = std::string("natives_village_") + culture + ".bmp";
-    const Strip villageStrip = NativesStrip(culture, true);
+    const Strip villageStrip = NativesStrip(culture, NativesPicture::kVillage);
     out.Picture(village, villageStrip);
     out.Definition({Culture(*look) + "t-city", village, Palette(*look), villageStrip.frames, 12, kNativesVillageWidth / 2, 34});
   }

@@ -1,5 +1,6 @@
 #include "core/app/WindowGallery.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -882,6 +883,7 @@ class CGalleryDriver {
   explicit CGalleryDriver(std::filesystem::path folder) : folder_(std::move(folder)) {
     const char* country = std::getenv("QZ_COUNTRY");
     shots_ = country && SameText(country, "SPA") ? CastileShots() : EnglandShots();
+    KeepOnly(std::getenv("QZ_GALLERY_ONLY"));
   }
 
   void Frame() {
@@ -900,6 +902,26 @@ class CGalleryDriver {
   }
 
  private:
+  // With a list of shot numbers ("52,53"), only those shots are taken.
+  void KeepOnly(const char* list) {
+    if (!list || !*list) return;
+    std::vector<std::string> wanted;
+    std::string number;
+    for (const char* c = list;; ++c) {
+      if (*c == ',' || *c == '\0') {
+        if (!number.empty()) wanted.push_back(number + "-");
+        number.clear();
+        if (*c == '\0') break;
+      } else if (*c != ' ') {
+        number += *c;
+      }
+    }
+    std::erase_if(shots_, [&](const Shot& shot) {
+      return std::none_of(wanted.begin(), wanted.end(),
+                          [&](const std::string& w) { return std::string_view(shot.name).starts_with(w); });
+    });
+  }
+
   void NextShot(CMainInterface& ui) {
     RolloverShow().active = false;
     while (next_ < shots_.size()) {

@@ -41,7 +41,9 @@ int CMainInterface::ChooseCursor() {
   const MapHit hit = HitTestMap(mouse.x, mouse.y);
   if (IsContextMenuOpen()) return kCursorSmall;
   if (IsLeftButtonDown()) return kCursorClick;
-  if (YearReportBookOpen() || PointOverInterface(mouse.x, mouse.y)) return kCursorSelect;
+  if (YearReportBookOpen() || PointOverInterface(mouse.x, mouse.y) || PopupCovers(mouse.x, mouse.y)) {
+    return kCursorSelect;
+  }
   switch (openWindow_) {
     case kWindowColonist: return ColonistCursor(mouse.x, mouse.y);
     case kWindowTradeCentreCancel: return MerchantCursor(mouse.x, mouse.y);

@@ -137,6 +137,9 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   // The point is covered by the interface: the left panel, the side bar's
   // dialogs and buttons, the selection marker, the open window's pop-ups.
   bool IsOverInterface(i32 x, i32 y) const { return PointOverInterface(x, y); }
+  // A pop-up of the pop-up list stands over a screen point (a waiting strip
+  // or an open box): the map beneath is hidden there.
+  bool PopupCovers(i32 x, i32 y) const;
   i32 GetOpenWindowId() const { return openWindow_; }
   i32 GetPreviousWindowId() const { return previousWindow_; }
   CInfoWindow* GetWindow(i32 id) const;

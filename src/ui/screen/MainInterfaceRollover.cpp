@@ -160,7 +160,8 @@ void CMainInterface::UpdateRolloverAt(i32 x, i32 y) {
 }
 
 // The pop-ups under the point, the newest last, then the map overlays; the
-// map beneath says nothing once one of them has spoken.
+// map beneath says nothing once one of them has spoken, nor while a pop-up
+// stands over it: an open offer is read, not the province behind it.
 bool CMainInterface::PopupRollover(i32 x, i32 y) {
   const auto ask = [&](const CDrawableGroup* group) {
     if (!group) return;
@@ -172,7 +173,17 @@ bool CMainInterface::PopupRollover(i32 x, i32 y) {
   };
   ask(popups_.get());
   ask(mapOverlays_.get());
-  return !instantText_.empty();
+  return !instantText_.empty() || PopupCovers(x, y);
+}
+
+bool CMainInterface::PopupCovers(i32 x, i32 y) const {
+  if (!popups_) return false;
+  for (const CListCell* cell = popups_->GetFirst(); cell; cell = cell->next) {
+    if (cell->removed) continue;
+    const auto* source = dynamic_cast<const CRolloverSource*>(static_cast<const CNamedObject*>(cell->value));
+    if (source && source->CoversPoint(x, y)) return true;
+  }
+  return false;
 }
 
 void CMainInterface::HighlightPort(u32 province) {
@@ -372,7 +383,9 @@ void CMainInterface::PoliticalRollover(const CProvince& p) {
 
 void CMainInterface::TerrainRollover(const CProvince& p, i32 x, i32 y) {
   const CCountry* owner = p.owner;
-  if (p.natives > 0 && p.nativesIcon.HitTest(x, y)) {
+  // A band's camp speaks for its people as its figure does.
+  const bool onCamp = !p.nativesCamp.IsHidden() && p.nativesCamp.HitTest(x, y);
+  if (p.natives > 0 && (p.nativesIcon.HitTest(x, y) || onCamp)) {
     const i32 level = static_cast<i32>(p.ferocity);
     instantText_ = FormatText(TipText("PIWNATIVE"), {p.natives * 100, TipText(NativesLevelKey(level)), level});
     return;

@@ -16,6 +16,7 @@
 #include "platform/pictures/Palette.h"
 #include "platform/pictures/Screen.h"
 #include "platform/sprites/Sprite.h"
+#include "platform/sprites/SpriteLibrary.h"
 #include "platform/sprites/SpriteSet.h"
 #include "ui/screen/MainInterface.h"
 #include "windows/WindowSupport.h"
@@ -37,6 +38,9 @@ constexpr const char* kNameFont = "gfx\\fonts\\garamond24bold.bmp";
 constexpr i32 kBackKey = 14;
 constexpr u32 kGoldIndex = 2;
 constexpr i32 kGoldPrice = 21;
+// The middle of the settlement box.
+constexpr i32 kSettlementMiddleX = 44;
+constexpr i32 kSettlementMiddleY = 66;
 constexpr int kLeft = 0;
 constexpr int kCentred = 1;
 constexpr int kRight = 2;
@@ -269,6 +273,7 @@ void CColonistWindow::DrawPanel(const CProvince& province) {
 void CColonistWindow::DrawSettlement(const CProvince& province) {
   std::string line;
   const CSprite* sprite = nullptr;
+  const CSprite* camp = nullptr;
   if (province.city) {
     line = FormatKey("CWCITY", {Whole(province.city->GetPopulation())});
     if (const CSpriteSet* set = province.city->GetMapSprite()) sprite = &set->GetSprite();
@@ -278,22 +283,44 @@ void CColonistWindow::DrawSettlement(const CProvince& province) {
   } else if (province.natives > 0) {
     line = KeyText("CWNATIVEVILL");
     sprite = &province.nativesIcon.GetSprite();
+    // A band stands before its camp, as on the map.
+    if (!province.nativesCamp.IsHidden() && FindSpriteLook(province.nativesCamp.GetKeys())) {
+      camp = &province.nativesCamp.GetSprite();
+    }
   } else {
     line = KeyText("CWNOSET");
   }
   Text(line, 76, 67, Gold(), kLeft);
   const std::string file = sprite ? sprite->GetFileName() : std::string("gfx\\empty.bmp");
-  if (!settlement_ || settlementFile_ != file) {
-    settlement_ = std::make_unique<CSurfaceImage>(file);
-    settlementFile_ = file;
+  ShowLook(settlement_, settlementFile_, file, sprite);
+  i32 middle = y + kSettlementMiddleY;
+  if (camp) {
+    ShowLook(camp_, campFile_, camp->GetFileName(), camp);
+    // The pair together stands on the box's middle: the camp a quarter of
+    // its height up, the band half its height below the camp.
+    const i32 campMiddle = middle - camp_->GetHeight() / 4;
+    camp_->SetPosition(x + kSettlementMiddleX - camp_->GetWidth() / 2, campMiddle - camp_->GetHeight() / 2);
+    camp_->Draw(0);
+    middle = campMiddle + camp_->GetHeight() / 2;
+  } else {
+    campFile_.clear();
   }
-  if (sprite) {
-    settlement_->SetFrameCount(std::max<i32>(sprite->frameCount, 1));
-    settlement_->SetFrame(sprite->currentFrame);
-    if (sprite->GetPalette()) settlement_->SetPalette(sprite->GetPalette());
-  }
-  settlement_->SetPosition(x + 44 - settlement_->GetWidth() / 2, y + 66 - settlement_->GetHeight() / 2);
+  settlement_->SetPosition(x + kSettlementMiddleX - settlement_->GetWidth() / 2, middle - settlement_->GetHeight() / 2);
   settlement_->Draw(0);
+}
+
+// The picture of a look in the settlement box, made again only when the
+// look's file changes; its frames, frame and palette as the look's.
+void CColonistWindow::ShowLook(std::unique_ptr<CSurfaceImage>& picture, std::string& shownFile, const std::string& file,
+                               const CSprite* look) {
+  if (!picture || shownFile != file) {
+    picture = std::make_unique<CSurfaceImage>(file);
+    shownFile = file;
+  }
+  if (!look) return;
+  picture->SetFrameCount(std::max<i32>(look->frameCount, 1));
+  picture->SetFrame(look->currentFrame);
+  if (look->GetPalette()) picture->SetPalette(look->GetPalette());
 }
 
 void CColonistWindow::DrawSendColumn(const Column& column, u16& chanceColour, u16& columnColour) {

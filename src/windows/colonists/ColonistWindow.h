@@ -19,6 +19,7 @@ namespace qz {
 
 class CMainInterface;
 class CProvince;
+class CSprite;
 
 // The colour of a chance: red up to 20, the column's from 21 to 60, green
 // above 60.
@@ -59,8 +60,10 @@ class CColonistWindow : public CInfoWindow {
   u16 ColonistChanceColour() const { return colonistChance_; }
   u16 TraderColumnColour() const { return traderColumn_; }
   const std::string& GoodsValueText() const { return goodsValue_; }
-  // The picture file of the last draw's settlement box.
+  // The picture file of the last draw's settlement box, and of the camp
+  // behind a band of natives there (empty without one).
   const std::string& SettlementFile() const { return settlementFile_; }
+  const std::string& CampFile() const { return campFile_; }
   CButton& BackButton() { return *back_; }
   CButton& SendColonistButton() { return *sendColonist_; }
   CButton& SendTraderButton() { return *sendTrader_; }
@@ -80,6 +83,8 @@ class CColonistWindow : public CInfoWindow {
   bool TraderColumnEnabled(const CProvince& province) const;
   void DrawPanel(const CProvince& province);
   void DrawSettlement(const CProvince& province);
+  void ShowLook(std::unique_ptr<CSurfaceImage>& picture, std::string& shownFile, const std::string& file,
+                const CSprite* look);
   void DrawNatives(const CProvince& province);
   void DrawGoods(const CProvince& province);
   // Draws one column; answers the colours of its chance and its texts.
@@ -99,6 +104,8 @@ class CColonistWindow : public CInfoWindow {
   std::unique_ptr<CButton> sendTrader_;
   std::unique_ptr<CSurfaceImage> settlement_;
   std::string settlementFile_;
+  std::unique_ptr<CSurfaceImage> camp_;
+  std::string campFile_;
   bool panelOnly_ = false;
   u16 traderChance_ = 0;
   u16 colonistChance_ = 0;

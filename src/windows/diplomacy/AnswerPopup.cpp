@@ -242,4 +242,9 @@ const char* AnswerPopup::RolloverTextAt(i32 px, i32 py) const {
   return rollover_.empty() ? nullptr : rollover_.c_str();
 }
 
+bool AnswerPopup::CoversPoint(i32 px, i32 py) const {
+  if (minimised_) return StripContains(px, py);
+  return ContainsPoint(px, py);
+}
+
 }  // namespace qz

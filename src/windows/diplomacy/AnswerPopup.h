@@ -46,6 +46,8 @@ class AnswerPopup : public CMessageBox, public CRolloverSource {
   int Draw(u32 argument) override;
   // The strip's text while the pointer lies on a waiting strip.
   const char* RolloverTextAt(i32 px, i32 py) const override;
+  // The waiting strip, or the open box with its buttons.
+  bool CoversPoint(i32 px, i32 py) const override;
 
   // Adds "POPRESP", lays the box out and opens it at once when the
   // message type's settings ask for a box.

@@ -64,7 +64,7 @@ struct CUnitStrengths {
 
 // The look of a province's natives on the map, as sprite library keys: the
 // culture of the natives' lands by the province's type class (12 "azt" to
-// 17 "mus"), and by their number a camp (type 0 "army", action 0 "stand")
+// 17 "mus"), and by their number a band (type 0 "army", action 0 "stand")
 // or a village (type 3 "city", action 27 "none"); direction none, level 1.
 struct NativesLook {
   i32 culture;
@@ -73,6 +73,12 @@ struct NativesLook {
   friend constexpr bool operator==(const NativesLook&, const NativesLook&) = default;
 };
 NativesLook NativesLookFor(int typeClass, i32 natives);
+// A people of fewer than 31 is a band: its figure stands before its camp.
+bool IsNativesBand(i32 natives);
+// The band's camp, the province's second natives sprite: the dwellings and
+// the fire of the culture of its lands, keyed as a settlement of level 0
+// (type 3 "city", action 27 "none", direction none).
+CSpriteKeys NativesCampKeys(int typeClass);
 
 class CProvince : public CNamedObject, public CDrawableLink {
  public:
@@ -338,6 +344,8 @@ class CProvince : public CNamedObject, public CDrawableLink {
   CCityPortSprite* port = nullptr;
   u8 visible = 1;  // drawn in full colour (not dimmed)
   CSpriteSet nativesIcon;
+  // A band's camp behind its figure (hidden for a village or no natives).
+  CSpriteSet nativesCamp;
   CSpriteSet lootIcon;
   std::unique_ptr<CSurfaceImage> religionIcons;
   u8 blockaded = 0;

@@ -7,6 +7,8 @@
 #include "core/time/GameClock.h"
 #include "platform/fonts/FontCache.h"
 #include "platform/pictures/SurfaceImage.h"
+#include "platform/sprites/Sprite.h"
+#include "platform/sprites/SpriteLibrary.h"
 #include "world/map/MapConstants.h"
 #include "world/map/Neighbours.h"
 #include "world/provinces/Province.h"
@@ -31,6 +33,7 @@ constexpr i32 kSpriteTypeCity = 3;
 constexpr i32 kSpriteActionStand = 0;
 constexpr i32 kSpriteActionNone = 27;
 constexpr i32 kSpriteNoDirection = 10;
+constexpr i32 kNativesCampLevel = 0;
 
 std::unique_ptr<CSurfaceImage> MakeSprite(const char* file, const char* palette) {
   const ProvinceServices& services = GetProvinceServices();
@@ -55,12 +58,19 @@ i32 NativesCulture(int typeClass) {
 
 }  // namespace
 
+bool IsNativesBand(i32 natives) { return natives < kSmallNativesLimit; }
+
 NativesLook NativesLookFor(int typeClass, i32 natives) {
   const i32 culture = NativesCulture(typeClass);
-  // A band of fewer than 31 camps in the open; more make a village, and the
-  // cultures past "zul" have none of their own: they take the "ind" one.
-  if (natives < kSmallNativesLimit) return {culture, kSpriteTypeArmy, kSpriteActionStand};
+  // A band of fewer than 31 shows a figure of its people (before its camp);
+  // more make a village, and the cultures past "zul" have none of their
+  // own: they take the "ind" one.
+  if (IsNativesBand(natives)) return {culture, kSpriteTypeArmy, kSpriteActionStand};
   return {culture > kNativesCultureZul ? kNativesCultureInd : culture, kSpriteTypeCity, kSpriteActionNone};
+}
+
+CSpriteKeys NativesCampKeys(int typeClass) {
+  return {kSpriteTypeCity, NativesCulture(typeClass), kSpriteActionNone, kSpriteNoDirection, kNativesCampLevel};
 }
 
 CProvince::CProvince() : CNamedObject("Drawable") {
@@ -158,15 +168,31 @@ void CProvince::SetMapColour(u32 code) {
 void CProvince::SetNatives(i32 count) {
   if (count < 1) {
     nativesIcon.Show(false);
+    nativesCamp.Show(false);
     natives = 0;
     return;
   }
   natives = std::min(count, nativesMax);
   const ProvinceServices& services = GetProvinceServices();
-  const NativesLook look = NativesLookFor(services.typeClass ? services.typeClass(*this) : terrain, natives);
+  const int typeClass = services.typeClass ? services.typeClass(*this) : terrain;
+  const NativesLook look = NativesLookFor(typeClass, natives);
   nativesIcon.SetKey(look.culture, look.type, look.action, kSpriteNoDirection, 1);
   nativesIcon.SetPosition(manufactoryPos.x, manufactoryPos.y);
   nativesIcon.Show(true);
+  if (!IsNativesBand(natives)) {
+    nativesCamp.Show(false);
+    return;
+  }
+  // The band's figure stands before its camp: half the camp's height lower.
+  const CSpriteKeys camp = NativesCampKeys(typeClass);
+  nativesCamp.SetKey(camp.culture, camp.type, camp.action, camp.direction, camp.level);
+  nativesCamp.SetPosition(manufactoryPos.x, manufactoryPos.y);
+  nativesCamp.Show(true);
+  // A key without a look of its own leaves the set's look as it was: the
+  // height is the library's for these keys, none without a look.
+  const CSpriteSet* campLook = FindSpriteLook(camp);
+  const i32 lowered = campLook ? campLook->GetSprite().GetHeight() / 2 : 0;
+  nativesIcon.SetPosition(manufactoryPos.x, manufactoryPos.y + lowered);
 }
 
 void CProvince::Discover(u32 countryId) {

@@ -137,7 +137,11 @@ int DrawMapItems(CProvince& p, u32 pass) {
     if (p.storm) DrawSurface(p.stormStrip.get(), p, pass);
     if (p.freezes && p.winter) DrawSurface(p.iceStrip.get(), p, pass);
   }
-  if (p.natives > 0 && Layer(kLayerSettlements) && HasOwnLook(p.nativesIcon)) DrawSet(&p.nativesIcon, pass);
+  if (p.natives > 0 && Layer(kLayerSettlements)) {
+    // A band's camp first: its figure stands before it.
+    if (!p.nativesCamp.IsHidden() && HasOwnLook(p.nativesCamp)) DrawSet(&p.nativesCamp, pass);
+    if (HasOwnLook(p.nativesIcon)) DrawSet(&p.nativesIcon, pass);
+  }
   if (p.HasSettlement() && (pass == 0 || pass == 2)) DrawSettlement(p, pass == 2 ? 1 : pass);
   if (Layer(kLayerConstructions) && p.visible) p.constructions.Draw(MapModeState().flags);
   if (Layer(kLayerGoods) && p.IsLand() && p.goods) {
