@@ -571,10 +571,8 @@ TEST_F(TutorialTest, ArrowsStandOverTheBoxAndTheProvinceItWouldHideIsMovedBeside
 
 // Every province the lesson points at is kept clear of its box, the second
 // as well as the first: with the first in view and clear, the map still
-// moves when the second lies under the box. It passes run alone; after the
-// suite's earlier tests one province ends out of view, not yet explained,
-// so it waits until it is.
-TEST_F(TutorialTest, DISABLED_EveryProvinceAnArrowPointsAtIsKeptClearOfTheBox) {
+// moves when the second lies under the box.
+TEST_F(TutorialTest, EveryProvinceAnArrowPointsAtIsKeptClearOfTheBox) {
   ASSERT_TRUE(StartTutorial());
   const std::string message = "ShowMessage;0;0;0;TUT_LISBON_1;TUT_LISBON_2;TUT_LISBON_3;TUT_LISBON_4";
   // Where the lesson's box stands.
