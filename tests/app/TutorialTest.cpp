@@ -557,6 +557,10 @@ TEST_F(TutorialTest, ArrowsStandOverTheBoxAndTheProvinceItWouldHideIsMovedBeside
   const CPalette* palette = GetPalette("arrows.act");
   ASSERT_NE(palette, nullptr);
   const u16 fill = static_cast<u16>(palette->Table(kBrightnessNormal)[3]);
+  // A bright body over a dark shadow: the arrow reads over the map and the bar.
+  const PaletteEntry body = palette->entries[3], shadow = palette->entries[1];
+  EXPECT_GT(body.red + body.green + body.blue, 3 * 120);
+  EXPECT_LT(shadow.red + shadow.green + shadow.blue, 3 * 60);
   const std::vector<u16>& frame = run_->Display()->Frame();
   int filled = 0;
   for (i32 y = arrow->origin.y - 32; y < arrow->origin.y + 32; ++y) {
