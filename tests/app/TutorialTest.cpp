@@ -557,6 +557,10 @@ TEST_F(TutorialTest, ArrowsStandOverTheBoxAndTheProvinceItWouldHideIsMovedBeside
   const CPalette* palette = GetPalette("arrows.act");
   ASSERT_NE(palette, nullptr);
   const u16 fill = static_cast<u16>(palette->Table(kBrightnessNormal)[3]);
+  // A bright body over a dark shadow: the arrow reads over the map and the bar.
+  const PaletteEntry body = palette->entries[3], shadow = palette->entries[1];
+  EXPECT_GT(body.red + body.green + body.blue, 3 * 120);
+  EXPECT_LT(shadow.red + shadow.green + shadow.blue, 3 * 60);
   const std::vector<u16>& frame = run_->Display()->Frame();
   int filled = 0;
   for (i32 y = arrow->origin.y - 32; y < arrow->origin.y + 32; ++y) {
@@ -571,10 +575,8 @@ TEST_F(TutorialTest, ArrowsStandOverTheBoxAndTheProvinceItWouldHideIsMovedBeside
 
 // Every province the lesson points at is kept clear of its box, the second
 // as well as the first: with the first in view and clear, the map still
-// moves when the second lies under the box. It passes run alone; after the
-// suite's earlier tests one province ends out of view, not yet explained,
-// so it waits until it is.
-TEST_F(TutorialTest, DISABLED_EveryProvinceAnArrowPointsAtIsKeptClearOfTheBox) {
+// moves when the second lies under the box.
+TEST_F(TutorialTest, EveryProvinceAnArrowPointsAtIsKeptClearOfTheBox) {
   ASSERT_TRUE(StartTutorial());
   const std::string message = "ShowMessage;0;0;0;TUT_LISBON_1;TUT_LISBON_2;TUT_LISBON_3;TUT_LISBON_4";
   // Where the lesson's box stands.

@@ -8,6 +8,7 @@
 #include "country/object/CountryTable.h"
 #include "country/state/GlobalState.h"
 #include "military/UnitFixture.h"
+#include "military/units/UnitCast.h"
 #include "military/units/UnitStack.h"
 
 namespace qz {
@@ -206,6 +207,27 @@ TEST_F(LandNavalUnitTest, UnitsWithoutStrengthHaveNoRateAndNoDivisionByZero) {
   empty->RefreshStrengthBar();
   EXPECT_EQ(hulls->GetBarFill(), 0);
   EXPECT_EQ(empty->GetBarFill(), 0);
+}
+
+// An army of a class of its own, as a test or a later kind might make.
+class CMarchingArmy : public CLandUnit {
+ public:
+  using CLandUnit::CLandUnit;
+};
+
+// The quick answer to "which unit is this object" is dynamic_cast's, for the
+// two unit classes, a class derived from one, any other object and none.
+TEST_F(LandNavalUnitTest, AnObjectIsTheUnitDynamicCastSaysItIs) {
+  CLandUnit* army = Army(england, 0, 1000);
+  CNavalUnit* fleet = Fleet(england, 0, 2);
+  CMarchingArmy derived(england);
+  CNamedObject plain("not a unit");
+  const std::vector<CNamedObject*> objects = {army, fleet, &derived, &plain, england, nullptr};
+  const std::vector<CUnit*> expected = {army, fleet, &derived, nullptr, nullptr, nullptr};
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    EXPECT_EQ(ObjectAsUnit(objects[i]), expected[i]) << i;
+    if (objects[i]) EXPECT_EQ(ObjectAsUnit(objects[i]), dynamic_cast<CUnit*>(objects[i])) << i;
+  }
 }
 
 }  // namespace

@@ -94,6 +94,21 @@ TEST_F(MapViewFrames, WholeScreenAtEachZoom) {
   for (int x = 224; x < 800 - 32; ++x) ASSERT_EQ(after[x], before[static_cast<std::size_t>(x + 32)]) << x;
 }
 
+// A map view made after another was released starts from the start-up view:
+// the zoom, scroll and selected province of the last run stay behind.
+TEST_F(MapViewFrames, AViewMadeAfterAReleaseStartsFromTheStartUpView) {
+  const CMapViewState fresh = MapViewState();
+  SetMapZoom(4);
+  SetMapScroll(3000, 1200);
+  MapViewState().selectedProvince = 100;
+  ReleaseMapView();
+  CreateMapView();
+  EXPECT_EQ(MapViewState().zoom, 0);
+  EXPECT_EQ(MapViewState().centre, fresh.centre);
+  EXPECT_EQ(MapViewState().origin, fresh.origin);
+  EXPECT_EQ(MapViewState().selectedProvince, 0u);
+}
+
 // The name of a centre of trade at its host: white, 24-point at zooms 0 and
 // 1, 14-point from zoom 2, below the province centre by the zoom's offset.
 TEST_F(MapViewFrames, CentreOfTradeLabelFontByZoom) {

@@ -58,8 +58,19 @@ Palette256 DefaultPalette() {
   });
 }
 
+// The info arrow is drawn in two indices: its shadow in 1 and its body in 3.
+// On the ramp both were all but black, so the arrow read as a dark blot over
+// the map and the side bar: the body is a bright orange, the shadow dark.
+constexpr std::uint8_t kArrowShadow = 1;
+constexpr std::uint8_t kArrowBody = 3;
+
 Palette256 ArrowPalette() {
-  return BuildPalette({{{20, 0, 0}, {255, 60, 40}, 64}, {{60, 40, 0}, {255, 240, 100}, 64}, {{0, 0, 0}, {255, 255, 255}, 64}});
+  Palette256 p = BuildPalette(
+      {{{20, 0, 0}, {255, 60, 40}, 64}, {{60, 40, 0}, {255, 240, 100}, 64}, {{0, 0, 0}, {255, 255, 255}, 64}});
+  p[kArrowShadow] = {24, 16, 8};
+  p[2] = {200, 90, 20};
+  p[kArrowBody] = {255, 160, 30};
+  return p;
 }
 // Index 255 is the empty part of every status bar: a dark slate.
 constexpr std::uint8_t kStatusEmpty = 255;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "core/base/Diagnostics.h"
 #include "core/events/Router.h"
@@ -12,6 +13,9 @@
 #include "country/object/CountryPredicates.h"
 #include "country/state/GlobalState.h"
 #include "military/leaders/LeaderEvents.h"
+#include "military/units/LandUnit.h"
+#include "military/units/NavalUnit.h"
+#include "military/units/UnitCast.h"
 #include "military/units/UnitEventBodies.h"
 #include "military/units/UnitHooks.h"
 #include "platform/drawables/StatusBar.h"
@@ -466,7 +470,18 @@ void CUnit::RemoveFromCountryTotals() {
 CUnit* UnitFromId(const CObjectId& id) {
   if (id.IsNull()) return nullptr;
   CObjectIdHolder* holder = FindObjectById(id);
-  return holder ? dynamic_cast<CUnit*>(holder->GetOwner()) : nullptr;
+  return holder ? ObjectAsUnit(holder->GetOwner()) : nullptr;
+}
+
+// The two unit classes compared by the address of their type record, which
+// is one in the program; a class derived from them, or any other object,
+// takes the full cast.
+CUnit* ObjectAsUnit(CNamedObject* object) {
+  if (!object) return nullptr;
+  const std::type_info& type = typeid(*object);
+  if (&type == &typeid(CLandUnit)) return static_cast<CLandUnit*>(object);
+  if (&type == &typeid(CNavalUnit)) return static_cast<CNavalUnit*>(object);
+  return dynamic_cast<CUnit*>(object);
 }
 
 void CUnit::AddObserver(CUnitObserver* observer) {

@@ -16,6 +16,7 @@
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
 #include "military/units/Unit.h"
+#include "military/units/UnitCast.h"
 #include "military/units/UnitStack.h"
 #include "platform/pictures/SurfaceImage.h"
 #include "platform/sound/SoundSystem.h"
@@ -41,16 +42,17 @@ constexpr i32 kSelectProvinceSound = 0;
 constexpr i32 kSelectArmySound = 5;
 constexpr i32 kSelectFleetSound = 6;
 
-CUnit* AsMapUnit(CNamedObject* object) { return dynamic_cast<CUnit*>(object); }
+CUnit* AsMapUnit(CNamedObject* object) { return ObjectAsUnit(object); }
 
 // The console's total control: every unit counts as the player's.
 bool TotalControl() { return GlobalState().totalControl != 0; }
 
 // A marker is placed only while its province is drawn: one whose province
 // left the screen may still stand where the unit was last drawn.
+// The picture's own box is looked at first: it turns away nearly every unit.
 bool MapSpriteHit(const CUnit& unit, i32 x, i32 y) {
   const CSpriteSet* sprite = unit.GetMapSprite();
-  return sprite && !sprite->IsHidden() && IsProvinceOnScreen(unit.GetLocation()) && sprite->HitTest(x, y);
+  return sprite && !sprite->IsHidden() && sprite->HitTest(x, y) && IsProvinceOnScreen(unit.GetLocation());
 }
 
 // A port that holds ships, seen, under the point.
@@ -181,10 +183,13 @@ MapHit CMainInterface::HitTestUnitFlags(i32 x, i32 y) {
     unitUnderCursor_ = top->GetId();
   };
   // Our own flags first, then every other country's in the table's order.
-  units.Each([&](CNamedObject* object) { test(AsMapUnit(object)); });
+  const auto testObject = [&](CNamedObject* object) {
+    if (code == MapHit::kNothing) test(AsMapUnit(object));
+  };
+  units.Each(testObject);
   for (u32 c = 0; c < kCountrySlotCount && code == MapHit::kNothing; ++c) {
     CCountry* other = GetCountry(c);
-    if (other && other != this) other->units.Each([&](CNamedObject* object) { test(AsMapUnit(object)); });
+    if (other && other != this) other->units.Each(testObject);
   }
   // The ships lying in the ports of the provinces we see.
   for (u32 id = 1; id <= kLastMapProvince && code == MapHit::kNothing; ++id) {
@@ -232,8 +237,9 @@ MapHit CMainInterface::HitTestMap(i32 x, i32 y) {
     CUnit* hit = nullptr;
     CUnit* otherKind = nullptr;  // ours, but not of the selection's kind
     units.Each([&](CNamedObject* object) {
+      if (hit) return;
       CUnit* unit = AsMapUnit(object);
-      if (hit || !unit || !IsMapProvince(unit->GetLocation())) return;
+      if (!unit || !IsMapProvince(unit->GetLocation())) return;
       if (!anyKind && unit->IsNaval() != (selectionNaval_ != 0)) {
         if (!otherKind && MapSpriteHit(*unit, x, y)) otherKind = unit;
         return;
@@ -261,8 +267,9 @@ MapHit CMainInterface::HitTestMap(i32 x, i32 y) {
       if (!other || other == this) continue;
       MapHit code = MapHit::kNothing;
       other->units.Each([&](CNamedObject* object) {
+        if (code != MapHit::kNothing) return;
         CUnit* unit = AsMapUnit(object);
-        if (code != MapHit::kNothing || !unit || !IsMapProvince(unit->GetLocation())) return;
+        if (!unit || !IsMapProvince(unit->GetLocation())) return;
         if (!MapSpriteHit(*unit, x, y)) return;
         unitUnderCursor_ = unit->GetId();
         const CProvince& at = GetProvince(unit->GetLocation());

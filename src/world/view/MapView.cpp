@@ -244,11 +244,16 @@ CMapView* GetMapView() { return MapViewInstance().get(); }
 
 void CreateMapView() { MapViewInstance() = std::make_unique<CMapView>(); }
 
+// The view's zoom, scroll and selected province go with it: a start-up after
+// this one begins from the start-up view, not from the zoom and place the
+// last game left (a tutorial that zoomed out to show its provinces).
 void ReleaseMapView() {
-  if (!MapViewInstance()) return;
-  RemoveMapViewFromDrawList();
-  FreeWorldMap();
-  MapViewInstance().reset();
+  if (MapViewInstance()) {
+    RemoveMapViewFromDrawList();
+    FreeWorldMap();
+    MapViewInstance().reset();
+  }
+  ResetMapView();
 }
 
 void AddMapViewToDrawList() {
