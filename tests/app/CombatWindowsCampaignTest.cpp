@@ -2,9 +2,12 @@
 // Norman squadron ordered out against the Western Squadron, which the
 // player has selected; when they meet, the navy window gives way to the
 // naval battle window on the next event (frames/campaign_naval_battle.png);
-// the King's Army carried over the Channel by the Channel Fleet and landed
-// on the Army of Picardy: the land battle window through its fire and shock
-// phases (frames/campaign_land_battle_fire.png, _shock.png).
+// the King's Army and the Northern Levy carried over the Channel by the
+// Channel Fleet and landed with the Calais garrison on the Army of Picardy:
+// the land battle window through its fire and shock phases
+// (frames/campaign_land_battle_fire.png, _shock.png), then the siege of the
+// walled town won there (campaign_siege.png), whose assault England's land
+// technology of 1492 does not allow yet.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,13 +23,16 @@
 #include "military/combat/Combat.h"
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
+#include "military/units/Unit.h"
 #include "military/units/UnitStack.h"
 #include "os/display/HeadlessDisplay.h"
 #include "platform/pictures/Image.h"
 #include "reports/messages/MessageLog.h"
 #include "support/FramePng.h"
 #include "ui/screen/MainInterface.h"
+#include "ui/toolkit/ButtonSet.h"
 #include "windows/combat/BattleWindows.h"
+#include "windows/combat/SiegeWindow.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 
@@ -48,6 +54,10 @@ class CombatWindowsCampaignTest : public test::CampaignStartTest {
   bool RunUntil(const std::function<bool()>& condition, int frames = 4000) {
     for (int i = 0; i < frames && !condition(); ++i) run_->RunFrames(1, 20);
     return condition();
+  }
+  static CUnit* Live(const CObjectId& id) {
+    CUnit* unit = UnitFromId(id);
+    return unit && !unit->deleted ? unit : nullptr;
   }
   static void Order(CUnit* unit, u32 province) {
     CUnitStack order;
@@ -108,7 +118,7 @@ constexpr u32 kEnglishShore = 247;
 constexpr u32 kStraits = 251;
 constexpr u32 kPicardy = 281;
 
-TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPhases) {
+TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPhasesWinsAndLaysSiege) {
   ASSERT_TRUE(Start());
   CMainInterface* ui = CurrentPlayerInterface();
   ASSERT_NE(ui, nullptr);
@@ -132,10 +142,22 @@ TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPh
   ui->RequestSetupWar(frenchId);
   ASSERT_TRUE(RunUntil([&] { return ui->IsAtWarWith(frenchId); }));
   ASSERT_EQ(picardy->GetLocation(), kPicardy);
+  // The King's Army alone is beaten there: the Northern Levy boards with it,
+  // and the Calais garrison aboard the Western Squadron lands beside them.
+  CUnit* levy = UnitNamed(*ui, "Northern Levy");
+  CUnit* escort = UnitNamed(*ui, "Western Squadron");
+  CUnit* calais = UnitNamed(*ui, "Calais Garrison");
+  ASSERT_NE(levy, nullptr);
+  ASSERT_NE(escort, nullptr);
+  ASSERT_NE(calais, nullptr);
+  ASSERT_NE(calais->AsLandUnit()->carrier, nullptr);
   Order(fleet, kStraits);
-  ASSERT_TRUE(RunUntil([&] { return fleet->GetLocation() == kStraits; }));
+  Order(escort, kStraits);
+  ASSERT_TRUE(RunUntil([&] { return fleet->GetLocation() == kStraits && escort->GetLocation() == kStraits; }));
   Order(king, kStraits);
-  ASSERT_TRUE(RunUntil([&] { return king->AsLandUnit()->carrier == fleet; }));
+  Order(levy, kStraits);
+  ASSERT_TRUE(RunUntil([&] { return king->AsLandUnit()->carrier && levy->AsLandUnit()->carrier; }));
+  EXPECT_EQ(king->AsLandUnit()->carrier, fleet);
   // A fleet lands troops only on a shore its country knows: the French coast
   // across the Channel.
   GetProvince(kPicardy).Discover(ui->GetCountryId());
@@ -144,6 +166,8 @@ TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPh
   Order(king, kPicardy);
   ASSERT_TRUE(RunUntil([&] { return king->GetCombat() != nullptr; }))
       << "king at " << king->GetLocation() << ", the Army of Picardy at " << picardy->GetLocation();
+  // The levy and the garrison follow it into the battle.
+  for (CUnit* army : {levy, calais}) Order(army, kPicardy);
   ASSERT_NE(king->GetBattle(), nullptr);
   EXPECT_EQ(king->GetLocation(), kPicardy);
   const std::string picardyName = GetProvince(kPicardy).GetName();
@@ -166,6 +190,34 @@ TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPh
   run_->RunFrames(2, 1);
   EXPECT_EQ(ui->GetOpenWindowId(), kWindowLandBattle);
   Dump("campaign_land_battle_shock.png");
+  // England wins, and the King's Army lays siege to the walled town: the
+  // selected army's window becomes the siege window on the next event. The
+  // units are looked up by id from here on: a beaten one may be destroyed.
+  const CObjectId kingId = king->GetId();
+  const CObjectId picardyId = picardy->GetId();
+  ASSERT_TRUE(RunUntil([&] { return !Live(kingId) || !Live(kingId)->GetBattle(); }, 20000));
+  ASSERT_NE(Live(kingId), nullptr) << "the King's Army was destroyed";
+  // The Army of Picardy is destroyed, gone or on its way out.
+  const CUnit* beaten = Live(picardyId);
+  EXPECT_TRUE(!beaten || beaten->retreating || beaten->GetLocation() != kPicardy);
+  ASSERT_TRUE(RunUntil([&] { return !Live(kingId) || Live(kingId)->IsBesieging(); }, 2000));
+  ASSERT_NE(Live(kingId), nullptr);
+  ASSERT_TRUE(king->IsBesieging()) << "king at " << king->GetLocation();
+  run_->RunFrames(2, 1);
+  ASSERT_EQ(ui->GetOpenWindowId(), kWindowSiege);
+  Dump("campaign_siege.png");
+  // No storm yet: England's land technology of 1492 is below the level an
+  // assault needs, and the siege window's assault button says so by staying
+  // disabled while the covering and siege-force buttons are enabled.
+  const CCountry* england = GetCountry(ui->GetCountryId());
+  ASSERT_NE(england, nullptr);
+  EXPECT_EQ(england->GetLandLevel(), 0);
+  for (const auto& [id, enabled] : {std::pair{CSiegeWindow::kAssault, false}, std::pair{CSiegeWindow::kSiegeForce, true},
+                                    std::pair{CSiegeWindow::kCoverForce, true}}) {
+    const CInterfaceButton* button = ui->GetButton(id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->disabled == 0, enabled) << id;
+  }
   EXPECT_EQ(run_->Finish(), 0);
 }
 

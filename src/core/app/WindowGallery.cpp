@@ -1,5 +1,6 @@
 #include "core/app/WindowGallery.h"
 
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -590,9 +591,12 @@ constexpr u32 kBoulogne = 281;
 // The King's Army carried over the Channel onto the Army of Picardy, by the
 // orders a player gives: the war of 1489 ends in a white peace at the first
 // month (three years old, nothing taken), England declares war anew once a
-// diplomat can go, the fleet puts out into the bight, the army boards it
-// and lands at Boulogne. Ready when the army fights there in the phase
-// asked for (fire or shock).
+// diplomat can go, the fleets put out into the bight, the King's Army and
+// the Northern Levy board them, the King's Army lands at Boulogne and the
+// levy and the Calais garrison the Western Squadron carries follow it into
+// the battle. The King's Army alone loses to France's forces there;
+// together they win and lay siege to the town.
+// Ready when the army fights there in the phase asked for (fire or shock).
 class CLandingOrders {
  public:
   bool Ready(CMainInterface& ui, bool fire) {
@@ -604,6 +608,7 @@ class CLandingOrders {
       return true;
     }
     if (const CCombat* battle = AsCombat(king->GetBattle())) {
+      SendReinforcements(ui);
       if ((battle->firePhase != 0) != fire) return false;
       SetGameSpeed(0);
       return true;
@@ -620,6 +625,23 @@ class CLandingOrders {
     stack.Add(&unit);
     stack.QueueDestination(province, 1);
   }
+  static bool Aboard(const CUnit& unit) {
+    const CLandUnit* army = unit.AsLandUnit();
+    return army && army->carrier;
+  }
+  // Once the King's Army has begun the battle, the levy and the garrison
+  // land and join it: landed together, the slower ones would begin it alone.
+  void SendReinforcements(CMainInterface& ui) {
+    if (reinforced_) return;
+    reinforced_ = true;
+    for (const char* name : {"Northern Levy", "Calais Garrison"}) {
+      CUnit* army = UnitNamed(ui, name);
+      if (army && Aboard(*army)) Order(*army, kBoulogne);
+    }
+  }
+  static bool InBight(const CUnit* fleet) {
+    return !fleet || (fleet->GetLocation() == kChannelCrossing && fleet->Path().empty());
+  }
   void Advance(CMainInterface& ui, CUnit& king, CUnit& fleet, u32 france) {
     const int before = step_;
     Step(ui, king, fleet, france);
@@ -630,6 +652,8 @@ class CLandingOrders {
     }
   }
   void Step(CMainInterface& ui, CUnit& king, CUnit& fleet, u32 france) {
+    CUnit* levy = UnitNamed(ui, "Northern Levy");
+    CUnit* escort = UnitNamed(ui, "Western Squadron");
     switch (step_) {
       case 0:
         if (!ui.IsAtWarWith(france) && ui.CanDeclareWar(france)) {
@@ -641,27 +665,44 @@ class CLandingOrders {
         if (!ui.IsAtWarWith(france)) return;
         Order(fleet, kChannelCrossing);
         // The Western Squadron keeps the bight while the army crosses.
-        if (CUnit* escort = UnitNamed(ui, "Western Squadron")) Order(*escort, kChannelCrossing);
+        if (escort) Order(*escort, kChannelCrossing);
         step_ = 2;
         return;
-      case 2:
-        if (fleet.GetLocation() != kChannelCrossing || !fleet.Path().empty()) return;
-        if (king.AsLandUnit() && king.AsLandUnit()->carrier == &fleet) {
-          // A fleet lands troops only on a shore its country knows.
-          GetProvince(kBoulogne).Discover(ui.GetCountryId());
-          Order(king, kBoulogne);
-          step_ = 3;
-        } else if (king.Path().empty()) {
-          Order(king, kChannelCrossing);
+      case 2: {
+        if (!InBight(&fleet)) return;
+        bool allAboard = true;
+        for (std::size_t i = 0; i < boarding_.size(); ++i) {
+          CUnit* army = i == 0 ? &king : levy;
+          if (!army || Aboard(*army)) continue;
+          allAboard = false;
+          // The levy is ordered once: an order the host refuses is not
+          // given again every frame.
+          if ((i == 0 || !boarding_[i]) && army->Path().empty() && !army->IsFighting()) {
+            Order(*army, kChannelCrossing);
+            boarding_[i] = true;
+          }
         }
+        // The levy and the Calais garrison's squadron are waited for a while
+        // only: the King's Army crosses without them rather than not at all.
+        if (!Aboard(king)) return;
+        if (!(allAboard && InBight(escort)) && ++waitedForOthers_ <= kWaitFrames) return;
+        // A fleet lands troops only on a shore its country knows.
+        GetProvince(kBoulogne).Discover(ui.GetCountryId());
+        Order(king, kBoulogne);
+        step_ = 3;
         return;
+      }
       case 3:
         if (king.GetLocation() == kBoulogne && !king.GetBattle()) step_ = 4;
         return;
       default: return;
     }
   }
+  static constexpr int kWaitFrames = 3000;
   int step_ = 0;
+  int waitedForOthers_ = 0;
+  std::array<bool, 2> boarding_{};
+  bool reinforced_ = false;
 };
 
 CLandingOrders& Landing() {
@@ -674,6 +715,27 @@ bool ShowKingsBattle(CMainInterface& ui) {
   CUnit* king = UnitNamed(ui, "The King's Army");
   if (!king || !king->GetBattle()) return false;
   return ShowUnits(ui, {"The King's Army"}) && ui.GetOpenWindowId() == kWindowLandBattle;
+}
+
+// The King's Army besieging Boulogne once the battle is won; the game runs at
+// its fastest until the siege is laid, at its slowest while it stands.
+bool SiegeLaid(CMainInterface& ui) {
+  CUnit* king = UnitNamed(ui, "The King's Army");
+  if (!king || (king->GetLocation() != kBoulogne && !king->GetCombat())) return true;
+  const CCombat* siege = AsCombat(king->GetSiege());
+  if (siege && siege->Kind() == combat_kind::kSiege) {
+    SetGameSpeed(0);
+    return true;
+  }
+  SetGameSpeed(kMaxGameSpeed);
+  return false;
+}
+
+// The siege window over the King's Army before Boulogne, its three buttons.
+bool ShowSiege(CMainInterface& ui) {
+  CUnit* king = UnitNamed(ui, "The King's Army");
+  if (!king || !king->IsBesieging()) return false;
+  return ShowUnits(ui, {"The King's Army"}) && ui.GetOpenWindowId() == kWindowSiege;
 }
 
 // The centre of trade of a province in window 4 or 15, the map over it.
@@ -852,6 +914,9 @@ std::vector<Shot> EnglandShots() {
        [](CMainInterface& ui) { return Landing().Ready(ui, true); }},
       {"36-kings-army-battle-shock", &ShowKingsBattle, std::nullopt,
        [](CMainInterface& ui) { return Landing().Ready(ui, false); }},
+      // The battle won, the siege of Boulogne. No assault follows: England's
+      // land technology of 1492 is below the level a storm needs.
+      {"37-boulogne-siege", &ShowSiege, std::nullopt, &SiegeLaid},
   };
   // France's offer of Etaples comes in the autumn. The months to it take the
   // gallery most of its time, so they run only when asked for.
