@@ -2,12 +2,12 @@
 // Norman squadron ordered out against the Western Squadron, which the
 // player has selected; when they meet, the navy window gives way to the
 // naval battle window on the next event (frames/campaign_naval_battle.png);
-// the King's Army and the Northern Levy carried over the Channel by the
-// Channel Fleet and landed with the Calais garrison on the Army of Picardy:
-// the land battle window through its fire and shock phases
-// (frames/campaign_land_battle_fire.png, _shock.png), then the siege of the
-// walled town won there (campaign_siege.png), whose assault England's land
-// technology of 1492 does not allow yet.
+// the King's Army carried over the Channel by the Channel Fleet and landed
+// on the Army of Picardy: the land battle window through its fire and shock
+// phases (frames/campaign_land_battle_fire.png, _shock.png); then, France's
+// side fallen back, the siege of the walled town (campaign_siege.png), whose
+// assault England's land technology of 1492 does not allow yet, and the
+// assault once that level is given (campaign_assault.png).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +17,7 @@
 #include "ShellFixture.h"
 #include "core/time/GameClock.h"
 #include "core/time/GameDate.h"
+#include "country/economy/TechBase.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
@@ -118,7 +119,7 @@ constexpr u32 kEnglishShore = 247;
 constexpr u32 kStraits = 251;
 constexpr u32 kPicardy = 281;
 
-TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPhasesWinsAndLaysSiege) {
+TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPhasesThenBesiegesAndStorms) {
   ASSERT_TRUE(Start());
   CMainInterface* ui = CurrentPlayerInterface();
   ASSERT_NE(ui, nullptr);
@@ -142,22 +143,10 @@ TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPh
   ui->RequestSetupWar(frenchId);
   ASSERT_TRUE(RunUntil([&] { return ui->IsAtWarWith(frenchId); }));
   ASSERT_EQ(picardy->GetLocation(), kPicardy);
-  // The King's Army alone is beaten there: the Northern Levy boards with it,
-  // and the Calais garrison aboard the Western Squadron lands beside them.
-  CUnit* levy = UnitNamed(*ui, "Northern Levy");
-  CUnit* escort = UnitNamed(*ui, "Western Squadron");
-  CUnit* calais = UnitNamed(*ui, "Calais Garrison");
-  ASSERT_NE(levy, nullptr);
-  ASSERT_NE(escort, nullptr);
-  ASSERT_NE(calais, nullptr);
-  ASSERT_NE(calais->AsLandUnit()->carrier, nullptr);
   Order(fleet, kStraits);
-  Order(escort, kStraits);
-  ASSERT_TRUE(RunUntil([&] { return fleet->GetLocation() == kStraits && escort->GetLocation() == kStraits; }));
+  ASSERT_TRUE(RunUntil([&] { return fleet->GetLocation() == kStraits; }));
   Order(king, kStraits);
-  Order(levy, kStraits);
-  ASSERT_TRUE(RunUntil([&] { return king->AsLandUnit()->carrier && levy->AsLandUnit()->carrier; }));
-  EXPECT_EQ(king->AsLandUnit()->carrier, fleet);
+  ASSERT_TRUE(RunUntil([&] { return king->AsLandUnit()->carrier == fleet; }));
   // A fleet lands troops only on a shore its country knows: the French coast
   // across the Channel.
   GetProvince(kPicardy).Discover(ui->GetCountryId());
@@ -166,8 +155,6 @@ TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPh
   Order(king, kPicardy);
   ASSERT_TRUE(RunUntil([&] { return king->GetCombat() != nullptr; }))
       << "king at " << king->GetLocation() << ", the Army of Picardy at " << picardy->GetLocation();
-  // The levy and the garrison follow it into the battle.
-  for (CUnit* army : {levy, calais}) Order(army, kPicardy);
   ASSERT_NE(king->GetBattle(), nullptr);
   EXPECT_EQ(king->GetLocation(), kPicardy);
   const std::string picardyName = GetProvince(kPicardy).GetName();
@@ -190,34 +177,79 @@ TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPh
   run_->RunFrames(2, 1);
   EXPECT_EQ(ui->GetOpenWindowId(), kWindowLandBattle);
   Dump("campaign_land_battle_shock.png");
-  // England wins, and the King's Army lays siege to the walled town: the
-  // selected army's window becomes the siege window on the next event. The
-  // units are looked up by id from here on: a beaten one may be destroyed.
+  // Who wins is the dice's, and they fall otherwise whenever anything
+  // earlier in the campaign draws one more: France's side falls back, as a
+  // side whose morale broke does, and the King's Army holds the field and
+  // lays siege to the walled town. The selected army's window becomes the
+  // siege window on the next event. The units are looked up by id from here
+  // on: a beaten one may be destroyed.
   const CObjectId kingId = king->GetId();
   const CObjectId picardyId = picardy->GetId();
-  ASSERT_TRUE(RunUntil([&] { return !Live(kingId) || !Live(kingId)->GetBattle(); }, 20000));
+  CCombat* decided = AsCombat(king->GetBattle());
+  ASSERT_NE(decided, nullptr);
+  ASSERT_TRUE(decided->Defender().units.Contains(picardy));
+  decided->Defender().OrderRetreat(0);
+  ASSERT_TRUE(RunUntil([&] { return !Live(kingId) || !Live(kingId)->GetBattle(); }, 2000));
   ASSERT_NE(Live(kingId), nullptr) << "the King's Army was destroyed";
-  // The Army of Picardy is destroyed, gone or on its way out.
   const CUnit* beaten = Live(picardyId);
   EXPECT_TRUE(!beaten || beaten->retreating || beaten->GetLocation() != kPicardy);
   ASSERT_TRUE(RunUntil([&] { return !Live(kingId) || Live(kingId)->IsBesieging(); }, 2000));
   ASSERT_NE(Live(kingId), nullptr);
   ASSERT_TRUE(king->IsBesieging()) << "king at " << king->GetLocation();
+  EXPECT_EQ(king->GetLocation(), kPicardy);
+  const CCombat* siege = AsCombat(king->GetSiege());
+  ASSERT_NE(siege, nullptr);
+  EXPECT_EQ(siege->Kind(), combat_kind::kSiege);
   run_->RunFrames(2, 1);
   ASSERT_EQ(ui->GetOpenWindowId(), kWindowSiege);
   Dump("campaign_siege.png");
   // No storm yet: England's land technology of 1492 is below the level an
   // assault needs, and the siege window's assault button says so by staying
   // disabled while the covering and siege-force buttons are enabled.
-  const CCountry* england = GetCountry(ui->GetCountryId());
+  CCountry* england = GetCountry(ui->GetCountryId());
   ASSERT_NE(england, nullptr);
   EXPECT_EQ(england->GetLandLevel(), 0);
-  for (const auto& [id, enabled] : {std::pair{CSiegeWindow::kAssault, false}, std::pair{CSiegeWindow::kSiegeForce, true},
-                                    std::pair{CSiegeWindow::kCoverForce, true}}) {
-    const CInterfaceButton* button = ui->GetButton(id);
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->disabled == 0, enabled) << id;
-  }
+  const auto buttonsAre = [&](bool assault) {
+    for (const auto& [id, enabled] : {std::pair{CSiegeWindow::kAssault, assault},
+                                      std::pair{CSiegeWindow::kSiegeForce, true},
+                                      std::pair{CSiegeWindow::kCoverForce, true}}) {
+      const CInterfaceButton* button = ui->GetButton(id);
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->disabled == 0, enabled) << id;
+    }
+  };
+  buttonsAre(false);
+  // Given the first level, the player storms the town: the siege window
+  // gives way to the battle window on the walls, with only the attackers.
+  // The storm also asks the besiegers' morale of at least half the country's
+  // land morale, which the battle may have cost: it comes back as they wait.
+  england->technology->SetLevel(kLandTech, 1);
+  ASSERT_TRUE(RunUntil([&] {
+    const CInterfaceButton* button = ui->GetButton(CSiegeWindow::kAssault);
+    return !Live(kingId) || !Live(kingId)->IsBesieging() || (button && button->disabled == 0);
+  }));
+  ASSERT_NE(Live(kingId), nullptr);
+  ASSERT_TRUE(king->IsBesieging());
+  ASSERT_EQ(ui->GetOpenWindowId(), kWindowSiege);
+  buttonsAre(true);
+  CInterfaceButton* assault = ui->GetButton(CSiegeWindow::kAssault);
+  ASSERT_NE(assault, nullptr);
+  ASSERT_NE(assault->listener, nullptr);
+  assault->listener->OnButton(CSiegeWindow::kAssault);
+  ASSERT_TRUE(RunUntil([&] {
+    const CCombat* now = Live(kingId) ? AsCombat(Live(kingId)->GetCombat()) : nullptr;
+    return !now || now->Kind() == combat_kind::kAssault;
+  }));
+  ASSERT_NE(Live(kingId), nullptr);
+  const CCombat* storm = AsCombat(king->GetCombat());
+  ASSERT_NE(storm, nullptr);
+  ASSERT_EQ(storm->Kind(), combat_kind::kAssault);
+  run_->RunFrames(2, 1);
+  ASSERT_EQ(ui->GetOpenWindowId(), kWindowLandBattle);
+  const auto* window = dynamic_cast<const CLandBattleWindow*>(ui->GetWindow(kWindowLandBattle));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->BackgroundFile(), "gfx\\interface\\crb\\combatbg_assault.bmp");
+  Dump("campaign_assault.png");
   EXPECT_EQ(run_->Finish(), 0);
 }
 

@@ -1,6 +1,5 @@
 #include "core/app/WindowGallery.h"
 
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -591,12 +590,17 @@ constexpr u32 kBoulogne = 281;
 // The King's Army carried over the Channel onto the Army of Picardy, by the
 // orders a player gives: the war of 1489 ends in a white peace at the first
 // month (three years old, nothing taken), England declares war anew once a
-// diplomat can go, the fleets put out into the bight, the King's Army and
-// the Northern Levy board them, the King's Army lands at Boulogne and the
-// levy and the Calais garrison the Western Squadron carries follow it into
-// the battle. The King's Army alone loses to France's forces there;
-// together they win and lay siege to the town.
-// Ready when the army fights there in the phase asked for (fire or shock).
+// diplomat can go, the fleet puts out into the bight, the army boards it
+// and lands at Boulogne. Ready when the army fights there in the phase
+// asked for (fire or shock). Then the siege of the town: who wins the battle
+// is the dice's, and they fall otherwise whenever anything earlier in the
+// campaign draws one more, so once both phases are pictured France's side
+// falls back from the field as a side whose morale broke would, and the
+// King's Army, holding it, lays siege.
+// Each step of the crossing and the siege has a number of game days: a step
+// that has not come about by then gives its shots up (the gallery names the
+// step and goes on) rather than holding the whole gallery until its time
+// runs out.
 class CLandingOrders {
  public:
   bool Ready(CMainInterface& ui, bool fire) {
@@ -608,101 +612,107 @@ class CLandingOrders {
       return true;
     }
     if (const CCombat* battle = AsCombat(king->GetBattle())) {
-      SendReinforcements(ui);
-      if ((battle->firePhase != 0) != fire) return false;
+      if ((battle->firePhase != 0) != fire) return !Waiting();
       SetGameSpeed(0);
       return true;
     }
-    if (step_ == 4) return true;  // landed and the battle is over: nothing to show
+    if (step_ >= kLanded) return true;  // landed and the battle is over, or given up: nothing to show
     SetGameSpeed(kMaxGameSpeed);
     Advance(ui, *king, *fleet, france);
-    return false;
+    return !Waiting();
+  }
+
+  // Ready when the King's Army besieges Boulogne; the game runs at its
+  // fastest until the siege is laid, at its slowest while it stands.
+  bool SiegeLaid(CMainInterface& ui) {
+    CUnit* king = UnitNamed(ui, "The King's Army");
+    if (!king || step_ == kGivenUp) return true;
+    if (step_ < kSiege) NextStep(kSiege);
+    const CCombat* siege = AsCombat(king->GetSiege());
+    if (siege && siege->Kind() == combat_kind::kSiege) {
+      SetGameSpeed(0);
+      return true;
+    }
+    if (CCombat* battle = AsCombat(king->GetBattle()); battle && !routed_) {
+      routed_ = true;
+      CCombatSide& french = battle->Attacker().units.Contains(king) ? battle->Defender() : battle->Attacker();
+      french.OrderRetreat(0);
+    }
+    // Beaten, the King's Army has left the town: no siege comes.
+    if (!king->GetCombat() && king->GetLocation() != kBoulogne) {
+      std::fprintf(stderr, "gallery: the King's Army left Boulogne without a siege\n");
+      return true;
+    }
+    SetGameSpeed(kMaxGameSpeed);
+    return !Waiting();
   }
 
  private:
+  static constexpr int kLanded = 4;
+  static constexpr int kSiege = 5;
+  static constexpr int kGivenUp = 6;
+  // The game days a step may take: the longest, the first, waits for the
+  // peace of the first month and a diplomat.
+  static constexpr i32 kStepDays = 120;
+
   static void Order(CUnit& unit, u32 province) {
     CUnitStack stack;
     stack.Add(&unit);
     stack.QueueDestination(province, 1);
   }
-  static bool Aboard(const CUnit& unit) {
-    const CLandUnit* army = unit.AsLandUnit();
-    return army && army->carrier;
+  void NextStep(int step) {
+    step_ = step;
+    const CGameDate today = CurrentGameDate();
+    stepFrom_ = today;
+    std::fprintf(stderr, "gallery: the crossing's step %d on %d.%d.%d\n", step_, today.day + 1, today.month + 1,
+                 today.year);
   }
-  // Once the King's Army has begun the battle, the levy and the garrison
-  // land and join it: landed together, the slower ones would begin it alone.
-  void SendReinforcements(CMainInterface& ui) {
-    if (reinforced_) return;
-    reinforced_ = true;
-    for (const char* name : {"Northern Levy", "Calais Garrison"}) {
-      CUnit* army = UnitNamed(ui, name);
-      if (army && Aboard(*army)) Order(*army, kBoulogne);
-    }
-  }
-  static bool InBight(const CUnit* fleet) {
-    return !fleet || (fleet->GetLocation() == kChannelCrossing && fleet->Path().empty());
+  // The step is still within its days; past them it is given up.
+  bool Waiting() {
+    if (step_ == kGivenUp) return false;
+    if (!stepFrom_) stepFrom_ = CurrentGameDate();
+    if (CurrentGameDate().DayNumber() - stepFrom_->DayNumber() <= kStepDays) return true;
+    std::fprintf(stderr, "gallery: the crossing's step %d did not come about in %d days: given up\n", step_,
+                 kStepDays);
+    step_ = kGivenUp;
+    return false;
   }
   void Advance(CMainInterface& ui, CUnit& king, CUnit& fleet, u32 france) {
-    const int before = step_;
-    Step(ui, king, fleet, france);
-    if (step_ != before) {
-      const CGameDate today = CurrentGameDate();
-      std::fprintf(stderr, "gallery: the crossing's step %d on %d.%d.%d\n", step_, today.day + 1, today.month + 1,
-                   today.year);
-    }
-  }
-  void Step(CMainInterface& ui, CUnit& king, CUnit& fleet, u32 france) {
-    CUnit* levy = UnitNamed(ui, "Northern Levy");
-    CUnit* escort = UnitNamed(ui, "Western Squadron");
     switch (step_) {
       case 0:
         if (!ui.IsAtWarWith(france) && ui.CanDeclareWar(france)) {
           ui.RequestSetupWar(france);
-          step_ = 1;
+          NextStep(1);
         }
         return;
       case 1:
         if (!ui.IsAtWarWith(france)) return;
         Order(fleet, kChannelCrossing);
         // The Western Squadron keeps the bight while the army crosses.
-        if (escort) Order(*escort, kChannelCrossing);
-        step_ = 2;
+        if (CUnit* escort = UnitNamed(ui, "Western Squadron")) Order(*escort, kChannelCrossing);
+        NextStep(2);
         return;
-      case 2: {
-        if (!InBight(&fleet)) return;
-        bool allAboard = true;
-        for (std::size_t i = 0; i < boarding_.size(); ++i) {
-          CUnit* army = i == 0 ? &king : levy;
-          if (!army || Aboard(*army)) continue;
-          allAboard = false;
-          // The levy is ordered once: an order the host refuses is not
-          // given again every frame.
-          if ((i == 0 || !boarding_[i]) && army->Path().empty() && !army->IsFighting()) {
-            Order(*army, kChannelCrossing);
-            boarding_[i] = true;
-          }
+      case 2:
+        if (fleet.GetLocation() != kChannelCrossing || !fleet.Path().empty()) return;
+        if (king.AsLandUnit() && king.AsLandUnit()->carrier == &fleet) {
+          // A fleet lands troops only on a shore its country knows.
+          GetProvince(kBoulogne).Discover(ui.GetCountryId());
+          Order(king, kBoulogne);
+          NextStep(3);
+        } else if (king.Path().empty()) {
+          Order(king, kChannelCrossing);
         }
-        // The levy and the Calais garrison's squadron are waited for a while
-        // only: the King's Army crosses without them rather than not at all.
-        if (!Aboard(king)) return;
-        if (!(allAboard && InBight(escort)) && ++waitedForOthers_ <= kWaitFrames) return;
-        // A fleet lands troops only on a shore its country knows.
-        GetProvince(kBoulogne).Discover(ui.GetCountryId());
-        Order(king, kBoulogne);
-        step_ = 3;
         return;
-      }
       case 3:
-        if (king.GetLocation() == kBoulogne && !king.GetBattle()) step_ = 4;
+        if (king.GetLocation() == kBoulogne && !king.GetBattle()) NextStep(kLanded);
         return;
       default: return;
     }
   }
-  static constexpr int kWaitFrames = 3000;
   int step_ = 0;
-  int waitedForOthers_ = 0;
-  std::array<bool, 2> boarding_{};
-  bool reinforced_ = false;
+  // The day the step began (the first: the first frame the gallery asks).
+  std::optional<CGameDate> stepFrom_;
+  bool routed_ = false;
 };
 
 CLandingOrders& Landing() {
@@ -715,20 +725,6 @@ bool ShowKingsBattle(CMainInterface& ui) {
   CUnit* king = UnitNamed(ui, "The King's Army");
   if (!king || !king->GetBattle()) return false;
   return ShowUnits(ui, {"The King's Army"}) && ui.GetOpenWindowId() == kWindowLandBattle;
-}
-
-// The King's Army besieging Boulogne once the battle is won; the game runs at
-// its fastest until the siege is laid, at its slowest while it stands.
-bool SiegeLaid(CMainInterface& ui) {
-  CUnit* king = UnitNamed(ui, "The King's Army");
-  if (!king || (king->GetLocation() != kBoulogne && !king->GetCombat())) return true;
-  const CCombat* siege = AsCombat(king->GetSiege());
-  if (siege && siege->Kind() == combat_kind::kSiege) {
-    SetGameSpeed(0);
-    return true;
-  }
-  SetGameSpeed(kMaxGameSpeed);
-  return false;
 }
 
 // The siege window over the King's Army before Boulogne, its three buttons.
@@ -914,9 +910,9 @@ std::vector<Shot> EnglandShots() {
        [](CMainInterface& ui) { return Landing().Ready(ui, true); }},
       {"36-kings-army-battle-shock", &ShowKingsBattle, std::nullopt,
        [](CMainInterface& ui) { return Landing().Ready(ui, false); }},
-      // The battle won, the siege of Boulogne. No assault follows: England's
-      // land technology of 1492 is below the level a storm needs.
-      {"37-boulogne-siege", &ShowSiege, std::nullopt, &SiegeLaid},
+      // France's side falls back, the siege of Boulogne. No assault follows:
+      // England's land technology of 1492 is below the level a storm needs.
+      {"37-boulogne-siege", &ShowSiege, std::nullopt, [](CMainInterface& ui) { return Landing().SiegeLaid(ui); }},
   };
   // France's offer of Etaples comes in the autumn. The months to it take the
   // gallery most of its time, so they run only when asked for.
