@@ -806,6 +806,12 @@ std::vector<Shot> EnglandShots() {
          return ShowUnits(ui, {"Western Squadron"});
        },
        std::nullopt, &SquadronsMeet},
+      // The peace while England and France are still at war: the war of 1489
+      // ends at the first month, and the shots between take game days as the
+      // machine's frames come (a busy machine draws fewer a game day), so
+      // these come at once after the sea battle.
+      {"50-peace-france", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, false); }},
+      {"51-peace-france-composition", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, true); }},
       {"01-english-capital", [](CMainInterface& ui) { return ShowProvince(ui, CapitalOf("ENG"), kWindowOwnProvince); }},
       {"02-english-capital-choice-panel",
        [](CMainInterface& ui) {
@@ -851,9 +857,6 @@ std::vector<Shot> EnglandShots() {
          window->ToggleSort(true);
          return true;
        }},
-      // The peace and the answers while England and France are still at war.
-      {"50-peace-france", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, false); }},
-      {"51-peace-france-composition", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, true); }},
       {"54-spanish-invitation", &InviteFromSpain},
       {"55-venetian-loan-offer", &OfferVenetianLoan},
       {"56-menu-over-france", &MenuOverFrance},
