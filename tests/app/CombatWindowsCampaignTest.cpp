@@ -4,7 +4,10 @@
 // naval battle window on the next event (frames/campaign_naval_battle.png);
 // the King's Army carried over the Channel by the Channel Fleet and landed
 // on the Army of Picardy: the land battle window through its fire and shock
-// phases (frames/campaign_land_battle_fire.png, _shock.png).
+// phases (frames/campaign_land_battle_fire.png, _shock.png); then, France's
+// side fallen back, the siege of the walled town (campaign_siege.png), whose
+// assault England's land technology of 1492 does not allow yet, and the
+// assault once that level is given (campaign_assault.png).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,19 +17,23 @@
 #include "ShellFixture.h"
 #include "core/time/GameClock.h"
 #include "core/time/GameDate.h"
+#include "country/economy/TechBase.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "military/combat/Combat.h"
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
+#include "military/units/Unit.h"
 #include "military/units/UnitStack.h"
 #include "os/display/HeadlessDisplay.h"
 #include "platform/pictures/Image.h"
 #include "reports/messages/MessageLog.h"
 #include "support/FramePng.h"
 #include "ui/screen/MainInterface.h"
+#include "ui/toolkit/ButtonSet.h"
 #include "windows/combat/BattleWindows.h"
+#include "windows/combat/SiegeWindow.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 
@@ -48,6 +55,10 @@ class CombatWindowsCampaignTest : public test::CampaignStartTest {
   bool RunUntil(const std::function<bool()>& condition, int frames = 4000) {
     for (int i = 0; i < frames && !condition(); ++i) run_->RunFrames(1, 20);
     return condition();
+  }
+  static CUnit* Live(const CObjectId& id) {
+    CUnit* unit = UnitFromId(id);
+    return unit && !unit->deleted ? unit : nullptr;
   }
   static void Order(CUnit* unit, u32 province) {
     CUnitStack order;
@@ -108,7 +119,7 @@ constexpr u32 kEnglishShore = 247;
 constexpr u32 kStraits = 251;
 constexpr u32 kPicardy = 281;
 
-TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPhases) {
+TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPhasesThenBesiegesAndStorms) {
   ASSERT_TRUE(Start());
   CMainInterface* ui = CurrentPlayerInterface();
   ASSERT_NE(ui, nullptr);
@@ -166,6 +177,79 @@ TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPh
   run_->RunFrames(2, 1);
   EXPECT_EQ(ui->GetOpenWindowId(), kWindowLandBattle);
   Dump("campaign_land_battle_shock.png");
+  // Who wins is the dice's, and they fall otherwise whenever anything
+  // earlier in the campaign draws one more: France's side falls back, as a
+  // side whose morale broke does, and the King's Army holds the field and
+  // lays siege to the walled town. The selected army's window becomes the
+  // siege window on the next event. The units are looked up by id from here
+  // on: a beaten one may be destroyed.
+  const CObjectId kingId = king->GetId();
+  const CObjectId picardyId = picardy->GetId();
+  CCombat* decided = AsCombat(king->GetBattle());
+  ASSERT_NE(decided, nullptr);
+  ASSERT_TRUE(decided->Defender().units.Contains(picardy));
+  decided->Defender().OrderRetreat(0);
+  ASSERT_TRUE(RunUntil([&] { return !Live(kingId) || !Live(kingId)->GetBattle(); }, 2000));
+  ASSERT_NE(Live(kingId), nullptr) << "the King's Army was destroyed";
+  const CUnit* beaten = Live(picardyId);
+  EXPECT_TRUE(!beaten || beaten->retreating || beaten->GetLocation() != kPicardy);
+  ASSERT_TRUE(RunUntil([&] { return !Live(kingId) || Live(kingId)->IsBesieging(); }, 2000));
+  ASSERT_NE(Live(kingId), nullptr);
+  ASSERT_TRUE(king->IsBesieging()) << "king at " << king->GetLocation();
+  EXPECT_EQ(king->GetLocation(), kPicardy);
+  const CCombat* siege = AsCombat(king->GetSiege());
+  ASSERT_NE(siege, nullptr);
+  EXPECT_EQ(siege->Kind(), combat_kind::kSiege);
+  run_->RunFrames(2, 1);
+  ASSERT_EQ(ui->GetOpenWindowId(), kWindowSiege);
+  Dump("campaign_siege.png");
+  // No storm yet: England's land technology of 1492 is below the level an
+  // assault needs, and the siege window's assault button says so by staying
+  // disabled while the covering and siege-force buttons are enabled.
+  CCountry* england = GetCountry(ui->GetCountryId());
+  ASSERT_NE(england, nullptr);
+  EXPECT_EQ(england->GetLandLevel(), 0);
+  const auto buttonsAre = [&](bool assault) {
+    for (const auto& [id, enabled] : {std::pair{CSiegeWindow::kAssault, assault},
+                                      std::pair{CSiegeWindow::kSiegeForce, true},
+                                      std::pair{CSiegeWindow::kCoverForce, true}}) {
+      const CInterfaceButton* button = ui->GetButton(id);
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->disabled == 0, enabled) << id;
+    }
+  };
+  buttonsAre(false);
+  // Given the first level, the player storms the town: the siege window
+  // gives way to the battle window on the walls, with only the attackers.
+  // The storm also asks the besiegers' morale of at least half the country's
+  // land morale, which the battle may have cost: it comes back as they wait.
+  england->technology->SetLevel(kLandTech, 1);
+  ASSERT_TRUE(RunUntil([&] {
+    const CInterfaceButton* button = ui->GetButton(CSiegeWindow::kAssault);
+    return !Live(kingId) || !Live(kingId)->IsBesieging() || (button && button->disabled == 0);
+  }));
+  ASSERT_NE(Live(kingId), nullptr);
+  ASSERT_TRUE(king->IsBesieging());
+  ASSERT_EQ(ui->GetOpenWindowId(), kWindowSiege);
+  buttonsAre(true);
+  CInterfaceButton* assault = ui->GetButton(CSiegeWindow::kAssault);
+  ASSERT_NE(assault, nullptr);
+  ASSERT_NE(assault->listener, nullptr);
+  assault->listener->OnButton(CSiegeWindow::kAssault);
+  ASSERT_TRUE(RunUntil([&] {
+    const CCombat* now = Live(kingId) ? AsCombat(Live(kingId)->GetCombat()) : nullptr;
+    return !now || now->Kind() == combat_kind::kAssault;
+  }));
+  ASSERT_NE(Live(kingId), nullptr);
+  const CCombat* storm = AsCombat(king->GetCombat());
+  ASSERT_NE(storm, nullptr);
+  ASSERT_EQ(storm->Kind(), combat_kind::kAssault);
+  run_->RunFrames(2, 1);
+  ASSERT_EQ(ui->GetOpenWindowId(), kWindowLandBattle);
+  const auto* window = dynamic_cast<const CLandBattleWindow*>(ui->GetWindow(kWindowLandBattle));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->BackgroundFile(), "gfx\\interface\\crb\\combatbg_assault.bmp");
+  Dump("campaign_assault.png");
   EXPECT_EQ(run_->Finish(), 0);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
@@ -147,6 +148,46 @@ TEST_F(RelationFlags, PermanentCasusBelliForLandAndTrade) {
   EXPECT_TRUE(Rel(1, 2).holdsNationalProvince);
   EXPECT_FALSE(GetCountry(2)->relations->HasPermanentCasusBelli(1));
   EXPECT_FALSE(mine.HasPermanentCasusBelli(9));  // no such country
+}
+
+// The national provinces are matched against every province the other
+// holds, whatever their order; ids beyond the map (a hostile save) still
+// match their like, and a province let go no longer counts.
+TEST_F(RelationFlags, ANationalProvinceIsFoundAmongAllTheOtherHolds) {
+  for (u32 id : {1u, 2u}) GetCountry(id)->religion.stateReligion = 3;
+  struct Case {
+    std::vector<i32> national, held;
+    bool expected;
+  };
+  const Case cases[] = {
+      {{3, 7, 1476}, {900, 12, 1476}, true},  // the last map record
+      {{3, 7, 11}, {900, 12, 1476, 2}, false},
+      {{0}, {0}, true},
+      {{5000}, {12, 5000}, true},  // beyond the map on both sides
+      {{12}, {5000, 12}, true},
+      {{-4}, {12, -4}, true},
+      {{4999}, {5000, 12}, false},
+      {{}, {12}, false},
+      {{12}, {}, false},
+  };
+  for (const Case& c : cases) {
+    CCountry& mine = *GetCountry(1);
+    CCountry& theirs = *GetCountry(2);
+    mine.nationalProvinces.RemoveAll();
+    theirs.ownedProvinces.RemoveAll();
+    for (i32 id : c.national) mine.nationalProvinces.AddTail(IntToListValue(id));
+    for (i32 id : c.held) theirs.ownedProvinces.AddTail(IntToListValue(id));
+    EXPECT_EQ(mine.relations->HasPermanentCasusBelli(2), c.expected) << ::testing::PrintToString(c.national);
+  }
+  // Given back: the province's cell goes, and with it the claim.
+  GetCountry(1)->nationalProvinces.RemoveAll();
+  GetCountry(2)->ownedProvinces.RemoveAll();
+  GetCountry(1)->nationalProvinces.AddTail(IntToListValue(40));
+  GetCountry(2)->ownedProvinces.AddTail(IntToListValue(40));
+  EXPECT_TRUE(GetCountry(1)->relations->HasPermanentCasusBelli(2));
+  GetCountry(2)->ownedProvinces.Remove(IntToListValue(40));
+  EXPECT_FALSE(GetCountry(1)->relations->HasPermanentCasusBelli(2));
+  GetCountry(1)->nationalProvinces.RemoveAll();
 }
 
 TEST_F(RelationFlags, TreatiesAndWarsAnswerTheirIds) {

@@ -401,5 +401,55 @@ TEST_F(WarPeace, TheBeatenSideHearsThePlaceAndTheWinner) {
   EXPECT_FALSE(std::get<2>(told[0]).empty());
 }
 
+// The winner's player reads whom it beat: "Our army wins at %s against %s."
+// (108, at sea 110), "Our army takes %s from %s." (111); a third country's
+// player reads who won: "A battle is fought at %s by %s." (122), "%s has
+// fallen to %s." (121). The winner's own name stood in its own news.
+TEST_F(WarPeace, TheWinnerHearsWhomItBeatAndOthersHearTheWinner) {
+  War({1}, {2});
+  struct Won {
+    CEventBody head;
+    u32 province = 0;
+    u32 flag = 0;
+    u16 count = 0;
+    u16 pad = 0;
+    u32 loser = 0;
+  };
+  struct Case {
+    u32 event;
+    u32 listener;
+    u32 type;
+    u32 named;
+  };
+  const bool land = GetProvince(240).IsLand();
+  const Case cases[] = {
+      {CQZEVT_PROVBATTLEWON, 1, land ? 108u : 110u, 2},
+      {CQZEVT_PROVBATTLEWON, 3, 122, 1},
+      {CQZEVT_PROVSIEGEWON, 1, 111, 2},
+      {CQZEVT_PROVSIEGEWON, 3, 121, 1},
+  };
+  static std::vector<std::tuple<u32, std::string, std::string>> told;
+  GetEconomyHooks().postGameMessage = [](u32 type, u32, u32, const char* first, const char* second) {
+    told.emplace_back(type, first, second);
+  };
+  GetProvince(240).SetName("Fontaineville");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.event << " heard by " << c.listener);
+    told.clear();
+    SetControllerType(c.listener, kControllerLocalHuman);
+    CPayloadEvent<Won> won(c.event, CountryId(1));
+    won.Body().province = 240;
+    won.Body().count = 1;
+    won.Body().loser = 2;
+    C(1).HandleEvent(won);
+    SetControllerType(c.listener, kControllerComputer);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(std::get<0>(told[0]), c.type);
+    EXPECT_EQ(std::get<1>(told[0]), "Fontaineville");
+    EXPECT_EQ(std::get<2>(told[0]), std::string(C(c.named).GetName()));
+  }
+  GetEconomyHooks().postGameMessage = nullptr;
+}
+
 }  // namespace
 }  // namespace qz::test

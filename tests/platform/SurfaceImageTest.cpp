@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "BmpBuilder.h"
 #include "GraphicsTestSupport.h"
 #include "core/events/Event.h"
@@ -177,6 +179,39 @@ TEST_F(SurfaceImageTest, PrivateCopiesAndSizedImages) {
   EXPECT_FALSE(sized.ReleaseImage());
   sized.Draw(0);
   EXPECT_FALSE(sized.HitTest(0, 0));
+}
+
+// A private copy is what reading the file again would give, and painting it
+// leaves the cache's picture alone; a missing file's copy is empty too.
+TEST_F(SurfaceImageTest, APrivateCopyEqualsAFreshReadOfItsFile) {
+  for (const char* file : {"strip.bmp", "gone.bmp"}) {
+    SCOPED_TRACE(file);
+    CSurfaceImage shared(file);
+    CSurfaceImage own(file);
+    own.MakePrivateImage();
+    const CSharedImage fresh(file);
+    const CSharedImage& copy = *own.GetImage();
+    ASSERT_NE(&copy, shared.GetImage());
+    EXPECT_EQ(copy.width, fresh.width);
+    EXPECT_EQ(copy.height, fresh.height);
+    EXPECT_EQ(copy.bitsPerPixel, fresh.bitsPerPixel);
+    EXPECT_EQ(copy.bytesPerPixel, fresh.bytesPerPixel);
+    EXPECT_EQ(copy.coloursUsed, fresh.coloursUsed);
+    EXPECT_EQ(copy.rowStride, fresh.rowStride);
+    EXPECT_EQ(copy.strideAsRead, fresh.strideAsRead);
+    EXPECT_EQ(copy.storageKind, fresh.storageKind);
+    EXPECT_EQ(copy.palette, fresh.palette);
+    EXPECT_EQ(copy.hasColourKey, fresh.hasColourKey);
+    EXPECT_EQ(copy.fileName, fresh.fileName);
+    EXPECT_STREQ(copy.cacheName.data(), fresh.cacheName.data());
+    EXPECT_EQ(copy.pixels == nullptr, fresh.pixels == nullptr);
+    if (!fresh.pixels) continue;
+    const std::size_t bytes = static_cast<std::size_t>(fresh.rowStride) * static_cast<std::size_t>(fresh.height);
+    ASSERT_GT(bytes, 0u);
+    EXPECT_EQ(std::memcmp(copy.pixels, fresh.pixels, bytes), 0);
+    own.GetImage()->pixels[0] = static_cast<u8>(fresh.pixels[0] ^ 0xFF);
+    EXPECT_EQ(shared.GetImage()->pixels[0], fresh.pixels[0]);
+  }
 }
 
 TEST_F(SurfaceImageTest, AMissingPictureDrawsNothing) {

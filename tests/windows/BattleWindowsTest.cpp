@@ -32,6 +32,7 @@
 #include "military/units/NavalUnit.h"
 #include "military/units/UnitHooks.h"
 #include "platform/pictures/Colour.h"
+#include "platform/sprites/Sprite.h"
 #include "platform/sprites/SpriteSet.h"
 #include "windows/combat/BattleWindows.h"
 #include "windows/WindowSupport.h"
@@ -287,6 +288,27 @@ TEST_F(BattleWindows, FourUnitsDrawThreeAndAUnitWithoutFigureIsLeftOut) {
   DrawOpen();
   EXPECT_EQ(window.DrawnFigures(),
             (std::vector<BattleWindow::Figure>{{kLeft + 108, kWindowTop + 89}, {kLeft + 104, kWindowTop + 106}}));
+}
+
+// The map keys a marker only when it places it: an enemy the player's map
+// never drew still holds the placeholder (a grey box with a red cross),
+// which the battle scenes drew until they asked for the units' looks.
+TEST_F(BattleWindows, FiguresTheMapNeverPlacedShowTheirLookNotThePlaceholder) {
+  ASSERT_TRUE(loaded_);
+  const std::string placeholder = "gfx\\dummy.bmp";
+  CLandUnit* ours = Army(10000);
+  CLandUnit* theirs = Army(8000, &Other(2));
+  Fight(combat_kind::kLand, home_, {theirs}, {ours});
+  for (CLandUnit* unit : {ours, theirs}) ASSERT_EQ(unit->GetMapSprite()->GetSprite().GetFileName(), placeholder);
+  Select({ours});
+  ui_->WindowForSelection();
+  ASSERT_EQ(ui_->GetOpenWindowId(), kWindowLandBattle);
+  DrawOpen();
+  for (CLandUnit* unit : {ours, theirs}) {
+    const std::string shown = unit->GetMapSprite()->GetSprite().GetFileName();
+    EXPECT_NE(shown, placeholder);
+    EXPECT_NE(shown.find("gfx\\map\\units"), std::string::npos) << shown;
+  }
 }
 
 TEST_F(BattleWindows, AnAssaultShowsItsWallsAndOnlyTheAttackers) {

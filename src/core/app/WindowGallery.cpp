@@ -593,7 +593,15 @@ constexpr u32 kBoulogne = 281;
 // month (three years old, nothing taken), England declares war anew once a
 // diplomat can go, the fleet puts out into the bight, the army boards it
 // and lands at Boulogne. Ready when the army fights there in the phase
-// asked for (fire or shock).
+// asked for (fire or shock). Then the siege of the town: who wins the battle
+// is the dice's, and they fall otherwise whenever anything earlier in the
+// campaign draws one more, so once both phases are pictured France's side
+// falls back from the field as a side whose morale broke would, and the
+// King's Army, holding it, lays siege.
+// Each step of the crossing and the siege has a number of game days: a step
+// that has not come about by then gives its shots up (the gallery names the
+// step and goes on) rather than holding the whole gallery until its time
+// runs out.
 class CLandingOrders {
  public:
   bool Ready(CMainInterface& ui, bool fire) {
@@ -605,37 +613,77 @@ class CLandingOrders {
       return true;
     }
     if (const CCombat* battle = AsCombat(king->GetBattle())) {
-      if ((battle->firePhase != 0) != fire) return false;
+      if ((battle->firePhase != 0) != fire) return !Waiting();
       SetGameSpeed(0);
       return true;
     }
-    if (step_ == 4) return true;  // landed and the battle is over: nothing to show
+    if (step_ >= kLanded) return true;  // landed and the battle is over, or given up: nothing to show
     SetGameSpeed(kMaxGameSpeed);
     Advance(ui, *king, *fleet, france);
-    return false;
+    return !Waiting();
+  }
+
+  // Ready when the King's Army besieges Boulogne; the game runs at its
+  // fastest until the siege is laid, at its slowest while it stands.
+  bool SiegeLaid(CMainInterface& ui) {
+    CUnit* king = UnitNamed(ui, "The King's Army");
+    if (!king || step_ == kGivenUp) return true;
+    if (step_ < kSiege) NextStep(kSiege);
+    const CCombat* siege = AsCombat(king->GetSiege());
+    if (siege && siege->Kind() == combat_kind::kSiege) {
+      SetGameSpeed(0);
+      return true;
+    }
+    if (CCombat* battle = AsCombat(king->GetBattle()); battle && !routed_) {
+      routed_ = true;
+      CCombatSide& french = battle->Attacker().units.Contains(king) ? battle->Defender() : battle->Attacker();
+      french.OrderRetreat(0);
+    }
+    // Beaten, the King's Army has left the town: no siege comes.
+    if (!king->GetCombat() && king->GetLocation() != kBoulogne) {
+      std::fprintf(stderr, "gallery: the King's Army left Boulogne without a siege\n");
+      return true;
+    }
+    SetGameSpeed(kMaxGameSpeed);
+    return !Waiting();
   }
 
  private:
+  static constexpr int kLanded = 4;
+  static constexpr int kSiege = 5;
+  static constexpr int kGivenUp = 6;
+  // The game days a step may take: the longest, the first, waits for the
+  // peace of the first month and a diplomat.
+  static constexpr i32 kStepDays = 120;
+
   static void Order(CUnit& unit, u32 province) {
     CUnitStack stack;
     stack.Add(&unit);
     stack.QueueDestination(province, 1);
   }
-  void Advance(CMainInterface& ui, CUnit& king, CUnit& fleet, u32 france) {
-    const int before = step_;
-    Step(ui, king, fleet, france);
-    if (step_ != before) {
-      const CGameDate today = CurrentGameDate();
-      std::fprintf(stderr, "gallery: the crossing's step %d on %d.%d.%d\n", step_, today.day + 1, today.month + 1,
-                   today.year);
-    }
+  void NextStep(int step) {
+    step_ = step;
+    const CGameDate today = CurrentGameDate();
+    stepFrom_ = today;
+    std::fprintf(stderr, "gallery: the crossing's step %d on %d.%d.%d\n", step_, today.day + 1, today.month + 1,
+                 today.year);
   }
-  void Step(CMainInterface& ui, CUnit& king, CUnit& fleet, u32 france) {
+  // The step is still within its days; past them it is given up.
+  bool Waiting() {
+    if (step_ == kGivenUp) return false;
+    if (!stepFrom_) stepFrom_ = CurrentGameDate();
+    if (CurrentGameDate().DayNumber() - stepFrom_->DayNumber() <= kStepDays) return true;
+    std::fprintf(stderr, "gallery: the crossing's step %d did not come about in %d days: given up\n", step_,
+                 kStepDays);
+    step_ = kGivenUp;
+    return false;
+  }
+  void Advance(CMainInterface& ui, CUnit& king, CUnit& fleet, u32 france) {
     switch (step_) {
       case 0:
         if (!ui.IsAtWarWith(france) && ui.CanDeclareWar(france)) {
           ui.RequestSetupWar(france);
-          step_ = 1;
+          NextStep(1);
         }
         return;
       case 1:
@@ -643,7 +691,7 @@ class CLandingOrders {
         Order(fleet, kChannelCrossing);
         // The Western Squadron keeps the bight while the army crosses.
         if (CUnit* escort = UnitNamed(ui, "Western Squadron")) Order(*escort, kChannelCrossing);
-        step_ = 2;
+        NextStep(2);
         return;
       case 2:
         if (fleet.GetLocation() != kChannelCrossing || !fleet.Path().empty()) return;
@@ -651,18 +699,21 @@ class CLandingOrders {
           // A fleet lands troops only on a shore its country knows.
           GetProvince(kBoulogne).Discover(ui.GetCountryId());
           Order(king, kBoulogne);
-          step_ = 3;
+          NextStep(3);
         } else if (king.Path().empty()) {
           Order(king, kChannelCrossing);
         }
         return;
       case 3:
-        if (king.GetLocation() == kBoulogne && !king.GetBattle()) step_ = 4;
+        if (king.GetLocation() == kBoulogne && !king.GetBattle()) NextStep(kLanded);
         return;
       default: return;
     }
   }
   int step_ = 0;
+  // The day the step began (the first: the first frame the gallery asks).
+  std::optional<CGameDate> stepFrom_;
+  bool routed_ = false;
 };
 
 CLandingOrders& Landing() {
@@ -675,6 +726,13 @@ bool ShowKingsBattle(CMainInterface& ui) {
   CUnit* king = UnitNamed(ui, "The King's Army");
   if (!king || !king->GetBattle()) return false;
   return ShowUnits(ui, {"The King's Army"}) && ui.GetOpenWindowId() == kWindowLandBattle;
+}
+
+// The siege window over the King's Army before Boulogne, its three buttons.
+bool ShowSiege(CMainInterface& ui) {
+  CUnit* king = UnitNamed(ui, "The King's Army");
+  if (!king || !king->IsBesieging()) return false;
+  return ShowUnits(ui, {"The King's Army"}) && ui.GetOpenWindowId() == kWindowSiege;
 }
 
 // The centre of trade of a province in window 4 or 15, the map over it.
@@ -749,6 +807,12 @@ std::vector<Shot> EnglandShots() {
          return ShowUnits(ui, {"Western Squadron"});
        },
        std::nullopt, &SquadronsMeet},
+      // The peace while England and France are still at war: the war of 1489
+      // ends at the first month, and the shots between take game days as the
+      // machine's frames come (a busy machine draws fewer a game day), so
+      // these come at once after the sea battle.
+      {"50-peace-france", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, false); }},
+      {"51-peace-france-composition", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, true); }},
       {"01-english-capital", [](CMainInterface& ui) { return ShowProvince(ui, CapitalOf("ENG"), kWindowOwnProvince); }},
       {"02-english-capital-choice-panel",
        [](CMainInterface& ui) {
@@ -794,9 +858,6 @@ std::vector<Shot> EnglandShots() {
          window->ToggleSort(true);
          return true;
        }},
-      // The peace and the answers while England and France are still at war.
-      {"50-peace-france", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, false); }},
-      {"51-peace-france-composition", [](CMainInterface& ui) { return ShowPeaceWithFrance(ui, true); }},
       {"54-spanish-invitation", &InviteFromSpain},
       {"55-venetian-loan-offer", &OfferVenetianLoan},
       {"56-menu-over-france", &MenuOverFrance},
@@ -853,6 +914,9 @@ std::vector<Shot> EnglandShots() {
        [](CMainInterface& ui) { return Landing().Ready(ui, true); }},
       {"36-kings-army-battle-shock", &ShowKingsBattle, std::nullopt,
        [](CMainInterface& ui) { return Landing().Ready(ui, false); }},
+      // France's side falls back, the siege of Boulogne. No assault follows:
+      // England's land technology of 1492 is below the level a storm needs.
+      {"37-boulogne-siege", &ShowSiege, std::nullopt, [](CMainInterface& ui) { return Landing().SiegeLaid(ui); }},
   };
   // France's offer of Etaples comes in the autumn. The months to it take the
   // gallery most of its time, so they run only when asked for.

@@ -1,6 +1,7 @@
 #include "country/diplomacy/Relations.h"
 
 #include <algorithm>
+#include <bitset>
 
 #include "core/events/Event.h"
 #include "core/events/EventTypes.h"
@@ -13,6 +14,7 @@
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
+#include "world/map/MapConstants.h"
 #include "world/map/WorldNames.h"
 #include "world/provinces/ProvinceServices.h"
 
@@ -29,10 +31,26 @@ bool EventFlag(int flag) {
 u32 StateReligion(const CCountry& country) { return country.religion.stateReligion; }
 
 bool OwnsNationalProvinceOf(const CCountry& other, const CCountry& owner) {
-  for (CListCell* cell = owner.nationalProvinces.GetFirst(); cell; cell = cell->next) {
+  if (owner.nationalProvinces.IsEmpty() || other.ownedProvinces.IsEmpty()) return false;
+  // Asked for every pair of countries every month: the other's provinces are
+  // marked once instead of searched once a national province. A list value
+  // that is no province id is searched for as before.
+  std::bitset<kProvinceCount> held;
+  bool plainIds = true;
+  for (const CListCell* cell = other.ownedProvinces.GetFirst(); cell && plainIds; cell = cell->next) {
     if (cell->removed) continue;
-    const u32 id = static_cast<u32>(ListValueToInt(cell->value));
-    if (other.ownedProvinces.Contains(IntToListValue(static_cast<i32>(id)))) return true;
+    const i32 id = ListValueToInt(cell->value);
+    plainIds = id >= 0 && static_cast<u32>(id) < kProvinceCount && IntToListValue(id) == cell->value;
+    if (plainIds) held.set(static_cast<std::size_t>(id));
+  }
+  for (const CListCell* cell = owner.nationalProvinces.GetFirst(); cell; cell = cell->next) {
+    if (cell->removed) continue;
+    const auto id = static_cast<i32>(static_cast<u32>(ListValueToInt(cell->value)));
+    if (plainIds && id >= 0 && static_cast<u32>(id) < kProvinceCount) {
+      if (held.test(static_cast<std::size_t>(id))) return true;
+    } else if (other.ownedProvinces.Contains(IntToListValue(id))) {
+      return true;
+    }
   }
   return false;
 }

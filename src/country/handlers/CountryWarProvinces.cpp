@@ -76,6 +76,14 @@ void TellEnemy(u32 enemy, u32 type, const CProvince& province, const CCountry& w
   TellCountryOrOthers(enemy, type, 0, province.GetName(), winner.GetName());
 }
 
+// The winner's own news names the beaten enemy ("Our army wins at %s
+// against %s."); everybody else's names the winner ("A battle is fought at
+// %s by %s.", "%s has fallen to %s.").
+void TellVictory(const CCountry& winner, u32 ownType, u32 otherType, const CProvince& province, u32 enemy) {
+  TellCountryOrOthers(winner.GetCountryId(), ownType, 0, province.GetName(), NameOfCountry(enemy));
+  TellCountryOrOthers(winner.GetCountryId(), 0, otherType, province.GetName(), winner.GetName());
+}
+
 }  // namespace
 
 int CCountry::OnProvinceChangeControl(CQZEvent& event) {
@@ -131,10 +139,7 @@ int CCountry::OnProvinceBattleWon(CQZEvent& event) {
     NoteWarAction(*this, enemy, head->flag != 0);
   }
   baseVictoryPoints.Add(kVictoryBattles, head->flag != 0 ? 4.0f : 0.5f);
-  if (!enemies.empty()) {
-    TellCountryOrOthers(GetCountryId(), sea ? kNavalBattleWon : kLandBattleWon, kBattleWonOther, province.GetName(),
-                        GetName());
-  }
+  if (!enemies.empty()) TellVictory(*this, sea ? kNavalBattleWon : kLandBattleWon, kBattleWonOther, province, enemies.front());
   return kConsumed;
 }
 
@@ -143,9 +148,7 @@ int CCountry::OnProvinceSiegeWon(CQZEvent& event) {
   if (!head) return kConsumed;
   CProvince& province = GetProvince(head->province);
   const std::vector<u32> enemies = EnemiesOf(event, *head);
-  if (!enemies.empty()) {
-    TellCountryOrOthers(GetCountryId(), kSiegeWon, kSiegeWonOther, province.GetName(), NameOfCountry(enemies.front()));
-  }
+  if (!enemies.empty()) TellVictory(*this, kSiegeWon, kSiegeWonOther, province, enemies.front());
   for (u32 enemy : enemies) NoteWarAction(*this, enemy, true);
   const i32 size = province.city ? province.city->sizeLevel : 0;
   baseVictoryPoints.Add(kVictoryBattles, static_cast<f32>(size + 1));

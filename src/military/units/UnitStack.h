@@ -20,6 +20,7 @@ class CLandUnit;
 class CLeader;
 class CProvince;
 class CQZEvent;
+class CSpriteSet;
 class CUnit;
 
 // Whole arms of the units of one kind in the order infantry, cavalry,
@@ -229,6 +230,13 @@ const CPtrList* FlagNeighbours(const CUnit& unit);
 // middle, so that it flies just above the figure's head.
 inline constexpr i32 kUnitFlagDx = 12;
 inline constexpr i32 kUnitFlagDy = -40;
+
+// Gives a unit's map sprite that still shows the placeholder the look of its
+// keys, or the nearest look the sprite library has (the owner's culture,
+// facing left, the first level): the map keys a marker only when it places
+// it, so a picture of the unit shown elsewhere asks for its look first. The
+// unit's sprite, or null.
+CSpriteSet* KeyUnitFigure(CUnit& unit);
 
 // Regiments of the country's armies in the land neighbours of a province
 // whose next step is that province.

@@ -345,7 +345,15 @@ void DrawProvinceUnits(CProvince& province, u32 pass) {
   font->DrawTextCentredShadow(text, label.x, label.y + kMarkerLabelDrop, screen, kMarkerLabelColour);
 }
 
+CSpriteSet* KeyUnitFigure(CUnit& unit) {
+  CSpriteSet* set = unit.GetMapSprite();
+  if (set && set->GetSprite().ShowsPlaceholder()) KeyUnitMarker(unit, *set);
+  return set;
+}
+
 void AnimateProvinceUnits(CProvince& province, CQZEvent& event) {
+  // Asked of every province at every animation tick: most hold no unit.
+  if (!province.units || province.units->IsEmpty()) return;
   CUnitStack(province.units.get()).AnimateMarkers(event);
   if (!province.port) return;
   for (const CListCell* cell = province.port->ships.GetFirst(); cell; cell = cell->next) {

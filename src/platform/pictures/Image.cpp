@@ -231,4 +231,24 @@ CSharedImage::CSharedImage(i32 w, i32 h, i32 bits) : CImage(w, h, bits, kStorage
 
 CSharedImage::~CSharedImage() = default;
 
+CSharedImage* CSharedImage::CopyOf(const CSharedImage& from) {
+  auto* copy = new CSharedImage(from.width, from.height, from.bitsPerPixel);
+  if (from.pixels && copy->pixels) {
+    copy->AllocatePixels(from.width, from.height, from.rowStride);
+    copy->rowStride = from.rowStride;
+    const std::size_t bytes = static_cast<std::size_t>(from.rowStride) * static_cast<std::size_t>(from.height);
+    if (copy->pixels && bytes <= copy->PixelCapacity()) std::memcpy(copy->pixels, from.pixels, bytes);
+  } else if (!from.pixels) {
+    copy->FreePixels();
+    copy->rowStride = from.rowStride;
+  }
+  copy->bytesPerPixel = from.bytesPerPixel;
+  copy->coloursUsed = from.coloursUsed;
+  copy->strideAsRead = from.strideAsRead;
+  copy->hasColourKey = from.hasColourKey;
+  copy->fileName = from.fileName;
+  copy->cacheName = from.cacheName;
+  return copy;
+}
+
 }  // namespace qz

@@ -148,6 +148,10 @@ class CSharedImage : public CImage {
   // A private memory picture of that size with no file name.
   CSharedImage(i32 width, i32 height, i32 bitsPerPixel);
   ~CSharedImage() override;
+  // A private copy of a picture read from its file: the same size, depth,
+  // pixels and name, and the default palette as a fresh read has, without
+  // reading the file again.
+  static CSharedImage* CopyOf(const CSharedImage& from);
 
   static constexpr std::size_t kMaxCacheNameLength = 255;
   std::array<char, kMaxCacheNameLength + 1> cacheName{};

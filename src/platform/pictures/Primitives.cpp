@@ -105,8 +105,19 @@ void CImage::DarkenRect(const CRect& rect) {
   CRect r = ClampToImage(rect, *this);
   r.left &= ~1;
   r.right &= ~1;
+  if (r.right <= r.left) return;
+  // The message log darkens its strip of the screen every frame: the mask is
+  // asked once and each row is halved in one pass the compiler can widen.
+  const u16 mask = HalfMask16();
+  const auto count = static_cast<std::size_t>(r.right - r.left);
   for (i32 y = r.top; y < r.bottom; ++y) {
-    for (i32 x = r.left; x < r.right; ++x) Put16(*this, x, y, HalvePixel(Get16(*this, x, y)));
+    u8* row = Row(y) + static_cast<std::ptrdiff_t>(r.left) * 2;
+    for (std::size_t i = 0; i < count; ++i) {
+      u16 v;
+      std::memcpy(&v, row + i * 2, 2);
+      v = static_cast<u16>((v >> 1) & mask);
+      std::memcpy(row + i * 2, &v, 2);
+    }
   }
 }
 

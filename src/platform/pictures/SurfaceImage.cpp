@@ -79,9 +79,11 @@ void CSurfaceImage::MakeSized(i32 width, i32 height, i32 bitsPerPixel) {
 
 bool CSurfaceImage::MakePrivateImage() {
   if (!image || image->cacheName[0] == '\0') return false;
-  const std::string name = image->cacheName.data();
+  // Copied from the cache's picture, not read again: every unit's strength
+  // bar makes one.
+  CSharedImage* copy = CSharedImage::CopyOf(*image);
   ReleaseImage();
-  TakeImage(new CSharedImage(name));
+  TakeImage(copy);
   SetFrameCount(frameCount);
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "core/base/GameRand.h"
 #include "platform/pictures/Palette.h"
@@ -56,6 +57,8 @@ CSprite::CSprite(std::string_view fileName) : CSurfaceImage(fileName) {
 }
 
 CSprite* CSprite::CreatePlaceholder() { return new CSprite(kPlaceholder); }
+
+bool CSprite::ShowsPlaceholder() const { return std::string_view(GetFileName()) == kPlaceholder; }
 
 CSprite::~CSprite() = default;
 

@@ -31,6 +31,8 @@ class CSprite : public CSurfaceImage {
   explicit CSprite(std::string_view fileName);
   // On the placeholder picture.
   static CSprite* CreatePlaceholder();
+  // Still on it: no look was ever given.
+  bool ShowsPlaceholder() const;
   ~CSprite() override;
 
   // Reads a definition block; 0, -1 when the file ended early, -2 when it

@@ -292,8 +292,11 @@ void BattleWindow::DrawUnitFigures(const CUnitStack& units, i32 fx, i32 fy) {
   std::array<const CSprite*, 3> sprites{};
   std::size_t count = 0;
   units.ForEachUnit([&](CUnit* unit) {
-    const CSpriteSet* set = unit->GetMapSprite();
-    if (count < sprites.size() && set) sprites[count++] = &set->GetSprite();
+    if (count >= sprites.size()) return;
+    // Keyed here: a unit the map has not placed yet (beyond the player's
+    // sight, or just arrived) still holds the placeholder picture.
+    const CSpriteSet* set = KeyUnitFigure(*unit);
+    if (set) sprites[count++] = &set->GetSprite();
   });
   if (count == 1) {
     fx += 20;

@@ -117,9 +117,13 @@ void CNavalBattleWindow::DrawArmCounts(const CCombatSide& side, i32 column) {
 i32 CNavalBattleWindow::BuildSide(const CCombatSide& side, bool sideA) {
   std::unique_ptr<CSurfaceImage>& ship = sideA ? shipA_ : shipB_;
   ship.reset();
-  const CUnit* first = CTypedPtrList<CUnit>::ValueOf(side.units.Units().GetFirst());
+  CUnit* first = CTypedPtrList<CUnit>::ValueOf(side.units.Units().GetFirst());
   const CSpriteSet* figure = first ? first->GetMapSprite() : nullptr;
   if (!figure) return 0;
+  // The size level the figure shows; then its look, keyed here when the map
+  // has not placed the fleet yet (it still shows the placeholder).
+  const i32 level = std::clamp(figure->GetKeys().level, 1, 3);
+  KeyUnitFigure(*first);
   const CSprite& sprite = figure->GetSprite();
   ship = std::make_unique<CSurfaceImage>(sprite.GetFileName());
   ship->SetFrameCount(sprite.frameCount);
@@ -130,7 +134,6 @@ i32 CNavalBattleWindow::BuildSide(const CCombatSide& side, bool sideA) {
   ship->tickAccumulator = 0;
   ship->ticksPerFrame = kShipTicksPerFrame;
   ship->finished = 0;
-  const i32 level = std::clamp(figure->GetKeys().level, 1, 3);
   const Place at = (sideA ? kShipA : kShipB)[static_cast<std::size_t>(level - 1)];
   ship->SetPosition(x + at.x, y + at.y);
   const auto& row = (sideA ? kPuffsA : kPuffsB)[static_cast<std::size_t>(level - 1)];

@@ -159,11 +159,14 @@ u32 ProvinceAt(i32 x, i32 y) {
 
 bool IsProvinceOnScreen(u32 provinceId) {
   const CMapRect box = GetProvinceBounds(provinceId);
-  CMapPoint topLeft;
-  CMapPoint bottomRight;
-  MapToScreen(box.left, box.top, topLeft);
-  MapToScreen(box.right, box.bottom, bottomRight);
-  return topLeft.x < 801 && topLeft.y < 601 && bottomRight.x >= 200 && bottomRight.y >= 0;
+  // The map asks this of every province twice a frame: the scroll is set
+  // again once (setting it is idempotent), not once a corner.
+  ReapplyScroll();
+  const CMapViewState& view = MapViewState();
+  const CMapPoint topLeft = MapToView(box.left, box.top);
+  const CMapPoint bottomRight = MapToView(box.right, box.bottom);
+  return topLeft.x + view.viewport[0] < 801 && topLeft.y + view.viewport[1] < 601 &&
+         bottomRight.x + view.viewport[0] >= 200 && bottomRight.y + view.viewport[1] >= 0;
 }
 
 bool SelectProvince(u32 provinceId) {
