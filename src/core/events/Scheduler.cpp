@@ -228,6 +228,11 @@ void CScheduler::ForEachEvent(const std::function<void(CQZEvent&)>& function) co
   agentHeap_.ForEach(function);
 }
 
+void CScheduler::ForEachDueNow(const std::function<void(const CQZEvent&)>& function) const {
+  for (std::size_t i = 0; i < queue_.size(); ++i) function(*queue_[i]);
+  for (std::size_t i = 0; i < dayDecisions_.size(); ++i) function(*dayDecisions_[i]);
+}
+
 u32 CScheduler::CancelMatchingEvents(u32 type, const CObjectId& receiver,
                                      const std::function<bool(CQZEvent&)>& predicate) {
   u32 cancelled = 0;

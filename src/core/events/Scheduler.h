@@ -141,6 +141,9 @@ class CScheduler {
   // heap keeps each event's date as it was queued, and a changed one would
   // leave the event out of order. Debug builds check it.
   void ForEachEvent(const std::function<void(CQZEvent&)>& function) const;
+  // The events due now in the order they will be routed: the due-now queue,
+  // then the decisions the host holds for the end of today.
+  void ForEachDueNow(const std::function<void(const CQZEvent&)>& function) const;
 
   // Sets the receiver of every queued event (queue and heap) of this type
   // and receiver for which the predicate holds to the null id, so that Route
