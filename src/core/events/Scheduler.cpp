@@ -84,7 +84,11 @@ bool IsHostDayMarker(const CQZEvent& event) {
 }  // namespace
 
 bool CScheduler::DefersHostDecisions() const {
-  return MarksDaysForClients() && datedDay_ == CurrentGameDate();
+  // Once the day is marked done every decision comes after the day's dated
+  // events wherever it is taken: what the held ones decide in their turn is
+  // routed at once, so that the code deciding sees what it routed.
+  const CGameDate today = CurrentGameDate();
+  return MarksDaysForClients() && datedDay_ == today && !(markedDay_ == today);
 }
 
 void CScheduler::TakeHostDayMarkers() {

@@ -81,7 +81,8 @@ class CScheduler {
   // made inside the day) waits until the host has routed all its dated
   // events of today and marked the day done (DefersHostDecisions).
   void PostEvent(std::unique_ptr<CQZEvent> event, bool immediate);
-  // The host of a running networked game has routed a dated event of today:
+  // The host of a running networked game has routed a dated event of today
+  // and not yet marked the day done:
   // a client routes what the host sends after its day mark behind its own
   // dated events of the day, so the host takes what it decides from here on
   // in that place too, whichever of its own dated events it came from.
