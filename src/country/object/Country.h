@@ -1021,6 +1021,9 @@ class CCountry : public CNamedObject {
   // The keys of that running state in the country's block.
   static constexpr std::string_view kWarTaxKey = "wartax";
   static constexpr std::string_view kWithholdGoldKey = "withholdgold";
+  // Trade closed with every country (refusesTradeWithAll) until its
+  // eventundo opens it again.
+  static constexpr std::string_view kRefuseTradeAllKey = "refusetradeall";
   static constexpr std::string_view kMonarchRestoreKey = "monarchrestore";
   // The undoing of a game event's change, due on its date (trade opened
   // again, a minister's term over, the second loss of gold): an event of the
