@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/events/EventClasses.h"
 #include "core/events/EventSizes.h"
 #include "core/events/EventTypes.h"
+#include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/files/DataPath.h"
 #include "core/objects/IdSpace.h"
@@ -193,6 +195,78 @@ TEST_F(GlobalStateTest, TheSavedSupplyNetworkReplacesTheOneALoadedGameStartsWith
   EXPECT_EQ(GetProvince(15).supplyCount, 0);
   EXPECT_FALSE(back.savedSupply.has_value());
   for (u32 id : used) GetProvince(id).supplyCount = 0;
+}
+
+// A step cancelled in place stays a node of the queue's heap until its date,
+// and the host's requests of a successor, a natives' attack and their
+// pacification are queued by nobody when a save is read; yet the heap's
+// nodes decide the order in which the events of one date leave. The save
+// keeps those events whole and the loaded game queues again those its start
+// did not, before it lays the heap out as saved.
+TEST_F(GlobalStateTest, EventsNoOwnerQueuesAgainComeBackToTheirPlacesInTheQueue) {
+  struct Body {
+    CEventBody head;
+    u32 a;
+    u32 b;
+  };
+  static CGameDate today;
+  today = CGameDate(0, 0, 1500);
+  GetSchedulerHooks().currentDate = [] { return today; };
+  CScheduler& scheduler = GetScheduler();
+  scheduler.Clear();
+  const CGameDate due(9, 0, 1500);
+  // The events of one date, as their posters queue them; the first is one a
+  // loaded game's owner queues again.
+  const auto post = [&](u32 type, const CObjectId& receiver, u32 a, const CGameDate& date) {
+    auto event = std::make_unique<CPayloadEvent<Body>>(type, receiver);
+    event->Body().a = a;
+    event->Body().b = 7;
+    PostEventAt(std::move(event), date);
+  };
+  const auto postOwned = [&] { post(CQZEVT_KILL_LEADER, CountryId(1), 11, due); };
+  postOwned();
+  post(CQZEVT_UNNAMED_57, kUnitServerId, 12, due);
+  post(CQZEVT_PACIFY_NATIVE, kNativesHostId, 13, due);
+  post(CQZEVT_REQUEST_REPLACEMENT_MONARCH, kLeaderManagerId, 14, due);
+  post(CQZEVT_REQUEST_NATIVE_ATTACK, kNativesHostId, 15, CGameDate(2, 1, 1500));
+  ASSERT_EQ(scheduler.CancelMatchingEvents(CQZEVT_UNNAMED_57, kUnitServerId, {}), 1u);
+  const std::vector<u64> before = scheduler.HeapWalk();
+  ASSERT_EQ(before.size(), 5u);
+
+  CGlobalState state;
+  const std::string text = Written(state.Write());
+  std::size_t kept = 0;
+  for (std::size_t at = text.find("queuedevent"); at != std::string::npos; at = text.find("queuedevent", at + 1)) ++kept;
+  EXPECT_EQ(kept, 4u) << text;  // all but the owner's
+
+  // The loaded game: its start queues the owner's event, the save the rest.
+  scheduler.Clear();
+  postOwned();
+  CGlobalState back;
+  ASSERT_EQ(ReadInto(back, text.substr(text.find('{') + 1)), 0) << text;
+  EXPECT_EQ(scheduler.HeapCount(), 1u);  // nothing before the start is over
+  back.TakeUpSavedRunningState();
+  EXPECT_EQ(scheduler.HeapWalk(), before);
+  EXPECT_FALSE(back.savedEvents.has_value());
+  u32 cancelled = 0;
+  scheduler.ForEachEvent([&cancelled](CQZEvent& event) {
+    if (event.GetType() == CQZEVT_UNNAMED_57 && event.GetBody()->receiver == kNullId) ++cancelled;
+  });
+  EXPECT_EQ(cancelled, 1u);
+  // Written again as read (the dates of an empty state are held to the
+  // calendar on reading, so the comparison starts at the events).
+  const std::string again = Written(back.Write());
+  EXPECT_EQ(again.substr(again.find("queuedevent")), text.substr(text.find("queuedevent")));
+
+  // A body that does not fit its size, one too large, and an event of a kind
+  // that its owner queues again are left out.
+  scheduler.Clear();
+  CGlobalState hostile;
+  ASSERT_EQ(ReadInto(hostile, "queuedevent = { 28 1 2 } queuedevent = { 99999 1 } "
+                              "queuedevent = { 28 93 0 1500 2 1 0 0 } }"),
+            0);
+  EXPECT_FALSE(hostile.savedEvents.has_value());
+  scheduler.Clear();
 }
 
 // The header keeps the highest id still in use; an object given a later id

@@ -23,6 +23,7 @@
 #include "core/saves/SaveGameReader.h"
 #include "country/CountryTestSupport.h"
 #include "country/diplomacy/Alliance.h"
+#include "country/diplomacy/Relations.h"
 #include "country/missions/CountryMission.h"
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
@@ -312,6 +313,48 @@ TEST_F(CountrySection, TradeRestrictionsInForceSurviveTheSave) {
   ASSERT_NE(GetCountry(16), nullptr);
   EXPECT_EQ(GetCountry(16)->refusesTradeWithAll, 1);
   EXPECT_EQ(Written(*GetCountry(16)), saved);
+}
+
+TEST_F(CountrySection, ArmCountsAtZeroBesideAStandingRegimentSurviveTheSave) {
+  // Losses take whole men off the counts by their own rounding, so the counts
+  // can stand at zero while a regiment of hundreds is in the field. A block
+  // without them has its counts made anew from the units it reads, as the
+  // military area's reader does here: the save must write them even at zero.
+  GetCountryHooks().readUnit = [](CCountry& country, bool, CStatementReader& reader) {
+    country.units.AddTail(new CNamedObject("regiment"));
+    country.unitCounts[kInfantry] += 400;
+    return reader.SkipBlock();
+  };
+  GetCountryHooks().writeUnits = [](const CCountry& country, CListNode& list) {
+    country.units.Each([&list](CNamedObject*) {
+      auto* unit = new CListNode;
+      unit->Add(new CValuePair(kw::infantry, new CIntegerNode(400)));
+      list.Add(new CValuePair(kw::landunit, unit));
+    });
+  };
+  Read("country = { tag = " + Tag(20) + " landunit = { infantry = 400 } }");
+  CCountry* c = GetCountry(20);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->unitCounts[kInfantry], 400);
+  c->LoseInfantry(400.0f, 0);
+  ASSERT_EQ(c->unitCounts[kInfantry], 0);
+  ASSERT_EQ(c->units.GetCount(), 1u);
+
+  const std::string saved = Written(*c);
+  EXPECT_NE(saved.find("armcounts = { 0 0 0 0 0 0 }"), std::string::npos) << saved;
+  DeleteCountryList();
+  Read(saved);
+  const CCountry* back = GetCountry(20);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->units.GetCount(), 1u);
+  EXPECT_EQ(back->unitCounts[kInfantry], 0);
+  EXPECT_EQ(Written(*back), saved);
+
+  // Without units and with every count at zero nothing is written.
+  DeleteCountryList();
+  Read("country = { tag = " + Tag(20) + " }");
+  ASSERT_NE(GetCountry(20), nullptr);
+  EXPECT_EQ(Written(*GetCountry(20)).find("armcounts"), std::string::npos);
 }
 
 TEST_F(CountrySection, AColonistUnderWaySurvivesTheSaveAndArrivesAgain) {

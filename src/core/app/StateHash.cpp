@@ -193,10 +193,12 @@ u64 HashGame(bool shared) {
   HashCountries(hash, shared);
   HashProvinces(hash, shared);
   if (shared) {
-    // The host's generator, the saved order of its queue and its id counter:
-    // each machine numbers its own objects.
+    // The host's generator, the saved order of its queue and the events of
+    // it that the save keeps whole, and its id counter: each machine numbers
+    // its own objects.
     AddTreeWithout(hash, GlobalState().Write(),
-                   {CGlobalState::kRandomStateKey, CGlobalState::kQueueKey, CGlobalState::kIdCounterKey});
+                   {CGlobalState::kRandomStateKey, CGlobalState::kQueueKey, CGlobalState::kQueuedEventKey,
+                    CGlobalState::kIdCounterKey});
   } else {
     AddWritten(hash, GlobalState().Write());
   }

@@ -78,6 +78,12 @@ CFixedBodyEvent::CFixedBodyEvent(u32 type, const CObjectId& receiver, u32 size) 
 
 CFixedBodyEvent::CFixedBodyEvent(const CPacketEvent& packet, u32 minimumSize) : CBodyEvent(packet, minimumSize) {}
 
+CRestoredEvent::CRestoredEvent(std::span<const u8> body)
+    : CFixedBodyEvent(body.size() >= kEventHeadSize ? LoadU32(body.data(), 0) : 0, kNullId,
+                      static_cast<u32>(std::clamp<std::size_t>(body.size(), kEventHeadSize, kMaxBody))) {
+  std::memcpy(Bytes(), body.data(), std::min<std::size_t>(body.size(), Capacity()));
+}
+
 CVariableBodyEvent::CVariableBodyEvent(u32 type, const CObjectId& receiver, u32 count)
     : CBodyEvent(type, receiver, SizeForCount(type, count)) {
   const EventTypeInfo& info = GetEventTypeInfo(type);

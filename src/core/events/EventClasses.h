@@ -22,6 +22,7 @@
 // event class, those built by the packet factory included.
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <type_traits>
 
 #include "core/events/Event.h"
@@ -102,6 +103,19 @@ class CVariableBodyEvent : public CBodyEvent {
   u16 GetSize() const override;
   // The count recorded in the body.
   u16 GetCount() const;
+};
+
+// A dated event rebuilt from its body's bytes as a save kept them: one that
+// no owner queues again when the save is read (a step cancelled in place,
+// whose receiver is the null id, or a host's request waiting for its date).
+// The heap's nodes decide the order in which events of one date leave, so a
+// loaded game's heap must hold them all.
+class CRestoredEvent final : public CFixedBodyEvent {
+ public:
+  static constexpr u32 kMaxBody = 1024;
+  // The bytes of a body of kEventHeadSize to kMaxBody bytes (checked by the
+  // caller), copied as they are.
+  explicit CRestoredEvent(std::span<const u8> body);
 };
 
 // A fixed body laid out by a payload struct: the class for events whose

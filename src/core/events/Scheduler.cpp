@@ -1,8 +1,10 @@
 #include "core/events/Scheduler.h"
 
+#include <map>
 #include <utility>
 
 #include "core/base/Diagnostics.h"
+#include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
 #include "core/time/ClockEvents.h"
@@ -283,6 +285,39 @@ std::vector<u64> CScheduler::HeapWalk() const {
     if (event.GetType() != CQZEVT_REFRESHWINDOWS) walk.push_back(EventFingerprint(event));
   });
   return walk;
+}
+
+std::vector<std::vector<u8>> CScheduler::HeapBodies(const std::function<bool(const CQZEvent&)>& which) const {
+  std::vector<std::vector<u8>> bodies;
+  heap_.ForEach([&bodies, &which](CQZEvent& event) {
+    if (!which(event)) return;
+    const u8* bytes = event.GetBodyBytes();
+    bodies.emplace_back(bytes, bytes + event.GetSize());
+  });
+  return bodies;
+}
+
+u32 CScheduler::RestoreMissing(const std::vector<u64>& walk, const std::vector<std::vector<u8>>& bodies) {
+  // How many of each fingerprint the walk wants beyond what the heap holds.
+  std::map<u64, i32> wanted;
+  for (const u64 fingerprint : walk) ++wanted[fingerprint];
+  heap_.ForEach([&wanted](CQZEvent& event) {
+    const auto found = wanted.find(EventFingerprint(event));
+    if (found != wanted.end()) --found->second;
+  });
+  u32 restored = 0;
+  for (const std::vector<u8>& body : bodies) {
+    if (body.size() < kEventHeadSize || body.size() > CRestoredEvent::kMaxBody) continue;
+    auto event = std::make_unique<CRestoredEvent>(body);
+    const auto found = wanted.find(EventFingerprint(*event));
+    if (found == wanted.end() || found->second <= 0) continue;
+    const CGameDate due = event->GetBody()->due;
+    if (due.IsDueNow()) continue;
+    --found->second;
+    PostEventAt(std::move(event), due);
+    ++restored;
+  }
+  return restored;
 }
 
 CQZEvent* CScheduler::Peek() const {

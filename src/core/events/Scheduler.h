@@ -166,6 +166,15 @@ class CScheduler {
   // (CEventHeap::Arrange).
   std::vector<u64> HeapWalk() const;
   bool ArrangeHeap(const std::vector<u64>& walk) { return heap_.Arrange(walk); }
+  // The bodies of the dated events the predicate holds for, in
+  // ForEachEvent's order.
+  std::vector<std::vector<u8>> HeapBodies(const std::function<bool(const CQZEvent&)>& which) const;
+  // Queues again, for the date its head names, each body whose fingerprint
+  // the walk (HeapWalk's) holds more often than the heap does: the events a
+  // saved game's heap held that nothing queued again on load. A body shorter
+  // than a head or longer than CRestoredEvent::kMaxBody, or one due now, is
+  // left out. Returns how many were queued.
+  u32 RestoreMissing(const std::vector<u64>& walk, const std::vector<std::vector<u8>>& bodies);
   CQZEvent* HeapTop() const { return heap_.Top(); }
   u32 HeapCount() const { return heap_.Count(); }
   bool HeapIsEmpty() const { return heap_.IsEmpty(); }

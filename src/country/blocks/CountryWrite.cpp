@@ -216,10 +216,12 @@ void CCountry::WriteMonthValues(CListNode& l) const {
     l.Add(new CValuePair(new CIdentifierNode(kManpowerIncomeKey), new CFloatNode(manpowerIncome)));
   }
   if (standing != 0) l.Add(new CValuePair(new CIdentifierNode(kStandingKey), new CIntegerNode(standing)));
-  // With units under construction the counts are written even at zero: a
-  // load that derived them anew would count those units as in service.
-  const bool building = unitsUnderConstruction.GetCount() > 0;
-  if (building || std::any_of(unitCounts.begin(), unitCounts.end(), [](i32 n) { return n != 0; })) {
+  // With units in service or under construction the counts are written even
+  // at zero: a load without them derives them anew from the units, and the
+  // counts follow losses by their own rounding, so they may stand at zero
+  // beside a regiment.
+  const bool units = this->units.GetCount() > 0 || unitsUnderConstruction.GetCount() > 0;
+  if (units || std::any_of(unitCounts.begin(), unitCounts.end(), [](i32 n) { return n != 0; })) {
     auto* list = new CListNode;
     for (const i32 count : unitCounts) list->Add(new CIntegerNode(count));
     l.Add(new CValuePair(new CIdentifierNode(kArmCountsKey), list));

@@ -135,6 +135,14 @@ class CGlobalState {
   // heap holds them, so the heap is laid out as the save's was.
   std::optional<std::vector<u64>> savedQueue;
   static constexpr std::string_view kQueueKey = "queue";
+  // The order counts events that no owner queues again on load: steps
+  // cancelled in place (their receiver the null id), a successor's accession
+  // that a ruler gone or a country gone no longer takes, the natives' attacks
+  // and pacifications the host waits to make. Each one's body, kept under
+  // this key and queued again, once the start is over, where the loaded
+  // game's queue lacks it.
+  std::optional<std::vector<std::vector<u8>>> savedEvents;
+  static constexpr std::string_view kQueuedEventKey = "queuedevent";
   // The province records past the map that the province section leaves
   // out roll their seasons with the rest, their winter in the roll's seed:
   // the records in winter, kept here.

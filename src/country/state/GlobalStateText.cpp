@@ -6,10 +6,15 @@
 //                  flags = { 1 2 } progress = { 0.000 12.500 ... } dutch = no }
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/base/Diagnostics.h"
 #include "core/base/GameRand.h"
 #include "core/base/NumberText.h"
+#include "core/events/EventClasses.h"
+#include "core/events/EventTypes.h"
+#include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/keywords/KeywordIds.h"
 #include "core/keywords/StatementReader.h"
@@ -31,6 +36,19 @@
 
 namespace qz {
 namespace {
+
+// The queued events a save keeps whole (CGlobalState::kQueuedEventKey): a
+// step or a siege's phase cancelled in place, and the host's requests of
+// these types, which their owners do not queue again on load; the rest are.
+bool IsRequeuedOnLoad(const CQZEvent& event) {
+  if (event.GetBody()->receiver == kNullId) return true;
+  switch (event.GetType()) {
+    case CQZEVT_REQUEST_REPLACEMENT_MONARCH:
+    case CQZEVT_REQUEST_NATIVE_ATTACK:
+    case CQZEVT_PACIFY_NATIVE: return IsHost();
+    default: return false;
+  }
+}
 
 // Every map province in the supply network, with its count, in id order.
 std::vector<std::pair<u32, i32>> SupplyCounts() {
@@ -241,6 +259,18 @@ CListNode* CGlobalState::Write() const {
     }
     list->Add(new CValuePair(new CIdentifierNode(kSupplyKey), pairs));
   }
+  // Each body as its size in bytes, then its bytes four to a signed number,
+  // the first byte lowest.
+  for (const std::vector<u8>& body : savedEvents.value_or(GetScheduler().HeapBodies(&IsRequeuedOnLoad))) {
+    auto* words = new CListNode;
+    words->Add(new CIntegerNode(static_cast<i32>(body.size())));
+    for (std::size_t at = 0; at < body.size(); at += 4) {
+      u32 word = 0;
+      for (std::size_t i = 0; i < 4 && at + i < body.size(); ++i) word |= static_cast<u32>(body[at + i]) << (8 * i);
+      words->Add(new CIntegerNode(static_cast<i32>(word)));
+    }
+    list->Add(new CValuePair(new CIdentifierNode(kQueuedEventKey), words));
+  }
   // Each fingerprint as two signed numbers, its low half first.
   const std::vector<u64> queue = savedQueue.value_or(GetScheduler().HeapWalk());
   if (!queue.empty()) {
@@ -273,6 +303,37 @@ std::vector<std::pair<u32, i32>> ReadSupply(CStatementReader& reader) {
     supply.emplace_back(static_cast<u32>(id), count);
   }
   return supply;
+}
+
+// "queuedevent = { 30 57 0 1496 ... }": a body's size, then its bytes four
+// to a number; one whose count of numbers does not fit its size, or that is
+// no event the save keeps, is left out with a trace.
+std::optional<std::vector<u8>> ReadQueuedEvent(CStatementReader& reader) {
+  if (!reader.ValueIsBlock()) {
+    reader.Error("No Left Curly");
+    return std::nullopt;
+  }
+  CPtrList words;
+  if (reader.ReadIntList(words) != 0) return std::nullopt;
+  const CListCell* cell = words.GetFirst();
+  if (cell == nullptr) return std::nullopt;
+  const i32 size = ListValueToInt(cell->value);
+  std::vector<u8> body;
+  if (size >= static_cast<i32>(kEventHeadSize) && size <= static_cast<i32>(CRestoredEvent::kMaxBody)) {
+    body.reserve(static_cast<std::size_t>(size) + 3);
+    for (cell = cell->next; cell != nullptr && body.size() < static_cast<std::size_t>(size) + 4; cell = cell->next) {
+      const auto word = static_cast<u32>(ListValueToInt(cell->value));
+      for (u32 i = 0; i < 4; ++i) body.push_back(static_cast<u8>(word >> (8 * i)));
+    }
+  }
+  const bool fits = !body.empty() && cell == nullptr && body.size() >= static_cast<std::size_t>(size) &&
+                    body.size() < static_cast<std::size_t>(size) + 4;
+  if (fits) body.resize(static_cast<std::size_t>(size));
+  if (!fits || !IsRequeuedOnLoad(CRestoredEvent(body))) {
+    DebugTrace("globals: a queued event of %d bytes is left out\n", size);
+    return std::nullopt;
+  }
+  return body;
 }
 
 // "winters = { 1473 1476 }": only records past the map are taken.
@@ -321,6 +382,13 @@ bool CGlobalState::ReadRunningState(CStatementReader& reader) {
     savedSupply = ReadSupply(reader);
     return true;
   }
+  if (key == kQueuedEventKey) {
+    if (std::optional<std::vector<u8>> body = ReadQueuedEvent(reader)) {
+      if (!savedEvents) savedEvents.emplace();
+      savedEvents->push_back(std::move(*body));
+    }
+    return true;
+  }
   if (key != kQueueKey) return false;
   if (!reader.ValueIsBlock()) {
     reader.Error("No Left Curly");
@@ -352,6 +420,9 @@ void CGlobalState::TakeUpSavedRunningState() {
   if (!scheduler.QueueIsEmpty() || (top != nullptr && CurrentGameDate().IsAtOrAfter(top->GetBody()->due))) return;
   if (savedRandomState) SimRand().Seed(*savedRandomState);
   savedRandomState.reset();
+  // The events the save kept whole that the start did not queue again.
+  if (savedQueue && savedEvents) GetScheduler().RestoreMissing(*savedQueue, *savedEvents);
+  savedEvents.reset();
   // A save of an older game, or one whose events the start did not queue
   // again, keeps the order the start gave.
   if (savedQueue && !GetScheduler().ArrangeHeap(*savedQueue)) {
