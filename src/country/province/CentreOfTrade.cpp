@@ -133,8 +133,7 @@ int CCOTMerchant::Read(CStatementReader& reader, u32 centre) {
                      arrival->location);
           continue;
         }
-        // Every machine keeps the arrival's date; the host alone answers it.
-        PostMerchantArrival(*arrival);
+        if (IsHost()) PostMerchantArrival(*arrival);
         arrivals.push_back(std::move(arrival));
         continue;
       }
