@@ -203,12 +203,13 @@ int CCountry::OnSendMerchant(CQZEvent& event) {
   arrival->success = body->success;
   arrival->date = body->arrival.date;
   record->arrivals.push_back(std::move(arrival));
-  if (IsHost()) {
-    RouteNow(std::make_unique<CPlainEvent>(CQZEVT_USE_MERCHANT, CountryId(countryId_)));
-    handlers::RouteMoneyNow(*this, CQZEVT_LOSEMONEY, handlers::WholeAmount(body->price), kExpenseMerchant);
-    PostEventAt(MerchantEvent(CQZEVT_REQ_MERCHANT_SUCCESS, countryId_, body->province, body->count, body->success),
-                body->arrival.date);
-  }
+  // Every machine takes the merchant and the price from the send the host
+  // routed to all, and keeps the arrival's date as a loaded game does; the
+  // host alone answers it.
+  RouteNow(std::make_unique<CPlainEvent>(CQZEVT_USE_MERCHANT, CountryId(countryId_)));
+  handlers::RouteMoneyNow(*this, CQZEVT_LOSEMONEY, handlers::WholeAmount(body->price), kExpenseMerchant);
+  PostEventAt(MerchantEvent(CQZEVT_REQ_MERCHANT_SUCCESS, countryId_, body->province, body->count, body->success),
+              body->arrival.date);
   RefreshWindows();
   return kConsumed;
 }

@@ -98,11 +98,11 @@ void SendSettlerJourney(CCountry& country, CQZEvent& event, const SettlerJourney
   if (!body || !IsMapProvince(body->b)) return;
   const CObjectId self = CountryId(country.GetCountryId());
   const u32 endType = body->unused48 == 1 ? kind.arrival : kind.failure;
-  if (IsHost()) {
-    RouteNow(std::make_unique<CPlainEvent>(CQZEVT_USE_COLONIST, self));
-    handlers::RouteMoneyNow(country, CQZEVT_LOSEMONEY, handlers::WholeAmount(body->value), kind.expense);
-    PostEventEverywhereAt(SettlerFollowUp(endType, country, *body), body->date);
-  }
+  // Every machine takes the colonist and the price from the send the host
+  // routed to all; only the journey's end is the host's to post.
+  RouteNow(std::make_unique<CPlainEvent>(CQZEVT_USE_COLONIST, self));
+  handlers::RouteMoneyNow(country, CQZEVT_LOSEMONEY, handlers::WholeAmount(body->value), kind.expense);
+  if (IsHost()) PostEventEverywhereAt(SettlerFollowUp(endType, country, *body), body->date);
   const CObjectId marker = MarkerOf(*body);
   country.journeys.push_back({endType, body->b, body->date, static_cast<i32>(body->a), marker});
   country.ScheduleConstructionEnd(kind.construction, body->b, body->date, 1, 0, 0, marker);

@@ -133,7 +133,8 @@ int CCOTMerchant::Read(CStatementReader& reader, u32 centre) {
                      arrival->location);
           continue;
         }
-        if (IsHost()) PostMerchantArrival(*arrival);
+        // Every machine keeps the arrival's date; the host alone answers it.
+        PostMerchantArrival(*arrival);
         arrivals.push_back(std::move(arrival));
         continue;
       }
