@@ -297,6 +297,24 @@ TEST_F(CountrySection, ARunningGamesWarTaxesGoldAndRulerRestoreSurviveTheSave) {
   GetRouterHooks().isHost = nullptr;
 }
 
+TEST_F(CountrySection, TradeRestrictionsInForceSurviveTheSave) {
+  // The game event that lifts them again is queued and saved: a loaded game
+  // that forgot them would lift restrictions it no longer held, and hold
+  // them for ever after.
+  Read("country = { tag = " + Tag(16) + " }");
+  CCountry* c = GetCountry(16);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(Written(*c).find("traderestrictions"), std::string::npos);
+  c->refusesTradeWithAll = 1;
+  const std::string saved = Written(*c);
+  EXPECT_NE(saved.find("traderestrictions = yes"), std::string::npos);
+  DeleteCountryList();
+  Read(saved);
+  ASSERT_NE(GetCountry(16), nullptr);
+  EXPECT_EQ(GetCountry(16)->refusesTradeWithAll, 1);
+  EXPECT_EQ(Written(*GetCountry(16)), saved);
+}
+
 TEST_F(CountrySection, ArmCountsAtZeroBesideAStandingRegimentSurviveTheSave) {
   // Losses take whole men off the counts by their own rounding, so the counts
   // can stand at zero while a regiment of hundreds is in the field. A block

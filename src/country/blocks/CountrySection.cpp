@@ -268,6 +268,10 @@ class CCountrySectionReader {
       c.withholdsGold = r.ValueId() == kw::yes ? 1 : 0;
       return true;
     }
+    if (key == CCountry::kTradeRestrictionsKey) {
+      c.refusesTradeWithAll = r.ValueId() == kw::yes ? 1 : 0;
+      return true;
+    }
     if (key == CCountry::kMonarchRestoreKey) {
       step = MonarchRestore();
       return true;

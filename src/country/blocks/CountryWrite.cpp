@@ -149,6 +149,9 @@ CListNode* CCountry::Write() const {
 void CCountry::WriteRunningState(CListNode& l) const {
   if (warTax > 0) l.Add(new CValuePair(new CIdentifierNode(kWarTaxKey), new CIntegerNode(warTax)));
   if (withholdsGold != 0) l.Add(new CValuePair(new CIdentifierNode(kWithholdGoldKey), new CIdentifierNode(kw::yes)));
+  if (refusesTradeWithAll != 0) {
+    l.Add(new CValuePair(new CIdentifierNode(kTradeRestrictionsKey), new CIdentifierNode(kw::yes)));
+  }
   // The pirates' next appearance and the sea they last appeared in.
   if (const auto* pirates = dynamic_cast<const CPirateCountry*>(this);
       pirates && (pirates->nextSpawnDate.DayNumber() > 0 || pirates->lastSpawnProvince != 0)) {

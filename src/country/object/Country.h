@@ -1021,6 +1021,9 @@ class CCountry : public CNamedObject {
   // The keys of that running state in the country's block.
   static constexpr std::string_view kWarTaxKey = "wartax";
   static constexpr std::string_view kWithholdGoldKey = "withholdgold";
+  // Trade restrictions in force (a game event lifts them on its date): a
+  // loaded game keeps them until then.
+  static constexpr std::string_view kTradeRestrictionsKey = "traderestrictions";
   static constexpr std::string_view kMonarchRestoreKey = "monarchrestore";
   // The undoing of a game event's change, due on its date (trade opened
   // again, a minister's term over, the second loss of gold): an event of the
