@@ -796,6 +796,35 @@ bool ShowColonistIsland(CMainInterface& ui, bool traderTip) {
   return true;
 }
 
+// The nearest land nobody holds whose people are still a band (fewer than
+// 31), picked in the colonist window, so that the band is seen before its
+// camp in the window's box and on the map beside it. Made known first, as
+// for the island.
+bool ShowNativesBand(CMainInterface& ui) {
+  if (!IsMapProvince(static_cast<u32>(std::max(ui.capital, 0)))) return false;
+  const CMapPoint home = GetProvinceCentre(ui.capital);
+  u32 best = 0;
+  i64 bestDistance = 0;
+  for (u32 id = 1; id <= kLastMapProvince; ++id) {
+    const CProvince& p = GetProvince(id);
+    if (!p.IsLand() || p.owner || !p.IsCoastal() || p.natives <= 0 || p.natives >= 31) continue;
+    const CMapPoint at = GetProvinceCentre(static_cast<i32>(id));
+    const i64 d = i64{at.x - home.x} * (at.x - home.x) + i64{at.y - home.y} * (at.y - home.y);
+    if (best == 0 || d < bestDistance) best = id, bestDistance = d;
+  }
+  if (best == 0) return false;
+  DiscoverProvince(ui.GetCountryId(), best);
+  ui.MarkShadingDue();
+  std::fprintf(stderr, "gallery: a band of %d natives in %s (province %u)\n",
+               static_cast<int>(GetProvince(best).natives), GetProvince(best).GetName(), best);
+  const CMapPoint centre = GetProvinceCentre(static_cast<i32>(best));
+  SetMapScroll(centre.x, centre.y);
+  SetMapDirty();
+  ui.ShowWindow(kWindowColonist);
+  auto* window = dynamic_cast<CColonistWindow*>(ui.GetWindow(kWindowColonist));
+  return window && window->SetTarget(best);
+}
+
 std::vector<Shot> EnglandShots() {
   std::vector<Shot> shots = {
       // First, so that the squadrons meet in the first weeks of January,
@@ -936,6 +965,7 @@ std::vector<Shot> CastileShots() {
       {"21-fleet-of-the-indies", [](CMainInterface& ui) { return ShowUnits(ui, {"Fleet of the Indies"}); }},
       {"42-castile-colonist-island", [](CMainInterface& ui) { return ShowColonistIsland(ui, false); }},
       {"43-castile-trader-column", [](CMainInterface& ui) { return ShowColonistIsland(ui, true); }},
+      {"58-castile-natives-band", &ShowNativesBand},
       // The Fall of Granada (2 January) comes on the day of the month
       // Isabella's reign began, the 11th.
       {"26-castile-events", &ShowFirstEvent, CGameDate{11, 0, 1492}},
