@@ -27,6 +27,7 @@
 #include "country/diplomacy/PeaceOffer.h"
 #include "country/diplomacy/Relations.h"
 #include "country/economy/Loan.h"
+#include "country/economy/TechBase.h"
 #include "country/object/Country.h"
 #include "country/requests/RequestBodies.h"
 #include "ui/menus/SelectionDots.h"
@@ -52,6 +53,7 @@
 #include "ui/toolkit/ScrollBox.h"
 #include "windows/WindowSupport.h"
 #include "windows/colonists/ColonistWindow.h"
+#include "windows/combat/SiegeWindow.h"
 #include "windows/trade/TradeCentreWindow.h"
 #include "windows/diplomacy/AnswerPopupKinds.h"
 #include "windows/diplomacy/DiplomacyWindow.h"
@@ -735,6 +737,27 @@ bool ShowSiege(CMainInterface& ui) {
   return ShowUnits(ui, {"The King's Army"}) && ui.GetOpenWindowId() == kWindowSiege;
 }
 
+// The storm of Boulogne once the siege stands. England's land technology of
+// 1492 allows none, so the gallery gives it the first level, as the years
+// would, and presses the siege window's assault once it is enabled (the
+// besiegers' morale may first have to come back from the battle).
+bool StormBegun(CMainInterface& ui) {
+  CUnit* king = UnitNamed(ui, "The King's Army");
+  if (!king) return false;
+  if (const CCombat* now = AsCombat(king->GetCombat()); now && now->Kind() == combat_kind::kAssault) return true;
+  if (!king->IsBesieging()) return false;
+  CCountry* england = GetCountry(ui.GetCountryId());
+  if (england && england->technology && england->GetLandLevel() < 1) england->technology->SetLevel(kLandTech, 1);
+  if (ui.GetOpenWindowId() != kWindowSiege) ShowUnits(ui, {"The King's Army"});
+  CInterfaceButton* assault = ui.GetButton(CSiegeWindow::kAssault);
+  if (assault && assault->disabled == 0 && assault->listener) assault->listener->OnButton(CSiegeWindow::kAssault);
+  return false;
+}
+
+bool ShowStorm(CMainInterface& ui) {
+  return ShowUnits(ui, {"The King's Army"}) && ui.GetOpenWindowId() == kWindowLandBattle;
+}
+
 // The centre of trade of a province in window 4 or 15, the map over it.
 bool ShowCentre(CMainInterface& ui, u32 province, i32 window) {
   if (!IsMapProvince(province) || !GetProvince(province).cot) return false;
@@ -946,6 +969,7 @@ std::vector<Shot> EnglandShots() {
       // France's side falls back, the siege of Boulogne. No assault follows:
       // England's land technology of 1492 is below the level a storm needs.
       {"37-boulogne-siege", &ShowSiege, std::nullopt, [](CMainInterface& ui) { return Landing().SiegeLaid(ui); }},
+      {"38-boulogne-assault", &ShowStorm, std::nullopt, &StormBegun},
   };
   // France's offer of Etaples comes in the autumn. The months to it take the
   // gallery most of its time, so they run only when asked for.
