@@ -18,8 +18,8 @@ for name in 01-english-capital 02-english-capital-choice-panel 03-english-capita
             21-fleet-of-the-indies 22-english-country 23-french-country-by-arrow 24-english-religion \
             25-english-missions-first-month 26-castile-events 34-western-squadron-in-battle \
             40-english-centre-of-trade 41-merchant-placement-holland 42-castile-colonist-island \
-            43-castile-trader-column 27-english-treasury 28-english-budget \
-            35-kings-army-battle-fire 36-kings-army-battle-shock 37-boulogne-siege \
+            43-castile-trader-column 58-castile-natives-band 27-english-treasury 28-english-budget \
+            35-kings-army-battle-fire 36-kings-army-battle-shock 37-boulogne-siege 38-boulogne-assault \
             44-event-scroll-second-page \
             29-land-technology 30-naval-technology 31-loan-to-austria 32-good-of-london 33-gold \
             50-peace-france 51-peace-france-composition \

@@ -27,6 +27,7 @@
 #include "country/diplomacy/PeaceOffer.h"
 #include "country/diplomacy/Relations.h"
 #include "country/economy/Loan.h"
+#include "country/economy/TechBase.h"
 #include "country/object/Country.h"
 #include "country/requests/RequestBodies.h"
 #include "ui/menus/SelectionDots.h"
@@ -52,6 +53,7 @@
 #include "ui/toolkit/ScrollBox.h"
 #include "windows/WindowSupport.h"
 #include "windows/colonists/ColonistWindow.h"
+#include "windows/combat/SiegeWindow.h"
 #include "windows/trade/TradeCentreWindow.h"
 #include "windows/diplomacy/AnswerPopupKinds.h"
 #include "windows/diplomacy/DiplomacyWindow.h"
@@ -735,6 +737,27 @@ bool ShowSiege(CMainInterface& ui) {
   return ShowUnits(ui, {"The King's Army"}) && ui.GetOpenWindowId() == kWindowSiege;
 }
 
+// The storm of Boulogne once the siege stands. England's land technology of
+// 1492 allows none, so the gallery gives it the first level, as the years
+// would, and presses the siege window's assault once it is enabled (the
+// besiegers' morale may first have to come back from the battle).
+bool StormBegun(CMainInterface& ui) {
+  CUnit* king = UnitNamed(ui, "The King's Army");
+  if (!king) return false;
+  if (const CCombat* now = AsCombat(king->GetCombat()); now && now->Kind() == combat_kind::kAssault) return true;
+  if (!king->IsBesieging()) return false;
+  CCountry* england = GetCountry(ui.GetCountryId());
+  if (england && england->technology && england->GetLandLevel() < 1) england->technology->SetLevel(kLandTech, 1);
+  if (ui.GetOpenWindowId() != kWindowSiege) ShowUnits(ui, {"The King's Army"});
+  CInterfaceButton* assault = ui.GetButton(CSiegeWindow::kAssault);
+  if (assault && assault->disabled == 0 && assault->listener) assault->listener->OnButton(CSiegeWindow::kAssault);
+  return false;
+}
+
+bool ShowStorm(CMainInterface& ui) {
+  return ShowUnits(ui, {"The King's Army"}) && ui.GetOpenWindowId() == kWindowLandBattle;
+}
+
 // The centre of trade of a province in window 4 or 15, the map over it.
 bool ShowCentre(CMainInterface& ui, u32 province, i32 window) {
   if (!IsMapProvince(province) || !GetProvince(province).cot) return false;
@@ -794,6 +817,35 @@ bool ShowColonistIsland(CMainInterface& ui, bool traderTip) {
   show.py = trader.y + trader.GetHeight() / 2;
   show.active = true;
   return true;
+}
+
+// The nearest land nobody holds whose people are still a band (fewer than
+// 31), picked in the colonist window, so that the band is seen before its
+// camp in the window's box and on the map beside it. Made known first, as
+// for the island.
+bool ShowNativesBand(CMainInterface& ui) {
+  if (!IsMapProvince(static_cast<u32>(std::max(ui.capital, 0)))) return false;
+  const CMapPoint home = GetProvinceCentre(ui.capital);
+  u32 best = 0;
+  i64 bestDistance = 0;
+  for (u32 id = 1; id <= kLastMapProvince; ++id) {
+    const CProvince& p = GetProvince(id);
+    if (!p.IsLand() || p.owner || !p.IsCoastal() || p.natives <= 0 || p.natives >= 31) continue;
+    const CMapPoint at = GetProvinceCentre(static_cast<i32>(id));
+    const i64 d = i64{at.x - home.x} * (at.x - home.x) + i64{at.y - home.y} * (at.y - home.y);
+    if (best == 0 || d < bestDistance) best = id, bestDistance = d;
+  }
+  if (best == 0) return false;
+  DiscoverProvince(ui.GetCountryId(), best);
+  ui.MarkShadingDue();
+  std::fprintf(stderr, "gallery: a band of %d natives in %s (province %u)\n",
+               static_cast<int>(GetProvince(best).natives), GetProvince(best).GetName(), best);
+  const CMapPoint centre = GetProvinceCentre(static_cast<i32>(best));
+  SetMapScroll(centre.x, centre.y);
+  SetMapDirty();
+  ui.ShowWindow(kWindowColonist);
+  auto* window = dynamic_cast<CColonistWindow*>(ui.GetWindow(kWindowColonist));
+  return window && window->SetTarget(best);
 }
 
 std::vector<Shot> EnglandShots() {
@@ -917,6 +969,7 @@ std::vector<Shot> EnglandShots() {
       // France's side falls back, the siege of Boulogne. No assault follows:
       // England's land technology of 1492 is below the level a storm needs.
       {"37-boulogne-siege", &ShowSiege, std::nullopt, [](CMainInterface& ui) { return Landing().SiegeLaid(ui); }},
+      {"38-boulogne-assault", &ShowStorm, std::nullopt, &StormBegun},
   };
   // France's offer of Etaples comes in the autumn. The months to it take the
   // gallery most of its time, so they run only when asked for.
@@ -936,6 +989,7 @@ std::vector<Shot> CastileShots() {
       {"21-fleet-of-the-indies", [](CMainInterface& ui) { return ShowUnits(ui, {"Fleet of the Indies"}); }},
       {"42-castile-colonist-island", [](CMainInterface& ui) { return ShowColonistIsland(ui, false); }},
       {"43-castile-trader-column", [](CMainInterface& ui) { return ShowColonistIsland(ui, true); }},
+      {"58-castile-natives-band", &ShowNativesBand},
       // The Fall of Granada (2 January) comes on the day of the month
       // Isabella's reign began, the 11th.
       {"26-castile-events", &ShowFirstEvent, CGameDate{11, 0, 1492}},
