@@ -191,6 +191,30 @@ TEST_F(MoneyBuildingHandlers, MoneyEventsOutsideTheLedgerChangeNothing) {
   EXPECT_FLOAT_EQ(spain->inflation, 0.0f);
 }
 
+// A boost's amount arrives in a packet: one that no treasury holds changes
+// nothing, where its research points would not fit a number.
+TEST_F(MoneyBuildingHandlers, ABoostOfMoreThanAnyTreasuryChangesNothing) {
+  ASSERT_TRUE(loaded_);
+  CCountry* spain = CreateCountry(5);
+  ASSERT_NE(spain->technology, nullptr);
+  spain->treasury = 1000.0f;
+  const auto boost = [&](f32 amount) {
+    CPayloadEvent<CBoostBody> event(CQZEVT_EXEC_BOOST_INVESTMENT, CountryId(5));
+    event.Body().amount = amount;
+    event.Body().track = 3;
+    return spain->HandleEvent(event);
+  };
+  const i32 points = spain->GetLandTechPoints();
+  for (const f32 amount : {-1.0e30f, 1.0e30f, 4.3e9f}) {
+    EXPECT_EQ(boost(amount), 3);
+    EXPECT_FLOAT_EQ(spain->treasury, 1000.0f) << amount;
+    EXPECT_EQ(spain->GetLandTechPoints(), points) << amount;
+  }
+  // A boost a treasury can pay is paid.
+  EXPECT_EQ(boost(200.0f), 3);
+  EXPECT_FLOAT_EQ(spain->treasury, 800.0f);
+}
+
 std::vector<std::string> gMoneyNotices;
 
 // The whole part of the treasury is compared; a difference opens a notice

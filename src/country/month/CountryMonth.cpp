@@ -373,7 +373,10 @@ int CCountry::OnBoostInvestment(CQZEvent& event) {
   const BoostBody* body = BodyOf<BoostBody>(event);
   if (!body || !technology) return kConsumed;
   const BoostBody& b = *body;
-  if (!std::isfinite(b.amount)) return kConsumed;
+  // A boost of more than a thousand million ducats comes from no treasury:
+  // the amount arrives in a packet, and its research points must fit an int.
+  constexpr f32 kMostBoost = 1.0e9f;
+  if (!std::isfinite(b.amount) || std::fabs(b.amount) > kMostBoost) return kConsumed;
   const i32 points = static_cast<i32>(std::trunc(b.amount * 0.5f));
   switch (b.track) {
     case 0: SubtractMoney(10, b.amount); AddTradeResearch(points); technology->Track(kTradeTech).StartBoostWait(); break;
