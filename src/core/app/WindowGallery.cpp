@@ -742,8 +742,16 @@ bool ShowSiege(CMainInterface& ui) {
 // would, and presses the siege window's assault once it is enabled (the
 // besiegers' morale may first have to come back from the battle).
 bool StormBegun(CMainInterface& ui) {
+  // Like the crossing's steps, the storm gives its shot up after 120 game
+  // days rather than holding the gallery.
+  static std::optional<CGameDate> askedFrom;
+  if (!askedFrom) askedFrom = CurrentGameDate();
+  if (CurrentGameDate().DayNumber() - askedFrom->DayNumber() > 120) {
+    std::fprintf(stderr, "gallery: the storm did not come about in 120 days: given up\n");
+    return true;
+  }
   CUnit* king = UnitNamed(ui, "The King's Army");
-  if (!king) return false;
+  if (!king) return true;
   if (const CCombat* now = AsCombat(king->GetCombat()); now && now->Kind() == combat_kind::kAssault) return true;
   if (!king->IsBesieging()) return false;
   CCountry* england = GetCountry(ui.GetCountryId());
