@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "SampleGame.h"
+#include "ai/colonies/AIColonialAgent.h"
+#include "ai/colonies/AIMerchantAgent.h"
+#include "ai/colonies/ColoniesInstaller.h"
 #include "ai/king/AIKing.h"
 #include "ai/king/AIPlayer.h"
 #include "ai/economy/KingEconomy.h"
@@ -56,6 +59,9 @@ void BM_AIMonth(benchmark::State& state) {
   const double startMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   u64 routed = 0;
   KingEconomyCounts() = {};
+  ColonyCounts() = {};
+  const u64 trials = CAIColonialAgent::TrialEvaluations();
+  const u64 centres = CAIMerchantAgent::ScoredCentres();
   for (auto _ : state) {
     // Thirty days of the agents' own events, day by day.
     for (int day = 0; day < 30; ++day) {
@@ -82,6 +88,14 @@ void BM_AIMonth(benchmark::State& state) {
   state.counters["builder_plans"] = perMonth(done.builderPlans);
   state.counters["build_plans"] = perMonth(done.fleetPlans + done.armyPlans);
   state.counters["units_ordered"] = perMonth(done.unitsOrdered);
+  // The colonial and merchant agents: candidates weighed for explorations,
+  // centres of trade scored, and what was sent.
+  const auto perMonth64 = [](u64 n) { return benchmark::Counter(static_cast<double>(n), benchmark::Counter::kAvgIterations); };
+  state.counters["explore_trials"] = perMonth64(CAIColonialAgent::TrialEvaluations() - trials);
+  state.counters["centres_scored"] = perMonth64(CAIMerchantAgent::ScoredCentres() - centres);
+  const CColonyCounts& sent = ColonyCounts();
+  state.counters["settlers_sent"] = perMonth(sent.colonistsSent + sent.tradersSent);
+  state.counters["merchants_sent"] = perMonth(sent.merchantsSent);
   DeleteGameObject();
   CGameClock::Stop();
 }

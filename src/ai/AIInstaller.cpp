@@ -2,6 +2,7 @@
 
 #include "ai/agents/AIAgent.h"
 #include "ai/agents/AIChannels.h"
+#include "ai/colonies/ColoniesInstaller.h"
 #include "ai/economy/KingEconomy.h"
 #include "ai/king/KingInstaller.h"
 #include "ai/king/KingSave.h"
@@ -124,6 +125,7 @@ void InstallAiArea() {
   };
   InstallKings();
   InstallKingEconomy();
+  InstallKingColonies();
   InstallFixedRules();
   AgentNoticeHooks& notices = GetAgentNoticeHooks();
   notices.notify = TellChannel;

@@ -71,6 +71,7 @@ int ReadKey(CProvince& p, CStatementReader& reader) {
     case kw::negotiation: p.negotiation = IntValue(reader); return 0;
     case kw::tolerance: p.tolerance = IntValue(reader); return 0;
     case kw::max: p.nativesMax = IntValue(reader); return 0;
+    case kw::conquistador: ReadYesNo(reader, p.conquistadorTested, "Illegal Argument"); return 0;
     case kw::religion: {
       const int religion = ReligionOfWord(reader.ValueId());
       if (religion < 0) {
@@ -130,6 +131,8 @@ CListNode* WriteProvince(const CProvince& p) {
   add(kw::negotiation, new CIntegerNode(p.negotiation));
   add(kw::tolerance, new CIntegerNode(p.tolerance));
   add(kw::max, new CIntegerNode(p.nativesMax));
+  // The natives measure a conquistador once: a game saved after it keeps that.
+  if (p.conquistadorTested != 0) add(kw::conquistador, flag(p.conquistadorTested));
   if (p.religion >= 0 && p.religion < static_cast<i32>(kReligionWords.size())) {
     add(kw::religion, new CIdentifierNode(kReligionWords[static_cast<std::size_t>(p.religion)]));
   }
@@ -140,7 +143,7 @@ CListNode* WriteProvince(const CProvince& p) {
 bool ProvinceNeedsSaving(const CProvince& p) {
   bool building = false;
   p.constructions.Each([&](const CConstruction&) { building = true; });
-  return GlobalState().fantasy != 0 || p.looted != 0 || p.IsWinter() || p.storm != 0 || p.whiteman != 0 ||
+  return GlobalState().fantasy != 0 || p.looted != 0 || p.IsWinter() || p.storm != 0 || p.whiteman != 0 || p.conquistadorTested != 0 ||
          p.natives != p.nativesMax || p.tax != p.initialTax || p.religion != p.initialReligion ||
          building;
 }

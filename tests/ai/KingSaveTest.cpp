@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../core/KeywordFormatTestSupport.h"
+#include "AISaveSupport.h"
 #include "KingSupport.h"
 #include "ai/agents/AIChannels.h"
 #include "ai/agents/AITickReceiver.h"
@@ -32,22 +33,8 @@ class KingSaveTest : public KingFixture {
     ForgetSavedKings();
     KingFixture::TearDown();
   }
-  static std::string Written() {
-    std::string text;
-    EXPECT_EQ(WriteComputerPlayers([&](CValueNode* tree) {
-                CNodeRef ref(tree);
-                text = "ai = " + WrittenNode(*tree);
-                return 0;
-              }),
-              0);
-    return text;
-  }
-  static bool Read(const std::string& text) {
-    TextFile file(text);
-    CStatementReader reader(file.Path(), "r");
-    if (reader.ReadStatement() != 1 || !reader.ValueIsBlock()) return false;
-    return ReadComputerPlayers(reader) == 0;
-  }
+  static std::string Written() { return WrittenAiBlock(); }
+  static bool Read(const std::string& text) { return ReadAiBlock(text); }
   // The King's household and plans gone, its events and listeners dropped:
   // a King as a loaded game makes it, not yet started.
   void Forget() {

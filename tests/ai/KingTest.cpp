@@ -141,7 +141,8 @@ TEST_F(KingTest, ACountryDeletedDuringPlayStopsItsKingAtOnceAndTheKingDiesAtItsK
   ASSERT_NE(FindReceiver(kingId), nullptr);
   EXPECT_FALSE(king->IsStarted());
   EXPECT_EQ(king->GetCountry(), nullptr);
-  EXPECT_EQ(DyingAgentCount(), 3u);  // the King, its builder and its plan
+  // The King, its merchant agent, colonial agent and builder, and its plan.
+  EXPECT_EQ(DyingAgentCount(), 5u);
   Pump();
   EXPECT_EQ(FindReceiver(kingId), nullptr);
   EXPECT_EQ(DyingAgentCount(), 0u);

@@ -365,6 +365,38 @@ TEST_F(SchedulerTest, TheHostTakesWhatItDecidesInsideItsDayAfterItsMark) {
   EXPECT_FALSE(scheduler.DefersHostDecisions());
 }
 
+// What a held decision decides in its turn, after the mark, is routed at
+// once: its maker sees it done, and it goes out right behind the decision
+// (tag 7 while tag 5 is taken), before the next held one (tag 6).
+TEST_F(SchedulerTest, WhatAHeldDecisionDecidesAfterTheMarkIsRoutedAtOnce) {
+  static std::vector<u32> sent;  // tags; the mark is 0
+  sent.clear();
+  GetSchedulerHooks().sendMessage = [](std::span<const u8> message) {
+    CEventBody head;
+    ASSERT_GE(message.size(), kPacketHeaderSize + sizeof head);
+    std::memcpy(&head, message.data() + kPacketHeaderSize, sizeof head);
+    sent.push_back(head.type == CQZEVT_TIMER_DATE ? 0 : head.receiver.id);
+  };
+  PlayNetworked(true);
+  scheduler.PostEvent(Dated(0, Tag(1), today), false);
+  ASSERT_EQ(TagOf(*scheduler.PopDueEvent()), 1u);
+  RouteEventEverywhereNow(Plain(CQZEVT_PING, Tag(5)));
+  RouteEventEverywhereNow(Plain(CQZEVT_PING, Tag(6)));
+  std::unique_ptr<CQZEvent> held = scheduler.PopDueEvent();
+  ASSERT_EQ(TagOf(*held), 5u);
+  EXPECT_FALSE(scheduler.DefersHostDecisions());
+  RouteNow(std::move(held));
+  RouteEventEverywhereNow(Plain(CQZEVT_PING, Tag(7)));  // decided while tag 5 is taken
+  std::vector<u32> order;
+  while (std::unique_ptr<CQZEvent> event = scheduler.PopDueEvent()) {
+    order.push_back(TagOf(*event));
+    RouteNow(std::move(event));
+  }
+  EXPECT_EQ(order, (std::vector<u32>{6}));
+  scheduler.SendOutgoingPackets();
+  EXPECT_EQ(sent, (std::vector<u32>{0, 5, 7, 6}));
+}
+
 TEST_F(SchedulerTest, PostingAtADateBeforeDayOneQueuesAsDueNow) {
   PostEventAt(Plain(0, Tag(1)), CGameDate(0, 0, 0));
   PostEventAt(Plain(0, Tag(2)), CGameDate(-3, 0, 0));

@@ -36,7 +36,7 @@ class ProvinceSection : public ::testing::Test {
     p.tax = p.initialTax = 4;
     p.religion = p.initialReligion = 3;
     p.natives = p.nativesMax = 0;
-    p.looted = p.winter = p.storm = p.whiteman = 0;
+    p.looted = p.winter = p.storm = p.whiteman = p.conquistadorTested = 0;
     p.ferocity = p.efficiency = 0;
   }
   void TearDown() override {
@@ -47,7 +47,7 @@ class ProvinceSection : public ::testing::Test {
     p.initialReligion = saved_[3];
     p.natives = saved_[4];
     p.nativesMax = saved_[5];
-    p.looted = p.whiteman = 0;
+    p.looted = p.whiteman = p.conquistadorTested = 0;
     GetGlobalState().fantasy = 0;
     GetSaveGameHooks() = {};
     GetProvinceServices().read = nullptr;
@@ -82,6 +82,7 @@ TEST_F(ProvinceSection, AProvinceEqualToItsTableRowIsNotSaved) {
   const Case cases[] = {
       {"looted", [](CProvince& q) { q.looted = 1; }},
       {"settled", [](CProvince& q) { q.whiteman = 1; }},
+      {"conquistador measured", [](CProvince& q) { q.conquistadorTested = 1; }},
       {"natives", [](CProvince& q) { q.natives = 2; }},
       {"tax", [](CProvince& q) { q.tax = 5; }},
       {"religion", [](CProvince& q) { q.religion = 4; }},
@@ -109,6 +110,17 @@ TEST_F(ProvinceSection, KeysAndTheirRules) {
   const std::string text = Written(p);
   EXPECT_NE(text.find("ferocity = 2.700000"), std::string::npos) << text;
   EXPECT_NE(text.find("religion = orthodox"), std::string::npos) << text;
+  // Written only once the natives have measured a conquistador.
+  EXPECT_EQ(text.find("conquistador"), std::string::npos) << text;
+}
+
+TEST_F(ProvinceSection, TheNativesMeasureAConquistadorOnceEvenAcrossASave) {
+  GetProvince(kId).conquistadorTested = 1;
+  const std::string text = Written(GetProvince(kId));
+  EXPECT_NE(text.find("conquistador = yes"), std::string::npos) << text;
+  GetProvince(kId).conquistadorTested = 0;
+  Read("province = { id = 40 conquistador = yes }");
+  EXPECT_EQ(GetProvince(kId).conquistadorTested, 1);
 }
 
 TEST_F(ProvinceSection, AReligionOutsideTheTableWritesNoKey) {

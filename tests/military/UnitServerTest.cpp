@@ -4,13 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "ServerFixture.h"
+#include "core/KeywordFormatTestSupport.h"
 #include "core/base/GameRand.h"
 #include "core/events/EventTrust.h"
+#include "core/events/Router.h"
+#include "core/keywords/StatementReader.h"
+#include "country/object/CountryHooks.h"
 #include "core/events/Scheduler.h"
 #include "core/time/ClockEvents.h"
 #include "military/units/UnitEventBodies.h"
+#include "military/units/UnitRecords.h"
 #include "world/rules/PathSearch.h"
 
 namespace qz::test {
@@ -123,6 +131,84 @@ TEST_F(UnitServerTest, AStepOfNoDaysTakesOne) {
   EXPECT_EQ(army->stepDue.DayNumber() - today.DayNumber(), 1);
   Advance(1);
   EXPECT_EQ(army->GetLocation(), kPlains);
+}
+
+// A computer player's orders inside a day, one province after another, as
+// the host of a networked game takes them: their paths reach the unit only
+// after the day's other events (here: a hold). Each is laid on the path the
+// one before gave, and the march is timed as if the paths had come at once.
+TEST_F(UnitServerTest, OrdersWhosePathsComeLaterAreLaidOnEachOtherAndTheMarchIsTimed) {
+  for (const bool held : {false, true}) {
+    GetScheduler().Clear();
+    CLandUnit* army = Army(england, kStart, 3000);
+    const CGameDate start = today;
+    {
+      std::optional<CHostDecisionHold> hold;
+      if (held) hold.emplace();
+      server.AddDestination(*army, kPlains, 1);
+      server.AddDestination(*army, kForest, 0);
+      server.AddDestination(*army, kEnd, 0);
+      EXPECT_EQ(army->Path().empty(), held);
+    }
+    RouteDue();
+    EXPECT_EQ(army->Path(), (std::vector<u32>{kPlains, kForest, kEnd})) << held;
+    EXPECT_EQ(ArmedSteps(), 1) << held;
+    EXPECT_EQ(army->stepDue.DayNumber() - start.DayNumber(), 15) << held;
+    std::vector<std::pair<u32, i32>> arrivals;
+    for (int day = 0; day < 60; ++day) {
+      const u32 before = army->GetLocation();
+      Advance(1);
+      if (army->GetLocation() != before) arrivals.emplace_back(army->GetLocation(), DaysSince(start));
+    }
+    EXPECT_EQ(arrivals, (std::vector<std::pair<u32, i32>>{{kPlains, 15}, {kForest, 37}, {kEnd, 52}})) << held;
+    england->units.Remove(army);
+    delete army;
+  }
+}
+
+// A halt given before the held order's path has come stops that order too.
+TEST_F(UnitServerTest, AHaltAfterAHeldOrderStopsIt) {
+  CLandUnit* army = Army(england, kStart, 3000);
+  {
+    const CHostDecisionHold hold;
+    server.AddDestination(*army, kEnd, 1);
+    server.CancelMove(*army);
+  }
+  RouteDue();
+  EXPECT_TRUE(army->Path().empty());
+  EXPECT_EQ(ArmedSteps(), 0);
+  Advance(20);
+  EXPECT_EQ(army->GetLocation(), kStart);
+}
+
+// An army five days into a march ordered inside a day, saved and read
+// back: the block holds the ten days left and reads back to the same bytes,
+// and the army read takes its step on the same day.
+TEST_F(UnitServerTest, AnArmyInMidMoveFromHeldOrdersReadsBackTheSameBytes) {
+  CLandUnit* army = Army(england, kStart, 3000);
+  {
+    const CHostDecisionHold hold;
+    server.AddDestination(*army, kPlains, 1);
+    server.AddDestination(*army, kEnd, 0);
+  }
+  RouteDue();
+  Advance(5);
+  const auto written = [](const CUnit& unit) {
+    std::unique_ptr<CListNode> tree(WriteCountryUnit(unit));
+    return tree ? WrittenNode(*tree) : std::string();
+  };
+  const std::string first = written(*army);
+  EXPECT_NE(first.find("movetime = 10 "), std::string::npos) << first;
+  EXPECT_NE(first.find("movement = { 1102 1103 1104 }"), std::string::npos) << first;
+  TextFile file("landunit = " + first);
+  CStatementReader reader(file.Path(), "r");
+  reader.SetCurrentObject(england);
+  ASSERT_EQ(reader.ReadStatement(), 1);
+  ASSERT_EQ(GetCountryHooks().readUnit(*england, false, reader), 0);
+  const CUnit* read = static_cast<CUnit*>(CTypedPtrList<CNamedObject>::ValueOf(england->units.GetLast()));
+  ASSERT_NE(read, army);
+  EXPECT_EQ(written(*read), first);
+  EXPECT_EQ(read->stepDue, army->stepDue);
 }
 
 TEST_F(UnitServerTest, AnOwnedProvinceUnknownAndBarredIsRevealedAndTheMoveCancelled) {

@@ -152,8 +152,13 @@ class CAIAgent : public CAITickReceiver {
   int MoveUnitByKind(CUnit& unit, u32 goal, u32 skip = 0);
   void MoveOwnUnits(const std::vector<CUnit*>& units, u32 goal);
   bool MoveAndTakeUnit(CUnit& unit, u32 goal);
+  // Takes the unit where it stands in the goal, or carries an army there
+  // by sea under a transport plan of this agent; false when neither can be.
   bool ShipUnit(CUnit& unit, u32 goal);
   void HaltUnit(CUnit& unit);
+  // One destination order to the unit server, on this machine: the first
+  // replaces the unit's orders, the others queue behind them.
+  static void OrderDestination(const CUnit& unit, u32 province, bool first);
   // The pass-through hooks: the unit an operation goes on with.
   virtual CUnit* PassShipped(CUnit* unit) { return unit; }
   virtual CUnit* PassThrough(CUnit* unit) { return unit; }
@@ -176,6 +181,10 @@ class CAIAgent : public CAITickReceiver {
   static bool IsBusy(const CUnit& unit);
   // The country is being deleted while the agent lives on until its KILL.
   void ForgetCountry() { country_ = nullptr; }
+  // A plan that hands its units on before the finish proper.
+  void MarkFinished() { finished_ = 1; }
+  // A plan that tells its parent before the cancel proper.
+  void MarkCancelled() { cancelled_ = 1; }
 
  private:
   void HandBackTo(CAIAgent& owner);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ai/agents/AIAgent.h"
+#include "ai/plans/AITransport.h"
 #include "core/events/Router.h"
 #include "military/paths/PathPolicies.h"
 #include "military/units/Unit.h"
@@ -34,13 +35,17 @@ void RequestMerge(const CUnit& unit, const CUnit& other) {
   RouteEventHostOrRemoteNow(std::move(event));
 }
 
-void SendDestination(const CUnit& unit, u32 province, bool first) {
+}  // namespace
+
+void CAIAgent::OrderDestination(const CUnit& unit, u32 province, bool first) {
   auto event = std::make_unique<CUnitEvent<CAddDestinationBody>>(CQZEVT_UNITMOVE_ADD_DEST, kUnitServer);
   event->Body().unit = unit.GetId();
   event->Body().province = static_cast<u16>(province);
   event->Body().flag = first ? 1 : 0;
   RouteNow(std::move(event));
 }
+
+namespace {
 
 bool EraseUnit(std::vector<CUnit*>* list, const CUnit* unit) {
   if (!list) return false;
@@ -80,7 +85,7 @@ bool CAIAgent::MergeUnitInto(CUnit& unit, const std::vector<CUnit*>* list) {
 void CAIAgent::RouteDestinations(CUnit& unit, const std::vector<u32>& path, u32 skip) {
   bool first = true;
   for (std::size_t i = skip; i < path.size(); ++i) {
-    SendDestination(unit, path[i], first);
+    OrderDestination(unit, path[i], first);
     first = false;
   }
 }
@@ -139,13 +144,27 @@ bool CAIAgent::MoveAndTakeUnit(CUnit& given, u32 goal) {
   return true;
 }
 
-// Without the sea transport plan only a unit already at its goal is taken.
 bool CAIAgent::ShipUnit(CUnit& given, u32 goal) {
-  if (given.GetLocation() != goal) return false;
+  if (given.GetLocation() == goal) {
+    CUnit* unit = PassShipped(&given);
+    if (!unit) return false;
+    AcceptUnit(*unit);
+    MergeUnitInto(*unit, unit->IsNaval() ? GetFleetList() : GetArmyList());
+    return true;
+  }
+  if (IsBusy(given) || given.IsNaval()) return false;
+  CAIAgent* owner = GetOwner();
+  if (!owner) return false;
+  auto transport = std::make_unique<CAITransport>(owner);
+  transport->SetParent(this);
+  transport->SetUp(given, goal);
+  if (transport->GetPriority() < kAIPlanRejected) return false;
   CUnit* unit = PassShipped(&given);
   if (!unit) return false;
-  AcceptUnit(*unit);
-  MergeUnitInto(*unit, unit->IsNaval() ? GetFleetList() : GetArmyList());
+  CAITransport* plan = transport.release();
+  AddChild(plan);
+  if (CAIAgent* previous = unit->GetAgent(); previous && previous != plan) previous->ReleaseArmy(*unit);
+  plan->StartTransport(*unit);
   return true;
 }
 

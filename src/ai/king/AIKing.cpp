@@ -102,7 +102,9 @@ void CAIKing::Start() {
   CAIAgent::Start();
 
   const AIKingParts& parts = GetAIKingParts();
+  if (parts.startMerchantAgent) parts.startMerchantAgent(*this);
   CAIAgent* diplomat = parts.startHousehold ? parts.startHousehold(*this) : nullptr;
+  if (parts.startColonialAgent) parts.startColonialAgent(*this);
   if (parts.startBuilder) parts.startBuilder(*this);
   if (parts.makeRelationAgent) {
     for (u32 id = 0; id <= kLastCountryId; ++id) {

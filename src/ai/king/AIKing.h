@@ -35,10 +35,13 @@ static_assert(sizeof(CAIResourceTickBody) == 24 && offsetof(CAIResourceTickBody,
 // What the King needs of the agents built after it. Each unset entry is
 // skipped.
 struct AIKingParts {
-  // Start step 5, the household under the King (merchant, diplomat,
-  // colonial agent, builder); answers the diplomat, the parent of the
-  // relation agents (null: the King is their parent).
+  // Start step 5, the household under the King in its order: the merchant
+  // agent; the diplomat (answered: the parent of the relation agents; null:
+  // the King is their parent); the colonial agent; the builder. Each made,
+  // added and started.
+  void (*startMerchantAgent)(CAIKing& king) = nullptr;
   CAIAgent* (*startHousehold)(CAIKing& king) = nullptr;
+  void (*startColonialAgent)(CAIKing& king) = nullptr;
   // The last of the household, the builder: made, added and started.
   void (*startBuilder)(CAIKing& king) = nullptr;
   // Start step 6: the relation agent for a country id, not yet started.

@@ -244,7 +244,11 @@ void CAIKing::RobHolders(CAIBudgetAccount& claim) {
     GrantFromHolder(claim, *holder);
     if (claim.IsSatisfied() || !claim.owner) break;
   }
-  list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  // A plan that ended during the walk left empty cells in every list it
+  // held a place in, not only this one.
+  for (std::vector<CAIAgent*>& holders : holders_) {
+    holders.erase(std::remove(holders.begin(), holders.end(), nullptr), holders.end());
+  }
   robbing_ = 0;
 }
 

@@ -178,6 +178,7 @@ void CAIKing::GrantFleets(CAIFleetAccount& claim) {
   CCountry* country = GetCountry();
   CAIPlan* asking = claim.owner;
   if (!country || !asking || !asking->IsStarted()) return;
+  const bool explorers = claim.kind == 2 || claim.kind == 3;
   const CTerritory* targetSea = claim.target ? claim.target->territory : nullptr;
   std::vector<CCandidate> candidates;
   country->units.Each([&](CNamedObject* object) {
@@ -185,6 +186,7 @@ void CAIKing::GrantFleets(CAIFleetAccount& claim) {
     if (!unit || !unit->IsNaval() || candidates.size() >= kMaxCandidates) return;
     const CNavalUnit* fleet = unit->AsNavalUnit();
     if (!fleet || !IsFree(*unit) || !MayTakeFrom(*unit, *asking)) return;
+    if (explorers ? !unit->CanExplore() : unit->HasExplorer()) return;
     if (!king::FleetQualifies(fleet->HasCargo(), claim.missingShips, unit->GetCombatValue(),
                               unit->GetAttritionLosses())) {
       return;

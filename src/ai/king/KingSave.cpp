@@ -10,12 +10,17 @@
 #include <vector>
 
 #include "ai/agents/AIChannels.h"
+#include "ai/colonies/AIColonialAgent.h"
+#include "ai/colonies/AIExplorePlans.h"
+#include "ai/colonies/AIMerchantAgent.h"
+#include "ai/colonies/AISettlementPlans.h"
 #include "ai/economy/AIBuilder.h"
 #include "ai/king/AIKing.h"
 #include "ai/king/AIPlayer.h"
 #include "ai/plans/AIBoostPlans.h"
 #include "ai/plans/AIBuildPlan.h"
 #include "ai/plans/AIImprovementPlans.h"
+#include "ai/plans/AITransport.h"
 #include "core/base/Diagnostics.h"
 #include "core/events/EventHeap.h"
 #include "core/events/EventTypes.h"
@@ -42,6 +47,8 @@ constexpr u32 kLastCountry = 98;
 // The kinds an agent record names besides the plan types 0 to 58.
 constexpr i32 kKingKind = 1000;
 constexpr i32 kBuilderKind = 1001;
+constexpr i32 kColonialKind = 1002;
+constexpr i32 kMerchantKind = 1003;
 // More words than any record of a sound save needs: a hostile count stops.
 constexpr i32 kMostListed = 100000;
 
@@ -129,6 +136,8 @@ class CAgentSave {
   static i32 KindOf(CAIAgent& agent) {
     if (agent.IsKing()) return kKingKind;
     if (dynamic_cast<CAIBuilder*>(&agent)) return kBuilderKind;
+    if (dynamic_cast<CAIColonialAgent*>(&agent)) return kColonialKind;
+    if (dynamic_cast<CAIMerchantAgent*>(&agent)) return kMerchantKind;
     CAIPlan* plan = agent.AsPlan();
     return plan && MakePlan(plan->GetPlanType(), nullptr, true) ? plan->GetPlanType() : -1;
   }
@@ -168,6 +177,11 @@ class CAgentSave {
       WriteKing(static_cast<CAIKing&>(agent), out);
     } else if (CAIPlan* plan = agent.AsPlan()) {
       WritePlan(*plan, out);
+    } else if (auto* colonial = dynamic_cast<CAIColonialAgent*>(&agent)) {
+      for (const std::vector<u32>& ids : colonial->lists_) {
+        out.push_back(static_cast<i32>(ids.size()));
+        for (const u32 id : ids) out.push_back(static_cast<i32>(id));
+      }
     }
     return out;
   }
@@ -225,7 +239,12 @@ class CAgentSave {
     Provinces(out, plan.armyProvinces_);
     Provinces(out, plan.fleetProvinces_);
     if (auto* province = dynamic_cast<CAIProvincePlan*>(&plan)) ProvinceRef(out, province->target_);
-    if (auto* build = dynamic_cast<CAIBuildPlan*>(&plan)) {
+    if (auto* transport = dynamic_cast<CAITransport*>(&plan)) {
+      out.push_back(static_cast<i32>(transport->path_.size()));
+      for (const u32 id : transport->path_) out.push_back(static_cast<i32>(id));
+      ProvinceRef(out, transport->seaPoint_);
+      out.push_back(transport->loading_);
+    } else if (auto* build = dynamic_cast<CAIBuildPlan*>(&plan)) {
       for (const auto* values : {&build->wanted_, &build->order_, &build->quantum_}) {
         for (const i32 value : *values) out.push_back(value);
       }
@@ -249,6 +268,17 @@ class CAgentSave {
       ProvinceRef(out, improvement->province_);
       out.push_back(Bits(improvement->requested_));
       out.push_back(improvement->done_);
+    } else if (auto* settlement = dynamic_cast<CAISettlementPlan*>(&plan)) {
+      out.push_back(Bits(settlement->moneyNeeded_));
+      out.push_back(Bits(settlement->colonistsNeeded_));
+      out.push_back(static_cast<i32>(settlement->province_));
+    } else if (auto* merchant = dynamic_cast<CAIMerchantPlan*>(&plan)) {
+      out.push_back(Bits(merchant->moneyRequested_));
+      out.push_back(Bits(merchant->merchantsRequested_));
+      out.push_back(static_cast<i32>(merchant->province_));
+    } else if (auto* explore = dynamic_cast<CAIExplorePlanBase*>(&plan)) {
+      out.push_back(static_cast<i32>(explore->target_));
+      if (auto* army = dynamic_cast<CAIArmyExplorePlan*>(&plan)) out.push_back(army->explorerSent_);
     }
   }
 
@@ -257,6 +287,7 @@ class CAgentSave {
   static CAIPlan* MakePlan(int type, CAIKing* king, bool probe = false) {
     std::unique_ptr<CAIPlan> plan;
     switch (type) {
+      case 6: plan = std::make_unique<CAITransport>(king); break;
       case 7: plan = std::make_unique<CAIBuildArmyPlan>(king); break;
       case 8: plan = std::make_unique<CAIBuildFleetPlan>(king); break;
       case 18: plan = std::make_unique<CAIBoostStabilityPlan>(king); break;
@@ -264,7 +295,13 @@ class CAgentSave {
       case 20: plan = std::make_unique<CAIBoostProductionPlan>(king); break;
       case 21: plan = std::make_unique<CAIBoostLandTechPlan>(king); break;
       case 22: plan = std::make_unique<CAIBoostNavalTechPlan>(king); break;
+      case 23: plan = std::make_unique<CAIColonistPlan>(king); break;
+      case 24: plan = std::make_unique<CAIMerchantPlan>(king); break;
+      case 25: plan = std::make_unique<CAITraderPlan>(king); break;
       case 26: plan = std::make_unique<CAIFacilityPlan>(king); break;
+      case 50: plan = std::make_unique<CAISeaExplorePlan>(king); break;
+      case 51: plan = std::make_unique<CAILandExplorePlan>(king); break;
+      case 52: plan = std::make_unique<CAINativePlan>(king); break;
       case 53: plan = std::make_unique<CAIBuildBailiffPlan>(king); break;
       case 54: plan = std::make_unique<CAIBuildCityRightsPlan>(king); break;
       case 55: plan = std::make_unique<CAIBuildCourthousePlan>(king); break;
@@ -357,6 +394,10 @@ class CAgentSave {
         agent = king;
       } else if (kind == kBuilderKind) {
         agent = new CAIBuilder(*king);
+      } else if (kind == kColonialKind) {
+        agent = new CAIColonialAgent(*king);
+      } else if (kind == kMerchantKind) {
+        agent = new CAIMerchantAgent(*king);
       } else {
         agent = MakePlan(kind, king);
       }
@@ -508,7 +549,16 @@ class CAgentSave {
     ReadProvinces(in, plan.armyProvinces_);
     ReadProvinces(in, plan.fleetProvinces_);
     if (auto* province = dynamic_cast<CAIProvincePlan*>(&plan)) province->target_ = ReadProvince(in);
-    if (auto* build = dynamic_cast<CAIBuildPlan*>(&plan)) {
+    if (auto* transport = dynamic_cast<CAITransport*>(&plan)) {
+      transport->path_.clear();
+      const i32 steps = in.Count();
+      for (i32 i = 0; i < steps && in.Ok(); ++i) {
+        const i32 id = in.Int(1, static_cast<i32>(kLastMapProvince));
+        if (in.Ok()) transport->path_.push_back(static_cast<u32>(id));
+      }
+      transport->seaPoint_ = ReadProvince(in);
+      transport->loading_ = static_cast<u8>(in.Int(0, 1));
+    } else if (auto* build = dynamic_cast<CAIBuildPlan*>(&plan)) {
       for (auto* values : {&build->wanted_, &build->order_, &build->quantum_}) {
         for (i32& value : *values) value = in.Int();
       }
@@ -534,6 +584,31 @@ class CAgentSave {
       improvement->province_ = ReadProvince(in);
       improvement->requested_ = in.Float();
       improvement->done_ = static_cast<u8>(in.Int(0, 1));
+    } else if (auto* settlement = dynamic_cast<CAISettlementPlan*>(&plan)) {
+      settlement->moneyNeeded_ = in.Float();
+      settlement->colonistsNeeded_ = in.Float();
+      settlement->province_ = static_cast<u32>(in.Int(1, static_cast<i32>(kLastMapProvince)));
+    } else if (auto* merchant = dynamic_cast<CAIMerchantPlan*>(&plan)) {
+      merchant->moneyRequested_ = in.Float();
+      merchant->merchantsRequested_ = in.Float();
+      merchant->province_ = static_cast<u32>(in.Int(1, static_cast<i32>(kLastMapProvince)));
+    } else if (auto* explore = dynamic_cast<CAIExplorePlanBase*>(&plan)) {
+      explore->target_ = static_cast<u32>(in.Int(0, static_cast<i32>(kLastMapProvince)));
+      if (auto* army = dynamic_cast<CAIArmyExplorePlan*>(&plan)) army->explorerSent_ = static_cast<u8>(in.Int(0, 1));
+    }
+  }
+
+  static void ReadColonial(CAIColonialAgent& agent, CWordReader& in) {
+    for (std::vector<u32>& ids : agent.lists_) {
+      ids.clear();
+      const i32 count = in.Count();
+      for (i32 i = 0; i < count && in.Ok(); ++i) {
+        const i32 id = in.Int(1, static_cast<i32>(kLastMapProvince));
+        // A list never holds a province twice.
+        if (in.Ok() && std::find(ids.begin(), ids.end(), static_cast<u32>(id)) == ids.end()) {
+          ids.push_back(static_cast<u32>(id));
+        }
+      }
     }
   }
 
@@ -557,6 +632,8 @@ class CAgentSave {
         ReadKing(static_cast<CAIKing&>(*agent), in);
       } else if (CAIPlan* plan = agent->AsPlan()) {
         ReadPlan(*plan, *made.king, in);
+      } else if (auto* colonial = dynamic_cast<CAIColonialAgent*>(agent)) {
+        ReadColonial(*colonial, in);
       }
       if (!in.Ok()) DebugTrace("ai: the record of agent #%d ends early or holds a bad value\n", agent->GetNumber());
     }

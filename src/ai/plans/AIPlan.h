@@ -98,6 +98,12 @@ class CAIPlan : public CAIAgent {
   CAIBudgetAccount* GetClaim(u32 resource) const { return resource < claims_.size() ? claims_[resource] : nullptr; }
   void SetClaim(u32 resource, CAIBudgetAccount* claim);
 
+ protected:
+  // The plan's own lists, whatever its holder: a plan that keeps its units
+  // apart from its tree's root lists these.
+  std::vector<CUnit*>& OwnArmies() { return armies_; }
+  std::vector<CUnit*>& OwnFleets() { return fleets_; }
+
  private:
   CAIAgent* owner_;
   CAIPlan* holder_;

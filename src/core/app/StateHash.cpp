@@ -134,11 +134,17 @@ void HashCentresOfTrade(CStateHash& hash) {
   }
 }
 
-void HashProvinces(CStateHash& hash) {
+void HashProvinces(CStateHash& hash, bool shared) {
   // The records past the map too: their seasons are rolled with the rest.
   for (u32 id = 1; id < kProvinceCount; ++id) {
     const CProvince& province = GetProvince(id);
-    AddWritten(hash, WriteProvince(province));
+    if (shared) {
+      // The natives' measure of a conquistador is the host's: its natives
+      // server alone runs.
+      AddTreeWithout(hash, WriteProvince(province), {"conquistador"});
+    } else {
+      AddWritten(hash, WriteProvince(province));
+    }
     hash.AddU32(IdOfCountry(province.GetOwner()));
     hash.AddU32(IdOfCountry(province.GetController()));
     hash.AddBytes(province.knownBy.data(), province.knownBy.size());
@@ -185,7 +191,7 @@ u64 HashGame(bool shared) {
   CStateHash hash;
   hash.AddI32(CurrentGameDate().DayNumber());
   HashCountries(hash, shared);
-  HashProvinces(hash);
+  HashProvinces(hash, shared);
   if (shared) {
     // The host's generator, the saved order of its queue and the events of
     // it that the save keeps whole, and its id counter: each machine numbers

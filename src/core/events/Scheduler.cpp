@@ -86,7 +86,11 @@ bool IsHostDayMarker(const CQZEvent& event) {
 }  // namespace
 
 bool CScheduler::DefersHostDecisions() const {
-  return MarksDaysForClients() && datedDay_ == CurrentGameDate();
+  // Once the day is marked done every decision comes after the day's dated
+  // events wherever it is taken: what the held ones decide in their turn is
+  // routed at once, so that the code deciding sees what it routed.
+  const CGameDate today = CurrentGameDate();
+  return MarksDaysForClients() && datedDay_ == today && !(markedDay_ == today);
 }
 
 void CScheduler::TakeHostDayMarkers() {
@@ -228,6 +232,11 @@ void CScheduler::ForEachEvent(const std::function<void(CQZEvent&)>& function) co
   for (std::size_t i = 0; i < dayDecisions_.size(); ++i) function(*dayDecisions_[i]);
   heap_.ForEach(function);
   agentHeap_.ForEach(function);
+}
+
+void CScheduler::ForEachDueNow(const std::function<void(const CQZEvent&)>& function) const {
+  for (std::size_t i = 0; i < queue_.size(); ++i) function(*queue_[i]);
+  for (std::size_t i = 0; i < dayDecisions_.size(); ++i) function(*dayDecisions_[i]);
 }
 
 u32 CScheduler::CancelMatchingEvents(u32 type, const CObjectId& receiver,

@@ -81,7 +81,8 @@ class CScheduler {
   // made inside the day) waits until the host has routed all its dated
   // events of today and marked the day done (DefersHostDecisions).
   void PostEvent(std::unique_ptr<CQZEvent> event, bool immediate);
-  // The host of a running networked game has routed a dated event of today:
+  // The host of a running networked game has routed a dated event of today
+  // and not yet marked the day done:
   // a client routes what the host sends after its day mark behind its own
   // dated events of the day, so the host takes what it decides from here on
   // in that place too, whichever of its own dated events it came from.
@@ -141,6 +142,9 @@ class CScheduler {
   // heap keeps each event's date as it was queued, and a changed one would
   // leave the event out of order. Debug builds check it.
   void ForEachEvent(const std::function<void(CQZEvent&)>& function) const;
+  // The events due now in the order they will be routed: the due-now queue,
+  // then the decisions the host holds for the end of today.
+  void ForEachDueNow(const std::function<void(const CQZEvent&)>& function) const;
 
   // Sets the receiver of every queued event (queue and heap) of this type
   // and receiver for which the predicate holds to the null id, so that Route

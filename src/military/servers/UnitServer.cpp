@@ -104,6 +104,33 @@ CUnit* GetUnitById(const CObjectId& id) {
   return unit;
 }
 
+std::vector<u32> PathAsOrdered(const CUnit& unit) {
+  std::vector<u32> path = unit.Path();
+  GetScheduler().ForEachDueNow([&](const CQZEvent& event) {
+    if (!(event.GetBody()->receiver == unit.GetId())) return;
+    switch (event.GetType()) {
+      case CQZEVT_UNITMOVEPATH: {
+        const auto* steps = dynamic_cast<const CMovePathEvent*>(&event);
+        if (!steps) return;
+        if (steps->GetFlag() != 0) path.clear();
+        for (u32 i = 0; i < steps->GetStepCount(); ++i) {
+          if (IsMapProvince(steps->GetStep(i))) path.push_back(steps->GetStep(i));
+        }
+        return;
+      }
+      case CQZEVT_UNITMOVE: {
+        const auto* move = BodyOf<CUnitMoveBody>(event);
+        if (move && !path.empty() && path.front() == move->province) path.erase(path.begin());
+        return;
+      }
+      case CQZEVT_UNITMOVECANCEL:
+      case CQZEVT_SET_IN_PROVINCE: path.clear(); return;
+      default: return;
+    }
+  });
+  return path;
+}
+
 void CancelPendingStep(CUnit& unit) {
   const CQZEvent* pending = unit.pendingStep;
   if (!pending) return;
@@ -150,7 +177,10 @@ int CUnitServer::OnEvent(CQZEvent& event) {
 
 void CUnitServer::AddDestination(CUnit& unit, u32 target, u8 flag) {
   if (!IsMapProvince(target)) return;
-  if (flag == 1 && target == unit.GetLocation() && !unit.Path().empty()) {
+  // The orders of a day may all wait for its end: each is laid on the path
+  // the earlier ones gave, not on the one the unit still has.
+  const std::vector<u32> ordered = PathAsOrdered(unit);
+  if (flag == 1 && target == unit.GetLocation() && !ordered.empty()) {
     CancelMove(unit);
     return;
   }
@@ -174,7 +204,7 @@ void CUnitServer::AddDestination(CUnit& unit, u32 target, u8 flag) {
     if (army->GetLocation() == 0 && !army->CanMoveTo(target)) return;
   }
 
-  u32 start = (!unit.Path().empty() && flag == 0) ? unit.Path().back() : unit.GetLocation();
+  u32 start = (!ordered.empty() && flag == 0) ? ordered.back() : unit.GetLocation();
   if (army && army->GetLocation() == 0) start = CarrierStart(*army);
   static const CLandPathPolicy kLandPolicy;
   static const CSeaPathPolicy kSeaPolicy;
@@ -182,13 +212,16 @@ void CUnitServer::AddDestination(CUnit& unit, u32 target, u8 flag) {
   if (!search.FindPath(&unit, start, target) || search.Path().empty()) return;
   const std::vector<u32>& found = search.Path();
 
-  const bool wasIdle = unit.Path().empty();
-  const bool newFirstStep = flag == 1 && !wasIdle && found.front() != unit.Path().front();
+  const bool wasIdle = ordered.empty();
+  const bool newFirstStep = flag == 1 && !wasIdle && found.front() != ordered.front();
   if (newFirstStep) CancelPendingStep(unit);
 
   std::vector<u16> steps(found.begin(), found.end());
+  const u32 firstStep = found.front();
   RouteEventEverywhereNow(std::make_unique<CMovePathEvent>(unit.GetId(), flag, steps));
-  if ((wasIdle || newFirstStep) && !unit.Path().empty()) ScheduleStep(unit, unit.GetLocation(), unit.Path().front());
+  // The step is taken on a later day, when the path has reached the unit
+  // whether it was routed at once or held for the day's end.
+  if (wasIdle || newFirstStep) ScheduleStep(unit, unit.GetLocation(), firstStep);
   if (combat) {
     if (auto leave = GetUnitServerSeams().leaveCombat) leave(combat, unit, AttacksInCombat(unit));
   }
@@ -221,7 +254,7 @@ void CUnitServer::CancelMove(CUnit& unit) {
     }
     return;
   }
-  if (unit.Path().empty()) return;
+  if (PathAsOrdered(unit).empty()) return;
   RouteUnitIdEvent(CQZEVT_UNITMOVECANCEL, unit.GetId(), unit.GetId());
 }
 

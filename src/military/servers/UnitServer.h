@@ -6,6 +6,8 @@
 // units' monthly pass. Every machine has one; the request dispatcher hands
 // it events on the host only, so the clients learn paths, steps and stops
 // from the events it sends.
+#include <vector>
+
 #include "core/Types.h"
 #include "core/objects/ObjectId.h"
 
@@ -65,6 +67,12 @@ class CUnitServer {
 // The unit the id names when it may take an order or a step: registered,
 // not deleted, not under construction; null otherwise.
 CUnit* GetUnitById(const CObjectId& id);
+
+// The path the unit will have once the orders already routed for it have
+// reached it. On the host of a networked game an order given inside a day
+// (a computer player's, a step's) reaches every machine, this one too, only
+// at the day's end; until then the unit's own path is the one it had.
+std::vector<u32> PathAsOrdered(const CUnit& unit);
 
 // Disarms the unit's pending step, when it has one still queued: its
 // receiver becomes the null id, so the router drops it when it falls due.

@@ -1,0 +1,116 @@
+#include "ai/colonies/AISettlementPlans.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ai/agents/AIChannels.h"
+#include "ai/colonies/ColoniesInstaller.h"
+#include "ai/colonies/ColonySupport.h"
+#include "ai/king/AIKing.h"
+#include "core/base/Diagnostics.h"
+#include "country/object/Country.h"
+
+namespace qz {
+namespace {
+
+using colonies::KingOf;
+using colonies::kEnough;
+using colonies::kMostDucats;
+
+}  // namespace
+
+f64 CAISettlementPlan::WholePrice(f64 price) {
+  if (std::isnan(price)) return -1.0;
+  const f64 whole = std::trunc(std::clamp(price + 1.0, 0.0, kMostDucats));
+  return whole;
+}
+
+void CAISettlementPlan::SetUp(CAIAgent* parent, u32 provinceId) {
+  SetParent(parent);
+  province_ = provinceId;
+}
+
+void CAISettlementPlan::Start() {
+  CAIPlan::Start();
+  const f64 whole = WholePrice(Price());
+  colonistsNeeded_ = 1.0f;
+  Subscribe(*this, ai_channel::kWar, true);
+  if (whole < 0.0) {
+    // Never priced: the plan gives up at its first tick, not while its
+    // creator is still starting it.
+    moneyNeeded_ = 0.0f;
+    ScheduleTick(1);
+    return;
+  }
+  moneyNeeded_ = static_cast<f32>(whole);
+  if (CAIKing* king = KingOf(GetOwner())) {
+    king->RequestMoney(*this, moneyNeeded_);
+    king->RequestColonists(*this, 1.0f);
+  }
+}
+
+void CAISettlementPlan::OnTick(u32 /*payload*/) {
+  if (IsRunning() && WholePrice(Price()) < 0.0) Cancel();
+}
+
+void CAISettlementPlan::ReleaseAll() {
+  Unsubscribe(*this, ai_channel::kWar);
+  CAIPlan::ReleaseAll();
+}
+
+void CAISettlementPlan::Finish() {
+  const f32 held = GetReserve(kColonists);
+  if (held != 0.0f) SubReserve(kColonists, held);
+  CAIPlan::Finish();
+}
+
+void CAISettlementPlan::AddReserve(Resource resource, f32 amount) {
+  CAIPlan::AddReserve(resource, amount);
+  if (resource == kMoney || resource == kColonists) TrySend();
+}
+
+void CAISettlementPlan::SubReserve(Resource resource, f32 amount) {
+  CAIPlan::SubReserve(resource, amount);
+  if (resource == kMoney || resource == kColonists) TrySend();
+}
+
+void CAISettlementPlan::TrySend() {
+  if (!IsRunning()) return;
+  if (moneyNeeded_ - GetReserve(kMoney) > kEnough) return;
+  if (colonistsNeeded_ - GetReserve(kColonists) > kEnough) return;
+  const f64 whole = WholePrice(Price());
+  if (whole < 0.0) {
+    Cancel();
+    return;
+  }
+  const f64 rise = whole - std::trunc(static_cast<f64>(moneyNeeded_));
+  if (rise > 0.0) {
+    moneyNeeded_ = static_cast<f32>(whole);
+    if (CAIKing* king = KingOf(GetOwner())) king->RequestMoney(*this, static_cast<f32>(rise));
+    return;
+  }
+  if (CanSend()) {
+    Send();
+    Finish();
+    return;
+  }
+  Cancel();
+}
+
+f64 CAIColonistPlan::Price() const { return GetCountry() ? GetCountry()->GetColonistCost(GetTargetId()) : NAN; }
+bool CAIColonistPlan::CanSend() const { return GetCountry() && GetCountry()->CanSendColonist(GetTargetId()); }
+void CAIColonistPlan::Send() {
+  DebugTrace("%s sends a colonist to province %u\n", GetCountry()->GetName(), GetTargetId());
+  ++ColonyCounts().colonistsSent;
+  GetCountry()->SendColonist(GetTargetId());
+}
+
+f64 CAITraderPlan::Price() const { return GetCountry() ? GetCountry()->GetTradingPostCost(GetTargetId()) : NAN; }
+bool CAITraderPlan::CanSend() const { return GetCountry() && GetCountry()->CanSendTrader(GetTargetId()); }
+void CAITraderPlan::Send() {
+  DebugTrace("%s sends a trader to province %u\n", GetCountry()->GetName(), GetTargetId());
+  ++ColonyCounts().tradersSent;
+  GetCountry()->SendTrader(GetTargetId());
+}
+
+}  // namespace qz
