@@ -675,12 +675,16 @@ class CLandingOrders {
     if (step_ == kGivenUp) return false;
     if (!stepFrom_) stepFrom_ = CurrentGameDate();
     if (CurrentGameDate().DayNumber() - stepFrom_->DayNumber() <= kStepDays) return true;
-    std::fprintf(stderr, "gallery: the crossing's step %d did not come about in %d days: given up\n", step_,
-                 kStepDays);
+    std::fprintf(stderr, "gallery: the crossing's step %d did not come about in %d days (%s): given up\n", step_,
+                 kStepDays, where_);
     step_ = kGivenUp;
     return false;
   }
   void Advance(CMainInterface& ui, CUnit& king, CUnit& fleet, u32 france) {
+    const bool aboard = king.AsLandUnit() && king.AsLandUnit()->carrier;
+    std::snprintf(where_, sizeof where_, "the army in %u, %zu steps ahead, %s; the fleet in %u, %zu steps ahead",
+                  king.GetLocation(), king.Path().size(), aboard ? "aboard" : "ashore", fleet.GetLocation(),
+                  fleet.Path().size());
     switch (step_) {
       case 0:
         if (!ui.IsAtWarWith(france) && ui.CanDeclareWar(france)) {
@@ -697,7 +701,9 @@ class CLandingOrders {
         return;
       case 2:
         if (fleet.GetLocation() != kChannelCrossing || !fleet.Path().empty()) return;
-        if (king.AsLandUnit() && king.AsLandUnit()->carrier == &fleet) {
+        // Boarding takes the roomiest fleet in the bight: the Western
+        // Squadron, there first or emptier, carries the army as well.
+        if (king.AsLandUnit() && king.AsLandUnit()->carrier) {
           // A fleet lands troops only on a shore its country knows.
           GetProvince(kBoulogne).Discover(ui.GetCountryId());
           Order(king, kBoulogne);
@@ -713,6 +719,9 @@ class CLandingOrders {
     }
   }
   int step_ = 0;
+  // Where the army and the fleet stood at the last frame, named when a step
+  // is given up.
+  char where_[160] = "";
   // The day the step began (the first: the first frame the gallery asks).
   std::optional<CGameDate> stepFrom_;
   bool routed_ = false;
