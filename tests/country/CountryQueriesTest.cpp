@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "country/RequestWorldTest.h"
@@ -84,6 +85,23 @@ TEST_F(CountryQueries, BarrackDoublesInfantryAfterAndCavalryBeforeTheDivision) {
   EXPECT_EQ(england_->GetAvailableCavalry(id), 3000);
   england_->manpower = -2.0f;
   EXPECT_EQ(england_->GetAvailableInfantry(id), 0);
+}
+
+// A request from a hostile packet can drive the treasury or the manpower far
+// out of range: the queries count them as the nearest whole sum an int
+// holds (or none, when they are no number) rather than casting them blindly.
+TEST_F(CountryQueries, ATreasuryOrManpowerOutOfRangeCountsAsTheNearestWholeSum) {
+  ASSERT_TRUE(loaded_);
+  const u32 id = TaxedCity(9);
+  england_->treasury = -2.65846e36f;
+  EXPECT_FALSE(england_->CanRecruitInfantry(id));
+  england_->treasury = 3.0e36f;
+  england_->manpower = 3.0e36f;
+  EXPECT_EQ(england_->GetAvailableInfantry(id), 4000);
+  england_->treasury = std::numeric_limits<f32>::quiet_NaN();
+  england_->manpower = std::numeric_limits<f32>::quiet_NaN();
+  EXPECT_EQ(england_->GetAvailableInfantry(id), 0);
+  EXPECT_FALSE(england_->CanRecruitInfantry(id));
 }
 
 TEST_F(CountryQueries, ASmallPortBuildsOneShipUnlessOneIsUnderConstruction) {

@@ -46,7 +46,15 @@ bool BarredFromBuilding(const CCountry& country) {
   return country.religion.stateReligion == kPaganReligion || id == 65 || id == 66 || id == 44;
 }
 
-i32 WholeTreasury(const CCountry& country) { return static_cast<i32>(std::trunc(country.treasury)); }
+// A sum in whole units; a treasury or manpower a hostile packet drove past
+// what an int holds counts as the nearest it can hold, and one that is no
+// number as none.
+i32 Whole(f64 value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<i32>(std::trunc(std::clamp(value, -2147483648.0, 2147483647.0)));
+}
+
+i32 WholeTreasury(const CCountry& country) { return Whole(country.treasury); }
 
 // The raw availability of an arm before its clamp at 0: units of 1,000 men
 // (infantry, cavalry) or of 10 guns (artillery).
@@ -54,7 +62,7 @@ i32 InfantryUnits(const CCountry& country, u32 provinceId) {
   const i32 limit = country.GetProvinceRecruitLimit(provinceId);
   i32 a = limit / 1000;
   if (IsMapProvince(provinceId) && HasBuilding(GetProvince(provinceId), CityBuilding::kBarrack)) a *= 2;
-  const i32 manpower = static_cast<i32>(std::trunc(country.manpower));
+  const i32 manpower = Whole(country.manpower);
   return std::min(a, manpower) - country.GetUnitUnderConstructionSize(provinceId) / 1000;
 }
 
@@ -62,7 +70,7 @@ i32 CavalryUnits(const CCountry& country, u32 provinceId) {
   const i32 limit = country.GetProvinceRecruitLimit(provinceId);
   const bool barrack = IsMapProvince(provinceId) && HasBuilding(GetProvince(provinceId), CityBuilding::kBarrack);
   const i32 a = (barrack ? 2 * limit : limit) / 1000;
-  const i32 manpower = static_cast<i32>(std::trunc(country.manpower));
+  const i32 manpower = Whole(country.manpower);
   return std::min(a, manpower) - country.GetUnitUnderConstructionSize(provinceId) / 1000;
 }
 
