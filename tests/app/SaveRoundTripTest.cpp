@@ -165,6 +165,27 @@ TEST_F(SaveRoundTrip, TheNeighboursShareALandBorderAndEachHasACapitalAndAnArmy) 
   run_->Finish();
 }
 
+// The natives measure a conquistador once, drawing the game's numbers as they
+// do: a loaded game that forgot it measured him again at his next step and
+// parted from the game never saved.
+TEST_F(SaveRoundTrip, ALoadedGameRemembersWhereTheNativesMeasuredAConquistador) {
+  ASSERT_TRUE(Start("neighbours.qzg"));
+  const CCountry* england = Nation("ENG");
+  const CCountry* scotland = Nation("SCO");
+  ASSERT_TRUE(england != nullptr && scotland != nullptr);
+  const auto measured = static_cast<u32>(england->capital);
+  const auto unmeasured = static_cast<u32>(scotland->capital);
+  ASSERT_TRUE(IsMapProvince(measured) && IsMapProvince(unmeasured));
+  GetProvince(measured).conquistadorTested = 1;
+  ASSERT_EQ(GetProvince(unmeasured).conquistadorTested, 0);
+  const std::string first = Save("measured");
+  ASSERT_TRUE(Load("measured"));
+  EXPECT_EQ(GetProvince(measured).conquistadorTested, 1);
+  EXPECT_EQ(GetProvince(unmeasured).conquistadorTested, 0);
+  EXPECT_EQ(Save("measured"), first);
+  run_->Finish();
+}
+
 TEST_F(SaveRoundTrip, TheVassalFixtureBindsCrimeaToTheSultan) {
   ASSERT_TRUE(Start("vassal.qzg", "TUR"));
   const CCountry* turkey = Nation("TUR");
