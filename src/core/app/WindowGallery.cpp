@@ -700,6 +700,11 @@ class CLandingOrders {
         NextStep(2);
         return;
       case 2:
+        // A fleet that stopped short (a storm in its way, say) is sent on
+        // again, as a player would.
+        if (fleet.GetLocation() != kChannelCrossing && fleet.Path().empty() && !fleet.GetCombat()) {
+          Order(fleet, kChannelCrossing);
+        }
         if (fleet.GetLocation() != kChannelCrossing || !fleet.Path().empty()) return;
         // Boarding takes the roomiest fleet in the bight: the Western
         // Squadron, there first or emptier, carries the army as well.
