@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ai/king/AIKing.h"
 #include "core/app/ShellHooks.h"
 #include "core/app/WindowProc.h"
 #include "core/events/EventClasses.h"
@@ -687,6 +688,9 @@ class CLandingOrders {
                   fleet.Path().size());
     switch (step_) {
       case 0:
+        // France's Generals would take the Army of Picardy elsewhere: the
+        // shots want it standing at Boulogne, as the campaign placed it.
+        if (CAIKing* king = ActiveKingOf(france)) king->Stop();
         if (!ui.IsAtWarWith(france) && ui.CanDeclareWar(france)) {
           ui.RequestSetupWar(france);
           NextStep(1);
