@@ -296,6 +296,9 @@ class AddressEntryTest : public NetworkScreensTest {
 };
 
 TEST_F(AddressEntryTest, AnEmptyFieldDisablesJoinButHostWorks) {
+  // The screen opens its session at once: a free port, not the game's own,
+  // which another test on this machine may hold.
+  SetSessionPort(0);
   CAddressEntryScreen& screen = MakeScreen();
   CFrontEndManager& manager = FrontEndManager();
   EXPECT_TRUE(screen.buttons[CAddressEntryScreen::kJoin]->disabled);
@@ -303,7 +306,6 @@ TEST_F(AddressEntryTest, AnEmptyFieldDisablesJoinButHostWorks) {
   EXPECT_FALSE(screen.buttons[CAddressEntryScreen::kJoin]->disabled);
   Erase(manager, 1);
   EXPECT_TRUE(screen.buttons[CAddressEntryScreen::kJoin]->disabled);
-  SetSessionPort(0);
   ClickButton(manager, *screen.buttons[CAddressEntryScreen::kHost]);
   EXPECT_NE(dynamic_cast<CHostLobbyScreen*>(manager.CurrentScreen()), nullptr);
 }
