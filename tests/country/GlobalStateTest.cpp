@@ -384,6 +384,23 @@ TEST_F(WhitePeace, TheMonthsWhitePeaceIsQueuedNotRoutedInsideTheMonth) {
   GetScheduler().Clear();
 }
 
+// Where the computer plays every country there is no local player's country
+// to conclude the peace: sent to nobody, the war never ended.
+TEST_F(WhitePeace, WithNobodyPlayingACountryOfTheWarConcludesThePeace) {
+  GlobalState().emperor = 1;
+  ASSERT_EQ(LocalPlayerCountryId(), 0u);
+  WarSince(1496, {2}, {3});
+  GetScheduler().Clear();
+  GlobalState().MonthlyRecount();
+  std::vector<CObjectId> receivers;
+  GetScheduler().ForEachEvent([&receivers](CQZEvent& event) {
+    if (event.GetType() == CQZEVT_WHITE_PEACE) receivers.push_back(event.GetBody()->receiver);
+  });
+  EXPECT_EQ(receivers, (std::vector<CObjectId>{CObjectId(IdKind::kCountry, 2)}));
+  EXPECT_EQ(CGlobalState::WhitePeaceReceiver({kDiplomacyIdKind, 77}), 0u);  // no such war
+  GetScheduler().Clear();
+}
+
 // Scores worked by hand; every margin exceeds the 0..9 drawn per candidate.
 // Imperial electors among the ids used: 3, 6, 18, 19, 20 and 36.
 TEST_F(GlobalStateTest, TheElectorsChooseTheEmperor) {

@@ -18,6 +18,7 @@
 #include "country/diplomacy/Relations.h"
 #include "country/diplomacy/War.h"
 #include "country/economy/TechBase.h"
+#include "country/handlers/DiplomacyHandlerSupport.h"
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryPredicates.h"
@@ -181,6 +182,24 @@ bool CGlobalState::SideHoldsProvincesOf(const CWar& war, bool attackersHold) {
   return false;
 }
 
+// The local player's country concludes the peace; where the computer plays
+// every country there is none, and a peace sent to nobody never ended the
+// war: a country of the war concludes it instead.
+u32 CGlobalState::WhitePeaceReceiver(const CObjectId& warId) {
+  const u32 local = LocalPlayerCountryId();
+  if (IsLiveCountryId(local)) return local;
+  u32 receiver = local;
+  EachInList<CWar>(DiplomacyLists().wars, [&](CWar& war) {
+    if (receiver != local || !(war.GetId() == warId)) return;
+    for (const CAlliance* side : {war.attackers.get(), war.defenders.get()}) {
+      for (const u32 member : side ? side->members : std::vector<u32>{}) {
+        if (receiver == local && IsLiveCountryId(member)) receiver = member;
+      }
+    }
+  });
+  return receiver;
+}
+
 std::vector<CObjectId> CGlobalState::WarsDueForWhitePeace() const {
   // Routing a peace may end wars: the caller walks this copy, not the list.
   std::vector<CObjectId> due;
@@ -226,7 +245,7 @@ void CGlobalState::MonthlyRecount() {
   if (IsHost() && !IsTutorialGame()) {
     for (const CObjectId& id : WarsDueForWhitePeace()) {
       auto peace = std::make_unique<CPayloadEvent<CWhitePeaceBody>>(
-          CQZEVT_WHITE_PEACE, CObjectId(IdKind::kCountry, LocalPlayerCountryId()));
+          CQZEVT_WHITE_PEACE, CObjectId(IdKind::kCountry, WhitePeaceReceiver(id)));
       peace->Body().war = id;
       // Queued, not routed inside the month: the other machines take it
       // after their month, so the host must too.

@@ -83,6 +83,9 @@ class CGlobalState {
   // The wars a white peace ends now: three years old or with an empty side,
   // and neither side holding a province of the other.
   std::vector<CObjectId> WarsDueForWhitePeace() const;
+  // The country whose handler concludes that war's white peace: the local
+  // player's, else the first live country of the war.
+  static u32 WhitePeaceReceiver(const CObjectId& warId);
   // The imperial election: the winner of ChooseEmperor, when it exists, is
   // told everywhere at once.
   void ElectEmperor();
