@@ -3,9 +3,11 @@
 #include "ai/agents/AIAgent.h"
 #include "ai/agents/AIChannels.h"
 #include "ai/colonies/ColoniesInstaller.h"
+#include "ai/diplomacy/DiplomacyInstaller.h"
 #include "ai/economy/KingEconomy.h"
 #include "ai/king/KingInstaller.h"
 #include "ai/king/KingSave.h"
+#include "ai/military/MilitaryInstaller.h"
 #include "ai/rules/FixedRules.h"
 #include "core/events/AgentNotices.h"
 #include "core/events/Router.h"
@@ -124,8 +126,10 @@ void InstallAiArea() {
     ForgetSavedKings();
   };
   InstallKings();
+  InstallDiplomacy();
   InstallKingEconomy();
   InstallKingColonies();
+  InstallKingMilitary();
   InstallFixedRules();
   AgentNoticeHooks& notices = GetAgentNoticeHooks();
   notices.notify = TellChannel;

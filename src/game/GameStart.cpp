@@ -158,7 +158,9 @@ bool CGameStart::StartGame() {
   // game starts the generator where a fresh process does, so a second game of
   // a run, or a machine of a network game that played before, rolls the same
   // as the others. A save's own generator state is restored while it is read.
+  // The machine's own stream starts afresh too, as in a fresh process.
   SimRand() = GameRand{};
+  LocalRand() = GameRand{};
   clockHeld = 1;
   Step(1);
   InitIdSpace(kNullId);

@@ -143,9 +143,9 @@ CListNode* WriteProvince(const CProvince& p) {
 bool ProvinceNeedsSaving(const CProvince& p) {
   bool building = false;
   p.constructions.Each([&](const CConstruction&) { building = true; });
-  return GlobalState().fantasy != 0 || p.looted != 0 || p.IsWinter() || p.storm != 0 || p.whiteman != 0 || p.conquistadorTested != 0 ||
-         p.natives != p.nativesMax || p.tax != p.initialTax || p.religion != p.initialReligion ||
-         building;
+  return GlobalState().fantasy != 0 || p.looted != 0 || p.IsWinter() || p.storm != 0 || p.whiteman != 0 ||
+         p.conquistadorTested != 0 || p.natives != p.nativesMax || p.tax != p.initialTax ||
+         p.religion != p.initialReligion || building;
 }
 
 }  // namespace qz

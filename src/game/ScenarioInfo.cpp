@@ -51,6 +51,8 @@ int SettingIndex(u32 key) {
 }
 
 // The highest number registered under each run-time kind, in ascending kind.
+// The computer players' agents are not saved and number afresh in a loaded
+// game: their kind is never the saved counter.
 std::vector<CObjectId> HighestRunTimeIds() {
   std::vector<u32> highest(kRunTimeKindCount, 0);
   std::vector<bool> seen(kRunTimeKindCount, false);
@@ -66,6 +68,16 @@ std::vector<CObjectId> HighestRunTimeIds() {
   };
   for (const CIdRegistry* registry : {ReceiverRegistry(), ObjectRegistry()}) {
     if (registry) registry->ForEach(note);
+  }
+  // The numbers already handed out count too, whether their objects still
+  // live or not: a loaded game numbers its new objects as the saved game
+  // would have.
+  const CObjectId current = CurrentIdSpace();
+  if (current.kind >= IdKind::kRunTimeBase && current.kind != IdKind::kAgent &&
+      static_cast<u32>(current.kind - IdKind::kRunTimeBase) < kRunTimeKindCount) {
+    const u32 index = current.kind - IdKind::kRunTimeBase;
+    if (!seen[index] || current.id > highest[index]) highest[index] = current.id;
+    seen[index] = true;
   }
   std::vector<CObjectId> ids;
   for (u32 index = 0; index < kRunTimeKindCount; ++index) {

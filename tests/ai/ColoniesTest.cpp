@@ -41,14 +41,7 @@ class ColoniesRecordAccess : public CMapProvinceAccess {
   int GetAreaIndex(u32 id) const override { return IsMapProvince(id) ? GetProvince(id).area : 0; }
 };
 
-// What the host's managers are sent: the event types.
-struct ColoniesHost : CNamedObject {
-  int HandleEvent(CQZEvent& event) override {
-    types.push_back(event.GetType());
-    return 3;
-  }
-  std::vector<u32> types;
-};
+using ColoniesHost = EventTypeRecorder;
 
 ColoniesHost*& Host() {
   static ColoniesHost* host = nullptr;
@@ -119,18 +112,7 @@ class ColoniesTest : public KingFixture {
     shaped_.push_back(id);
     return Use(id, terrain);
   }
-  static void Link(const std::vector<std::pair<u32, u32>>& links) {
-    std::map<u32, std::vector<u32>> lists;
-    for (const auto& [a, b] : links) {
-      lists[a].push_back(b);
-      lists[b].push_back(a);
-    }
-    for (const auto& [id, others] : lists) {
-      CProvinceNeighbours& list = ProvinceNeighbours(id);
-      list.Allocate(static_cast<int>(others.size()), static_cast<int>(others.size()));
-      for (std::size_t i = 0; i < others.size(); ++i) list.StoreNeighbour(id, static_cast<int>(i), {others[i], 0, 0});
-    }
-  }
+  static void Link(const std::vector<std::pair<u32, u32>>& links) { LinkProvinces(links); }
   void Own(u32 id, CCountry* country) {
     GetProvince(id).owner = country;
     GetProvince(id).controller = country;

@@ -263,15 +263,16 @@ TEST_F(FixedRulesTest, APirateWorthBelowOneDrawsNothing) {
   GetCountryHooks().provinceValue = [](u32) { return 0.0f; };
   income = 1.0f;  // half of it: 0.5
   EXPECT_FLOAT_EQ(PirateWorth(sea.provinceId), 0.5f);
-  SRand(5);
+  // The pirates are the host's: they draw from its own stream.
+  LocalRand().Seed(5);
   EXPECT_EQ(PirateValue(sea.provinceId), 0);
-  EXPECT_EQ(SimRand().State(), 5u);  // nothing drawn
+  EXPECT_EQ(LocalRand().State(), 5u);  // nothing drawn
   income = 20.0f;
   EXPECT_FLOAT_EQ(PirateWorth(sea.provinceId), 10.0f);
   const i32 value = PirateValue(sea.provinceId);
   EXPECT_GE(value, 0);
   EXPECT_LT(value, 10);
-  EXPECT_NE(SimRand().State(), 5u);
+  EXPECT_NE(LocalRand().State(), 5u);
   // An unowned coast is worth nothing.
   coast.owner = nullptr;
   EXPECT_FLOAT_EQ(PirateWorth(sea.provinceId), 0.0f);

@@ -11,9 +11,20 @@
 #include "ai/king/AIPlayer.h"
 #include "country/object/CountryHooks.h"
 #include "country/object/TagTable.h"
+#include "core/events/Event.h"
+#include "core/objects/NamedObject.h"
 #include "military/UnitFixture.h"
 
 namespace qz::test {
+
+// A stand-in for the host's managers: the type of each event it is sent.
+struct EventTypeRecorder : CNamedObject {
+  int HandleEvent(CQZEvent& event) override {
+    types.push_back(event.GetType());
+    return 3;
+  }
+  std::vector<u32> types;
+};
 
 // A plan that takes every unit it is offered.
 class TakingPlan : public TestPlan {

@@ -133,6 +133,9 @@ TEST_F(KingTest, ACountryDeletedDuringPlayStopsItsKingAtOnceAndTheKingDiesAtItsK
   player->InitCountrySpecifics();
   NewPlan(5.0f);
   const CObjectId kingId = king->GetId();
+  // The King's children: its plan and its household (the diplomat and the
+  // relation agents).
+  const u32 agents = 1u + static_cast<u32>(king->Children().size());
   // Annexed from inside one of its own answers: the country goes at once.
   CountryList()->Remove(england);
   delete england;
@@ -141,8 +144,7 @@ TEST_F(KingTest, ACountryDeletedDuringPlayStopsItsKingAtOnceAndTheKingDiesAtItsK
   ASSERT_NE(FindReceiver(kingId), nullptr);
   EXPECT_FALSE(king->IsStarted());
   EXPECT_EQ(king->GetCountry(), nullptr);
-  // The King, its merchant agent, colonial agent and builder, and its plan.
-  EXPECT_EQ(DyingAgentCount(), 5u);
+  EXPECT_EQ(DyingAgentCount(), agents);  // the King and its children
   Pump();
   EXPECT_EQ(FindReceiver(kingId), nullptr);
   EXPECT_EQ(DyingAgentCount(), 0u);

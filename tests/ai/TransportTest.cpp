@@ -91,18 +91,7 @@ class TransportTest : public KingFixture {
     holder.SetOwner(Server());
     return holder;
   }
-  static void Link(const std::vector<std::pair<u32, u32>>& links) {
-    std::map<u32, std::vector<u32>> lists;
-    for (const auto& [a, b] : links) {
-      lists[a].push_back(b);
-      lists[b].push_back(a);
-    }
-    for (const auto& [id, others] : lists) {
-      CProvinceNeighbours& list = ProvinceNeighbours(id);
-      list.Allocate(static_cast<int>(others.size()), static_cast<int>(others.size()));
-      for (std::size_t i = 0; i < others.size(); ++i) list.StoreNeighbour(id, static_cast<int>(i), {others[i], 0, 0});
-    }
-  }
+  static void Link(const std::vector<std::pair<u32, u32>>& links) { LinkProvinces(links); }
   // An army of the King's, handed to the creating plan.
   CLandUnit* KingsArmy(u32 at, f32 infantry, f32 cavalry = 0, f32 artillery = 0) {
     CLandUnit* army = Army(england, at, infantry, cavalry, artillery);

@@ -33,6 +33,13 @@ class ColoniesCampaign : public test::ShellTest {
     ShellTest::TearDown();
   }
   static bool TimeRuns() { return GameObject() != nullptr && GameClock() != nullptr && GameClock()->IsRunning(); }
+  static std::array<u32, kLastMapProvince + 1> Owners() {
+    std::array<u32, kLastMapProvince + 1> owners{};
+    for (u32 id = 1; id <= kLastMapProvince; ++id) {
+      if (const CCountry* owner = GetProvince(id).owner) owners[id] = owner->GetCountryId();
+    }
+    return owners;
+  }
   // Who holds a colony or a trading post in each province (0: nobody).
   static std::array<u32, kLastMapProvince + 1> Settlements() {
     std::array<u32, kLastMapProvince + 1> owners{};
@@ -53,11 +60,22 @@ TEST_F(ColoniesCampaign, TheColonialNationsExploreSettleTradeAndFightNatives) {
   for (int i = 0; i < test::kPatienceFrames && !TimeRuns(); ++i) run_->RunFrames(1, 1);
   ASSERT_TRUE(TimeRuns());
   const auto before = Settlements();
+  // Who founded what: a province nobody owned that has an owner ten days on
+  // (a town taken in a war had an owner before).
+  std::array<u32, kLastMapProvince + 1> founder{};
+  auto noteFounders = [&founder, owners = Owners()]() mutable {
+    const auto now = Owners();
+    for (u32 id = 1; id <= kLastMapProvince; ++id) {
+      if (owners[id] == 0 && now[id] != 0 && founder[id] == 0) founder[id] = now[id];
+    }
+    owners = now;
+  };
   CColonyCounts firstDecade{};
   u32 newSettlements = 0;
   for (const i32 decade : {1500, 1510, 1520}) {
     for (int guard = 0; guard < 2000 && GameClock()->GetDate().year < decade; ++guard) {
       run_->RunFrames(1, 10 * GameClock()->TicksPerDay());
+      noteFounders();
     }
     ASSERT_GE(GameClock()->GetDate().year, decade);
     const CColonyCounts& c = ColonyCounts();
@@ -78,12 +96,19 @@ TEST_F(ColoniesCampaign, TheColonialNationsExploreSettleTradeAndFightNatives) {
   EXPECT_GE(c.nativeAttacks, 1u);
   EXPECT_GE(newSettlements, 10u);
   // Castile settles only in its zone, Portugal only in its own.
-  const auto now = Settlements();
+  u32 castilian = 0;
+  u32 portuguese = 0;
   for (u32 id = 1; id <= kLastMapProvince; ++id) {
-    if (now[id] == before[id]) continue;
-    if (now[id] == kCastile) EXPECT_TRUE(GetProvince(id).IsInZoneSPA()) << id;
-    if (now[id] == kPortugal) EXPECT_TRUE(GetProvince(id).IsInZonePOR()) << id;
+    if (founder[id] == kCastile) {
+      EXPECT_TRUE(GetProvince(id).IsInZoneSPA()) << id;
+      ++castilian;
+    }
+    if (founder[id] == kPortugal) {
+      EXPECT_TRUE(GetProvince(id).IsInZonePOR()) << id;
+      ++portuguese;
+    }
   }
+  std::printf("new settlements by 1520: Castile %u, Portugal %u\n", castilian, portuguese);
   EXPECT_EQ(run_->Finish(), 0);
 }
 

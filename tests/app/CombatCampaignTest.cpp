@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "ai/king/AIKing.h"
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/packets/PacketBridge.h"
@@ -144,9 +145,17 @@ class CombatCampaign : public test::ShellTest {
   // Plays the scenario for the host's country for `days`, keeping what it
   // sends; then feeds it, message by message, to a client's game of the
   // same file played by `clientCountry`, and compares the two worlds.
+  // The country's computer player plays no more: its units keep the
+  // marches the scenario gave them (its Generals would send them to their
+  // own targets).
+  static void SilenceComputerPlayer(const char* tag) {
+    if (CAIKing* king = ActiveKingOf(TagToCountryId(tag))) king->Stop();
+  }
+
   void ReplayOnAClient(const char* scenario, const char* hostCountry, const char* clientCountry, int days,
-                       int expectCombatsAtLeast) {
+                       int expectCombatsAtLeast, const char* silenced = nullptr) {
     ASSERT_TRUE(Start(scenario, hostCountry));
+    if (silenced) SilenceComputerPlayer(silenced);
     Outbox().clear();
     GetSchedulerHooks().isNetworked = [] { return true; };
     GetSchedulerHooks().sendMessage = [](std::span<const u8> message) {
@@ -232,6 +241,7 @@ TEST_F(CombatCampaign, TheArmadaAndHowardsFleetFightInTheChannel) {
 // countries' morale on plains.
 TEST_F(CombatCampaign, AtFloddenTheScotsBesiegeNorhamAndTheBattleDecidesTheField) {
   ASSERT_TRUE(Start("flodden.qzg", "ENG"));
+  SilenceComputerPlayer("SCO");
   CUnit* surrey = UnitNamed("ENG", "The Earl of Surrey's Army");
   CUnit* scots = UnitNamed("SCO", "The Host of Scotland");
   ASSERT_NE(surrey, nullptr);
@@ -289,7 +299,7 @@ TEST_F(CombatCampaign, AtFloddenTheScotsBesiegeNorhamAndTheBattleDecidesTheField
 }
 
 TEST_F(CombatCampaign, AClientFedTheHostsPacketsSeesTheSameSiegeAndBattleAtFlodden) {
-  ReplayOnAClient("flodden.qzg", "ENG", "SCO", 40, 5);
+  ReplayOnAClient("flodden.qzg", "ENG", "SCO", 40, 5, "SCO");
 }
 
 TEST_F(CombatCampaign, AClientFedTheHostsPacketsSeesTheSameBattleInTheChannel) {

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "ShellFixture.h"
+#include "ai/king/AIKing.h"
 #include "core/time/GameClock.h"
 #include "core/time/GameDate.h"
 #include "country/economy/TechBase.h"
@@ -91,6 +92,9 @@ TEST_F(CombatWindowsCampaignTest, TheSelectedSquadronAttackedOpensTheNavalBattle
   CUnit* theirs = UnitNamed(*france, "Squadron of Normandy");
   ASSERT_NE(ours, nullptr);
   ASSERT_NE(theirs, nullptr);
+  // France's Admirals would call the squadron home to their port: France
+  // plays no more, and its squadron sails where it is ordered.
+  if (CAIKing* king = ActiveKingOf(france->GetCountryId())) king->Stop();
   ui->ClearUnitSelection();
   ui->SelectUnit(ours);
   ui->WindowForSelection();
@@ -134,6 +138,9 @@ TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPh
   ASSERT_NE(picardy, nullptr);
   ASSERT_EQ(king->GetLocation(), kEnglishShore);
   ASSERT_NE(GetProvince(kPicardy).city, nullptr);
+  // France's Admirals would send the Squadron of Normandy into the bight,
+  // where it beats the Channel Fleet home: France plays no more here.
+  if (CAIKing* french = ActiveKingOf(france->GetCountryId())) french->Stop();
   // The war of 1489, three years old with no province taken, ends in a white
   // peace at the first month; England declares war anew, as Henry VII did,
   // once it has a diplomat to send.

@@ -328,17 +328,19 @@ TEST_F(ConsoleCampaignTest, EventRevoltInfoAndAiReachTheirCountries) {
                          " ducats/year\n");
   EXPECT_EQ(Run("info xyz"), (std::vector<std::string>{"%007Unknown country!\n", "\n"}));
   EXPECT_EQ(Run("info"), (std::vector<std::string>{"\n%007Usage :  %077info cid\n", "\n"}));
-  // On the host a computer country's King reports its agents; the Generals
-  // are not built yet.
+  // On the host a computer country's King reports its agents: the Ottomans'
+  // one land has its General, which runs the land's defence plan.
   const std::vector<std::string> turkey = Run("info TUR");
   ASSERT_GE(turkey.size(), 8u);
   EXPECT_EQ(turkey[3].rfind("%777AI King: ", 0), 0u);
   EXPECT_EQ(turkey[4].rfind("%777AI Money Owners: ", 0), 0u);
-  EXPECT_EQ(turkey[turkey.size() - 2], "%6660 generals with 0 plans\n");
+  EXPECT_EQ(turkey[turkey.size() - 2], "%6661 generals with 1 plans\n");
 
   EXPECT_EQ(Run("ai tur"), std::vector<std::string>{"\n"});
   const std::string report = test::ReadFile(UserPath("ai_info.txt"));
-  EXPECT_EQ(report, std::string("\r\n\r\n\r\n") + Country("TUR").GetName() + "\r\n-------------------\r\n");
+  const std::string head = std::string("\r\n\r\n\r\n") + Country("TUR").GetName() + "\r\n-------------------\r\n";
+  EXPECT_EQ(report.rfind(head + "* (_CAI_PLAN_DEFEND_) for ", 0), 0u) << report;
+  EXPECT_TRUE(report.ends_with("(Prio 20.00)\r\n")) << report;
   Run("ai eng");  // a human country: nothing appended
   EXPECT_EQ(test::ReadFile(UserPath("ai_info.txt")), report);
   EXPECT_EQ(run_->Finish(), 0);

@@ -39,5 +39,24 @@ TEST(GameRand, SimulationAndPresentationStreamsAreIndependent) {
   EXPECT_EQ(Rand(), a);
 }
 
+// The host's managers draw from the machine's own stream, the game's
+// generator staying where every machine has it; shared code run on the host
+// alone (a ruler's making) borrows the game generator's place and gives it
+// back untouched.
+TEST(GameRand, TheLocalStreamStandsInWithoutMovingTheGamesGenerator) {
+  SRand(5);
+  LocalRand().Seed(9);
+  LocalRoll();
+  EXPECT_EQ(SimRand().State(), 5u);
+  WithLocalStream([] {
+    Rand();
+    Rand();
+  });
+  EXPECT_EQ(SimRand().State(), 5u);
+  GameRand expected(9);
+  for (int i = 0; i < 3; ++i) expected.Next();
+  EXPECT_EQ(LocalRand().State(), expected.State());
+}
+
 }  // namespace
 }  // namespace qz

@@ -80,6 +80,22 @@ TEST_F(Annexation, ProvincesPassWithTheirControl) {
   EXPECT_TRUE(GetProvince(290).IsKnownBy(2));
 }
 
+TEST_F(Annexation, TheAnnexedCountryKnowsNothingAfterwards) {
+  Own(a_, 290, a_);
+  a_->knownProvinces.AddTail(IntToListValue(700));
+  GetProvince(290).knownBy[38] = 1;
+  GetProvince(700).knownBy[38] = 1;
+  GetProvince(700).knownBy[3] = 1;
+  b_->TransferProvinces(38);
+
+  EXPECT_FALSE(GetProvince(290).IsKnownBy(38));
+  EXPECT_FALSE(GetProvince(700).IsKnownBy(38));
+  // The others keep what they knew, and the annexing country learns it.
+  EXPECT_TRUE(GetProvince(700).IsKnownBy(3));
+  EXPECT_TRUE(GetProvince(700).IsKnownBy(2));
+  for (const u32 id : {290u, 700u}) GetProvince(id).knownBy.fill(0);
+}
+
 // A unit that the merge hands over.
 class Unit : public CNamedObject {};
 

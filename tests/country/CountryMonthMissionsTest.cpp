@@ -168,12 +168,12 @@ TEST_F(MonthMissions, ThreeOffersRuledOutActivateNothing) {
   Offer(country, 4);
   Offer(country, 4);
   Offer(country, 6).target = static_cast<i32>(kLandProvince);  // no conquistador
-  SRand(1);
+  LocalRand().Seed(1);
   country.UpdateMissionsMonthly();
   EXPECT_TRUE(Activated().empty());
   EXPECT_TRUE(g_messages.empty());
   EXPECT_TRUE(RequestedKinds(3).empty());
-  EXPECT_EQ(Rand(), 26500);  // one draw each
+  EXPECT_EQ(LocalRoll(), 26500);  // one draw each
 }
 
 TEST_F(MonthMissions, TheEarlierOfTwoEqualScoresWinsAndIsAnnounced) {
@@ -181,7 +181,7 @@ TEST_F(MonthMissions, TheEarlierOfTwoEqualScoresWinsAndIsAnnounced) {
   FakeMission& first = Offer(country, 9);  // 58 % 5 = 3
   Offer(country, 2);                       // 6673 % 5 = 3
   first.title = "Ally with Castile";
-  SRand(6);
+  LocalRand().Seed(6);
   country.UpdateMissionsMonthly();
   EXPECT_EQ(Activated(), std::vector<CObjectId>{first.GetId()});
   ASSERT_EQ(g_messages.size(), 1u);
@@ -205,7 +205,7 @@ TEST_F(MonthMissions, TheEarlierOfTwoEqualScoresWinsAndIsAnnounced) {
 TEST_F(MonthMissions, AClientsChoiceWaitsForTheHost) {
   CCountry& country = Player();
   FakeMission& first = Offer(country, 9);
-  SRand(6);
+  LocalRand().Seed(6);
   GetRouterHooks().isHost = [] { return false; };
   country.UpdateMissionsMonthly();
   GetRouterHooks().isHost = nullptr;
@@ -214,7 +214,7 @@ TEST_F(MonthMissions, AClientsChoiceWaitsForTheHost) {
   EXPECT_EQ(country.missions.size(), 1u);
   // The host's own choice takes effect at once.
   GetScheduler().Clear();
-  SRand(6);
+  LocalRand().Seed(6);
   country.UpdateMissionsMonthly();
   EXPECT_EQ(Activated(), std::vector<CObjectId>{first.GetId()});
   EXPECT_EQ(country.activeMissionCount, 1u);
@@ -226,10 +226,10 @@ TEST_F(MonthMissions, DrawsComeInOrderAndATieKeepsTheEarlier) {
   Offer(country, 0);                       // 41 % 5 + 18467 % 5 = 1 + 2 = 3
   FakeMission& fifth = Offer(country, 5);  // 6334 % 5 - 26500 % 2 = 4 - 0 = 4
   Offer(country, 1);                       // 19169 % 5 + 15724 % 2 = 4 + 0 = 4
-  SRand(1);
+  LocalRand().Seed(1);
   country.UpdateMissionsMonthly();
   EXPECT_EQ(Activated(), std::vector<CObjectId>{fifth.GetId()});
-  EXPECT_EQ(Rand(), 11478);  // six draws
+  EXPECT_EQ(LocalRoll(), 11478);  // six draws
 }
 
 TEST_F(MonthMissions, SettlingMissionsFollowTheYearlyColonists) {
@@ -259,10 +259,10 @@ TEST_F(MonthMissions, SettlingMissionsFollowTheYearlyColonists) {
     country.eraValue = c.eraValue;
     ASSERT_EQ(country.GetYearlyColonists(), c.coastalShare > 0.0f ? c.eraValue : 0.0);
     const CObjectId offers[] = {Offer(country, 7).GetId(), Offer(country, 2).GetId(), Offer(country, 8).GetId()};
-    SRand(1);
+    LocalRand().Seed(1);
     country.UpdateMissionsMonthly();
     EXPECT_EQ(Activated(), std::vector<CObjectId>{offers[c.winner]}) << c.eraValue << " " << c.coastalShare;
-    EXPECT_EQ(Rand(), c.nextDraw) << c.eraValue << " " << c.coastalShare;
+    EXPECT_EQ(LocalRoll(), c.nextDraw) << c.eraValue << " " << c.coastalShare;
   }
 }
 
@@ -282,10 +282,10 @@ TEST_F(MonthMissions, AShipyardNeedsNavalLevelSixteenAndAFifthOfTheCoast) {
     country.technology->SetLevel(kNavalTech, c.navalLevel);
     country.coastalShare = c.coastalShare;
     Offer(country, 4);
-    SRand(1);
+    LocalRand().Seed(1);
     country.UpdateMissionsMonthly();  // 41 % 5 = 1 when allowed
     EXPECT_EQ(Activated().size(), c.activated ? 1u : 0u) << c.navalLevel << " " << c.coastalShare;
-    EXPECT_EQ(Rand(), 18467);  // the shipyard rule draws nothing more
+    EXPECT_EQ(LocalRoll(), 18467);  // the shipyard rule draws nothing more
   }
 }
 
@@ -312,7 +312,7 @@ TEST_F(MonthMissions, DiscoveryNeedsTheRightLeaderAndTechnologyForItsTarget) {
     country.technology->SetLevel(kNavalTech, c.navalLevel);
     country.leaderCounts = {c.conquistadors, c.explorers};
     Offer(country, 6).target = c.target;
-    SRand(1);
+    LocalRand().Seed(1);
     country.UpdateMissionsMonthly();
     EXPECT_EQ(Activated().size(), c.activated ? 1u : 0u) << c.target << " " << c.conquistadors << c.explorers;
   }
@@ -322,11 +322,11 @@ TEST_F(MonthMissions, AFinishedOfferIsAskedForTwiceWithNoMissionActiveAndOnceWit
   CCountry& country = Player();
   Offer(country, 5, kMissionCompleted);
   FakeMission& running = Offer(country, 2);
-  SRand(1);
+  LocalRand().Seed(1);
   country.UpdateMissionsMonthly();
   EXPECT_EQ(RequestedKinds(3), (std::vector<u32>{5, 5}));
   EXPECT_EQ(Activated(), std::vector<CObjectId>{running.GetId()});
-  EXPECT_EQ(Rand(), 18467);  // the finished offer draws nothing
+  EXPECT_EQ(LocalRoll(), 18467);  // the finished offer draws nothing
   // The activation moved the running offer into an active slot.
   EXPECT_EQ(country.missions.size(), 1u);
   EXPECT_EQ(country.activeMissions[0], running.GetId());
@@ -337,11 +337,11 @@ TEST_F(MonthMissions, AFinishedOfferIsAskedForTwiceWithNoMissionActiveAndOnceWit
   Activate(busy, 0);
   Offer(busy, 8, kMissionFailed);
   Offer(busy, 2);
-  SRand(1);
+  LocalRand().Seed(1);
   busy.UpdateMissionsMonthly();
   EXPECT_EQ(RequestedKinds(3), std::vector<u32>{8});
   EXPECT_TRUE(Activated().empty());
-  EXPECT_EQ(Rand(), 41);
+  EXPECT_EQ(LocalRoll(), 41);
 }
 
 TEST_F(MonthMissions, OnlyTheLocalPlayerWithMissionsOnChooses) {
@@ -381,10 +381,10 @@ TEST_F(MonthMissions, UnknownIdsAndAListGrownDuringTheWalkAreSafe) {
     grown = true;
     for (int i = 0; i < 64; ++i) country.missions.push_back(Make(3, kMissionFailed).GetId());
   };
-  SRand(1);
+  LocalRand().Seed(1);
   country.UpdateMissionsMonthly();
   EXPECT_EQ(Activated(), std::vector<CObjectId>{second.GetId()});
-  EXPECT_EQ(Rand(), 6334);  // the new offers were not scored
+  EXPECT_EQ(LocalRoll(), 6334);  // the new offers were not scored
   // They are all finished: the second walk, over the list as it now is,
   // asks once for each.
   EXPECT_EQ(RequestedKinds(3), std::vector<u32>(64, 3));

@@ -112,7 +112,7 @@ TEST_F(CountryRevolts, ACivilWarBreaksOutWhenTheRollFallsBelowTheChance) {
       country->SetStability(-3);
       for (u32 id = 200; id < 205; ++id) Held(*country, id, 1);
       for (u32 id = 205; id < 240; ++id) country->ownedProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
-      SRand(SeedDrawingAfter(5, draw, 10000));
+      LocalRand().Seed(SeedDrawingAfter(5, draw, 10000));
       country->CheckRevolts(0);
       const bool broke = !messages.empty() && messages.back() == 103;
       EXPECT_EQ(broke, draw < c.chance) << c.country << " " << int{c.major} << " draw " << draw;
@@ -152,7 +152,7 @@ TEST_F(CountryRevolts, TheEnglishRisingOf1600RaisesFiveThousandAndTwoGuns) {
   england->major = 1;
   england->SetStability(0);
   Held(*england, 200, 6);
-  SRand(SeedDrawing(4, 10));
+  LocalRand().Seed(SeedDrawing(4, 10));
   england->RevoltInProvince(200);
   const auto armies = Armies();
   ASSERT_EQ(armies.size(), 1u);

@@ -84,18 +84,7 @@ class ServerFixture : public UnitFixture {
     Know(id, 1);
     return p;
   }
-  static void Link(const std::vector<std::pair<u32, u32>>& links) {
-    std::map<u32, std::vector<CNeighbourRecord>> lists;
-    for (const auto& [a, b] : links) {
-      lists[a].push_back({b, 0, 0});
-      lists[b].push_back({a, 0, 0});
-    }
-    for (const auto& [id, records] : lists) {
-      CProvinceNeighbours& list = ProvinceNeighbours(id);
-      list.Allocate(static_cast<int>(records.size()), static_cast<int>(records.size()));
-      for (std::size_t i = 0; i < records.size(); ++i) list.StoreNeighbour(id, static_cast<int>(i), records[i]);
-    }
-  }
+  static void Link(const std::vector<std::pair<u32, u32>>& links) { LinkProvinces(links); }
 
   // Days pass: every due event is handed out, the steps to the server.
   void Advance(int days) {

@@ -5,7 +5,9 @@
 // AddUnit / RemoveUnit, and every province the test touches put back.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/events/Router.h"
@@ -27,6 +29,20 @@
 #include "world/settlements/SettlementServices.h"
 
 namespace qz::test {
+
+// Two-way neighbour lists for each pair, made afresh for every province named.
+inline void LinkProvinces(const std::vector<std::pair<u32, u32>>& links) {
+  std::map<u32, std::vector<u32>> lists;
+  for (const auto& [a, b] : links) {
+    lists[a].push_back(b);
+    lists[b].push_back(a);
+  }
+  for (const auto& [id, others] : lists) {
+    CProvinceNeighbours& list = ProvinceNeighbours(id);
+    list.Allocate(static_cast<int>(others.size()), static_cast<int>(others.size()));
+    for (std::size_t i = 0; i < others.size(); ++i) list.StoreNeighbour(id, static_cast<int>(i), {others[i], 0, 0});
+  }
+}
 
 class UnitFixture : public CountryTest {
  protected:

@@ -333,11 +333,12 @@ TEST_F(UnitServerTest, GalleysOffShoreFounderOutsideTheShelteredSeas) {
     GetProvince(kSeaB).region = c.region;
     CNavalUnit* fleet = Fleet(england, kSeaA, 0, 10);
     server.AddDestination(*fleet, kSeaB, 1);
-    SRand(7);
+    // The host alone draws them, from its own stream.
+    LocalRand().Seed(7);
     i32 expected = 0;
-    for (int i = 0; i < 10; ++i) expected += Rand() % 100 < 20 ? 1 : 0;
+    for (int i = 0; i < 10; ++i) expected += LocalRoll() % 100 < 20 ? 1 : 0;
     ASSERT_GT(expected, 0);
-    SRand(7);
+    LocalRand().Seed(7);
     Advance(30);
     const std::vector<SentEvent> losses = Sent(CQZEVT_UNITSIZELOSSES);
     if (!c.losses) {

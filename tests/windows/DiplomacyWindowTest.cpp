@@ -891,7 +891,7 @@ TEST_F(DiplomacyFromAClient, AnIntroductionFromTheWindowIsCheckedRunByTheHostAnd
   EXPECT_EQ(ui_->diplomats, 5.0f);
   // The host lets it through, spends England's diplomat, dates the next
   // envoy and changes the relation, on every machine.
-  SRand(SeedOfAGoodEnvoy());
+  LocalRand().Seed(SeedOfAGoodEnvoy());
   EXPECT_EQ(HostRuns(sent), 1u);
   // Scotland, which did not know England's capital, learns it first.
   ASSERT_EQ(HostSentTypes(), (std::vector<u32>{CQZEVT_DISCOVERCOUNTRY, CQZEVT_DISCOVERPROVINCE, CQZEVT_USE_DIPLOMAT,

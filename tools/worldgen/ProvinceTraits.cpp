@@ -152,7 +152,9 @@ void SetNatives(const WorldProvince& p, ProvinceTraits& t) {
   t.efficiency = 0.5 + Roll(p.id, 22, 16) / 10.0;
   t.negotiation = Roll(p.id, 23, 6);
   t.tolerance = 2 + Roll(p.id, 24, 9);
-  t.wilderness = 10 + Roll(p.id, 25, 41);
+  // The colonists' odds fall by 4 points a degree of wilderness from 90: the
+  // wildest land, 9, still leaves one settler in two arriving.
+  t.wilderness = 1 + Roll(p.id, 25, 9);
 }
 
 const char* PictureOf(int terrain, int climate) {

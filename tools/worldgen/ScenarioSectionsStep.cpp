@@ -1,7 +1,8 @@
 // What the country and province sections add to the scenarios:
 //
 // - every state of 1492 opens its country section with its known (its land
-//   and sea neighbours and the far shores of those seas), owned,
+//   and sea neighbours, the seas its voyages had charted, and the far
+//   shores of those seas), owned,
 //   controlled and national provinces and a city in each province it owns
 //   (the one nearest its capital marked as the capital; France's Boulogne
 //   walled, fortress level 1), and a few carry the
@@ -93,13 +94,40 @@ std::vector<int> WithTheFarShores(const WorldModel& world, const std::vector<int
   return all;
 }
 
+// The seas the voyages before 1492 had charted beyond a state's own waters.
+// Portugal's captains had sailed the whole west coast of Africa: Cape Verde
+// in 1456, the Gold Coast by 1471 (São Jorge da Mina built 1482), the Kongo
+// and the coast of Angola with Diogo Cão in 1482-1486, and Bartolomeu Dias
+// rounded the Cape in 1488. Castile held the Canaries' eastern islands and
+// was conquering the rest. The seas off those shores are known, and with
+// them (the far shores) the coasts themselves.
+std::vector<int> ChartedSeas(const WorldModel& world, std::string_view tag) {
+  static constexpr std::string_view kPortugueseCoasts[] = {"Mauritania", "Senegal", "Cape Verde", "Gold Coast",
+                                                           "Niger",      "Kongo",   "Angola"};
+  std::vector<int> seas;
+  for (const WorldProvince& land : world.provinces) {
+    if (land.id <= 0 || land.id > 1472 || land.kind != ProvinceKind::Land) continue;
+    const bool portuguese = tag == "POR" && std::find(std::begin(kPortugueseCoasts), std::end(kPortugueseCoasts),
+                                                      land.group) != std::end(kPortugueseCoasts);
+    const bool canaries = tag == "SPA" && land.group == "Iberia" && land.latitude < 30.0;
+    if (!portuguese && !canaries) continue;
+    for (const WorldNeighbour& n : land.neighbours) {
+      if (n.id <= 0 || n.id > 1472 || static_cast<std::size_t>(n.id) >= world.provinces.size()) continue;
+      if (world.provinces[static_cast<std::size_t>(n.id)].kind == ProvinceKind::Sea) seas.push_back(n.id);
+    }
+  }
+  return seas;
+}
+
 // What a state of 1492 holds: its provinces and a city in each it owns (the
 // one nearest its capital marked as the capital), then its extras.
 // A trading post overseas (0: none) is owned and known beside the land.
 std::string CountryHoldings(const WorldModel& world, const CatalogueCountry& country, const std::vector<int>& owners,
                             int post = 0) {
   const Holdings h = HoldingsOf(world, country, owners);
-  std::vector<int> known = WithTheFarShores(world, h.known);
+  std::vector<int> charted = h.known;
+  for (const int sea : ChartedSeas(world, country.tag)) charted.push_back(sea);
+  std::vector<int> known = WithTheFarShores(world, charted);
   std::vector<int> owned = h.owned;
   if (post != 0) {
     if (std::find(known.begin(), known.end(), post) == known.end()) known.push_back(post);

@@ -156,7 +156,12 @@ std::string Alliance(const char* type, const char* name, const char* first, cons
 // him; in history the theses came in 1517 and the Reformed churches within
 // twenty years (Zwingli's Zurich from 1523, Calvin's Geneva from 1536). The
 // Lollards, the Hussites and the humanists' critics had long prepared both.
-constexpr int kProtestantProgress1492 = 64;
+// The Reformation's progress also grows by a quarter a month while any war
+// is fought, and the computer countries are at war somewhere most months
+// (some three in four of the first twenty years): from 15 it comes about
+// 1517, from 1514 if wars never stopped to 1523 if they filled only two
+// months in five.
+constexpr int kProtestantProgress1492 = 15;
 constexpr int kReformedProgress1492 = 68;
 
 std::string GlobalData() {

@@ -349,8 +349,8 @@ void RelationAction(const CQZEvent& event) {
   if (!x || !ExistingCountry(body->other)) return;
   MakeCountryKnown(body->other, body->country);
   const i32 base = RelationActionBase(body->kind);
-  const i32 d = x->GetMonarchDip() + Rand() % 3 - 1;
-  const i32 r = Rand() % 100;
+  const i32 d = x->GetMonarchDip() + LocalRoll() % 3 - 1;
+  const i32 r = LocalRoll() % 100;
   auto result = std::make_unique<CPayloadEvent<CRelationExecBody>>(CQZEVT_EXEC_RELATION, CountryId(body->country));
   result->Body().change = static_cast<f32>(r) * static_cast<f32>(d) * static_cast<f32>(base) * kRelationScale;
   std::memcpy(&result->Body().copied, &body->price, sizeof(u32));

@@ -82,18 +82,26 @@ TwoValueHook TwoValueHookOf(int hook) {
 // added at the end is.
 template <class F>
 void WalkChannel(int channel, F&& call) {
-  ChannelList& list = Channels()[static_cast<std::size_t>(channel)];
+  const auto index = static_cast<std::size_t>(channel);
+  ChannelList& list = Channels()[index];
+  ++ChannelCounts().raised[index];
   for (auto cell = list.begin(); cell != list.end();) {
     if (*cell == nullptr) {
       cell = list.erase(cell);
       continue;
     }
+    ++ChannelCounts().heard[index];
     call(**cell);
     ++cell;
   }
 }
 
 }  // namespace
+
+CChannelCounts& ChannelCounts() {
+  static CChannelCounts counts;
+  return counts;
+}
 
 int ChannelHook(int channel) { return IsChannel(channel) ? kChannelHooks[static_cast<std::size_t>(channel)] : 0; }
 

@@ -9,6 +9,7 @@
 // A channel is a list of cells. Unsubscribing (or an agent's deletion)
 // clears the cell; the next notification on that channel drops it, so a
 // hook may subscribe or unsubscribe while a walk is under way.
+#include <array>
 #include <vector>
 
 #include "core/Types.h"
@@ -67,6 +68,14 @@ u32 ChannelCellCount(int channel);
 u32 ChannelCellCount();
 
 // Unit news: the unit's agent, then the channel's listeners.
+// How often each channel was raised and how many listeners heard it since
+// the process began: what the benchmarks report.
+struct CChannelCounts {
+  std::array<u64, kAIChannelCount> raised{};
+  std::array<u64, kAIChannelCount> heard{};
+};
+CChannelCounts& ChannelCounts();
+
 void NotifyUnitAgents(int channel, CUnit& unit);
 // Other news, to the listeners only, values passed unchanged.
 void NotifyAgents(int channel, u32 a);

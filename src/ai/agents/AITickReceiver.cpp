@@ -24,10 +24,7 @@ u32 AgentIdCounter() { return AgentCounter(); }
 
 void SetAgentIdCounter(u32 counter) { AgentCounter() = counter; }
 
-GameRand& AIRand() {
-  static GameRand stream;
-  return stream;
-}
+GameRand& AIRand() { return LocalRand(); }
 
 CAITickReceiver::CAITickReceiver() : CNamedObject("Agent") {}
 

@@ -109,9 +109,9 @@ void ResetAgentIds();
 u32 AgentIdCounter();
 void SetAgentIdCounter(u32 counter);
 
-// The computer players' own random stream: they run on the host only and a
-// loaded game starts them afresh, so their rolls never touch the game's
-// generator. Seeded from the game's seed as the first King starts.
+// The computer players' random stream, this machine's own: they run on the host
+// only, so their rolls never touch the game's generator. Seeded from the
+// game's seed as the first King starts, and saved with them.
 GameRand& AIRand();
 inline int AIRoll() { return AIRand().Next(); }
 

@@ -282,8 +282,19 @@ void CAIKing::OnWarDeclared(u32 a, u32 b) {
   if (!IsStarted() || (!IsMyCountry(a) && !IsMyCountry(b)) || !(country->coastalShare > 0.0f)) return;
   const CCountry* enemy = qz::GetCountry(IsMyCountry(a) ? b : a);
   if (!enemy || enemy == country) return;
-  for (CTerritory* territory : std::vector<CTerritory*>(enemy->territories)) {
-    if (!territory) continue;
+  // By their lowest province: a loaded game lists the territories in
+  // another order than play made them.
+  std::vector<CTerritory*> territories;
+  for (CTerritory* territory : enemy->territories) {
+    if (territory) territories.push_back(territory);
+  }
+  const auto key = [](const CTerritory* territory) {
+    return territory->provinces.empty() || !territory->provinces.front() ? kProvinceCount
+                                                                         : territory->provinces.front()->provinceId;
+  };
+  std::stable_sort(territories.begin(), territories.end(),
+                   [&](const CTerritory* a, const CTerritory* b) { return key(a) < key(b); });
+  for (CTerritory* territory : territories) {
     bool coast = false;
     bool touchesUs = false;
     for (const CTerritory::Link& link : territory->neighbours) {
@@ -404,6 +415,7 @@ void CAIKing::CreateGeneral(CTerritory& territory, bool warFront) {
   } else {
     generals_.push_back(general);
   }
+  if (parts.setUpMinister) parts.setUpMinister(*general, territory);
 }
 
 void CAIKing::CreateAdmiral(CTerritory& sea) {
@@ -421,6 +433,7 @@ void CAIKing::CreateAdmiral(CTerritory& sea) {
   } else {
     admirals_.push_back(admiral);
   }
+  if (parts.setUpMinister) parts.setUpMinister(*admiral, sea);
 }
 
 // --- armies and fleets -------------------------------------------------------------------------

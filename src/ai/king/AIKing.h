@@ -53,9 +53,12 @@ struct AIKingParts {
   // disbanding one unit.
   void (*tickStep)(CAIKing& king, int step) = nullptr;
   // A General for a land territory (war front: one of an enemy's), an
-  // Admiral for a sea, set up on it; null when none is made.
+  // Admiral for a sea; null when none is made. The King attaches and lists
+  // it, then has it set up on its front (it takes its number on attaching,
+  // so it can tick only after).
   CAIMinister* (*makeGeneral)(CAIKing& king, CTerritory& front, bool warFront) = nullptr;
   CAIMinister* (*makeAdmiral)(CAIKing& king, CTerritory& sea) = nullptr;
+  void (*setUpMinister)(CAIMinister& minister, CTerritory& front) = nullptr;
   // The front a General or an Admiral works on.
   CTerritory* (*frontOf)(const CAIMinister& minister) = nullptr;
   // A General's current main plan (null without one).

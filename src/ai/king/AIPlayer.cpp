@@ -170,7 +170,9 @@ void CAIPlayer::RemoveFromValueList(i32 value) {
 }
 
 void CAIPlayer::CallAlliesToArms(u32 enemy, const CObjectId& war, const CObjectId& side, u32 /*flag*/) {
-  if (CallsAlliesToArms(*this)) CallAllies(enemy, war, side);
+  // The call carries the war last, where the answer and its execution read
+  // it (the side before it).
+  if (CallsAlliesToArms(*this)) CallAllies(enemy, side, war);
 }
 
 // --- handlers ------------------------------------------------------------------------------------
@@ -225,8 +227,8 @@ f32 CAIPlayer::DrawMissionPoints() {
   const i32 chance = MissionPointChance(settings->Word(kWordMissions) != 0, settings->Word(kWordDifficulty),
                                         settings->Word(kWordAiAggressiveness));
   if (chance <= 0) return 0.0f;
-  if (Rand() % 1000 >= chance) return 0.0f;
-  return static_cast<f32>(MissionPoints(Rand() % 11));
+  if (LocalRoll() % 1000 >= chance) return 0.0f;
+  return static_cast<f32>(MissionPoints(LocalRoll() % 11));
 }
 
 }  // namespace qz

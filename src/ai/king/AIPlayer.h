@@ -8,7 +8,9 @@
 // repays every loan it is asked to, and earns mission points by chance.
 //
 // Files: AIPlayer.cpp (the King's life, hand-overs, handlers),
-// AIPlayerRules.cpp (the religion policy, province limits, mission points).
+// AIPlayerRules.cpp (the religion policy, province limits, mission points),
+// AIPlayerAnswers.cpp (the answers to other countries' offers).
+#include <array>
 #include <optional>
 
 #include "country/object/Country.h"
@@ -74,6 +76,23 @@ class CAIPlayer : public CCountry {
   void CallAlliesToArms(u32 enemy, const CObjectId& war, const CObjectId& side, u32 flag) override;
 
   int OnAskExtendLoan(CQZEvent& event) override;
+  // The offers other countries make (AIPlayerAnswers.cpp): the relation
+  // agent of the offering country decides, the country's request answers.
+  // The country's own handler runs first and the answer goes last: an
+  // answer the host carries out at once may delete the offer or this
+  // country.
+  int OnOfferLoan(CQZEvent& event) override;
+  int OnOfferAnnexation(CQZEvent& event) override;
+  int OnOfferPeace(CQZEvent& event) override;
+  int OnInviteAlliance(CQZEvent& event) override;
+  int OnAskJoinAlliance(CQZEvent& event) override;
+  int OnRequestHonorAlliance(CQZEvent& event) override;
+  int OnInviteToWarPact(CQZEvent& event) override;
+  int OnAskShareExploration(CQZEvent& event) override;
+  // The peace offers computer countries accepted in this process, by the
+  // offering country's id (for the long runs' reports and the campaign's
+  // check).
+  static std::array<u32, 99>& PeaceOffersAccepted();
   int OnSwitchAllegiance(CQZEvent& event) override;
   int OnTimerMonth(CQZEvent& event) override;
 

@@ -14,9 +14,19 @@
 #include "ai/colonies/AIExplorePlans.h"
 #include "ai/colonies/AIMerchantAgent.h"
 #include "ai/colonies/AISettlementPlans.h"
+#include "ai/diplomacy/AIDiplomacyPlan.h"
+#include "ai/diplomacy/AIDiplomat.h"
+#include "ai/diplomacy/AIRelationAgent.h"
 #include "ai/economy/AIBuilder.h"
+#include "ai/military/AIDefencePlan.h"
+#include "ai/military/AILandPlans.h"
+#include "ai/military/AINavalPlans.h"
 #include "ai/king/AIKing.h"
 #include "ai/king/AIPlayer.h"
+#include "ai/military/AIAdmiral.h"
+#include "ai/military/AIGeneral.h"
+#include "ai/military/AIMilitaryPlan.h"
+#include "country/province/Territory.h"
 #include "ai/plans/AIBoostPlans.h"
 #include "ai/plans/AIBuildPlan.h"
 #include "ai/plans/AIImprovementPlans.h"
@@ -32,6 +42,7 @@
 #include "core/keywords/Token.h"
 #include "core/keywords/ValueNode.h"
 #include "core/objects/IdSpace.h"
+#include "country/diplomacy/PeaceOffer.h"
 #include "country/object/CountryTable.h"
 #include "military/units/Unit.h"
 #include "world/map/MapConstants.h"
@@ -49,6 +60,11 @@ constexpr i32 kKingKind = 1000;
 constexpr i32 kBuilderKind = 1001;
 constexpr i32 kColonialKind = 1002;
 constexpr i32 kMerchantKind = 1003;
+constexpr i32 kDiplomatKind = 1004;
+constexpr i32 kRelationKind = 1005;
+constexpr i32 kGeneralKind = 1006;
+constexpr i32 kWarFrontGeneralKind = 1007;
+constexpr i32 kAdmiralKind = 1008;
 // More words than any record of a sound save needs: a hostile count stops.
 constexpr i32 kMostListed = 100000;
 
@@ -95,6 +111,11 @@ class CWordReader {
     return 0.0f;
   }
   i32 Count() { return Int(0, std::min<i32>(kMostListed, static_cast<i32>(words_.size()))); }
+  // The words and the position, for a reader of a kind's own fields.
+  const Words& All() const { return words_; }
+  std::size_t Position() const { return at_; }
+  void MoveTo(std::size_t at) { at_ = std::min(at, words_.size()); }
+  void Fail() { ok_ = false; }
 
  private:
   const Words& words_;
@@ -138,8 +159,19 @@ class CAgentSave {
     if (dynamic_cast<CAIBuilder*>(&agent)) return kBuilderKind;
     if (dynamic_cast<CAIColonialAgent*>(&agent)) return kColonialKind;
     if (dynamic_cast<CAIMerchantAgent*>(&agent)) return kMerchantKind;
+    if (dynamic_cast<CAIDiplomat*>(&agent)) return kDiplomatKind;
+    if (dynamic_cast<CAIRelationAgent*>(&agent)) return kRelationKind;
+    if (const auto* minister = dynamic_cast<const CAIMilitaryMinister*>(&agent)) {
+      if (minister->IsAdmiral()) return kAdmiralKind;
+      return minister->IsWarFrontGeneral() ? kWarFrontGeneralKind : kGeneralKind;
+    }
     CAIPlan* plan = agent.AsPlan();
-    return plan && MakePlan(plan->GetPlanType(), nullptr, true) ? plan->GetPlanType() : -1;
+    if (!plan || !MakePlan(plan->GetPlanType(), nullptr, true)) return -1;
+    // A military plan's type is only taken from a military plan (another
+    // class may answer the same type).
+    const bool military = CAIMilitaryPlan::KindOfType(plan->GetPlanType()) >= 0 || plan->GetPlanType() == 17;
+    if (military && !dynamic_cast<CAIMilitaryPlan*>(plan)) return -1;
+    return plan->GetPlanType();
   }
 
   static void AgentRef(Words& out, const CAIAgent* agent) { out.push_back(agent ? static_cast<i32>(agent->GetId().id) : 0); }
@@ -177,11 +209,15 @@ class CAgentSave {
       WriteKing(static_cast<CAIKing&>(agent), out);
     } else if (CAIPlan* plan = agent.AsPlan()) {
       WritePlan(*plan, out);
+    } else if (auto* minister = dynamic_cast<CAIMilitaryMinister*>(&agent)) {
+      WriteMinister(*minister, out);
     } else if (auto* colonial = dynamic_cast<CAIColonialAgent*>(&agent)) {
       for (const std::vector<u32>& ids : colonial->lists_) {
         out.push_back(static_cast<i32>(ids.size()));
         for (const u32 id : ids) out.push_back(static_cast<i32>(id));
       }
+    } else if (auto* relation = dynamic_cast<CAIRelationAgent*>(&agent)) {
+      WriteRelation(*relation, out);
     }
     return out;
   }
@@ -206,6 +242,44 @@ class CAgentSave {
     }
   }
 
+  // A territory by one of its provinces: the loaded game groups the same
+  // provinces again.
+  static void TerritoryRef(Words& out, const CTerritory* territory) {
+    out.push_back(territory && !territory->provinces.empty() && territory->provinces.front()
+                      ? static_cast<i32>(territory->provinces.front()->provinceId)
+                      : 0);
+  }
+
+  // The plans a minister keeps beside its children: its templates and the
+  // candidates waiting for its decision.
+  static std::vector<CAIAgent*> KeptPlans(CAIAgent& agent) {
+    std::vector<CAIAgent*> kept;
+    auto* minister = dynamic_cast<CAIMilitaryMinister*>(&agent);
+    if (!minister) return kept;
+    for (CAIMilitaryPlan* plan : minister->templates_) {
+      if (plan) kept.push_back(plan);
+    }
+    for (int place = 0; place < minister->candidateCount_; ++place) {
+      if (CAIMilitaryPlan* plan = minister->candidates_[static_cast<std::size_t>(place)]) kept.push_back(plan);
+    }
+    return kept;
+  }
+
+  static void WriteMinister(CAIMilitaryMinister& minister, Words& out) {
+    out.push_back(minister.planLimit_);
+    ProvinceRef(out, minister.rally_);
+    TerritoryRef(out, minister.front_);
+    out.push_back(minister.decisionPending_);
+    for (const CAIMilitaryPlan* plan : minister.templates_) AgentRef(out, plan);
+    out.push_back(minister.candidateCount_);
+    for (int place = 0; place < minister.candidateCount_; ++place) {
+      AgentRef(out, minister.candidates_[static_cast<std::size_t>(place)]);
+    }
+    out.push_back(static_cast<i32>(minister.channels_.size()));
+    for (const int channel : minister.channels_) out.push_back(channel);
+    Units(out, minister.units_);
+  }
+
   static void WriteKing(CAIKing& king, Words& out) {
     for (const f32 pool : king.pools_) out.push_back(Bits(pool));
     for (const u8 pending : king.tickPending_) out.push_back(pending);
@@ -226,6 +300,10 @@ class CAgentSave {
       out.push_back(static_cast<i32>(queue.size()));
       for (const CAIBudgetAccount* claim : queue) WriteClaim(*claim, out);
     }
+    for (const std::vector<CAIMinister*>* ministers : {&king.generals_, &king.admirals_}) {
+      out.push_back(static_cast<i32>(ministers->size()));
+      for (const CAIMinister* minister : *ministers) AgentRef(out, minister);
+    }
   }
 
   static void WritePlan(CAIPlan& plan, Words& out) {
@@ -239,7 +317,9 @@ class CAgentSave {
     Provinces(out, plan.armyProvinces_);
     Provinces(out, plan.fleetProvinces_);
     if (auto* province = dynamic_cast<CAIProvincePlan*>(&plan)) ProvinceRef(out, province->target_);
-    if (auto* transport = dynamic_cast<CAITransport*>(&plan)) {
+    if (auto* military = dynamic_cast<CAIMilitaryPlan*>(&plan)) {
+      military->WriteFields(out);
+    } else if (auto* transport = dynamic_cast<CAITransport*>(&plan)) {
       out.push_back(static_cast<i32>(transport->path_.size()));
       for (const u32 id : transport->path_) out.push_back(static_cast<i32>(id));
       ProvinceRef(out, transport->seaPoint_);
@@ -279,6 +359,61 @@ class CAgentSave {
     } else if (auto* explore = dynamic_cast<CAIExplorePlanBase*>(&plan)) {
       out.push_back(static_cast<i32>(explore->target_));
       if (auto* army = dynamic_cast<CAIArmyExplorePlan*>(&plan)) out.push_back(army->explorerSent_);
+    } else if (auto* diplomacy = dynamic_cast<CAIDiplomacyPlan*>(&plan)) {
+      WriteDiplomacyPlan(*diplomacy, out);
+    }
+  }
+
+  static void Date(Words& out, const CGameDate& date) {
+    out.push_back(date.year);
+    out.push_back(date.month);
+    out.push_back(date.day);
+  }
+  static void IdRef(Words& out, const CObjectId& id) {
+    out.push_back(id.kind);
+    out.push_back(static_cast<i32>(id.id));
+  }
+
+  // What a relation agent remembers of its country: the reason of its war
+  // on it, the last proposal made to it, the best peace it was offered.
+  static void WriteRelation(const CAIRelationAgent& agent, Words& out) {
+    out.push_back(static_cast<i32>(agent.countryId_));
+    out.push_back(static_cast<i32>(agent.peaceAnswerMode));
+    out.push_back(static_cast<i32>(agent.stance));
+    Date(out, agent.lastContact);
+    out.push_back(agent.bestPeaceValue);
+    out.push_back(agent.bestPeaceScore);
+  }
+
+  static void WriteDiplomacyPlan(const CAIDiplomacyPlan& plan, Words& out) {
+    out.push_back(static_cast<i32>(plan.target_));
+    out.push_back(Bits(plan.diplomatsHeld_));
+    if (const auto* invite = dynamic_cast<const CAIInviteAlliancePlan*>(&plan)) {
+      IdRef(out, invite->alliance_);
+    } else if (const auto* join = dynamic_cast<const CAIJoinAlliancePlan*>(&plan)) {
+      IdRef(out, join->alliance_);
+    } else if (const auto* war = dynamic_cast<const CAIDeclareWarPlan*>(&plan)) {
+      out.push_back(static_cast<i32>(war->reason_));
+      out.push_back(war->retryPending_);
+    } else if (const auto* peace = dynamic_cast<const CAIPeacePlan*>(&plan)) {
+      WriteTerms(peace->terms_.get(), out);
+    }
+  }
+
+  static void WriteTerms(const CPeaceOffer* terms, Words& out) {
+    out.push_back(terms ? 1 : 0);
+    if (!terms) return;
+    IdRef(out, terms->war);
+    for (const i32 word : {static_cast<i32>(terms->from), static_cast<i32>(terms->to), terms->value,
+                           static_cast<i32>(terms->provinceCount), terms->colonies}) {
+      out.push_back(word);
+    }
+    for (const u32 province : terms->provinces) out.push_back(static_cast<i32>(province));
+    for (const u32 owner : terms->newOwners) out.push_back(static_cast<i32>(owner));
+    out.push_back(Bits(terms->cash));
+    for (const u8 flag : {terms->demanding, terms->separateFrom, terms->separateTo, terms->isBetter, terms->annexation,
+                          terms->religion}) {
+      out.push_back(flag);
     }
   }
 
@@ -287,9 +422,17 @@ class CAgentSave {
   static CAIPlan* MakePlan(int type, CAIKing* king, bool probe = false) {
     std::unique_ptr<CAIPlan> plan;
     switch (type) {
+      case 2: plan = std::make_unique<CAILandAttackPlan>(king); break;
+      case 3: plan = std::make_unique<CAINavalAttackPlan>(king); break;
       case 6: plan = std::make_unique<CAITransport>(king); break;
       case 7: plan = std::make_unique<CAIBuildArmyPlan>(king); break;
       case 8: plan = std::make_unique<CAIBuildFleetPlan>(king); break;
+      case 11: plan = std::make_unique<CAIConquestPlan>(king); break;
+      case 12: plan = std::make_unique<CAIDefencePlan>(king); break;
+      case 14: plan = std::make_unique<CAIBreakBlockadePlan>(king); break;
+      case 15: plan = std::make_unique<CAIBlockadePlan>(king); break;
+      case 16: plan = std::make_unique<CAIInvasionPlan>(king); break;
+      case 17: plan = std::make_unique<CAIGarrisonPlan>(king); break;
       case 18: plan = std::make_unique<CAIBoostStabilityPlan>(king); break;
       case 19: plan = std::make_unique<CAIBoostTradePlan>(king); break;
       case 20: plan = std::make_unique<CAIBoostProductionPlan>(king); break;
@@ -302,6 +445,20 @@ class CAgentSave {
       case 50: plan = std::make_unique<CAISeaExplorePlan>(king); break;
       case 51: plan = std::make_unique<CAILandExplorePlan>(king); break;
       case 52: plan = std::make_unique<CAINativePlan>(king); break;
+      case 27: plan = std::make_unique<CAIDeclareWarPlan>(king); break;
+      case 28: plan = std::make_unique<CAIRoyalMarriagePlan>(king); break;
+      case 29: plan = std::make_unique<CAIVassalisationPlan>(king); break;
+      case 31: plan = std::make_unique<CAIBreakVassalagePlan>(king); break;
+      case 32: plan = std::make_unique<CAIAnnexationPlan>(king); break;
+      case 33: plan = std::make_unique<CAIShareExplorationPlan>(king); break;
+      case 34: plan = std::make_unique<CAIRefuseTradePlan>(king); break;
+      case 35: plan = std::make_unique<CAIAllowTradePlan>(king); break;
+      case 41: plan = std::make_unique<CAILeaveAlliancePlan>(king); break;
+      case 45: plan = std::make_unique<CAIGiftPlan>(king); break;
+      case 46: plan = std::make_unique<CAIPeacePlan>(king); break;
+      case 47: plan = std::make_unique<CAIInviteAlliancePlan>(king); break;
+      case 48: plan = std::make_unique<CAIJoinAlliancePlan>(king); break;
+      case 49: plan = std::make_unique<CAIMilitaryAlliancePlan>(king); break;
       case 53: plan = std::make_unique<CAIBuildBailiffPlan>(king); break;
       case 54: plan = std::make_unique<CAIBuildCityRightsPlan>(king); break;
       case 55: plan = std::make_unique<CAIBuildCourthousePlan>(king); break;
@@ -398,6 +555,17 @@ class CAgentSave {
         agent = new CAIColonialAgent(*king);
       } else if (kind == kMerchantKind) {
         agent = new CAIMerchantAgent(*king);
+      } else if (kind == kDiplomatKind) {
+        agent = new CAIDiplomat(king);
+      } else if (kind == kRelationKind) {
+        // Its country is read with its fields.
+        agent = new CAIRelationAgent(king, 0);
+      } else if (kind == kGeneralKind) {
+        agent = new CAIGeneral(*king);
+      } else if (kind == kWarFrontGeneralKind) {
+        agent = new CAIWarFrontGeneral(*king);
+      } else if (kind == kAdmiralKind) {
+        agent = new CAIAdmiral(*king);
       } else {
         agent = MakePlan(kind, king);
       }
@@ -442,6 +610,11 @@ class CAgentSave {
     }
   }
 
+  static bool IsKingsRelationAgent(const CAIAgent& king, const CAIAgent& child) {
+    return king.IsKing() && dynamic_cast<const CAIRelationAgent*>(&child) && child.parent_ &&
+           child.parent_->parent_ == &king;
+  }
+
   void ReadHead(CAIAgent& agent, CWordReader& in) {
     for (int i = 0; i < 4; ++i) in.Int();
     const i32 flags = in.Int(0, 7);
@@ -452,8 +625,9 @@ class CAgentSave {
     const i32 children = in.Count();
     for (i32 i = 0; i < children && in.Ok(); ++i) {
       CAIAgent* child = ReadAgent(in, agent.GetCountry());
-      // Only a child that names this agent as its parent, once.
-      if (child && child->parent_ == &agent &&
+      // Only a child that names this agent as its parent, once; the King
+      // also lists the relation agents whose parent is its diplomat.
+      if (child && (child->parent_ == &agent || IsKingsRelationAgent(agent, *child)) &&
           std::find(agent.children_.begin(), agent.children_.end(), child) == agent.children_.end()) {
         agent.children_.push_back(child);
       }
@@ -498,6 +672,8 @@ class CAgentSave {
   }
 
   void ReadKing(CAIKing& king, CWordReader& in) {
+    // Its relation agents are named again as they are read.
+    king.relationAgents_.fill(nullptr);
     for (f32& pool : king.pools_) pool = in.Float();
     for (u8& pending : king.tickPending_) pending = static_cast<u8>(in.Int(0, 1));
     for (i32& target : king.targets) target = in.Int();
@@ -531,6 +707,63 @@ class CAgentSave {
       const i32 count = in.Count();
       for (i32 i = 0; i < count && in.Ok(); ++i) ReadClaim(king, resource, in);
     }
+    king.generals_.clear();
+    king.admirals_.clear();
+    // A save from before the Generals and Admirals ends here.
+    if (in.AtEnd()) return;
+    for (std::vector<CAIMinister*>* ministers : {&king.generals_, &king.admirals_}) {
+      const i32 count = in.Count();
+      for (i32 i = 0; i < count && in.Ok(); ++i) {
+        CAIAgent* agent = ReadAgent(in, king.GetCountry());
+        auto* minister = dynamic_cast<CAIMilitaryMinister*>(agent);
+        // Only the King's own child, once, of the list's kind.
+        if (!minister || minister->GetParent() != &king || minister->IsAdmiral() != (ministers == &king.admirals_) ||
+            std::find(ministers->begin(), ministers->end(), minister) != ministers->end()) {
+          continue;
+        }
+        ministers->push_back(minister);
+      }
+    }
+  }
+
+  // The minister's fields; the templates and candidates it names must be its
+  // own (attached to it), each once.
+  void ReadMinister(CAIMilitaryMinister& minister, CWordReader& in, std::vector<CAIAgent*>* kept) {
+    std::vector<CAIAgent*> seen;
+    const auto ownPlan = [&](CAIAgent* agent) -> CAIMilitaryPlan* {
+      auto* plan = dynamic_cast<CAIMilitaryPlan*>(agent);
+      if (!plan || plan->GetParent() != &minister || std::find(seen.begin(), seen.end(), plan) != seen.end()) {
+        return nullptr;
+      }
+      const std::vector<CAIAgent*>& children = minister.children_;
+      if (std::find(children.begin(), children.end(), plan) != children.end()) return nullptr;
+      seen.push_back(plan);
+      if (kept) kept->push_back(plan);
+      return plan;
+    };
+    minister.planLimit_ = in.Int(0, CAIMilitaryMinister::kPlanLimit);
+    minister.rally_ = ReadProvince(in);
+    CProvince* front = ReadProvince(in);
+    minister.front_ = front ? front->territory : nullptr;
+    minister.decisionPending_ = static_cast<u8>(in.Int(0, 1));
+    for (CAIMilitaryPlan*& plan : minister.templates_) plan = ownPlan(ReadAgent(in, minister.GetCountry()));
+    minister.candidates_.fill(nullptr);
+    minister.overflow_ = nullptr;
+    const i32 count = in.Int(0, CAIMilitaryMinister::kMaxCandidates);
+    i32 taken = 0;
+    for (i32 place = 0; place < count && in.Ok(); ++place) {
+      if (CAIMilitaryPlan* plan = ownPlan(ReadAgent(in, minister.GetCountry()))) {
+        minister.candidates_[static_cast<std::size_t>(taken++)] = plan;
+      }
+    }
+    minister.candidateCount_ = taken;
+    minister.channels_.clear();
+    const i32 channels = in.Count();
+    for (i32 i = 0; i < channels && in.Ok(); ++i) {
+      const i32 channel = in.Int(0, kAIChannelCount - 1);
+      if (in.Ok()) minister.channels_.push_back(channel);
+    }
+    ReadUnits(in, minister.units_);
   }
 
   void ReadPlan(CAIPlan& plan, CAIKing& king, CWordReader& in) {
@@ -549,7 +782,14 @@ class CAgentSave {
     ReadProvinces(in, plan.armyProvinces_);
     ReadProvinces(in, plan.fleetProvinces_);
     if (auto* province = dynamic_cast<CAIProvincePlan*>(&plan)) province->target_ = ReadProvince(in);
-    if (auto* transport = dynamic_cast<CAITransport*>(&plan)) {
+    if (auto* military = dynamic_cast<CAIMilitaryPlan*>(&plan)) {
+      std::size_t at = in.Position();
+      if (in.Ok() && military->ReadFields(in.All(), at)) {
+        in.MoveTo(at);
+      } else {
+        in.Fail();
+      }
+    } else if (auto* transport = dynamic_cast<CAITransport*>(&plan)) {
       transport->path_.clear();
       const i32 steps = in.Count();
       for (i32 i = 0; i < steps && in.Ok(); ++i) {
@@ -595,6 +835,8 @@ class CAgentSave {
     } else if (auto* explore = dynamic_cast<CAIExplorePlanBase*>(&plan)) {
       explore->target_ = static_cast<u32>(in.Int(0, static_cast<i32>(kLastMapProvince)));
       if (auto* army = dynamic_cast<CAIArmyExplorePlan*>(&plan)) army->explorerSent_ = static_cast<u8>(in.Int(0, 1));
+    } else if (auto* diplomacy = dynamic_cast<CAIDiplomacyPlan*>(&plan)) {
+      ReadDiplomacyPlan(*diplomacy, in);
     }
   }
 
@@ -612,6 +854,80 @@ class CAgentSave {
     }
   }
 
+  static CGameDate ReadDate(CWordReader& in) {
+    const i32 year = in.Int(-100000, 100000);
+    const i32 month = in.Int(-1000, 1000);
+    const i32 day = in.Int(-1000, 1000);
+    return CGameDate(day, month, year);
+  }
+  static CObjectId ReadId(CWordReader& in) {
+    const i32 kind = in.Int(0, 0xFFFF);
+    const i32 id = in.Int(0);
+    return in.Ok() ? CObjectId(static_cast<u16>(kind), static_cast<u32>(id)) : CObjectId{};
+  }
+  // A war reason the game does not know is read as none.
+  static u32 ReadReason(CWordReader& in) {
+    const u32 reason = static_cast<u32>(in.Int(0, 0xFF));
+    if (reason == war_reason::kNone || reason == war_reason::kHistoricalClaim || reason == war_reason::kOrdinary ||
+        reason == war_reason::kRebelArmy) {
+      return reason;
+    }
+    DebugTrace("ai: an unknown war reason %u read as none\n", reason);
+    return war_reason::kNone;
+  }
+
+  // The King's table names the agent under its country; a second agent
+  // for the same country stays out of it.
+  static void ReadRelation(CAIRelationAgent& agent, CAIKing& king, CWordReader& in) {
+    const i32 country = in.Int(0, static_cast<i32>(kLastCountry));
+    agent.peaceAnswerMode = ReadReason(in);
+    agent.stance = static_cast<u32>(in.Int(0, 0xFF));
+    agent.lastContact = ReadDate(in);
+    agent.bestPeaceValue = in.Int();
+    agent.bestPeaceScore = in.Int();
+    if (!in.Ok()) return;
+    agent.countryId_ = static_cast<u32>(country);
+    if (king.relationAgents_[agent.countryId_] != nullptr) {
+      DebugTrace("ai: a second relation agent for country %d dropped from the King's table\n", country);
+      return;
+    }
+    king.relationAgents_[agent.countryId_] = &agent;
+  }
+
+  static void ReadDiplomacyPlan(CAIDiplomacyPlan& plan, CWordReader& in) {
+    plan.target_ = static_cast<u32>(in.Int(0, static_cast<i32>(kLastCountry)));
+    plan.diplomatsHeld_ = in.Float();
+    if (auto* invite = dynamic_cast<CAIInviteAlliancePlan*>(&plan)) {
+      invite->alliance_ = ReadId(in);
+    } else if (auto* join = dynamic_cast<CAIJoinAlliancePlan*>(&plan)) {
+      join->alliance_ = ReadId(in);
+    } else if (auto* war = dynamic_cast<CAIDeclareWarPlan*>(&plan)) {
+      war->reason_ = ReadReason(in);
+      war->retryPending_ = static_cast<u8>(in.Int(0, 1));
+    } else if (auto* peace = dynamic_cast<CAIPeacePlan*>(&plan)) {
+      peace->terms_ = ReadTerms(in);
+    }
+  }
+
+  static std::unique_ptr<CPeaceOffer> ReadTerms(CWordReader& in) {
+    if (in.Int(0, 1) == 0) return nullptr;
+    auto terms = std::make_unique<CPeaceOffer>();
+    terms->war = ReadId(in);
+    terms->from = static_cast<u32>(in.Int(0, static_cast<i32>(kLastCountry)));
+    terms->to = static_cast<u32>(in.Int(0, static_cast<i32>(kLastCountry)));
+    terms->value = in.Int();
+    terms->provinceCount = static_cast<u32>(in.Int(0, static_cast<i32>(kMaxPeaceProvinces)));
+    terms->colonies = in.Int();
+    for (u32& province : terms->provinces) province = static_cast<u32>(in.Int(0, static_cast<i32>(kLastMapProvince)));
+    for (u32& owner : terms->newOwners) owner = static_cast<u32>(in.Int(0, static_cast<i32>(kLastCountry)));
+    terms->cash = in.Float();
+    for (u8* flag : {&terms->demanding, &terms->separateFrom, &terms->separateTo, &terms->isBetter, &terms->annexation,
+                     &terms->religion}) {
+      *flag = static_cast<u8>(in.Int(0, 0xFF));
+    }
+    return in.Ok() ? std::move(terms) : nullptr;
+  }
+
   void FillAgents() {
     // Parents before children, so that a plan's holder is its root's.
     std::vector<CAIAgent*> order;
@@ -623,6 +939,15 @@ class CAgentSave {
       CWordReader in(*made.words);
       ReadHead(*order[i], in);
       for (CAIAgent* child : order[i]->children_) order.push_back(child);
+      // A minister's templates and candidates hang under it without being
+      // its children.
+      if (auto* minister = dynamic_cast<CAIMilitaryMinister*>(order[i])) {
+        std::vector<CAIAgent*> kept;
+        ReadMinister(*minister, in, &kept);
+        for (CAIAgent* plan : kept) {
+          if (std::find(order.begin(), order.end(), plan) == order.end()) order.push_back(plan);
+        }
+      }
     }
     for (CAIAgent* agent : order) {
       const Made& made = made_.at(agent->GetId().id);
@@ -632,8 +957,12 @@ class CAgentSave {
         ReadKing(static_cast<CAIKing&>(*agent), in);
       } else if (CAIPlan* plan = agent->AsPlan()) {
         ReadPlan(*plan, *made.king, in);
+      } else if (auto* minister = dynamic_cast<CAIMilitaryMinister*>(agent)) {
+        ReadMinister(*minister, in, nullptr);
       } else if (auto* colonial = dynamic_cast<CAIColonialAgent*>(agent)) {
         ReadColonial(*colonial, in);
+      } else if (auto* relation = dynamic_cast<CAIRelationAgent*>(agent)) {
+        ReadRelation(*relation, *made.king, in);
       }
       if (!in.Ok()) DebugTrace("ai: the record of agent #%d ends early or holds a bad value\n", agent->GetNumber());
     }
@@ -716,6 +1045,12 @@ class CAgentSave {
       } else if (CAIPlan* plan = agent.AsPlan()) {
         keep(plan->armies_, false);
         keep(plan->fleets_, true);
+      } else if (auto* minister = dynamic_cast<CAIMilitaryMinister*>(&agent)) {
+        std::erase_if(minister->units_, [&](CUnit* unit) {
+          const bool gone = unit->GetAgent() != minister;
+          dropped += gone ? 1 : 0;
+          return gone;
+        });
       }
       const std::size_t before = agent.rejected_.size();
       std::erase_if(agent.rejected_, [&](CUnit* unit) {
@@ -811,6 +1146,7 @@ int WriteComputerPlayers(const SectionEmit& emit) {
       written.push_back(agent);
       list->Add(Pair("agent", WordsNode(CAgentSave::WriteAgent(*agent, kind))));
       for (CAIAgent* child : agent->Children()) tree.push_back(child);
+      for (CAIAgent* plan : CAgentSave::KeptPlans(*agent)) tree.push_back(plan);
     }
   }
   const auto isWritten = [&written](const CAIAgent* agent) {

@@ -152,13 +152,13 @@ i32 PirateValue(u32 seaProvinceId) {
   const f64 whole = std::floor(static_cast<f64>(worth));
   if (!(whole >= 1.0)) return 0;
   const i64 bound = static_cast<i64>(std::min(whole, static_cast<f64>(std::numeric_limits<i32>::max())));
-  return static_cast<i32>(Rand() % bound);
+  return static_cast<i32>(LocalRoll() % bound);
 }
 
 void SpawnPirates(CPirateCountry& pirates) {
   CGameDate next = CurrentGameDate();
-  const i32 first = Rand() % 25;
-  const i32 second = Rand() % 25;
+  const i32 first = LocalRoll() % 25;
+  const i32 second = LocalRoll() % 25;
   next.AddDays(25 + first + second);
   pirates.nextSpawnDate = next;
   const i32 year = CurrentGameDate().year;
@@ -173,10 +173,10 @@ void SpawnPirates(CPirateCountry& pirates) {
   }
   const i32 limit = PirateLimit(year, static_cast<i32>(std::min<i64>(warships, 1 << 30)),
                                 static_cast<i32>(std::min<i64>(statistic, 1 << 30)));
-  if (LiveUnits(pirates) >= limit || Rand() % 100 >= chance) return;
+  if (LiveUnits(pirates) >= limit || LocalRoll() % 100 >= chance) return;
   const u32 sea = RichestSea(pirates.lastSpawnProvince);
   pirates.lastSpawnProvince = sea;
-  const u16 ships = static_cast<u16>(2 + Rand() % 3);
+  const u16 ships = static_cast<u16>(2 + LocalRoll() % 3);
   pirates.PostCreateFleet(NewObjectId(), sea, ships, 0, 0);
 }
 
@@ -192,7 +192,7 @@ void RoamPirates(CPirateCountry& pirates) {
     const CProvinceNeighbours& neighbours = GetProvince(at).Neighbours();
     const int land = neighbours.GetLandCount();
     if (land <= 0) continue;
-    const u32 next = neighbours.At(Rand() % land).provinceId;
+    const u32 next = neighbours.At(LocalRoll() % land).provinceId;
     if (!IsMapProvince(next) || !IsSeaProvince(GetProvince(next))) continue;
     if (PirateValue(next) <= PirateValue(at)) continue;
     CUnitStack stack;

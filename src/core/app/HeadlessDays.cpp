@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ai/agents/AIChannels.h"
 #include "ai/king/KingCensus.h"
 #include "core/app/AppState.h"
 #include "core/app/GameInstall.h"
@@ -19,6 +20,7 @@
 #include "game/GameStart.h"
 #include "os/system/ProcessMemory.h"
 #include "reports/messages/MessageCenter.h"
+#include "world/rules/PathSearch.h"
 
 namespace qz {
 namespace {
@@ -63,6 +65,22 @@ void Report(const CGameDate& date, double daysPerSecond) {
       date.year, date.month + 1, date.day + 1, daysPerSecond, census.kings, census.live, census.reached, census.dying,
       census.Unreached(), census.claims, census.pending,
       static_cast<double>(os::ResidentMemoryBytes()) / (1024.0 * 1024.0));
+  // The diplomacy's requests so far, by plan type ("type:count").
+  std::printf("diplomacy %d-%02d-%02d proposals %u adopted %u deleted %u requests", date.year, date.month + 1,
+              date.day + 1, census.proposals, census.plansAdopted, census.plansDeleted);
+  for (std::size_t type = 0; type < census.diplomaticRequests.size(); ++type) {
+    if (census.diplomaticRequests[type] != 0) std::printf(" %zu:%u", type, census.diplomaticRequests[type]);
+  }
+  std::printf("\n");
+  // The Generals and Admirals: their plans, path searches and how many
+  // listeners hear a unit's step, all so far.
+  const CChannelCounts& channels = ChannelCounts();
+  const u64 steps = channels.raised[ai_channel::kUnitMoved] + channels.raised[ai_channel::kUnitMoved + 1];
+  const u64 heard = channels.heard[ai_channel::kUnitMoved] + channels.heard[ai_channel::kUnitMoved + 1];
+  std::printf("military %d-%02d-%02d ministers %u plans %u path searches %llu unit steps %llu notices a step %.2f\n",
+              date.year, date.month + 1, date.day + 1, census.ministers, census.militaryPlans,
+              static_cast<unsigned long long>(CPathSearch::SearchCount()), static_cast<unsigned long long>(steps),
+              steps > 0 ? static_cast<double>(heard) / static_cast<double>(steps) : 0.0);
   std::fflush(stdout);
 }
 

@@ -107,12 +107,14 @@ void HashCountries(CStateHash& hash, bool shared) {
       // What a country's block keeps of the host's own queue: its pending
       // random event and the undoing of the game events it applied; and the
       // pirates' next appearance, which the host alone draws; the day
-      // each unit's next step ends, which the host's unit server keeps; and
-      // the names the host gave new units, which reach the others the next
-      // day.
+      // each unit's next step ends, which the host's unit server keeps; the
+      // names the host gave new units, which reach the others the next
+      // day; and the host's marks of a war being declared and a question
+      // awaiting its answer.
       AddTreeWithout(hash, country->Write(),
                      {CCountry::kRandomEventKey, CCountry::kEventUndoKey, CCountry::kMonarchRestoreKey,
-                      CPirateCountry::kSpawnKey, "movetime", CCountry::kPendingRenameKey});
+                      CPirateCountry::kSpawnKey, "movetime", CCountry::kPendingRenameKey, "callmark",
+                      "pendinganswer"});
     } else {
       AddWritten(hash, country->Write());
     }
@@ -152,20 +154,31 @@ void HashProvinces(CStateHash& hash, bool shared) {
   }
 }
 
-// The running battles and sieges, by what a save keeps of them.
-void HashCombats(CStateHash& hash) {
+// The running battles and sieges, by what a save keeps of them. The host
+// alone runs a battle's days: the dice and losses of the phase and the next
+// day's date are its own, a client keeps the first roll and follows the
+// results.
+void HashCombats(CStateHash& hash, bool shared) {
   for (u32 id = 1; id <= kLastMapProvince; ++id) {
     const CProvince& province = GetProvince(id);
-    for (const CCombat* combat : CombatsIn(province)) AddWritten(hash, WriteCombat(*combat));
+    for (const CCombat* combat : CombatsIn(province)) {
+      if (shared) {
+        AddTreeWithout(hash, WriteCombat(*combat), {"dice", "losses", "next"});
+      } else {
+        AddWritten(hash, WriteCombat(*combat));
+      }
+    }
   }
 }
 
 // An event every machine posts for itself: delivered here, never sent, not
-// for the host's managers, which exist on the host alone, and not the end of
-// the game, which the host alone keeps waiting.
+// for the host's managers, which exist on the host alone, not the end of
+// the game, which the host alone keeps waiting, and not a battle's next day
+// or a unit's next step, which the host alone runs.
 bool HeldByEveryMachine(const CQZEvent& event) {
   return event.toLocal != 0 && event.toNetwork == 0 && event.GetBody()->receiver.kind != IdKind::kHostManager &&
-         event.GetType() != CQZEVT_GAME_END;
+         event.GetType() != CQZEVT_GAME_END && event.GetType() != CQZEVT_COMBAT_PHASE &&
+         event.GetType() != CQZEVT_UNNAMED_57;
 }
 
 // Each queued event by its type, date, receiver and body; their order in
@@ -197,14 +210,15 @@ u64 HashGame(bool shared) {
     // it that the save keeps whole, and its id counter: each machine numbers
     // its own objects.
     AddTreeWithout(hash, GlobalState().Write(),
-                   {CGlobalState::kRandomStateKey, CGlobalState::kQueueKey, CGlobalState::kQueuedEventKey,
+                   {CGlobalState::kRandomStateKey, CGlobalState::kLocalRandomStateKey, CGlobalState::kQueueKey,
+                    CGlobalState::kQueuedEventKey,
                     CGlobalState::kIdCounterKey});
   } else {
     AddWritten(hash, GlobalState().Write());
   }
   HashQueue(hash, shared);
   HashCentresOfTrade(hash);
-  HashCombats(hash);
+  HashCombats(hash, shared);
   return hash.Value();
 }
 

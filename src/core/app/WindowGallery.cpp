@@ -590,6 +590,7 @@ void SetGameSpeed(u32 speed) {
 // England's capital and lands at Boulogne, where the Army of Picardy stands.
 constexpr u32 kChannelCrossing = 251;
 constexpr u32 kBoulogne = 281;
+constexpr u32 kNormandyPort = 280;
 
 // The King's Army carried over the Channel onto the Army of Picardy, by the
 // orders a player gives: the war of 1489 ends in a white peace at the first
@@ -605,6 +606,18 @@ constexpr u32 kBoulogne = 281;
 // that has not come about by then gives its shots up (the gallery names the
 // step and goes on) rather than holding the whole gallery until its time
 // runs out.
+// Who stands in a province, by name and country, for the messages of a step
+// given up.
+std::string UnitsIn(u32 province) {
+  std::string names = "in " + std::to_string(province) + ":";
+  GetProvince(province).units->Each([&names](CNamedObject* object) {
+    if (const auto* unit = dynamic_cast<const CUnit*>(object)) {
+      names += " " + std::string(unit->GetName()) + " (" + std::to_string(unit->GetOwnerId()) + ")";
+    }
+  });
+  return names;
+}
+
 class CLandingOrders {
  public:
   bool Ready(CMainInterface& ui, bool fire) {
@@ -683,14 +696,11 @@ class CLandingOrders {
   }
   void Advance(CMainInterface& ui, CUnit& king, CUnit& fleet, u32 france) {
     const bool aboard = king.AsLandUnit() && king.AsLandUnit()->carrier;
-    std::snprintf(where_, sizeof where_, "the army in %u, %zu steps ahead, %s; the fleet in %u, %zu steps ahead",
+    std::snprintf(where_, sizeof where_, "the army in %u, %zu steps ahead, %s; the fleet in %u, %zu steps ahead%s; %s",
                   king.GetLocation(), king.Path().size(), aboard ? "aboard" : "ashore", fleet.GetLocation(),
-                  fleet.Path().size());
+                  fleet.Path().size(), fleet.GetCombat() ? ", fighting" : "", (UnitsIn(kChannelCrossing) + "; " + UnitsIn(fleet.GetLocation())).c_str());
     switch (step_) {
       case 0:
-        // France's Generals would take the Army of Picardy elsewhere: the
-        // shots want it standing at Boulogne, as the campaign placed it.
-        if (CAIKing* king = ActiveKingOf(france)) king->Stop();
         if (!ui.IsAtWarWith(france) && ui.CanDeclareWar(france)) {
           ui.RequestSetupWar(france);
           NextStep(1);
@@ -698,6 +708,10 @@ class CLandingOrders {
         return;
       case 1:
         if (!ui.IsAtWarWith(france)) return;
+        // France plays no more here: its squadron, sent at the Western
+        // Squadron for the sea battle, would lie on in the bight's mouth,
+        // where the Channel Fleet's march to the bight stops. It sails home.
+        if (CUnit* normandy = CountryUnitNamed("FRA", "Squadron of Normandy")) Order(*normandy, kNormandyPort);
         Order(fleet, kChannelCrossing);
         // The Western Squadron keeps the bight while the army crosses.
         if (CUnit* escort = UnitNamed(ui, "Western Squadron")) Order(*escort, kChannelCrossing);
@@ -730,7 +744,7 @@ class CLandingOrders {
   int step_ = 0;
   // Where the army and the fleet stood at the last frame, named when a step
   // is given up.
-  char where_[160] = "";
+  char where_[512] = "";
   // The day the step began (the first: the first frame the gallery asks).
   std::optional<CGameDate> stepFrom_;
   bool routed_ = false;
@@ -1037,6 +1051,7 @@ class CGalleryDriver {
       ++started_;
       return;
     }
+    HoldFrancesKing();
     if (waiting_) return WaitForCapture();
     if (settle_ > 0) {
       if (--settle_ == 0) MarkReady();
@@ -1064,6 +1079,18 @@ class CGalleryDriver {
       return std::none_of(wanted.begin(), wanted.end(),
                           [&](const std::string& w) { return std::string_view(shot.name).starts_with(w); });
     });
+  }
+
+  // The shots show France as the campaign placed it: the Squadron of
+  // Normandy sent at the Western Squadron, the war of 1489 ending in the
+  // first month, the Army of Picardy standing at Boulogne. France's computer
+  // player would move its fleets and armies and offer its own peace first.
+  void HoldFrancesKing() {
+    if (franceHeld_) return;
+    if (CAIKing* king = ActiveKingOf(TagToCountryId("FRA"))) {
+      king->Stop();
+      franceHeld_ = true;
+    }
   }
 
   void NextShot(CMainInterface& ui) {
@@ -1110,6 +1137,7 @@ class CGalleryDriver {
   int dateWait_ = 0;
   bool waiting_ = false;
   bool finished_ = false;
+  bool franceHeld_ = false;
 };
 
 }  // namespace

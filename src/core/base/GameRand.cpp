@@ -12,4 +12,9 @@ GameRand& PresentationRand() {
   return instance;
 }
 
+GameRand& LocalRand() {
+  static GameRand instance;
+  return instance;
+}
+
 }  // namespace qz

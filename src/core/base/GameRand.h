@@ -30,6 +30,24 @@ class GameRand {
 GameRand& SimRand();
 // A separate stream for sound and animation variety.
 GameRand& PresentationRand();
+// This machine's own stream, for the draws one machine makes alone and then
+// sends as its outcome: the host's managers (units, combats, natives,
+// revolts, random events, pirates) and computer players, a player's own
+// choice of missions. The game's generator must be drawn alike on every
+// machine, or the next battle's dice differ between them.
+GameRand& LocalRand();
+inline int LocalRoll() { return LocalRand().Next(); }
+// Runs shared code that draws the game's generator (a ruler's or leader's
+// making) with this machine's own stream in its place, where the host alone
+// runs it and sends the outcome.
+template <class F>
+void WithLocalStream(F&& draws) {
+  const GameRand shared = SimRand();
+  SimRand() = LocalRand();
+  draws();
+  LocalRand() = SimRand();
+  SimRand() = shared;
+}
 
 inline int Rand() { return SimRand().Next(); }
 inline void SRand(u32 seed) { SimRand().Seed(seed); }

@@ -145,6 +145,10 @@ void CCountry::TransferProvinces(u32 annexedId) {
     if (province.owner == annexed) SetOwner(province, this);
     if (province.controller == annexed) SetController(province, province.owner);
   }
+  // Nor may a province stay known by it: a save keeps no trace of a country
+  // gone, so a loaded game would forget what this one remembers, and a new
+  // nation given its number later would start knowing the map.
+  for (u32 id = 1; id < kProvinceCount; ++id) GetProvince(id).knownBy[annexedId] = 0;
   annexed->annexed = 1;
   annexed->ownedProvinces.RemoveAll();
   annexed->controlledProvinces.RemoveAll();

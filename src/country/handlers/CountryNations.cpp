@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/GameRand.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
@@ -79,7 +80,7 @@ void SetUpNewCountry(CCountry& parent, CCountry& born, const std::vector<u32>& p
   }
   // The ruler is drawn on the host alone; the others receive him.
   const auto generate = GetCountryHooks().generateMonarch;
-  if (IsHost() && generate && !born.monarch) generate(born);
+  if (IsHost() && generate && !born.monarch) WithLocalStream([&] { generate(born); });
   born.UpdateCapital();
   const CProvince* capital = born.GetCapitalProvince();
   u32 faith = capital ? static_cast<u32>(std::clamp(capital->religion, 0, 7)) : parent.religion.stateReligion;

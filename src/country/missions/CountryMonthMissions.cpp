@@ -61,18 +61,18 @@ i32 SettlingTerm(f64 yearlyColonists) {
   if (yearlyColonists < 0.5) return kRuledOut;
   if (!(yearlyColonists > 1.0)) return 0;
   const i32 range = static_cast<i32>(std::min(yearlyColonists, kWidestDraw)) + 1;
-  return Rand() % range;
+  return LocalRoll() % range;
 }
 
 // The month's liking for an offered mission; below 0 it never wins. The
-// draws come in this order on every machine.
+// draws are the local player's machine's own.
 i32 Score(const CCountry& country, const CCountryMission& mission) {
-  const i32 score = Rand() % 5;
+  const i32 score = LocalRoll() % 5;
   switch (mission.GetKind()) {
-    case 0: return score + Rand() % 5;
-    case 1: return score + Rand() % 2;
+    case 0: return score + LocalRoll() % 5;
+    case 1: return score + LocalRoll() % 2;
     case 4: return CanGiveShipyard(country) ? score : kRuledOut;
-    case 5: return score - Rand() % 2;
+    case 5: return score - LocalRoll() % 2;
     case 6: return CanExplore(country, mission.GetTarget()) ? score : kRuledOut;
     case 7:
     case 8: return score + SettlingTerm(country.GetYearlyColonists());

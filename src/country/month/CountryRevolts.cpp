@@ -146,13 +146,13 @@ void CCountry::CheckRevolts(i32 extra) {
   if (controlled.size() > 1) {
     for (u32 id : controlled) {
       const i32 risk = GetProvince(id).GetRevoltRisk() + extra;
-      if (Rand() % 175 < risk) RevoltInProvince(id);
+      if (LocalRoll() % 175 < risk) RevoltInProvince(id);
     }
   }
   if (controlledProvinces.GetCount() <= 4 || IsAtWar() || GetStability() >= 2.0) return;
   const i32 s = static_cast<i32>(std::trunc(GetStability()));
   const i32 n = CivilWarChance(s, static_cast<i32>(ProvinceIds(ownedProvinces).size()), countryId_, major != 0);
-  if (Rand() % 10000 >= n) return;
+  if (LocalRoll() % 10000 >= n) return;
   StartCivilWar();
 }
 
@@ -164,14 +164,14 @@ void CCountry::StartCivilWar() {
   }
   std::vector<CObjectId> switching;
   for (const CNamedObject* unit : armies) {
-    const bool roll = Rand() % 100 < 50;
+    const bool roll = LocalRoll() % 100 < 50;
     UnitFacts facts;
     if (roll && FactsOf(unit, facts) && facts.army) switching.push_back(facts.id);
   }
   for (const CObjectId& id : switching) RouteEventEverywhereNow(AllegianceSwitch(id, kRebelsAddress));
   for (u32 id : ProvinceIds(ownedProvinces)) {
     if (GetProvince(id).controller != this) continue;
-    if (Rand() % 100 < 25) RouteEventEverywhereNow(ControlChange(id, kRebelsAddress));
+    if (LocalRoll() % 100 < 25) RouteEventEverywhereNow(ControlChange(id, kRebelsAddress));
   }
   if (IsLocalPlayer()) {
     PostMessage(kCivilWarUsMessage, countryId_, "");
@@ -185,7 +185,7 @@ void CCountry::RevoltInProvince(u32 provinceId) {
   CProvince& p = GetProvince(provinceId);
   // A province nobody controls has no one to rise against.
   if (p.controller == nullptr || RebelsControl(p)) return;
-  f32 b = static_cast<f32>(GetTotalIncome(p) + static_cast<f32>(Rand() % 10)) - static_cast<f32>(GetStability());
+  f32 b = static_cast<f32>(GetTotalIncome(p) + static_cast<f32>(LocalRoll() % 10)) - static_cast<f32>(GetStability());
   const CCity* city = p.city;
   if (city) b += static_cast<f32>(static_cast<i32>(std::trunc(city->fortress.GetLevel())) / 2 + 2 * city->sizeLevel);
   const f32 m = b * CountryFactor(*this) * LandFactor(p) * 500.0f;
@@ -216,7 +216,7 @@ void CCountry::RevoltInProvince(u32 provinceId) {
   artillery = std::max(artillery, 0);
   if (city && p.controller == p.owner) {
     const i32 chance = std::min(4 * p.GetRevoltRisk(), 40) + 1;
-    if (Rand() % 100 < chance) {
+    if (LocalRoll() % 100 < chance) {
       PostEventEverywhereNow(ControlChange(provinceId, kRebelsAddress));
       infantry /= 2;
       cavalry /= 2;

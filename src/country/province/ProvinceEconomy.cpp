@@ -89,7 +89,7 @@ void NativeAttackRoll(CProvince& p) {
   if (ownerId == 2 || ownerId == 9) c -= 1;
   if (c > 0) c *= c;
   if (p.tradingPost) c = std::min(c - 10, 5);
-  if (Rand() % 1000 < c) {
+  if (LocalRoll() % 1000 < c) {
     if (auto attack = GetProvinceServices().startNativeAttack) attack(p);
   }
 }

@@ -225,7 +225,12 @@ TerritoryHooks& GetTerritoryHooks() {
 }
 
 void CTerritory::AddProvince(CProvince* province) {
-  provinces.push_back(province);
+  // In province order, whatever the order of the changes that built it: a
+  // loaded game groups its territories afresh and must walk them as the
+  // game that was saved does.
+  const auto at = std::lower_bound(provinces.begin(), provinces.end(), province,
+                                   [](const CProvince* a, const CProvince* b) { return a->provinceId < b->provinceId; });
+  provinces.insert(at, province);
   if (kind == kLand && CountsAsColonial(*province)) ++colonialProvinces;
 }
 

@@ -61,14 +61,14 @@ void SendSettler(u32 type, u32 countryId, u32 provinceId, f64 price, const CGame
   const i32 days = JourneyDays(offset);
   const CGameDate today = CurrentGameDate();
   // A client's roll is the host's: it runs the request again when it arrives.
-  if (!IsTutorialGame() && IsHost() && Rand() % 100 > chance) {
+  if (!IsTutorialGame() && IsHost() && LocalRoll() % 100 > chance) {
     body.unused48 = 0;
     const i32 tolerance = GetProvince(provinceId).tolerance;
-    if (Rand() % 100 < 10 * tolerance) {
+    if (LocalRoll() % 100 < 10 * tolerance) {
       auto attack = NewRequest<CSimpleBody>(CQZEVT_REQUEST_NATIVE_ATTACK, kNativesHostId);
       attack->Body().value = provinceId;
       CGameDate when = today;
-      when.AddDays(days + 2 + Rand() % 4);
+      when.AddDays(days + 2 + LocalRoll() % 4);
       PostEventHostOrRemoteAt(std::move(attack), when);
     }
   }

@@ -133,6 +133,10 @@ class CGlobalState {
   // game that has nothing due.
   std::optional<u32> savedRandomState;
   static constexpr std::string_view kRandomStateKey = "randomstate";
+  // This machine's own stream (the host's managers and computer players)
+  // where the save left it, taken up with the other.
+  std::optional<u32> savedLocalRandomState;
+  static constexpr std::string_view kLocalRandomStateKey = "localrandomstate";
   // Likewise the order of the dated events: the start of a loaded game
   // queues them again, but events due on one day leave in the order their
   // heap holds them, so the heap is laid out as the save's was.

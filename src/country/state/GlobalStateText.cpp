@@ -115,6 +115,7 @@ int ReadCalendarDate(CStatementReader& reader, CGameDate& date, const char* outs
 int CGlobalState::Read(CStatementReader& reader) {
   fantasy = 0;
   savedRandomState.reset();
+  savedLocalRandomState.reset();
   savedQueue.reset();
   for (;;) {
     const int next = reader.ReadStatementInBlock();
@@ -238,6 +239,8 @@ CListNode* CGlobalState::Write() const {
   // As a signed number: the format reads no larger ones.
   const u32 random = savedRandomState.value_or(SimRand().State());
   list->Add(new CValuePair(new CIdentifierNode(kRandomStateKey), new CIntegerNode(static_cast<i32>(random))));
+  const u32 local = savedLocalRandomState.value_or(LocalRand().State());
+  list->Add(new CValuePair(new CIdentifierNode(kLocalRandomStateKey), new CIntegerNode(static_cast<i32>(local))));
   std::vector<i32> winters;
   for (u32 id = kLastMapProvince + 1; id < kProvinceCount; ++id) {
     if (GetProvince(id).IsWinter()) winters.push_back(static_cast<i32>(id));
@@ -362,6 +365,11 @@ bool CGlobalState::ReadRunningState(CStatementReader& reader) {
     if (ValueAsInt(reader, state)) savedRandomState = static_cast<u32>(state);
     return true;
   }
+  if (key == kLocalRandomStateKey) {
+    i32 state = 0;
+    if (ValueAsInt(reader, state)) savedLocalRandomState = static_cast<u32>(state);
+    return true;
+  }
   if (key == kWintersKey) {
     ReadWinters(reader);
     return true;
@@ -412,7 +420,7 @@ void CGlobalState::TakeUpSavedRunningState() {
     for (const auto& [id, count] : *savedSupply) GetProvince(id).supplyCount = count;
     savedSupply.reset();
   }
-  if (!savedRandomState && !savedQueue) return;
+  if (!savedRandomState && !savedLocalRandomState && !savedQueue) return;
   // Events the start has made due are routed first, as in the game saved
   // they had been.
   const CScheduler& scheduler = GetScheduler();
@@ -420,6 +428,8 @@ void CGlobalState::TakeUpSavedRunningState() {
   if (!scheduler.QueueIsEmpty() || (top != nullptr && CurrentGameDate().IsAtOrAfter(top->GetBody()->due))) return;
   if (savedRandomState) SimRand().Seed(*savedRandomState);
   savedRandomState.reset();
+  if (savedLocalRandomState) LocalRand().Seed(*savedLocalRandomState);
+  savedLocalRandomState.reset();
   // The events the save kept whole that the start did not queue again.
   if (savedQueue && savedEvents) GetScheduler().RestoreMissing(*savedQueue, *savedEvents);
   savedEvents.reset();

@@ -45,7 +45,7 @@ std::unique_ptr<CPayloadEvent<CExecuteEventBody>> NewExecuteEvent(const CObjectI
   return execute;
 }
 
-u32 FreshRandom() { return static_cast<u32>(Rand()); }
+u32 FreshRandom() { return static_cast<u32>(LocalRoll()); }
 
 }  // namespace
 
@@ -109,8 +109,8 @@ void CRandomEventManager::ScheduleRandomEvent(u32 countryId) {
   }
   // One pending event a country: a second request while it waits is none.
   if (country->pendingRandomEvent && country->pendingRandomEvent->date.IsAfter(CurrentGameDate())) return;
-  const i32 delay = static_cast<i32>(static_cast<u32>(Rand()) % kDelayRange + kMinDelayMonths);
-  const u32 n = ResolveDraw(static_cast<u32>(Rand()) % kRandomDrawCount + 1);
+  const i32 delay = static_cast<i32>(static_cast<u32>(LocalRoll()) % kDelayRange + kMinDelayMonths);
+  const u32 n = ResolveDraw(static_cast<u32>(LocalRoll()) % kRandomDrawCount + 1);
   if (n == 0) return;
   EventAt(n)->forced = 0;
   CGameDate due = CurrentGameDate();

@@ -85,7 +85,7 @@ void ChooseDiscovery(CMission& m, const CCountry& us) {
   for (u32 id = 1; id <= kLastMapProvince; ++id) {
     const CProvince& p = GetProvince(id);
     if (p.IsKnownBy(us.GetCountryId()) || p.terrain == kLakeTerrain) continue;
-    i32 score = Rand() % 10 + p.tax;
+    i32 score = LocalRoll() % 10 + p.tax;
     if (p.IsCoastal()) score *= 4;
     best.Offer(static_cast<i32>(id), score);
   }
@@ -98,7 +98,7 @@ void ChooseSettlement(CMission& m, const CCountry& us) {
   for (u32 id = 1; id <= kLastMapProvince; ++id) {
     const CProvince& p = GetProvince(id);
     if (p.GetOwner() || !p.IsKnownBy(us.GetCountryId()) || p.terrain >= kFirstWaterTerrain) continue;
-    best.Offer(static_cast<i32>(id), p.tax + Rand() % 10);
+    best.Offer(static_cast<i32>(id), p.tax + LocalRoll() % 10);
   }
   if (best.found) m.SetTarget(best.id);
   m.MarkTarget(best.found);
@@ -159,20 +159,20 @@ bool ScoreCountry(u32 kind, const CCountry& us, const CCountry& other, i32& scor
   switch (kind) {
     case 2:
       if (other.major || !SameReligion(us, other) || IsVassal(us)) return false;
-      score = relation + Rand() % 50 - us.badboy;
+      score = relation + LocalRoll() % 50 - us.badboy;
       if (neighbour) score *= 2;
       return true;
     case 3:
       if (other.major || !neighbour || (IsVassal(us) && !IsOverlordOf(us, id))) return false;
-      score = (relation + Rand() % 50 - us.badboy) * 2 * 10;
+      score = (relation + LocalRoll() % 50 - us.badboy) * 2 * 10;
       return true;
     case 9:
       if (HasMilitaryAllianceWith(us, id) || (IsVassal(us) && !IsOverlordOf(us, id))) return false;
-      score = relation + Rand() % 50 + us.badboy;
+      score = relation + LocalRoll() % 50 + us.badboy;
       return true;
     case 10:
       if (IsVassal(us) || MarriedTo(us, id) || !SameReligion(us, other)) return false;
-      score = relation + Rand() % 50 + us.badboy;
+      score = relation + LocalRoll() % 50 + us.badboy;
       return true;
     default:
       return false;

@@ -151,7 +151,7 @@ CMission* CreateMission(CCountry& country, u32 kind) {
   if (fitting.empty()) {
     mission->ChooseTarget();
   } else {
-    const CMissionTemplate& chosen = *fitting[static_cast<std::size_t>(Rand()) % fitting.size()];
+    const CMissionTemplate& chosen = *fitting[static_cast<std::size_t>(LocalRoll()) % fitting.size()];
     if (!mission->InitFromTemplate(chosen)) mission->ChooseTarget();
   }
   // Only a mission with a goal takes an id: a save keeps the highest id of

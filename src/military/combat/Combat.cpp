@@ -125,7 +125,8 @@ int CCombat::HandleEvent(CQZEvent& event) {
       phaseDue_ = event.GetBody()->due;
       inPhase_ = phaseDue_.DayNumber() >= 1;
       busy = 1;
-      DayStep();
+      // The host alone runs the battle's days and sends what they bring.
+      WithLocalStream([this] { DayStep(); });
       if (IsHost()) StampWars();
       busy = 0;
       inPhase_ = false;

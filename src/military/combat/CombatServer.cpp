@@ -204,8 +204,8 @@ bool CCombatServer::NavalEngagementRoll(CUnit& arriving, CUnit& met) {
     if (nextToMet) chance += bonus;
     if (nextToArriving) chance -= 25;
   }
-  const int spread = Rand() % 25;
-  return Rand() % 100 < chance + spread;
+  const int spread = LocalRoll() % 25;
+  return LocalRoll() % 100 < chance + spread;
 }
 
 CCombat* CCombatServer::CreateCombat(CProvince& province, int kind, CUnit& unit, CUnit* opponent) {

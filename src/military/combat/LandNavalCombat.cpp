@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/GameRand.h"
 #include "core/events/Router.h"
 #include "country/rulers/Leader.h"
 #include "military/combat/CombatTables.h"
@@ -94,7 +95,7 @@ void CLandCombat::ApplyResult(bool fire, f32 men, f32 moraleLoss, bool forAttack
   // host's phase, and leaves the dice to the host.
   if (fire != (firePhase != 0)) {
     if (IsHost()) {
-      BeginPhase(fire);
+      WithLocalStream([&] { BeginPhase(fire); });
     } else {
       firePhase = fire ? 1 : 0;
       phaseDay = 0;

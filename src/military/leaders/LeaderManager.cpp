@@ -209,7 +209,8 @@ void CLeaderManager::OnNewLeader(CQZEvent& event) {
   const LeaderUnitHooks& units = GetLeaderUnitHooks();
   if (!units.unitExists || !units.unitExists(unit)) return;
   if (units.unitHasLeader && units.unitHasLeader(unit)) return;
-  CLeader* leader = CreateLeader(body->country, unit, body->category);
+  CLeader* leader = nullptr;
+  WithLocalStream([&] { leader = CreateLeader(body->country, unit, body->category); });
   if (!leader) return;
   created_.emplace_back(leader);
   PostActivateLeader(*leader, unit);
@@ -233,7 +234,7 @@ void CLeaderManager::OnReplacementMonarch(CQZEvent& event) {
   if (!country || !country->monarch) return;
   const CObjectId carried(static_cast<u16>(body->leaderKind), body->leaderNumber);
   if (!(country->monarch->Leader().GetId() == carried)) return;
-  CreateMonarch(*country);
+  WithLocalStream([&] { CreateMonarch(*country); });
 }
 
 CMonarch& CLeaderManager::CreateMonarch(CCountry& country) {

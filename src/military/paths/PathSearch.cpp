@@ -88,8 +88,14 @@ void CPathSearch::TakePath(const CProvince& goal) {
   for (std::size_t i = steps; i > 0; --i, p = p->searchParent) path_[i - 1] = p->provinceId;
 }
 
+u64& CPathSearch::SearchCount() {
+  static u64 count = 0;
+  return count;
+}
+
 bool CPathSearch::FindPath(const CUnit* unit, u32 startId, u32 goalId) {
   path_.clear();
+  ++SearchCount();
   if (searching) {
     DebugTrace("path search: a search from %u to %u was asked for while another runs\n", startId, goalId);
     return false;

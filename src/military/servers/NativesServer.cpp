@@ -106,7 +106,7 @@ void DisbandIfFree(CUnit* unit) {
 
 void MaybeResetCityCounters(u32 provinceId, i32 chance) {
   if (!IsHost() || !IsMapProvince(provinceId)) return;
-  if (Rand() % 100 < chance) TellOwner(CQZEVT_UNNAMED_123, provinceId, true);
+  if (LocalRoll() % 100 < chance) TellOwner(CQZEVT_UNNAMED_123, provinceId, true);
 }
 
 // --- events -------------------------------------------------------------------------------
@@ -143,7 +143,7 @@ void CNativesServer::MonthlyGrowth() {
 void CNativesServer::ConquistadorTest(u32 provinceId) {
   CProvince& p = GetProvince(provinceId);
   if (p.conquistadorTested) return;
-  i32 chance = 40 - Rand() % 20;
+  i32 chance = 40 - LocalRoll() % 20;
   const CLeader* best = nullptr;
   const CUnit* bestUnit = nullptr;
   i32 bestRank = kBestRankStart;
@@ -232,7 +232,7 @@ i32 CNativesServer::AttackOdds(u32 provinceId) const {
 bool CNativesServer::PerhapsAttack(u32 provinceId) {
   if (GlobalState().nativesAsleep || GetProvince(provinceId).natives <= 0) return false;
   const i32 odds = AttackOdds(provinceId);
-  if (Rand() % 100 >= odds) return false;
+  if (LocalRoll() % 100 >= odds) return false;
   NativeAttack(provinceId);
   return true;
 }

@@ -334,7 +334,7 @@ void CUnitServer::LoseGalleysOffShore(CUnit& unit, u32 provinceId) {
   const i32 galleys = static_cast<i32>(std::ceil(fleet->galleys));
   i32 lost = 0;
   for (i32 i = 0; i < galleys; ++i) {
-    if (Rand() % 100 < kGalleyLossPercent) ++lost;
+    if (LocalRoll() % 100 < kGalleyLossPercent) ++lost;
   }
   if (lost > 0) unit.PostSizeLosses(0.0f, static_cast<f32>(lost), 0.0f, 0);
 }

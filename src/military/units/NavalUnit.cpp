@@ -398,7 +398,7 @@ u32 CNavalUnit::FindRetreatProvince() {
       }
     }
   }
-  if (bestPort == 0) return candidates[static_cast<std::size_t>(Rand()) % candidates.size()];
+  if (bestPort == 0) return candidates[static_cast<std::size_t>(LocalRoll()) % candidates.size()];
   const CMapPoint goal = GetProvince(bestPort).GetCentre();
   u32 best = candidates.front();
   i64 nearest = SquaredDistance(GetProvince(best).GetCentre(), goal);

@@ -39,6 +39,8 @@ class CPathSearch {
   // the policy refuses the start, for an id outside the map, without a
   // policy, and when another search is running (traced).
   bool FindPath(const CUnit* unit, u32 start, u32 goal);
+  // The searches begun since the process began (for the benchmarks).
+  static u64& SearchCount();
   const std::vector<u32>& Path() const { return path_; }
   const CPathPolicy* Policy() const { return policy_; }
 

@@ -133,7 +133,7 @@ TEST_F(DiplomacyExecutorTest, ARelationActionOfAPoorDiplomatChangesNothingYetUse
   KnowEachOther();
   france_->monarch = std::make_unique<CGeneratedMonarch>();
   france_->monarch->dip = 1;
-  SRand(SeedForRolls(0, 50));
+  LocalRand().Seed(SeedForRolls(0, 50));
   auto request = std::make_unique<CPayloadEvent<CRelationBody>>(CQZEVT_REQ_RELATION, CDiplomacyExecutor::kId);
   request->Body().kind = 25;
   request->Body().country = 2;

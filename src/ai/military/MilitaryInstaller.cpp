@@ -1,0 +1,85 @@
+#include "ai/military/MilitaryInstaller.h"
+
+#include "ai/king/AIKing.h"
+#include "ai/military/AIAdmiral.h"
+#include "ai/military/AIDefencePlan.h"
+#include "ai/military/AIGeneral.h"
+#include "ai/military/AIMilitaryPlan.h"
+#include "country/object/Country.h"
+#include "country/province/Territory.h"
+
+namespace qz {
+namespace {
+
+CAIMinister* InstallMakeGeneral(CAIKing& king, CTerritory& /*front*/, bool warFront) {
+  if (warFront) return new CAIWarFrontGeneral(king);
+  return new CAIGeneral(king);
+}
+
+CAIMinister* InstallMakeAdmiral(CAIKing& king, CTerritory& /*sea*/) { return new CAIAdmiral(king); }
+
+const CAIMilitaryMinister* InstallAsMilitary(const CAIMinister& minister) {
+  return dynamic_cast<const CAIMilitaryMinister*>(&minister);
+}
+
+void InstallSetUpMinister(CAIMinister& minister, CTerritory& front) {
+  if (auto* military = dynamic_cast<CAIMilitaryMinister*>(&minister)) military->SetUp(front);
+}
+
+CTerritory* InstallFrontOf(const CAIMinister& minister) {
+  const CAIMilitaryMinister* military = InstallAsMilitary(minister);
+  return military ? military->GetFront() : nullptr;
+}
+
+// A General's main plan is its running defence plan: the one that holds
+// its land in peace, which the King weighs against the other fronts'.
+CAIPlan* InstallMainPlanOf(CAIMinister& general) {
+  const CAIMilitaryMinister* military = InstallAsMilitary(general);
+  return military && military->IsGeneral() ? military->FindDefencePlan() : nullptr;
+}
+
+// The share is also what the defence plan's strength cap multiplies the
+// country's yearly income by.
+void InstallSetPlanShare(CAIPlan& plan, f32 share) {
+  auto* military = dynamic_cast<CAIMilitaryPlan*>(&plan);
+  if (!military) return;
+  military->SetShare(share);
+  if (auto* defence = dynamic_cast<CAIDefencePlan*>(military)) defence->SetStrengthFactor(share);
+}
+
+CProvince* InstallRallyProvinceOf(CAIMinister& minister, bool chooseAgain) {
+  auto* military = dynamic_cast<CAIMilitaryMinister*>(&minister);
+  if (!military) return nullptr;
+  if (chooseAgain) military->ChooseRallyProvince();
+  return military->GetRallyProvince();
+}
+
+// Only a General for a war front names a rival: the owner of its front.
+u32 InstallRivalOf(const CAIMinister& minister) {
+  const CAIMilitaryMinister* military = InstallAsMilitary(minister);
+  if (!military || !military->IsWarFrontGeneral() || !military->GetFront()) return 0;
+  const CCountry* owner = military->GetFront()->GetOwner();
+  return owner ? owner->GetCountryId() : 0;
+}
+
+i32 InstallRunningPlanCount(const CAIMinister& minister) {
+  return static_cast<i32>(minister.Children().size());
+}
+
+}  // namespace
+
+void InstallKingMilitary() {
+  AIKingParts& parts = GetAIKingParts();
+  parts.makeGeneral = &InstallMakeGeneral;
+  parts.makeAdmiral = &InstallMakeAdmiral;
+  parts.setUpMinister = &InstallSetUpMinister;
+  parts.frontOf = &InstallFrontOf;
+  parts.mainPlanOf = &InstallMainPlanOf;
+  parts.setPlanShare = &InstallSetPlanShare;
+  AIMilitaryPlanHooks& plans = GetAIMilitaryPlanHooks();
+  plans.rallyProvinceOf = &InstallRallyProvinceOf;
+  plans.rivalOf = &InstallRivalOf;
+  plans.runningPlanCount = &InstallRunningPlanCount;
+}
+
+}  // namespace qz
