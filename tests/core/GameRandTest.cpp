@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace qz {
 namespace {
 
@@ -55,6 +57,28 @@ TEST(GameRand, TheLocalStreamStandsInWithoutMovingTheGamesGenerator) {
   EXPECT_EQ(SimRand().State(), 5u);
   GameRand expected(9);
   for (int i = 0; i < 3; ++i) expected.Next();
+  EXPECT_EQ(LocalRand().State(), expected.State());
+}
+
+// A lending inside another (a garrison's new leader inside a battle's day),
+// and this machine's own draws made meanwhile, go on along one local
+// stream: none is drawn twice, and the game's generator stays put.
+TEST(GameRand, LendingsInsideALendingAndLocalDrawsMeanwhileFollowOneStream) {
+  SRand(5);
+  LocalRand().Seed(9);
+  GameRand expected(9);
+  std::vector<int> drawn;
+  WithLocalStream([&drawn] {
+    drawn.push_back(Rand());
+    WithLocalStream([&drawn] { drawn.push_back(Rand()); });
+    drawn.push_back(LocalRoll());
+    drawn.push_back(Rand());
+  });
+  drawn.push_back(LocalRoll());
+  std::vector<int> wanted;
+  for (int i = 0; i < 5; ++i) wanted.push_back(expected.Next());
+  EXPECT_EQ(drawn, wanted);
+  EXPECT_EQ(SimRand().State(), 5u);
   EXPECT_EQ(LocalRand().State(), expected.State());
 }
 

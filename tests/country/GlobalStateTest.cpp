@@ -463,6 +463,24 @@ TEST_F(GlobalStateTest, TheNewEmperorGoesOutAsThePlainEventEveryMachineReads) {
   GetScheduler().Clear();
 }
 
+// The host alone runs the election and sends the emperor: its rolls come
+// from its own stream, and the game's generator stays where every other
+// machine has it.
+TEST_F(GlobalStateTest, TheElectionDrawsTheHostsOwnStream) {
+  CreateCountry(6)->religion.stateReligion = 3;  // catholic
+  CreateCountry(18)->religion.stateReligion = 3;
+  GetScheduler().Clear();
+  SRand(5);
+  LocalRand().Seed(9);
+  GlobalState().ElectEmperor();
+  EXPECT_EQ(SimRand().State(), 5u);
+  GameRand twoRolls(9);
+  twoRolls.Next();
+  twoRolls.Next();
+  EXPECT_EQ(LocalRand().State(), twoRolls.State());
+  GetScheduler().Clear();
+}
+
 TEST_F(GlobalStateTest, MonthsAndYearsMoveTheProgressValues) {
   GetSchedulerHooks().currentDate = [] { return CGameDate(0, 0, 1630); };
   flags_[2] = flags_[3] = true;

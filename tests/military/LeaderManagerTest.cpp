@@ -222,6 +222,21 @@ TEST_F(LeaderManagerTest, CreatedLeadersAreNamedFromTheGroupOrAfterTheirCountry)
   EXPECT_EQ(named->fire, 2);
 }
 
+// The host's manager alone makes leaders and sends them (a garrison's new
+// commander among them): were their names drawn from the game's generator,
+// the host's would part from every other machine's, and the next battle's
+// dice with it.
+TEST_F(LeaderManagerTest, LeadersAreDrawnFromThisMachinesOwnStream) {
+  AddRandomLeaderName(1, "Howard");
+  AddRandomLeaderName(1, "Drake");
+  SRand(5);
+  LocalRand().Seed(9);
+  std::unique_ptr<CLeader> leader(LeaderManager()->CreateLeader(1, kNullId, -1));
+  ASSERT_NE(leader, nullptr);
+  EXPECT_EQ(SimRand().State(), 5u);
+  EXPECT_NE(LocalRand().State(), 9u);
+}
+
 TEST_F(LeaderManagerTest, MonarchReplacementOnlyForTheReigningMonarch) {
   auto ruler = std::make_unique<CGeneratedMonarch>();
   ruler->Leader().IdHolder().SetId({4712, 500});

@@ -14,7 +14,12 @@ GameRand& PresentationRand() {
 
 GameRand& LocalRand() {
   static GameRand instance;
-  return instance;
+  return InLocalStream() ? SimRand() : instance;
+}
+
+bool& InLocalStream() {
+  static bool lent = false;
+  return lent;
 }
 
 }  // namespace qz

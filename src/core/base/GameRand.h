@@ -39,12 +39,21 @@ GameRand& LocalRand();
 inline int LocalRoll() { return LocalRand().Next(); }
 // Runs shared code that draws the game's generator (a ruler's or leader's
 // making) with this machine's own stream in its place, where the host alone
-// runs it and sends the outcome.
+// runs it and sends the outcome. Meanwhile LocalRand() is that same place,
+// and a lending inside another keeps the outer one's.
+bool& InLocalStream();
 template <class F>
 void WithLocalStream(F&& draws) {
+  // Inside another lending the place already holds this machine's stream.
+  if (InLocalStream()) {
+    draws();
+    return;
+  }
   const GameRand shared = SimRand();
   SimRand() = LocalRand();
+  InLocalStream() = true;
   draws();
+  InLocalStream() = false;
   LocalRand() = SimRand();
   SimRand() = shared;
 }

@@ -134,7 +134,7 @@ int CCountry::OnProvinceBattleWon(CQZEvent& event) {
   const bool sea = !province.IsLand();
   const std::vector<u32> enemies = EnemiesOf(event, *head);
   for (u32 enemy : enemies) {
-    if (IsHost() && SimRand().Next() % 100 < 10 && sea && IsRealCountry(enemy)) StealExploration(enemy);
+    if (IsHost() && LocalRoll() % 100 < 10 && sea && IsRealCountry(enemy)) StealExploration(enemy);
     TellEnemy(enemy, sea ? kNavalBattleLost : kLandBattleLost, province, *this);
     NoteWarAction(*this, enemy, head->flag != 0);
   }

@@ -204,7 +204,7 @@ void MaybeStirColonialRivalry(const CCountry& country, const CProvince& province
   }
   auto event = std::make_unique<CPayloadEvent<CExecuteEventBody>>(CQZEVT_EXECUTE_EVENT, kSettlerEventExecutor);
   event->Body().event = CObjectId{7, kColonialRivalryEvent};
-  event->Body().random = static_cast<u32>(Rand());
+  event->Body().random = static_cast<u32>(LocalRoll());
   PostEventNow(std::move(event));
 }
 

@@ -252,7 +252,7 @@ void CGlobalState::MonthlyRecount() {
       PostEventEverywhereNow(std::move(peace));
     }
   }
-  // The electors vote on the host, which draws the game's rolls; the new
+  // The electors vote on the host, which draws its own rolls; the new
   // emperor reaches every machine.
   if (!GetCountry(emperor) && !fantasy && IsHost()) ElectEmperor();
   CountCountriesByTechGroup();
@@ -289,7 +289,10 @@ u32 CGlobalState::ChooseEmperor() {
 }
 
 void CGlobalState::ElectEmperor() {
-  const u32 chosen = ChooseEmperor();
+  // The host alone runs the election and sends its outcome: its rolls are
+  // its own, or the game's generator would part from the other machines'.
+  u32 chosen = 0;
+  WithLocalStream([&chosen] { chosen = ChooseEmperor(); });
   if (!GetCountry(chosen)) return;
   // A plain event to the chosen country, as every machine reads the type: a
   // body any longer is refused by the clients' packet check.

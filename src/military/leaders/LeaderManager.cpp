@@ -150,6 +150,14 @@ void CLeaderManager::RegisterMonarch(CMonarch& monarch) {
 }
 
 CLeader* CLeaderManager::CreateLeader(u32 countryId, const CObjectId& unit, int category) {
+  CLeader* made = nullptr;
+  WithLocalStream([&] { made = MakeLeader(countryId, unit, category); });
+  return made;
+}
+
+// The host's manager alone makes leaders and sends them: their names and
+// ratings are drawn from its own stream, never the game's.
+CLeader* CLeaderManager::MakeLeader(u32 countryId, const CObjectId& unit, int category) {
   CCountry* country = CountryAt(countryId);
   if (!country) return nullptr;
   auto leader = std::make_unique<CGeneratedLeader>();
@@ -209,8 +217,7 @@ void CLeaderManager::OnNewLeader(CQZEvent& event) {
   const LeaderUnitHooks& units = GetLeaderUnitHooks();
   if (!units.unitExists || !units.unitExists(unit)) return;
   if (units.unitHasLeader && units.unitHasLeader(unit)) return;
-  CLeader* leader = nullptr;
-  WithLocalStream([&] { leader = CreateLeader(body->country, unit, body->category); });
+  CLeader* leader = CreateLeader(body->country, unit, body->category);
   if (!leader) return;
   created_.emplace_back(leader);
   PostActivateLeader(*leader, unit);

@@ -71,6 +71,7 @@ class CLeaderManager : public CNamedObject {
   void KeepCreatedLeader(std::unique_ptr<CLeader> leader) { created_.push_back(std::move(leader)); }
 
  private:
+  CLeader* MakeLeader(u32 countryId, const CObjectId& unit, int category);
   bool Enter(CLeader& leader);
   void OnReplacementLeader(CQZEvent& event);
   void OnNewLeader(CQZEvent& event);
