@@ -131,6 +131,7 @@ void CCountry::TransferProvinces(u32 annexedId) {
 
   if (hooks.leaveDiplomacy) hooks.leaveDiplomacy(annexedId);
   if (hooks.clearLeaderSlotsOf) hooks.clearLeaderSlotsOf(annexedId);
+  if (hooks.replaceCombatCountry) hooks.replaceCombatCountry(annexed, this);
   const CObjectId address = CountryId(annexedId);
   GetScheduler().ForEachEvent([&address](CQZEvent& event) {
     if (event.GetBody()->receiver == address || event.GetSender() == address) event.GetBody()->receiver = kNullId;

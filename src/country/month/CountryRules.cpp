@@ -121,13 +121,16 @@ void CCountry::RecountGoodsProduction() {
 
 void CCountry::OnWarStatusChanged() {
   const CountryHooks& hooks = GetCountryHooks();
-  if (IsHost() && hooks.validateCombats) hooks.validateCombats(*this);
   for (CListCell* cell = controlledProvinces.GetFirst(); cell; cell = cell->next) {
     const i32 id = ListValueToInt(cell->value);
     if (!cell->removed && id >= 1 && id <= static_cast<i32>(kLastMapProvince)) GetProvince(static_cast<u32>(id)).UpdateBlockade();
   }
   RecomputeControlledProvinces(this);
   if (hooks.updateExiled) hooks.updateExiled(units);
+  // The host ends the battles the change leaves without a war last: the
+  // others hear of those ends after this change, and every machine must
+  // lay out the supply in that order.
+  if (IsHost() && hooks.validateCombats) hooks.validateCombats(*this);
 }
 
 }  // namespace qz

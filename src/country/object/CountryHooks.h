@@ -89,6 +89,9 @@ struct CountryHooks {
   void (*transferMerchants)(u32 fromId, u32 toId) = nullptr;
   void (*leaveDiplomacy)(u32 countryId) = nullptr;
   void (*clearLeaderSlotsOf)(u32 countryId) = nullptr;
+  //   the running battles and sieges, whose sides name the country leading
+  //   them: the annexer leads in its place.
+  void (*replaceCombatCountry)(const CCountry* gone, CCountry* heir) = nullptr;
   void (*rebuildRelationFlags)() = nullptr;
   void (*refreshLocalInterface)() = nullptr;
 

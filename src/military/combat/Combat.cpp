@@ -356,8 +356,14 @@ void CCombat::Retreat(u32 provinceId, bool attackerRetreats) {
   CCombatSide& pursuing = SideOf(!attackerRetreats);
   const bool already = retreating.retreating != 0;
   retreating.Retreat(provinceId);
-  if (!IsHost() || already || pursuing.retreating) return;
-  retreating.RetreatUnits();
+  if (already || pursuing.retreating) return;
+  // Every machine marks the side retreated here, before the host takes its
+  // units off the field (and rolls the walls' damage) and the others see
+  // them leave on its word: what the mark decides meanwhile (a day's
+  // morale, a siege's supply) falls alike everywhere.
+  retreating.retreated = 1;
+  if (!IsHost()) return;
+  WithLocalStream([&retreating] { retreating.RetreatUnits(); });
 }
 
 void CCombat::Finish() {

@@ -153,6 +153,15 @@ void InstallCountryEntries() {
     if (CCombatServer* server = CombatServer()) server->ValidateCombats(country);
   };
   hooks.mayAskOfCombat = &MayAskOfCombat;
+  hooks.replaceCombatCountry = [](const CCountry* gone, CCountry* heir) {
+    for (u32 id = 1; id <= kLastMapProvince; ++id) {
+      for (CCombat* combat : CombatsIn(GetProvince(id))) {
+        for (CCombatSide* side : {&combat->Attacker(), &combat->Defender()}) {
+          if (side->leaderCountry == gone) side->leaderCountry = heir;
+        }
+      }
+    }
+  };
   hooks.besiegedSiege = [](const CObjectId& id, u32& kind, CObjectId& siege) {
     const CUnit* unit = UnitFromId(id);
     const CCombat* combat = unit && unit->IsBesieging() ? AsCombat(unit->GetSiege()) : nullptr;

@@ -205,17 +205,23 @@ bool CCombatSide::HasGodModeUnit() const {
 void CCombatSide::ApplyLosses(f32 men, f32 loss) {
   const f32 total = units.TotalStrengthF();
   const bool godMode = HasGodModeUnit();
+  // Every machine knows when the side's last units fall: the host takes
+  // them out at once, the others when its word comes, and the side's morale
+  // must not hang on which came first.
+  bool everyUnitFell = false;
   if (total > 0.0f) {
     std::vector<CUnit*> stack;
     units.ForEachUnit([&stack](CUnit* unit) { stack.push_back(unit); });
+    everyUnitFell = !stack.empty();
     for (CUnit* unit : stack) {
       if (!units.Contains(unit)) continue;
       const f32 share = unit->GetStrengthF() * men / total;
       if (share > 0.0f) PostCombatLoss(*unit, share);
+      if (unit->GetStrengthF() > 0.0f) everyUnitFell = false;
       if (unit->GetStrengthF() <= 0.0f && IsHost() && units.Contains(unit)) KillUnit(*unit);
     }
   }
-  if (retreated || retreating || Opponent().retreating) return;
+  if (everyUnitFell || retreated || retreating || Opponent().retreating) return;
   if (godMode && (GetFireStrength() != 0.0f || GetShockStrength() != 0.0f)) {
     loss *= 0.5f;
     if (morale - loss < kGodModeFloor) loss = morale - kGodModeFloor;

@@ -265,7 +265,12 @@ int CSiegeCombat::HandleEvent(CQZEvent& event) {
     }
     case CQZEVT_SIEGE_RESULT: {
       const auto* body = BodyOf<CSiegeResultBody>(event);
-      if (body && body->roll >= 1 && body->roll <= 10) SiegeRoll(body->roll);
+      if (!body || body->roll < 1 || body->roll > 10) return kCombatNotConsumed;
+      // The host took the sides' morale from their units when it rolled;
+      // every machine takes it again with the roll, or the others' would
+      // keep whatever the last battle left them.
+      RefreshSidesMorale();
+      SiegeRoll(body->roll);
       return kCombatNotConsumed;
     }
     case CQZEVT_CREATE_FORTRESS_UNIT: {

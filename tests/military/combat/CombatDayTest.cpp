@@ -339,3 +339,49 @@ TEST_F(CombatDayTest, TheLocalPlayersBattlePlaysThePatternOfItsPhase) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// The host takes a side's fallen units off the field at once; the others
+// only when its word comes. The day's morale must not hang on which came
+// first: with every unit fallen the side keeps its morale on every machine.
+TEST_F(CombatDayTest, ASideWhoseUnitsAllFallKeepsItsMoraleOnEveryMachine) {
+  for (const bool host : {true, false}) {
+    SCOPED_TRACE(host ? "host" : "client");
+    const u32 field = host ? 201 : 202;
+    CLandUnit* a = Soldiers(england, field, 1000.0f);
+    CLandUnit* b = Soldiers(france, field, 10000.0f);
+    CCombat* combat = Battle(*a, *b);
+    ASSERT_NE(combat, nullptr);
+    combat->Attacker().morale = 0.9f;
+    combat->Defender().morale = 0.9f;
+    if (!host) GetRouterHooks().isHost = [] { return false; };
+    // A side with a unit still standing takes the day's morale.
+    combat->Defender().ApplyLosses(1000.0f, 0.05f);
+    EXPECT_FLOAT_EQ(combat->Defender().morale, 0.85f);
+    combat->Attacker().ApplyLosses(1000.0f, 0.05f);
+    EXPECT_FLOAT_EQ(combat->Attacker().morale, 0.9f);
+    EXPECT_EQ(combat->Attacker().retreated != 0, host) << "the host alone takes the fallen off at once";
+    GetRouterHooks().isHost = [] { return true; };
+  }
+}
+
+// A client marks the beaten side retreated where the host takes its units
+// off the field, and leaves the units to the host's word.
+TEST_F(CombatDayTest, AClientMarksARetreatWhereTheHostMovesTheUnitsOff) {
+  CLandUnit* a = Soldiers(england, 201, 10000.0f);
+  CLandUnit* b = Soldiers(france, 201, 10000.0f);
+  CCombat* combat = Battle(*a, *b);
+  ASSERT_NE(combat, nullptr);
+  GetRouterHooks().isHost = [] { return false; };
+  combat->Retreat(0, true);
+  GetRouterHooks().isHost = [] { return true; };
+  EXPECT_TRUE(combat->Attacker().retreating);
+  EXPECT_TRUE(combat->Attacker().retreated);
+  EXPECT_TRUE(combat->Attacker().units.Contains(a));
+  EXPECT_FALSE(combat->Defender().retreated);
+}
+
+}  // namespace
+}  // namespace qz::test

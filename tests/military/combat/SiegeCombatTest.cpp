@@ -154,6 +154,48 @@ TEST_F(SiegeCombatTest, TheSiegeRollFollowsTheModifier) {
   EXPECT_EQ(siege->siegeProgress, 8);
 }
 
+// A country annexed while its army lays siege is gone for good: the
+// annexer, who takes its army, leads the besiegers, and nothing of the
+// siege names the country deleted.
+TEST_F(SiegeCombatTest, TheAnnexerLeadsTheSiegeOfACountryItAnnexes) {
+  Walls(2.0f, 8000.0f);
+  CCountry* scotland = CreateCountry(3);
+  AtWar(scotland, france);
+  CLandUnit* army = Soldiers(scotland, 401, 10000.0f);
+  CombatServer()->CreateCombat(GetProvince(401), 3, *army, nullptr);
+  RouteCombatDue();
+  CCombat* combat = FirstCombat(401);
+  CSiegeCombat* siege = combat ? combat->AsSiege() : nullptr;
+  ASSERT_NE(siege, nullptr);
+  siege->Attacker().leaderCountry = scotland;
+  england->TransferProvinces(3);
+  EXPECT_EQ(GetCountry(3), nullptr);
+  EXPECT_EQ(siege->Attacker().leaderCountry, england);
+}
+
+// The host takes the sides' morale from their units on its siege days;
+// every machine takes it again with the day's roll, so a client's does not
+// keep what the besiegers' last battle left it.
+TEST_F(SiegeCombatTest, EveryMachineTakesTheSidesMoraleFromTheirUnitsWithTheRoll) {
+  Walls(2.0f, 8000.0f);
+  CSiegeCombat* siege = Besiege(10000.0f);
+  ASSERT_NE(siege, nullptr);
+  GetRouterHooks().isHost = [] { return false; };
+  siege->Attacker().morale = 0.5f;
+  siege->Attacker().units.ForEachUnit([](CUnit* unit) { unit->morale = 0.8f; });
+  CPayloadEvent<CSiegeResultBody> roll(CQZEVT_SIEGE_RESULT, siege->GetId());
+  roll.Body().siege = siege->GetId();
+  roll.Body().roll = 5;
+  siege->HandleEvent(roll);
+  EXPECT_FLOAT_EQ(siege->Attacker().morale, 0.8f);
+  // A roll outside 1..10 is nobody's: nothing is taken.
+  siege->Attacker().morale = 0.5f;
+  roll.Body().roll = 11;
+  siege->HandleEvent(roll);
+  EXPECT_FLOAT_EQ(siege->Attacker().morale, 0.5f);
+  GetRouterHooks().isHost = [] { return true; };
+}
+
 TEST_F(SiegeCombatTest, TheLastLevelOfTheWallsIsNeverLostAndSmallTownsTakeNoDamage) {
   CCity& city = Walls(1.5f, 5000.0f);
   CSiegeCombat* siege = Besiege(10000.0f);
