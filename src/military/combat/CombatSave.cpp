@@ -1,6 +1,7 @@
 #include "military/combat/CombatSave.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "military/combat/Combat.h"
 #include "military/combat/CombatEvents.h"
 #include "military/combat/SiegeCombat.h"
+#include "military/leaders/LeaderManager.h"
+#include "country/rulers/Leader.h"
 #include "military/units/LandUnit.h"
 #include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
@@ -35,6 +38,7 @@ constexpr std::string_view kMenKey = "men";
 constexpr std::string_view kNextKey = "next";
 constexpr std::string_view kGarrisonKey = "garrison";
 constexpr std::string_view kGarrisonMoraleKey = "garrison_morale";
+constexpr std::string_view kGarrisonLeaderKey = "garrison_leader";
 
 bool& ReadingFlag() {
   static bool reading = false;
@@ -91,6 +95,11 @@ CListNode* WriteRun(const CCombat& combat) {
   if (const CLandUnit* garrison = siege ? siege->Fortress().Garrison() : nullptr) {
     AddPair(*run, kGarrisonKey, ObjectIdToValueNode(garrison->GetId()));
     AddPair(*run, kGarrisonMoraleKey, new CFloatNode(garrison->morale));
+    // The leader the host made for the garrison: a loaded siege raises the
+    // garrison again under him, or it would fight leaderless.
+    if (!garrison->Leaders().empty() && !garrison->GetCommander()->IsHistorical()) {
+      AddPair(*run, kGarrisonLeaderKey, garrison->GetCommander()->Write());
+    }
   }
   return run;
 }
@@ -107,6 +116,7 @@ struct CRunState {
   CGameDate next;
   CObjectId garrison;
   f32 garrisonMorale = -1.0f;
+  std::unique_ptr<CLeader> garrisonLeader;
 };
 
 struct CCombatBlock {
@@ -181,6 +191,13 @@ int ReadRun(CStatementReader& reader, CRunState& run) {
       continue;
     } else if (block && key == kGarrisonKey) {
       if (ReadObjectId(reader, run.garrison) != 0) return -1;
+      continue;
+    } else if (block && key == kGarrisonLeaderKey) {
+      auto leader = std::make_unique<CGeneratedLeader>();
+      if (leader->Read(reader) != 0) return -1;
+      // A number of the leader table's must stay within it.
+      const CObjectId id = leader->GetId();
+      if (id.kind != IdKind::kLeader || id.id < CLeaderManager::kSlotCount) run.garrisonLeader = std::move(leader);
       continue;
     }
     reader.SkipValue();
@@ -363,6 +380,11 @@ int ReadCombat(CStatementReader& reader) {
       garrison->cavalry = static_cast<f32>(std::max(0, block.cavalry));
       garrison->artillery = static_cast<f32>(std::max(0, block.artillery));
       if (block.run.garrisonMorale >= 0.0f) garrison->morale = block.run.garrisonMorale;
+      if (block.run.garrisonLeader && garrison->Leaders().empty()) {
+        block.run.garrisonLeader->SetOwner(siege->Province().GetController());
+        garrison->AddLeader(block.run.garrisonLeader.release());
+        siege->Fortress().Prepare();
+      }
     }
     siege->siegeProgress = std::clamp(block.progress, 0, 8);
     siege->supplyShortage = std::max(0.0f, block.shortage);
