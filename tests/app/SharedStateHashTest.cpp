@@ -15,6 +15,11 @@
 #include "core/events/Router.h"
 #include "core/objects/ObjectId.h"
 #include "core/time/GameClock.h"
+#include "country/diplomacy/Relations.h"
+#include "country/diplomacy/War.h"
+#include "country/object/Country.h"
+#include "country/object/CountryTable.h"
+#include "country/object/TagTable.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 
@@ -63,6 +68,39 @@ TEST_F(SharedStateHash, LeavesOutTheNativesMeasureOfAConquistadorWhichTheHostAlo
   EXPECT_NE(ComputeSharedStateHash(), shared) << "the rest of the province still counts";
   GetProvince(236).natives -= 1;
   GetProvince(236).conquistadorTested = 0;
+  run_->Finish();
+}
+
+TEST_F(SharedStateHash, LeavesOutTheHostsMarksOnWarsAndRelations) {
+  // The host stamps a war's last action at every day of a battle it alone
+  // runs, and marks a war it is declaring or a question awaiting its answer
+  // on a relation; a relation at 0 with only such a mark is written by the
+  // host alone.
+  ChooseScenario("1492.qzg", "ENG");
+  ASSERT_TRUE(Start());
+  CCountry& england = *GetCountry(TagToCountryId("ENG"));
+  CWar* war = england.relations->FindWarWith(TagToCountryId("FRA"));
+  ASSERT_NE(war, nullptr) << "the war of 1489 stands in 1492";
+  CRelation* quiet = nullptr;
+  for (u32 id = 1; id < kCountrySlotCount && !quiet; ++id) {
+    CRelation* relation = GetCountry(id) ? england.relations->At(id) : nullptr;
+    if (relation && relation->IsDefault()) quiet = relation;
+  }
+  ASSERT_NE(quiet, nullptr);
+  const u64 whole = ComputeStateHash();
+  const u64 shared = ComputeSharedStateHash();
+
+  war->end = NextYear();
+  quiet->warDeclarationPending = 1;
+  EXPECT_NE(ComputeStateHash(), whole);
+  EXPECT_EQ(ComputeSharedStateHash(), shared);
+
+  quiet->SetValue(5.0f);
+  EXPECT_NE(ComputeSharedStateHash(), shared) << "a relation's value still counts";
+  quiet->SetValue(0.0f);
+  quiet->warDeclarationPending = 0;
+  war->start = NextYear();
+  EXPECT_NE(ComputeSharedStateHash(), shared) << "the rest of the war still counts";
   run_->Finish();
 }
 

@@ -44,6 +44,8 @@ constexpr auto kStartPatience = std::chrono::seconds(180);
 constexpr auto kClientPatience = std::chrono::seconds(120);
 // A host holds its days back while a client has this much still to read.
 constexpr std::size_t kBacklogBytes = 1u << 20;
+// Frames enough for the host to finish a day's events before it leaves.
+constexpr u32 kFinishingFrames = 100;
 // When a paced run types QZ_CONSOLE's lines.
 constexpr i64 kConsoleSecond = 2;
 
@@ -68,6 +70,26 @@ bool Behind() {
   return session && session->Layer().LargestQueue() > kBacklogBytes;
 }
 
+// Whether today still holds work on this machine: events due now, the
+// decisions the host holds for the day's end, or a dated event due by today.
+bool TodayUnfinished() {
+  const CScheduler& scheduler = GetScheduler();
+  if (!scheduler.QueueIsEmpty()) return true;
+  const CQZEvent* top = scheduler.HeapTop();
+  return top != nullptr && GameClock()->GetDate().IsAtOrAfter(top->GetBody()->due);
+}
+
+// A frame's pump may stop inside a day. Before it leaves, the host finishes
+// that day as it would before its next date: the day's events, its mark and
+// the decisions it held for the day's end (a battle day's outcome among
+// them), so that its clients can end in the same day's state.
+void FinishTheDay(CHeadlessRun& run) {
+  for (u32 frame = 0; frame < kFinishingFrames && GameClock() && SessionOpen() && TodayUnfinished(); ++frame) {
+    run.RunFrames(1, 0);
+  }
+  if (GameClock() && SessionOpen()) run.RunFrames(1, 0);
+}
+
 i32 HostDays(CHeadlessRun& run, u32 days) {
   const i32 first = GameClock()->GetDate().DayNumber();
   i32 passed = 0;
@@ -82,6 +104,7 @@ i32 HostDays(CHeadlessRun& run, u32 days) {
     if (!GameClock()) break;
     passed = GameClock()->GetDate().DayNumber() - first;
   }
+  FinishTheDay(run);
   return passed;
 }
 

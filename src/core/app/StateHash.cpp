@@ -52,20 +52,55 @@ void AddWritten(CStateHash& hash, CValueNode* tree) {
   hash.AddTree(ref.get());
 }
 
-bool IsSkippedPair(const CValueNode* child, std::initializer_list<std::string_view> keys) {
-  auto* pair = const_cast<CValueNode*>(child)->AsPair();
-  const CValueNode* key = pair ? pair->Key() : nullptr;
-  if (key == nullptr) return false;
-  // A key of the format's own is written as its keyword.
+// A key of the format's own is written as its keyword.
+std::string_view KeyName(const CValueNode* key) {
+  if (key == nullptr) return {};
   const u32 keyword = key->GetKeywordId();
   const char* text = keyword != 0 ? KeywordText(keyword) : key->GetName();
-  const std::string_view name = text ? text : "";
+  return text ? text : "";
+}
+
+bool IsSkippedPair(const CValueNode* child, std::initializer_list<std::string_view> keys) {
+  auto* pair = const_cast<CValueNode*>(child)->AsPair();
+  const std::string_view name = pair ? KeyName(pair->Key()) : "";
   return !name.empty() && std::find(keys.begin(), keys.end(), name) != keys.end();
 }
 
+// A relation of value 0 that refuses no trade and holds no cause for war:
+// the host writes one where it only carries the host's own marks, which the
+// other machines never set, so the shared state leaves every such relation
+// out on all machines alike.
+bool IsBareRelation(const CValueNode* child, std::initializer_list<std::string_view> keys) {
+  auto* pair = const_cast<CValueNode*>(child)->AsPair();
+  if (pair == nullptr || KeyName(pair->Key()) != "relation") return false;
+  CListNode* fields = pair->Value() ? pair->Value()->AsList() : nullptr;
+  if (fields == nullptr) return false;
+  bool bare = true;
+  fields->EachChild([&bare, keys](const CValueNode* field) {
+    if (IsSkippedPair(field, keys)) return;
+    auto* entry = const_cast<CValueNode*>(field)->AsPair();
+    const std::string_view name = entry ? KeyName(entry->Key()) : "";
+    const CValueNode* value = entry ? entry->Value() : nullptr;
+    if (name == "tag") return;
+    if (name == "value" && value && value->GetFloat() == 0.0f) return;
+    if (name == "refusetrade" && value && KeyName(value) == "no") return;
+    bare = false;
+  });
+  return bare;
+}
+
+// The date of a war's last action: the host stamps it at every day of a
+// battle, which it alone runs; the others learn of a battle's end only.
+bool IsHostStamp(std::string_view within, const CValueNode* child) {
+  auto* pair = const_cast<CValueNode*>(child)->AsPair();
+  return within == "war" && pair && KeyName(pair->Key()) == "enddate";
+}
+
 // A written tree as CStateHash::AddTree hashes it, without the pairs of the
-// named keys at any depth.
-void AddTreeSkipping(CStateHash& hash, const CValueNode* node, std::initializer_list<std::string_view> keys) {
+// named keys at any depth, the host's bare relations and its war stamps.
+
+void AddTreeSkipping(CStateHash& hash, const CValueNode* node, std::initializer_list<std::string_view> keys,
+                     std::string_view within = {}) {
   if (node == nullptr) {
     hash.AddTree(node);
     return;
@@ -73,8 +108,9 @@ void AddTreeSkipping(CStateHash& hash, const CValueNode* node, std::initializer_
   auto* mutableNode = const_cast<CValueNode*>(node);
   if (CListNode* list = mutableNode->AsList()) {
     std::vector<const CValueNode*> kept;
-    list->EachChild([&kept, keys](const CValueNode* child) {
-      if (!IsSkippedPair(child, keys)) kept.push_back(child);
+    list->EachChild([&kept, keys, within](const CValueNode* child) {
+      if (IsSkippedPair(child, keys) || IsBareRelation(child, keys) || IsHostStamp(within, child)) return;
+      kept.push_back(child);
     });
     hash.AddU32(node->Kind());
     hash.AddU32(static_cast<u32>(kept.size()));
@@ -84,7 +120,7 @@ void AddTreeSkipping(CStateHash& hash, const CValueNode* node, std::initializer_
   if (CValuePair* pair = mutableNode->AsPair()) {
     hash.AddU32(node->Kind());
     hash.AddTree(pair->Key());
-    AddTreeSkipping(hash, pair->Value(), keys);
+    AddTreeSkipping(hash, pair->Value(), keys, KeyName(pair->Key()));
     return;
   }
   hash.AddTree(node);
@@ -157,13 +193,19 @@ void HashProvinces(CStateHash& hash, bool shared) {
 // The running battles and sieges, by what a save keeps of them. The host
 // alone runs a battle's days: the dice and losses of the phase and the next
 // day's date are its own, a client keeps the first roll and follows the
-// results.
+// results. A siege's sides take their units' morale on the host's siege
+// days, and while the besiegers fight a battle the host's may run ahead of
+// the others', who take it with the next day's roll.
 void HashCombats(CStateHash& hash, bool shared) {
   for (u32 id = 1; id <= kLastMapProvince; ++id) {
     const CProvince& province = GetProvince(id);
     for (const CCombat* combat : CombatsIn(province)) {
       if (shared) {
-        AddTreeWithout(hash, WriteCombat(*combat), {"dice", "losses", "next"});
+        if (IsSiegeKind(combat->Kind())) {
+          AddTreeWithout(hash, WriteCombat(*combat), {"dice", "losses", "next", "morale"});
+        } else {
+          AddTreeWithout(hash, WriteCombat(*combat), {"dice", "losses", "next"});
+        }
       } else {
         AddWritten(hash, WriteCombat(*combat));
       }
@@ -221,6 +263,7 @@ u64 HashGame(bool shared) {
   HashCombats(hash, shared);
   return hash.Value();
 }
+
 
 }  // namespace
 
