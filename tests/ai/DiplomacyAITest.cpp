@@ -85,6 +85,16 @@ class DiplomacyAITest : public KingFixture {
     return holder;
   }
   // Starts England's King, with its diplomat and relation agents.
+  // England's running declaration of war on France, with its diplomat.
+  CAIDeclareWarPlan* StartDeclaration(CAIDiplomat* diplomat) {
+    auto* plan = new CAIDeclareWarPlan(king);
+    plan->SetUp(diplomat, 2);
+    plan->SetPriority(10.0f);
+    diplomat->AddChild(plan);
+    plan->Start();
+    plan->AddReserve(CAIAgent::kDiplomats, 1.0f);
+    return plan;
+  }
   CAIDiplomat* StartEngland() {
     player->InitCountrySpecifics();
     for (CAIAgent* child : king->Children()) {
@@ -284,12 +294,7 @@ TEST_F(DiplomacyAITest, AnAdoptedPlanActsWhenTheKingGrantsItsDiplomatAndMarksThe
 
 TEST_F(DiplomacyAITest, ADeclarationNeverProceedsOnItsFirstDay) {
   CAIDiplomat* diplomat = StartEngland();
-  auto* plan = new CAIDeclareWarPlan(king);
-  plan->SetUp(diplomat, 2);
-  plan->SetPriority(10.0f);
-  diplomat->AddChild(plan);
-  plan->Start();
-  plan->AddReserve(CAIAgent::kDiplomats, 1.0f);
+  CAIDeclareWarPlan* plan = StartDeclaration(diplomat);
   for (int i = 0; i < 50; ++i) plan->OnDiplomatArrived();
   EXPECT_TRUE(plan->IsStarted());
   EXPECT_EQ(Count(CQZEVT_REQ_SETUP_WAR), 0u);
@@ -414,12 +419,7 @@ TEST_F(DiplomacyAITest, WithTheConsolesPeaceSwitchNoComputerCountryPlansOrDeclar
 
 TEST_F(DiplomacyAITest, ADeclarationPlannedBeforeThePeaceSwitchIsGivenUp) {
   CAIDiplomat* diplomat = StartEngland();
-  auto* plan = new CAIDeclareWarPlan(king);
-  plan->SetUp(diplomat, 2);
-  plan->SetPriority(10.0f);
-  diplomat->AddChild(plan);
-  plan->Start();
-  plan->AddReserve(CAIAgent::kDiplomats, 1.0f);
+  StartDeclaration(diplomat);
   ASSERT_EQ(diplomat->RunningPlans(), 1u);
   GlobalState().aiPeaceful = 1;
   // Past the longest wait of a declaration: its check has run by then.
