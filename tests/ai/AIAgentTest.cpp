@@ -55,7 +55,7 @@ TEST_F(AIAgentTest, PostKillHandsEverythingBackAndTheKillDeletes) {
   owner.accepts = 2;  // refuses the third
   CProvince& province = Use(12);
   child->AddArmyBuildProvince(province);
-  province.agent = child;
+  CAIAgent::SetProvinceAgent(province, child);
   owner.RemoveChild(child);
   child->PostKill();
   // money, manpower, merchants, colonists, diplomats
@@ -111,7 +111,7 @@ TEST_F(AIAgentTest, TheDestructorForgetsUnitsRejectedUnitsChannelsAndProvinces) 
   agent->Take(*held);
   agent->AddRejected(*refused);
   Subscribe(*agent, ai_channel::kWar, false);
-  GetProvince(20).agent = agent;
+  CAIAgent::SetProvinceAgent(GetProvince(20), agent);
   delete agent;
   EXPECT_EQ(held->GetAgent(), nullptr);
   EXPECT_TRUE(refused->rejectedBy.empty());
@@ -396,6 +396,37 @@ TEST_F(AIAgentTest, APlanSubscribesAtTheHeadAndAnAgentAtTheTail) {
   EXPECT_EQ(ChannelCellCount(ai_channel::kArmyCreated), 2u);
 }
 
+// An agent's deletion clears only its own cells, wherever and however often
+// it stood, and none of them after the lists were emptied under it.
+TEST_F(AIAgentTest, ADeletedAgentLeavesNoCellInAnyChannel) {
+  RecordingAgent stays(nullptr, england);
+  stays.SetName("stays");
+  auto* agent = new RecordingAgent(nullptr, england);
+  agent->SetName("goes");
+  Subscribe(*agent, ai_channel::kWar, false);
+  Subscribe(stays, ai_channel::kWar, false);
+  Subscribe(*agent, ai_channel::kWar, true);
+  Subscribe(*agent, ai_channel::kOwner, false);
+  Unsubscribe(*agent, ai_channel::kWar);  // the first in the list: the one at the head
+  NotifyAgents(ai_channel::kWar, 1, 2);
+  EXPECT_EQ(agent->heard.size(), 1u);
+  EXPECT_EQ(ChannelCellCount(ai_channel::kWar), 2u);
+  delete agent;
+  NotifyAgents(ai_channel::kWar, 1, 2);
+  NotifyAgents(ai_channel::kOwner, 1, 2);
+  EXPECT_EQ(stays.heard.size(), 2u);
+  EXPECT_EQ(ChannelListeners(ai_channel::kWar), std::vector<CAIAgent*>{&stays});
+  EXPECT_EQ(ChannelCellCount(ai_channel::kOwner), 0u);
+
+  auto* cleared = new RecordingAgent(nullptr, england);
+  Subscribe(*cleared, ai_channel::kOwner, false);
+  ClearChannels();
+  delete cleared;  // its cells went with the lists
+  Subscribe(stays, ai_channel::kOwner, false);
+  NotifyAgents(ai_channel::kOwner, 1, 2);
+  EXPECT_EQ(stays.heard.size(), 3u);
+}
+
 TEST_F(AIAgentTest, ANewArmyGoesToItsAgentFirstAndToTheKingOnlyWhenStillFree) {
   static RecordingAgent* king = nullptr;
   RecordingAgent theKing(nullptr, england);
@@ -405,7 +436,7 @@ TEST_F(AIAgentTest, ANewArmyGoesToItsAgentFirstAndToTheKingOnlyWhenStillFree) {
   RecordingAgent holder(nullptr, england);
   holder.SetName("holder");
   CLandUnit* held = Army(england, 0, 1000);
-  held->SetAgent(&holder);
+  CAIAgent::SetUnitAgent(*held, &holder);
   OnArmyCreated(*held);
   EXPECT_EQ(holder.armies, (std::vector<CUnit*>{held}));
   EXPECT_TRUE(theKing.armies.empty());

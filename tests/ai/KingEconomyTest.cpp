@@ -245,7 +245,7 @@ TEST_F(KingEconomyTest, ACancelledConstructionReachesThePlanThatOrderedTheUnit) 
   plan->SetWanted({0, 0, 0});
   CLandUnit* made = Army(england, province.provinceId, 2000);
   // Not ordered by the plan: heard, and nothing changes.
-  made->SetAgent(plan);
+  CAIAgent::SetUnitAgent(*made, plan);
   ASSERT_NE(GetCountryHooks().unitConstructionCancelled, nullptr);
   GetCountryHooks().unitConstructionCancelled(made);
   EXPECT_EQ(plan->Wanted(), (std::array<i32, 3>{0, 0, 0}));

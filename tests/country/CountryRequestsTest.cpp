@@ -485,14 +485,14 @@ class ColonistRolls : public CountryRequests {
   }
 };
 
-// Seed 1 draws 41, 18467, 6334: 41 > 1 fails, 67 < 100 brings the natives,
+// The host's own stream, seeded 1, draws 41, 18467, 6334: 41 > 1 fails, 67 < 100 brings the natives,
 // 6334 mod 4 = 2: they strike 60 + 2 + 2 days on, 5 March 1600.
 TEST_F(ColonistRolls, AFailedRollWhoseSecondRollHitsPostsTheNativeAttackFirst) {
   ASSERT_TRUE(loaded_);
   const u32 target = Hopeless();
   static bool host = true;
   GetRouterHooks().isHost = [] { return host; };
-  SRand(1);
+  LocalRand().Seed(1);
   england_->SendColonist(target);
   // The host handles the journey at once: its failure and the end of its
   // construction are due on the arrival day, 1 March, besides the attack.

@@ -86,8 +86,23 @@ CAIAgent::~CAIAgent() {
   --LiveAgents();
 }
 
+void CAIAgent::SetUnitAgent(CUnit& unit, CAIAgent* agent) {
+  unit.SetAgent(agent);
+  if (agent) agent->namedByUnits_ = true;
+}
+
+void CAIAgent::SetProvinceAgent(CProvince& province, CAIAgent* agent) {
+  province.agent = agent;
+  if (agent) agent->namedByProvinces_ = true;
+}
+
+void CAIAgent::AddRefuser(CUnit& unit, CAIAgent& agent, bool atHead) {
+  unit.rejectedBy.insert(atHead ? unit.rejectedBy.begin() : unit.rejectedBy.end(), &agent);
+  agent.namedByUnits_ = true;
+}
+
 void CAIAgent::ForgetEverywhere() {
-  if (ProvinceTable().HasRecords()) {
+  if (namedByProvinces_ && ProvinceTable().HasRecords()) {
     for (u32 id = 0; id <= kLastAgentProvince; ++id) {
       CProvince& province = GetProvince(id);
       if (province.agent == this) province.agent = nullptr;
@@ -95,10 +110,12 @@ void CAIAgent::ForgetEverywhere() {
   }
   // The army and fleet lists of a subclass are gone by now: every unit of
   // the game that still names this agent forgets it.
-  EachUnitInGame([this](CUnit& unit) {
-    if (unit.GetAgent() == this) unit.SetAgent(nullptr);
-    EraseValue(unit.rejectedBy, static_cast<const CAIAgent*>(this));
-  });
+  if (namedByUnits_) {
+    EachUnitInGame([this](CUnit& unit) {
+      if (unit.GetAgent() == this) unit.SetAgent(nullptr);
+      EraseValue(unit.rejectedBy, static_cast<const CAIAgent*>(this));
+    });
+  }
   for (CUnit* unit : rejected_) EraseValue(unit->rejectedBy, static_cast<const CAIAgent*>(this));
   rejected_.clear();
   UnsubscribeEverywhere(*this);
@@ -168,7 +185,7 @@ void CAIAgent::HandBackTo(CAIAgent& owner) {
   }
   if (!owner.IsActive() || !country_) return;
   EachUnitOf(country_->units, [&](CUnit& unit) {
-    if (unit.GetAgent() == this) unit.SetAgent(&owner);
+    if (unit.GetAgent() == this) SetUnitAgent(unit, &owner);
   });
 }
 
@@ -218,7 +235,7 @@ void CAIAgent::RejectUnit(CUnit& unit) {
 void CAIAgent::AddRejected(CUnit& unit) {
   if (HasRejected(unit)) return;
   rejected_.push_back(&unit);
-  unit.rejectedBy.insert(unit.rejectedBy.begin(), this);
+  AddRefuser(unit, *this, true);
 }
 
 bool CAIAgent::HasRejected(const CUnit& unit) const {
@@ -256,7 +273,7 @@ void CAIAgent::AcceptUnit(CUnit& unit) {
     }
   }
   if (cancelled_ || finished_) return;
-  unit.SetAgent(this);
+  SetUnitAgent(unit, this);
   std::vector<CUnit*>* list = fleet ? GetFleetList() : GetArmyList();
   if (list && std::find(list->begin(), list->end(), &unit) == list->end()) list->insert(list->begin(), &unit);
 }
@@ -282,7 +299,7 @@ void CAIAgent::GiveReserve(CAIAgent& receiver, Resource resource, f32 amount) {
 
 void CAIAgent::GiveArmyBuildProvince(CAIAgent& receiver, CProvince& province) {
   RemoveArmyBuildProvince(province);
-  province.agent = &receiver;
+  SetProvinceAgent(province, &receiver);
   receiver.AddArmyBuildProvince(province);
   if (!receiver.IsPlan() || province.agent != &receiver) return;
   if (CAIAgent* owner = GetOwner()) owner->QueuePlan(7, receiver.AsPlan());
@@ -290,7 +307,7 @@ void CAIAgent::GiveArmyBuildProvince(CAIAgent& receiver, CProvince& province) {
 
 void CAIAgent::GiveFleetBuildProvince(CAIAgent& receiver, CProvince& province) {
   RemoveFleetBuildProvince(province);
-  province.agent = &receiver;
+  SetProvinceAgent(province, &receiver);
   receiver.AddFleetBuildProvince(province);
   if (!receiver.IsPlan() || province.agent != &receiver) return;
   if (CAIAgent* owner = GetOwner()) owner->QueuePlan(8, receiver.AsPlan());

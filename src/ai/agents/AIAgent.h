@@ -14,6 +14,7 @@
 // Files: AIAgent.cpp (tree, life, reserves, hand-overs), AIAgentUnits.cpp
 // (merge, move, halt, shipping), AIAgentScores.cpp (province worths and
 // hostile strengths).
+#include <list>
 #include <vector>
 
 #include "ai/agents/AITickReceiver.h"
@@ -21,12 +22,21 @@
 
 namespace qz {
 
+class CAIAgent;
 class CAIMinister;
 class CAIPlan;
 class CCountry;
 class CPathSearch;
 class CProvince;
 class CUnit;
+
+// One channel's listeners, in the order they hear (AIChannels.h), and where
+// an agent stands in one of them.
+using AIChannelList = std::list<CAIAgent*>;
+struct AIChannelCell {
+  int channel;
+  AIChannelList::iterator at;
+};
 
 class CAIAgent : public CAITickReceiver {
  public:
@@ -142,6 +152,12 @@ class CAIAgent : public CAITickReceiver {
   void GiveMerchants(CAIAgent& receiver, f32 amount) { GiveReserve(receiver, kMerchants, amount); }
   void GiveArmyBuildProvince(CAIAgent& receiver, CProvince& province);
   void GiveFleetBuildProvince(CAIAgent& receiver, CProvince& province);
+  // Every unit and province is given to an agent through these: an agent
+  // that was never given one need not look for itself among them when it
+  // dies.
+  static void SetUnitAgent(CUnit& unit, CAIAgent* agent);
+  static void SetProvinceAgent(CProvince& province, CAIAgent* agent);
+  static void AddRefuser(CUnit& unit, CAIAgent& agent, bool atHead);
 
   // --- unit orders (AIAgentUnits.cpp) --------------------------------------------------
   // Merges this agent's units of the unit's kind standing with it into it.
@@ -198,9 +214,19 @@ class CAIAgent : public CAITickReceiver {
   CAIAgent* parent_ = nullptr;
   std::vector<CAIAgent*> children_;
   std::vector<CUnit*> rejected_;
+  // Whether a unit (its agent or one of its refusers) or a province was
+  // ever given this agent.
+  bool namedByUnits_ = false;
+  bool namedByProvinces_ = false;
+  // Its live cells in the channels; AIChannels.cpp alone keeps them.
+  std::vector<AIChannelCell> channelCells_;
 
   friend class CAIPlan;
   friend class CAgentSave;
+  friend void Subscribe(CAIAgent& agent, int channel, bool atHead);
+  friend void Unsubscribe(CAIAgent& agent, int channel);
+  friend void UnsubscribeEverywhere(CAIAgent& agent);
+  friend bool ClearChannels();
 };
 
 // Agents whose KILL is posted and not yet delivered. The game's teardown

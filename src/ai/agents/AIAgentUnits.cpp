@@ -178,7 +178,7 @@ void CAIAgent::HaltUnit(CUnit& unit) {
   if (unit.deleted) return;
   if (inArmies) GetArmyList()->push_back(&unit);
   if (inFleets) GetFleetList()->push_back(&unit);
-  unit.SetAgent(agent);
+  SetUnitAgent(unit, agent);
 }
 
 }  // namespace qz

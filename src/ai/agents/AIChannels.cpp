@@ -1,7 +1,8 @@
 #include "ai/agents/AIChannels.h"
 
+#include <algorithm>
 #include <array>
-#include <list>
+#include <iterator>
 
 #include "ai/agents/AIAgent.h"
 #include "core/events/Router.h"
@@ -15,7 +16,7 @@
 namespace qz {
 namespace {
 
-using ChannelList = std::list<CAIAgent*>;
+using ChannelList = AIChannelList;
 
 // Never destroyed: a computer country left standing when the process ends
 // is destroyed with the country list, after the statics of this file, and
@@ -110,8 +111,10 @@ void Subscribe(CAIAgent& agent, int channel, bool atHead) {
   ChannelList& list = Channels()[static_cast<std::size_t>(channel)];
   if (atHead) {
     list.push_front(&agent);
+    agent.channelCells_.push_back({channel, list.begin()});
   } else {
     list.push_back(&agent);
+    agent.channelCells_.push_back({channel, std::prev(list.end())});
   }
 }
 
@@ -124,26 +127,31 @@ std::vector<CAIAgent*> ChannelListeners(int channel) {
   return listeners;
 }
 
+// A cleared cell has no record in its agent: the walk that erases it
+// invalidates nothing an agent still holds.
 void Unsubscribe(CAIAgent& agent, int channel) {
   if (!IsChannel(channel)) return;
-  for (CAIAgent*& cell : Channels()[static_cast<std::size_t>(channel)]) {
-    if (cell == &agent) {
-      cell = nullptr;
-      return;
-    }
+  ChannelList& list = Channels()[static_cast<std::size_t>(channel)];
+  for (auto cell = list.begin(); cell != list.end(); ++cell) {
+    if (*cell != &agent) continue;
+    *cell = nullptr;
+    std::erase_if(agent.channelCells_, [&](const AIChannelCell& record) { return record.at == cell; });
+    return;
   }
 }
 
-void UnsubscribeEverywhere(const CAIAgent& agent) {
-  for (ChannelList& list : Channels()) {
-    for (CAIAgent*& cell : list) {
-      if (cell == &agent) cell = nullptr;
-    }
-  }
+void UnsubscribeEverywhere(CAIAgent& agent) {
+  for (const AIChannelCell& record : agent.channelCells_) *record.at = nullptr;
+  agent.channelCells_.clear();
 }
 
 bool ClearChannels() {
-  for (ChannelList& list : Channels()) list.clear();
+  for (ChannelList& list : Channels()) {
+    for (CAIAgent* agent : list) {
+      if (agent) agent->channelCells_.clear();
+    }
+    list.clear();
+  }
   return true;
 }
 

@@ -58,7 +58,7 @@ int ChannelHook(int channel);
 void Subscribe(CAIAgent& agent, int channel, bool atHead);
 void Unsubscribe(CAIAgent& agent, int channel);
 // Clears every cell of the agent in all channels (its deletion).
-void UnsubscribeEverywhere(const CAIAgent& agent);
+void UnsubscribeEverywhere(CAIAgent& agent);
 // The listeners of a channel in their order, cleared cells left out.
 std::vector<CAIAgent*> ChannelListeners(int channel);
 // Frees every cell of all 36 lists; true.

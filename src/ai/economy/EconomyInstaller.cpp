@@ -31,7 +31,7 @@ void SetUnitAgent(CNamedObject* object, const CObjectId& agentId) {
   auto* agent = holder ? dynamic_cast<CAIAgent*>(holder->GetOwner()) : nullptr;
   if (!unit || !agent || !agent->IsStarted() || !agent->GetCountry()) return;
   if (agent->GetCountry()->GetCountryId() != unit->GetOwnerId()) return;
-  unit->SetAgent(agent);
+  CAIAgent::SetUnitAgent(*unit, agent);
 }
 
 // The plan that ordered a unit hears that its construction was cancelled.

@@ -91,7 +91,7 @@ void CAIKing::Start() {
       if (!IsMapProvince(id)) continue;
       CProvince& province = GetProvince(id);
       if (std::find(provinces_.begin(), provinces_.end(), &province) == provinces_.end()) provinces_.push_back(&province);
-      province.agent = this;
+      SetProvinceAgent(province, this);
     }
   }
   AddReserve(kMoney, country->treasury);
@@ -311,7 +311,7 @@ void CAIKing::OnOwnerChanged(u32 country, u32 provinceId) {
   CProvince& province = GetProvince(provinceId);
   if (province.owner != nullptr && province.owner == GetCountry()) {
     if (std::find(provinces_.begin(), provinces_.end(), &province) == provinces_.end()) provinces_.push_back(&province);
-    province.agent = this;
+    SetProvinceAgent(province, this);
     CheckProvince(province);
     return;
   }
@@ -335,7 +335,7 @@ void CAIKing::CheckProvince(CProvince& province) {
 
 void CAIKing::OfferProvince(CProvince& province) {
   if (std::find(provinces_.begin(), provinces_.end(), &province) == provinces_.end()) provinces_.push_back(&province);
-  province.agent = this;
+  SetProvinceAgent(province, this);
   CheckProvince(province);
 }
 

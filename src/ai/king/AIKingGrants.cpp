@@ -111,11 +111,11 @@ void CAIKing::GrantProvince(CAIProvinceAccount& claim, CAIAgent& holder) {
   claim.Clear();
   if (ports) {
     holder.RemoveFleetBuildProvince(*chosen);
-    chosen->agent = owner;
+    CAIAgent::SetProvinceAgent(*chosen, owner);
     owner->AddFleetBuildProvince(*chosen);
   } else {
     holder.RemoveArmyBuildProvince(*chosen);
-    chosen->agent = owner;
+    CAIAgent::SetProvinceAgent(*chosen, owner);
     owner->AddArmyBuildProvince(*chosen);
   }
   AddHolder(claim.resource, owner);

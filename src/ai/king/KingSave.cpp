@@ -1002,14 +1002,14 @@ class CAgentSave {
       CAIAgent* agent = ReadAgent(in, nullptr);
       if (!unit) continue;
       if (agent && agent->GetCountry() && agent->GetCountry()->GetCountryId() == unit->GetOwnerId()) {
-        unit->SetAgent(agent);
+        CAIAgent::SetUnitAgent(*unit, agent);
       }
       unit->rejectedBy.clear();
       const i32 count = in.Count();
       for (i32 i = 0; i < count && in.Ok(); ++i) {
         CAIAgent* by = ReadAgent(in, nullptr);
         if (by && std::find(unit->rejectedBy.begin(), unit->rejectedBy.end(), by) == unit->rejectedBy.end()) {
-          unit->rejectedBy.push_back(by);
+          CAIAgent::AddRefuser(*unit, *by, false);
         }
       }
     }
@@ -1018,7 +1018,7 @@ class CAgentSave {
       while (!in.AtEnd() && in.Ok()) {
         CProvince* province = ReadProvince(in);
         CAIAgent* agent = ReadAgent(in, nullptr);
-        if (province && agent) province->agent = agent;
+        if (province && agent) CAIAgent::SetProvinceAgent(*province, agent);
       }
     }
   }

@@ -182,7 +182,7 @@ CUnit* CAIPlan::TakeFleet(CUnit& fleet) {
   fleet.SetAgent(nullptr);
   CUnit* rest = hooks.splitFleetKeeping(fleet, keep[0], keep[1], keep[2]);
   if (rest && explorers && !fleet.Leaders().empty() && hooks.transferOneLeader) hooks.transferOneLeader(fleet, *rest);
-  fleet.SetAgent(former);
+  SetUnitAgent(fleet, former);
   return rest ? rest : &fleet;
 }
 

@@ -37,6 +37,16 @@ void EachInList(const COwningPtrList& list, F&& f) {
   }
 }
 
+// Whether some live entry of the list answers the question; stops at the
+// first.
+template <class T, class F>
+bool AnyInList(const COwningPtrList& list, F&& f) {
+  for (const CListCell* cell = list.GetFirst(); cell; cell = cell->next) {
+    if (!cell->removed && f(*static_cast<const T*>(cell->value))) return true;
+  }
+  return false;
+}
+
 // Clears and sets again the alliance, war-side, at-war and peace flags of
 // every existing country's records. At-war is only ever set here.
 void RecomputeRelationFlags();

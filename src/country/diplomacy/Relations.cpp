@@ -205,11 +205,9 @@ CGameDate CRelations::GetTemporaryCasusBelliExpiry(u32 id) const {
 
 bool CRelations::IsOverlordOf(u32 id) const {
   const u32 me = OwnerId();
-  bool found = false;
-  EachInList<CAlliance>(DiplomacyLists().alliances, [&](CAlliance& a) {
-    if (a.type == alliance_type::kVassalization && a.Leader() == me && a.IsMember(id)) found = true;
+  return AnyInList<CAlliance>(DiplomacyLists().alliances, [&](const CAlliance& a) {
+    return a.type == alliance_type::kVassalization && a.Leader() == me && a.IsMember(id);
   });
-  return found;
 }
 
 CCountry* CRelations::GetOverlord() const {
@@ -224,11 +222,9 @@ CCountry* CRelations::GetOverlord() const {
 
 bool CRelations::IsVassal() const {
   const u32 me = OwnerId();
-  bool found = false;
-  EachInList<CAlliance>(DiplomacyLists().alliances, [&](CAlliance& a) {
-    if (a.type == alliance_type::kVassalization && a.IsMember(me) && a.Leader() != me) found = true;
+  return AnyInList<CAlliance>(DiplomacyLists().alliances, [&](const CAlliance& a) {
+    return a.type == alliance_type::kVassalization && a.IsMember(me) && a.Leader() != me;
   });
-  return found;
 }
 
 namespace {

@@ -234,6 +234,7 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   bool IsHostileTo(const CUnit& other) const;
   bool IsInFriendlyLand() const;
   i32 PathAttritionTotal();
+  // Clearing only: a unit is given to an agent through CAIAgent::SetUnitAgent.
   void SetAgent(CAIAgent* agent) { agent_ = agent; }
   CAIAgent* GetAgent() const { return agent_; }
   void AddObserver(CUnitObserver* observer);

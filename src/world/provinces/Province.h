@@ -357,7 +357,7 @@ class CProvince : public CNamedObject, public CDrawableLink {
   i32 supplyCount = 0;  // sources of the supplied region, for the country last computed
   u8 supplyVisit = 0;   // set only while a supply recompute walks
   CTerritory* territory = nullptr;
-  CAIAgent* agent = nullptr;
+  CAIAgent* agent = nullptr;  // given through CAIAgent::SetProvinceAgent
 
  private:
   bool CityHas(CityBuilding building) const;

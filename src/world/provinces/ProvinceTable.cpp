@@ -64,18 +64,18 @@ void UninstallProvinceTable() {
   if (GetIdSpaceHooks().province == &ProvinceReceiver) GetIdSpaceHooks().province = nullptr;
 }
 
-CProvince& GetProvince(u32 id) { return ProvinceTable().Get(id); }
-
 void CProvinceTable::CreateRecords() {
   FreeRecords();
   records_ = std::make_unique<CProvince[]>(kProvinceCount);
   for (u32 id = 0; id < kProvinceCount; ++id) records_[id].SetProvinceId(id);
+  province_records::first = records_.get();
 }
 
 void CProvinceTable::FreeRecords() {
   if (!records_) return;
   // The lists hold the records; they must not outlive them.
   ClearGeography();
+  province_records::first = nullptr;
   records_.reset();
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/Types.h"
+#include "world/map/MapConstants.h"
 #include "world/map/MapProvinceAccess.h"
 #include "world/provinces/Province.h"
 
@@ -61,8 +62,17 @@ CProvinceTable& ProvinceTable();
 void InstallProvinceTable();
 void UninstallProvinceTable();
 
+namespace province_records {
+// The table's records while it holds them: the lookup below is asked for
+// millions of times a game year and stays inline.
+inline CProvince* first = nullptr;
+}  // namespace province_records
+
 // The record with that id (record 0 for an id outside 0..1,476).
-CProvince& GetProvince(u32 id);
+inline CProvince& GetProvince(u32 id) {
+  if (province_records::first != nullptr && id < kProvinceCount) return province_records::first[id];
+  return ProvinceTable().Get(id);
+}
 
 // The game start's load; false when "db\province.csv" or "db\goods.csv" is
 // missing (the records then keep their reset state).
