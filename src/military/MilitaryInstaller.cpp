@@ -19,6 +19,7 @@
 #include "military/combat/Combat.h"
 #include "military/combat/CombatInstaller.h"
 #include "military/leaders/LeaderManager.h"
+#include "military/leaders/LeaderPlacement.h"
 #include "military/paths/PathCosts.h"
 #include "military/servers/NativesServer.h"
 #include "military/servers/UnitNames.h"
@@ -214,28 +215,6 @@ void InstallCountryUnitHooks() {
   };
   hooks.readUnit = &ReadCountryUnit;
   hooks.writeUnits = &WriteCountryUnits;
-}
-
-// The unit of the leader's owner that a newly arrived leader commands: a
-// fleet for an admiral, an army for everyone else; the strongest for the
-// leaders it already has (strength / (leaders² + 1)), the earlier on a tie.
-CObjectId FindUnitForLeader(CLeader& leader) {
-  const CCountry* owner = leader.GetOwner();
-  if (!owner) return kNullId;
-  const bool wantsFleet = leader.category == leader_category::kAdmiral;
-  const CUnit* best = nullptr;
-  f32 bestValue = 0.0f;
-  owner->units.Each([&](const CNamedObject* object) {
-    const CUnit* unit = AsUnit(object);
-    if (!unit || unit->IsNaval() != wantsFleet) return;
-    const f32 leaders = static_cast<f32>(unit->Leaders().size());
-    const f32 value = static_cast<f32>(unit->GetStrength()) / (leaders * leaders + 1.0f);
-    if (!best || value > bestValue) {
-      best = unit;
-      bestValue = value;
-    }
-  });
-  return best ? best->GetId() : kNullId;
 }
 
 void InstallLeaderUnitHooks() {
