@@ -403,7 +403,8 @@ TEST_F(KingEconomyTest, AnUnmetArmyClaimMakesABuildPlanButExplorersNone) {
 
 TEST_F(KingEconomyTest, AFleetDearerThanAYearsIncomeIsDisbandedInPeaceOnly) {
   CProvince& home = Use(12);
-  CityIn(home, 1.0f);
+  CityIn(home, 0.0f);
+  PortIn(home);  // a harbour without walls keeps the fleets
   england->ownedProvinces.AddTail(IntToListValue(12));
   CNavalUnit* fleet = Fleet(england, Use(900, 5).provinceId, 40);
   england->lastMonthIncome = 0.0f;
@@ -413,11 +414,16 @@ TEST_F(KingEconomyTest, AFleetDearerThanAYearsIncomeIsDisbandedInPeaceOnly) {
   EXPECT_EQ(UnitToDisband(*england), nullptr);
 }
 
-TEST_F(KingEconomyTest, WithoutAFortressAnIdleFleetIsDisbandedEvenAtWar) {
+TEST_F(KingEconomyTest, WithoutAHarbourAnIdleFleetIsDisbandedEvenAtWarWhateverTheWalls) {
+  CProvince& walled = Use(12);
+  CityIn(walled, 3.0f);
+  england->ownedProvinces.AddTail(IntToListValue(12));
   CNavalUnit* fleet = Fleet(england, Use(900, 5).provinceId, 2);
   england->lastMonthIncome = 1000.0f;
   DeclareWar();
   EXPECT_EQ(UnitToDisband(*england), fleet);
+  PortIn(walled);
+  EXPECT_EQ(UnitToDisband(*england), nullptr);
 }
 
 // The relief from inflation goes to every machine in the amount's own body,

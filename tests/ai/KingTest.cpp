@@ -262,9 +262,9 @@ TEST_F(KingTest, AnUnmetArmyClaimAsksForOneBuildPlanAndExplorersForNone) {
 
 TEST_F(KingTest, AFleetClaimTakesAFleetInGoodOrder) {
   CProvince& sea = Use(900, 5);
-  // In harbour, where no attrition wears it down.
+  // In harbour, where no attrition wears it down; walls or none.
   CProvince& harbour = Use(12);
-  CityIn(harbour, 1.0f);
+  CityIn(harbour, 0.0f);
   PortIn(harbour);
   harbour.portSeaZone = sea.provinceId;
   CNavalUnit* fleet = Fleet(england, harbour.provinceId, 5);

@@ -192,11 +192,13 @@ void SetTolerance(CAIKing& king) {
 
 // --- disbanding ----------------------------------------------------------------------------
 
+// A fleet is kept while the country owns a harbour (the fortress a fleet
+// lies in), whatever its walls.
 CUnit* UnitToDisband(const CCountry& country) {
-  bool anyFortress = false;
+  bool anyHarbour = false;
   for (u32 id : ProvinceIds(country.ownedProvinces)) {
-    if (IsMapProvince(id) && GetProvince(id).GetFortLevel() > 0) {
-      anyFortress = true;
+    if (IsMapProvince(id) && GetProvince(id).port) {
+      anyHarbour = true;
       break;
     }
   }
@@ -207,7 +209,7 @@ CUnit* UnitToDisband(const CCountry& country) {
     auto* unit = dynamic_cast<CUnit*>(object);
     if (found || !unit) return;
     const bool still = unit->Path().empty();
-    if ((unit->exiled != 0 && still) || (!anyFortress && still && unit->IsNaval()) ||
+    if ((unit->exiled != 0 && still) || (!anyHarbour && still && unit->IsNaval()) ||
         (static_cast<f64>(unit->GetMaintenance()) > yearly && unit->IsNaval() && !atWar)) {
       found = unit;
     }

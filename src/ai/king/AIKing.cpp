@@ -328,7 +328,7 @@ void CAIKing::CheckProvince(CProvince& province) {
   if (!IsStarted() || province.agent != this || province.IsBesieged() || province.controller != country) return;
   if (country->GetProvinceRecruitLimit(province.provinceId) <= 0) return;
   if (!queues_[ai_resource::kRecruitProvinces].empty()) PostResourceTick(ai_resource::kRecruitProvinces);
-  if (province.GetFortLevel() > 0 && !queues_[ai_resource::kPortProvinces].empty()) {
+  if (province.port && !queues_[ai_resource::kPortProvinces].empty()) {
     PostResourceTick(ai_resource::kPortProvinces);
   }
 }

@@ -26,13 +26,13 @@ inline bool IsFree(const CUnit& unit) {
 }
 
 // Where a fleet counts from: its sea, or the sea of the harbour it lies in
-// (none in a land province without a fortress).
+// (none in a land province without one).
 inline CProvince* FleetSea(const CUnit& fleet) {
   const u32 at = fleet.GetLocation();
   if (!IsMapProvince(at)) return nullptr;
   CProvince& province = GetProvince(at);
   if (!province.IsLand()) return &province;
-  if (province.GetFortLevel() <= 0 || !IsMapProvince(province.portSeaZone)) return nullptr;
+  if (!province.port || !IsMapProvince(province.portSeaZone)) return nullptr;
   return &GetProvince(province.portSeaZone);
 }
 
