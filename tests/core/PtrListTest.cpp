@@ -179,5 +179,34 @@ TEST(Oblist, IndexOutsideTheFilledPartAnswersElementZero) {
   EXPECT_TRUE(traces.Contains("Array bounds violation."));
 }
 
+TEST(PtrListMoves, ACellMovesBeforeOrAfterAnotherAndNowhereWithoutBoth) {
+  std::vector<std::string> asked, deleted;
+  COwningPtrList list;
+  auto* a = new Member("A", 0, asked, deleted);
+  auto* b = new Member("B", 0, asked, deleted);
+  auto* c = new Member("C", 0, asked, deleted);
+  list.AddTail(a);
+  list.AddTail(b);
+  list.AddTail(c);
+  EXPECT_TRUE(list.MoveBefore(c, a));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"C", "A", "B"}));
+  EXPECT_TRUE(list.MoveAfter(c, b));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_TRUE(list.MoveAfter(a, c));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"B", "C", "A"}));
+  EXPECT_EQ(list.GetLast()->value, a);
+  EXPECT_EQ(list.GetFirst()->previous, nullptr);
+  EXPECT_FALSE(list.MoveBefore(a, a));
+  int stranger = 0;
+  EXPECT_FALSE(list.MoveBefore(&stranger, a));
+  EXPECT_FALSE(list.MoveAfter(a, &stranger));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"B", "C", "A"}));
+  EXPECT_EQ(list.GetCount(), 3u);
+  // Walked back from the end, the links agree with the order.
+  std::vector<std::string> back;
+  for (CListCell* cell = list.GetLast(); cell; cell = cell->previous) back.push_back(static_cast<Member*>(cell->value)->GetName());
+  EXPECT_EQ(back, (std::vector<std::string>{"A", "C", "B"}));
+}
+
 }  // namespace
 }  // namespace qz

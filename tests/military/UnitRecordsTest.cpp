@@ -106,6 +106,44 @@ TEST_F(UnitRecordsTest, ArmiesAboardAreReadIntoTheFleetAndWrittenInsideIt) {
   EXPECT_EQ(text.find(" port ="), std::string::npos);  // no date since it left port
 }
 
+// A save keeps the cargo inside its fleet and a load puts it just before
+// the fleet: the country's list must already stand so, or the two games
+// walk their units in different orders.
+TEST_F(UnitRecordsTest, ALoadedCountryListsItsUnitsAsTheSavedOneDid) {
+  Use(120);
+  Use(123, 5);
+  CLandUnit* ashore = Army(england, 120, 1000);
+  CLandUnit* first = Army(england, 0, 1000);
+  CNavalUnit* fleet = Fleet(england, 123, 2, 0, 6);
+  CLandUnit* second = Army(england, 0, 1000);
+  CLandUnit* third = Army(england, 0, 1000);
+  ashore->SetName("ashore");
+  first->SetName("first");
+  fleet->SetName("fleet");
+  second->SetName("second");
+  third->SetName("third");
+  fleet->Embark(*second);
+  fleet->Embark(*first);
+  fleet->Embark(*third);
+  fleet->Disembark(*second);
+  const std::vector<std::string> order{"ashore", "first", "third", "fleet", "second"};
+  std::vector<std::string> names, texts;
+  england->units.Each([&](CNamedObject* unit) {
+    names.push_back(unit->GetName());
+    const std::string text = Written(*static_cast<CUnit*>(unit));
+    if (!text.empty()) texts.push_back((static_cast<CUnit*>(unit)->IsNaval() ? "navalunit = " : "landunit = ") + text);
+  });
+  EXPECT_EQ(names, order);
+  const u32 before = england->units.GetCount();
+  for (const std::string& text : texts) ASSERT_EQ(ReadEntry(text), 0);
+  std::vector<std::string> loaded;
+  u32 index = 0;
+  england->units.Each([&](CNamedObject* unit) {
+    if (index++ >= before) loaded.push_back(unit->GetName());
+  });
+  EXPECT_EQ(loaded, order);
+}
+
 TEST_F(UnitRecordsTest, DevelopmentPostsOneFinishOnTheHostAndNoneOnAClient) {
   Use(124);
   ASSERT_EQ(ReadEntry("landunit = { location = 124 date = { day = 2 month = june year = 1500 } "

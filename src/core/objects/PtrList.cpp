@@ -40,9 +40,45 @@ CListCell* CPtrList::AddHead(void* value) {
   return cell;
 }
 
-void CPtrList::Unlink(CListCell* cell) {
+bool CPtrList::MoveBefore(const void* value, const void* anchor) {
+  CListCell* cell = Find(value);
+  CListCell* at = Find(anchor);
+  if (!cell || !at || cell == at) return false;
+  Detach(cell);
+  LinkBefore(cell, at);
+  return true;
+}
+
+bool CPtrList::MoveAfter(const void* value, const void* anchor) {
+  CListCell* cell = Find(value);
+  CListCell* at = Find(anchor);
+  if (!cell || !at || cell == at) return false;
+  Detach(cell);
+  LinkAfter(cell, at);
+  return true;
+}
+
+void CPtrList::Detach(CListCell* cell) {
   (cell->previous ? cell->previous->next : first_) = cell->next;
   (cell->next ? cell->next->previous : last_) = cell->previous;
+}
+
+void CPtrList::LinkBefore(CListCell* cell, CListCell* at) {
+  cell->previous = at->previous;
+  cell->next = at;
+  (at->previous ? at->previous->next : first_) = cell;
+  at->previous = cell;
+}
+
+void CPtrList::LinkAfter(CListCell* cell, CListCell* at) {
+  cell->next = at->next;
+  cell->previous = at;
+  (at->next ? at->next->previous : last_) = cell;
+  at->next = cell;
+}
+
+void CPtrList::Unlink(CListCell* cell) {
+  Detach(cell);
   delete cell;
   --count_;
 }

@@ -41,6 +41,11 @@ class CPtrList {
 
   CListCell* AddTail(void* value);
   CListCell* AddHead(void* value);
+  // Moves the value's cell just before or after the anchor's; false (and
+  // nothing moved) when either is missing or they are the same. The cell
+  // is relinked, never freed, so a walker holding it goes on safely.
+  bool MoveBefore(const void* value, const void* anchor);
+  bool MoveAfter(const void* value, const void* anchor);
 
   CListCell* GetFirst() const { return first_; }
   CListCell* GetLast() const { return last_; }
@@ -52,6 +57,9 @@ class CPtrList {
 
  protected:
   void Unlink(CListCell* cell);
+  void Detach(CListCell* cell);
+  void LinkBefore(CListCell* cell, CListCell* at);
+  void LinkAfter(CListCell* cell, CListCell* at);
 
   CListCell* first_ = nullptr;
   CListCell* last_ = nullptr;

@@ -50,7 +50,7 @@ CLandUnit::~CLandUnit() {
     set->Body().word = static_cast<u32>(std::max(0, GetProvince(provinceId).natives + back));
     RouteEventEverywhereNow(std::move(set));
   }
-  if (carrier) carrier->Disembark(*this);
+  if (carrier) carrier->DropCargo(*this);
 }
 
 i32 CLandUnit::GetSize() const {

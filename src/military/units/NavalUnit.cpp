@@ -28,6 +28,9 @@ namespace qz {
 namespace {
 
 constexpr int kFleetCulture = 19;
+
+// A unit as its country's lists hold it.
+const CNamedObject* AsObject(const CUnit& unit) { return &unit; }
 // The strength bar's width in pixels: the bar is full at two ships a pixel.
 constexpr i32 kBarWidth = 24;
 constexpr std::size_t kMaxRetreatCandidates = 50;
@@ -116,9 +119,15 @@ bool CNavalUnit::CanCarry(const std::vector<CLandUnit*>& armies) const {
   return need <= GetFreeCapacity();
 }
 
+// A loaded game puts a fleet's cargo, in its order, just before the fleet in
+// the country's list of units (a save keeps the cargo inside its fleet), and
+// that order decides ties wherever the list is walked. Aboard, an army is
+// kept there; ashore again it goes just after the fleet, out of the run.
 void CNavalUnit::Embark(CLandUnit& army) {
   if (army.carrier == this) return;
   if (army.carrier) army.carrier->Disembark(army);
+  CCountry* owner = army.GetOwner();
+  if (owner && !army.deleted) owner->units.MoveBefore(AsObject(army), AsObject(*this));
   cargo_.AddTail(&army);
   army.carrier = this;
   army.previousProvince = 0;
@@ -127,6 +136,13 @@ void CNavalUnit::Embark(CLandUnit& army) {
 }
 
 void CNavalUnit::Disembark(CLandUnit& army) {
+  if (army.carrier != this) return;
+  DropCargo(army);
+  CCountry* owner = army.GetOwner();
+  if (owner && !army.deleted) owner->units.MoveAfter(AsObject(army), AsObject(*this));
+}
+
+void CNavalUnit::DropCargo(CLandUnit& army) {
   if (army.carrier != this) return;
   army.carrier = nullptr;
   army.previousProvince = 0;

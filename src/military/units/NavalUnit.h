@@ -62,6 +62,9 @@ class CNavalUnit : public CUnit {
   bool CanCarry(const std::vector<CLandUnit*>& armies) const;
   void Embark(CLandUnit& army);
   void Disembark(CLandUnit& army);
+  // Takes an army that goes away off the cargo; the country's list is left
+  // as it is, for whoever is deleting its units.
+  void DropCargo(CLandUnit& army);
   bool HasCargo() const { return !cargo_.IsEmpty(); }
   const CTypedPtrList<CUnit>& Cargo() const { return cargo_; }
   bool CanLandIn(u32 provinceId) const;
