@@ -268,7 +268,7 @@ int CCountry::OnCheckEcoData(CQZEvent& event) {
   const CSimpleBody* body = BodyOf<CSimpleBody>(event);
   if (!body || !std::isfinite(treasury)) return kConsumed;
   if (static_cast<i32>(std::trunc(treasury)) == static_cast<i32>(body->value)) return kConsumed;
-  char text[160];
+  char text[320];  // a name of up to 255 bytes and the sentence
   std::snprintf(text, sizeof text, "%s has a potential money mismatch\n", GetName());
   DebugTrace("%s", text);
   if (const auto show = GetEconomyHooks().showTextBox) show(text, kMoneyCheckBoxLife);

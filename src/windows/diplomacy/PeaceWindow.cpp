@@ -94,7 +94,9 @@ bool IsCapitalProvince(const CProvince& province, u32 id, const CCountry& owner)
 
 // The religion's name as the conversion names it: the counter-reformed
 // faith is the catholic one.
-const char* FaithName(u32 religion) { return ReligionText(religion == kCounterReformed ? kCatholic : religion); }
+const char* FaithName(u32 religion) {
+  return ReligionText(religion == kCounterReformed ? static_cast<u32>(kCatholic) : religion);
+}
 
 }  // namespace
 
