@@ -40,21 +40,20 @@ CListCell* CPtrList::AddHead(void* value) {
   return cell;
 }
 
-bool CPtrList::MoveBefore(const void* value, const void* anchor) {
-  CListCell* cell = Find(value);
-  CListCell* at = Find(anchor);
-  if (!cell || !at || cell == at) return false;
-  Detach(cell);
-  LinkBefore(cell, at);
-  return true;
-}
+bool CPtrList::MoveBefore(const void* value, const void* anchor) { return Move(value, anchor, false); }
 
-bool CPtrList::MoveAfter(const void* value, const void* anchor) {
+bool CPtrList::MoveAfter(const void* value, const void* anchor) { return Move(value, anchor, true); }
+
+bool CPtrList::Move(const void* value, const void* anchor, bool after) {
   CListCell* cell = Find(value);
   CListCell* at = Find(anchor);
   if (!cell || !at || cell == at) return false;
   Detach(cell);
-  LinkAfter(cell, at);
+  if (after) {
+    LinkAfter(cell, at);
+  } else {
+    LinkBefore(cell, at);
+  }
   return true;
 }
 

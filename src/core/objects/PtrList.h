@@ -57,6 +57,7 @@ class CPtrList {
 
  protected:
   void Unlink(CListCell* cell);
+  bool Move(const void* value, const void* anchor, bool after);
   void Detach(CListCell* cell);
   void LinkBefore(CListCell* cell, CListCell* at);
   void LinkAfter(CListCell* cell, CListCell* at);
