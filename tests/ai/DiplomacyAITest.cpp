@@ -734,10 +734,7 @@ TEST_F(DiplomacyAITest, AHostileAiBlockLosesItsBadDiplomacyRecordsAndKeepsTheRes
                            " agent = " + WordList(diplomatWords) + " agent = " + WordList(france1) +
                            " agent = " + WordList(france2) + " agent = " + WordList(outside) +
                            " agent = " + WordList(peace) + " }";
-  for (u32 id = 0; id < kCountrySlots; ++id) {
-    auto* other = dynamic_cast<CAIPlayer*>(GetCountry(id));
-    if (other && other != player) other->CancelComputerPlayer();
-  }
+  CancelComputerPlayersExcept(player);
   Pump();
   std::vector<std::string> traces;
   SetTraceSink([&traces](const std::string& line) { traces.push_back(line); });
@@ -761,9 +758,7 @@ TEST_F(DiplomacyAITest, AHostileAiBlockLosesItsBadDiplomacyRecordsAndKeepsTheRes
 }
 
 TEST_F(DiplomacyAITest, WithoutAComputerCountryTheSaveWritesNoBlock) {
-  for (u32 id = 0; id < kCountrySlots; ++id) {
-    if (auto* other = dynamic_cast<CAIPlayer*>(GetCountry(id))) other->CancelComputerPlayer();
-  }
+  CancelComputerPlayersExcept(nullptr);
   Pump();
   bool emitted = false;
   EXPECT_EQ(WriteComputerPlayers([&](CValueNode* tree) {

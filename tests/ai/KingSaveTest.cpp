@@ -141,10 +141,7 @@ TEST_F(KingSaveTest, AHostileBlockLosesItsBadRecordsAndKeepsTheRest) {
       Words({77, 1}) + " channel = " + Words({19, 2, 4000}) + " unknown = { 1 2 } }";
   // England alone plays by the computer: a King the block does not name
   // would start afresh.
-  for (u32 id = 0; id < kCountrySlots; ++id) {
-    auto* other = dynamic_cast<CAIPlayer*>(GetCountry(id));
-    if (other && other != player) other->CancelComputerPlayer();
-  }
+  CancelComputerPlayersExcept(player);
   Pump();
   std::vector<std::string> traces;
   SetTraceSink([&traces](const std::string& line) { traces.push_back(line); });

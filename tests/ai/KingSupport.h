@@ -88,4 +88,13 @@ class KingFixture : public UnitFixture {
   CAIKing* king = nullptr;
 };
 
+// Every computer country but `keep` (none when null) stops playing by the
+// computer: a King a saved block does not name would start afresh.
+inline void CancelComputerPlayersExcept(const CAIPlayer* keep) {
+  for (u32 id = 0; id < kCountrySlots; ++id) {
+    auto* other = dynamic_cast<CAIPlayer*>(GetCountry(id));
+    if (other && other != keep) other->CancelComputerPlayer();
+  }
+}
+
 }  // namespace qz::test
