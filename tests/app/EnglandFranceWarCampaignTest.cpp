@@ -1,0 +1,146 @@
+// The war of England and France fought by their computer players in the
+// grand campaign, every country the computer's. The war that 1492 opens with
+// (since 1489, nothing taken) ends in a white peace in its first month, so
+// England declares war anew on 2 October 1492, as Henry VII crossed to Calais
+// and laid siege to Boulogne. For up to three years the Generals gather
+// their armies, march into the enemy's land, besiege its one walled town and
+// take provinces. Nobody storms: a country needs land technology 1 to order
+// an assault, and every country of the campaign starts at 0, so the storms
+// are printed, not asked for. A war that ends before three years are out
+// ends in a peace one of the two computer countries accepted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "ShellFixture.h"
+#include "ai/king/AIPlayer.h"
+#include "core/time/GameClock.h"
+#include "country/object/Country.h"
+#include "country/object/TagTable.h"
+#include "game/GameStart.h"
+#include "military/combat/SiegeCombat.h"
+#include "military/units/Unit.h"
+#include "world/map/MapConstants.h"
+#include "world/provinces/Province.h"
+#include "world/provinces/ProvinceTable.h"
+#include "world/settlements/City.h"
+
+namespace qz {
+namespace {
+
+// What one side of the war did in the other's land.
+struct CSideAtWar {
+  int daysInEnemyLand = 0;
+  int largestHost = 0;                         // land units together in one enemy province
+  std::set<std::pair<u32, i32>> sieges;        // province and the siege's first day
+  std::set<std::pair<u32, i32>> assaults;      // the sieges seen storming
+  std::set<u32> provincesTaken;                // enemy provinces it came to control
+};
+
+class EnglandFranceWar : public test::ShellTest {
+ protected:
+  void TearDown() override {
+    unsetenv("QZ_SCENARIO");
+    unsetenv("QZ_COUNTRY");
+    unsetenv("QZ_SEED");
+    ShellTest::TearDown();
+  }
+  static bool TimeRuns() { return GameObject() != nullptr && GameClock() != nullptr && GameClock()->IsRunning(); }
+
+  // One day's look at the provinces of `enemy` from `side`'s armies.
+  static void Look(const CCountry& side, const CCountry& enemy, CSideAtWar& seen) {
+    std::map<u32, int> hosts;
+    bool inEnemyLand = false;
+    for (const CListCell* cell = side.units.GetFirst(); cell; cell = cell->next) {
+      const auto* unit = cell->removed ? nullptr : dynamic_cast<const CUnit*>(static_cast<CNamedObject*>(cell->value));
+      if (!unit || unit->IsNaval() || !IsMapProvince(unit->GetLocation())) continue;
+      if (GetProvince(unit->GetLocation()).owner != &enemy) continue;
+      inEnemyLand = true;
+      ++hosts[unit->GetLocation()];
+    }
+    if (inEnemyLand) ++seen.daysInEnemyLand;
+    for (const auto& [province, count] : hosts) seen.largestHost = std::max(seen.largestHost, count);
+    for (u32 id = 1; id <= kLastMapProvince; ++id) {
+      const CProvince& province = GetProvince(id);
+      if (province.owner != &enemy) continue;
+      if (province.controller == &side) seen.provincesTaken.insert(id);
+      auto* siege = province.city ? dynamic_cast<CSiegeCombat*>(province.city->siege) : nullptr;
+      if (!siege || province.GetBesieger() != &side) continue;
+      const std::pair<u32, i32> key{id, siege->startDate.DayNumber()};
+      seen.sieges.insert(key);
+      if (siege->Kind() == combat_kind::kAssault) seen.assaults.insert(key);
+    }
+  }
+};
+
+TEST_F(EnglandFranceWar, TheGeneralsGatherMarchBesiegeAndTakeProvinces) {
+  setenv("QZ_SCENARIO", "1492.qzg", 1);
+  setenv("QZ_COUNTRY", "none", 1);
+  setenv("QZ_SEED", "1", 1);
+  ASSERT_TRUE(Run().StartUp());
+  for (int i = 0; i < test::kPatienceFrames && !TimeRuns(); ++i) run_->RunFrames(1, 1);
+  ASSERT_TRUE(TimeRuns());
+  CCountry* england = GetCountry(TagToCountryId("ENG"));
+  CCountry* france = GetCountry(TagToCountryId("FRA"));
+  ASSERT_TRUE(england != nullptr && france != nullptr);
+
+  const CGameDate crossing{1, 9, 1492};  // 2 October 1492
+  for (int guard = 0; guard < 400 && crossing.IsAfter(GameClock()->GetDate()); ++guard) {
+    run_->RunFrames(1, GameClock()->TicksPerDay());
+  }
+  ASSERT_FALSE(england->IsAtWarWith(france->GetCountryId())) << "the war of 1489 ended in its first month";
+  ASSERT_TRUE(england->CanDeclareWar(france->GetCountryId()));
+  england->RequestSetupWar(france->GetCountryId());
+  for (int guard = 0; guard < 30 && !england->IsAtWarWith(france->GetCountryId()); ++guard) {
+    run_->RunFrames(1, GameClock()->TicksPerDay());
+  }
+  ASSERT_TRUE(england->IsAtWarWith(france->GetCountryId()));
+
+  CSideAtWar english;
+  CSideAtWar french;
+  const i32 start = GameClock()->GetDate().DayNumber();
+  i32 lastDay = start;
+  // The two countries' accepted peace offers on each of the last days: the
+  // host carries an accepted offer out within a few days of the answer.
+  const std::array<u32, 99>& accepted = CAIPlayer::PeaceOffersAccepted();
+  const u32 eng = england->GetCountryId();
+  const u32 fra = france->GetCountryId();
+  std::deque<u32> acceptances;
+  while (lastDay - start < 1095 && england->IsAtWarWith(france->GetCountryId())) {
+    acceptances.push_back(accepted[eng] + accepted[fra]);
+    if (acceptances.size() > 10) acceptances.pop_front();
+    run_->RunFrames(1, GameClock()->TicksPerDay());
+    lastDay = GameClock()->GetDate().DayNumber();
+    Look(*england, *france, english);
+    Look(*france, *england, french);
+  }
+  const CGameDate end = GameClock()->GetDate();
+  for (const auto& [name, side] : {std::pair<const char*, const CSideAtWar&>{"England", english}, {"France", french}}) {
+    std::printf("%s: %d days in enemy land, at most %d armies together there, %zu sieges, %zu storms, %zu provinces taken\n",
+                name, side.daysInEnemyLand, side.largestHost, side.sieges.size(), side.assaults.size(),
+                side.provincesTaken.size());
+  }
+  std::printf("land technology at the end: England %d, France %d\n", england->GetLandLevel(), france->GetLandLevel());
+  const bool fought = england->IsAtWarWith(france->GetCountryId());
+  const bool onAnOffer = !fought && accepted[eng] + accepted[fra] > acceptances.front();
+  std::printf("the war ran %d days, to %d-%02d-%02d, %s\n", lastDay - start, end.year, end.month + 1, end.day + 1,
+              fought ? "still fought" : (onAnOffer ? "ended in a peace a computer country accepted" : "ended otherwise"));
+  EXPECT_EQ(run_->Finish(), 0);
+
+  EXPECT_GT(english.daysInEnemyLand + french.daysInEnemyLand, 0) << "no army marched into the enemy's land";
+  EXPECT_GE(std::max(english.largestHost, french.largestHost), 2) << "no two armies gathered in the enemy's land";
+  EXPECT_GT(english.sieges.size() + french.sieges.size(), 0u) << "no city was besieged";
+  EXPECT_GT(english.provincesTaken.size() + french.provincesTaken.size(), 0u) << "no province changed controller";
+  // Within three years only an offer one of them accepts ends this war.
+  EXPECT_TRUE(fought || onAnOffer) << "the war ended, yet on no accepted offer";
+}
+
+}  // namespace
+}  // namespace qz
