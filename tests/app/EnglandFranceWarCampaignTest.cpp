@@ -44,16 +44,8 @@ struct CSideAtWar {
   std::set<u32> provincesTaken;                // enemy provinces it came to control
 };
 
-class EnglandFranceWar : public test::ShellTest {
+class EnglandFranceWar : public test::ScenarioStartTest {
  protected:
-  void TearDown() override {
-    unsetenv("QZ_SCENARIO");
-    unsetenv("QZ_COUNTRY");
-    unsetenv("QZ_SEED");
-    ShellTest::TearDown();
-  }
-  static bool TimeRuns() { return GameObject() != nullptr && GameClock() != nullptr && GameClock()->IsRunning(); }
-
   // One day's look at the provinces of `enemy` from `side`'s armies.
   static void Look(const CCountry& side, const CCountry& enemy, CSideAtWar& seen) {
     std::map<u32, int> hosts;
@@ -81,12 +73,9 @@ class EnglandFranceWar : public test::ShellTest {
 };
 
 TEST_F(EnglandFranceWar, TheGeneralsGatherMarchBesiegeAndTakeProvinces) {
-  setenv("QZ_SCENARIO", "1492.qzg", 1);
-  setenv("QZ_COUNTRY", "none", 1);
+  ChooseScenario("1492.qzg", "none");
   setenv("QZ_SEED", "1", 1);
-  ASSERT_TRUE(Run().StartUp());
-  for (int i = 0; i < test::kPatienceFrames && !TimeRuns(); ++i) run_->RunFrames(1, 1);
-  ASSERT_TRUE(TimeRuns());
+  ASSERT_TRUE(Start());
   CCountry* england = GetCountry(TagToCountryId("ENG"));
   CCountry* france = GetCountry(TagToCountryId("FRA"));
   ASSERT_TRUE(england != nullptr && france != nullptr);
