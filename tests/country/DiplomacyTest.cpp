@@ -247,6 +247,31 @@ TEST_F(RelationFlags, AnInactiveAllianceCountsForNoQuery) {
   EXPECT_TRUE(GetCountry(1)->relations->IsInMilitaryAlliance());
 }
 
+// A memo keeps the answers of its outermost scope, and only there: the
+// alliance list changing inside a scope is not seen until the next one.
+TEST_F(RelationFlags, AVassalageMemoKeepsItsAnswersUntilItsOutermostScopeEnds) {
+  const CRelations& lord = *GetCountry(1)->relations;
+  CAlliance* fief = AddAlliance(alliance_type::kVassalization, {1, 5});
+  {
+    const CVassalageMemo outer;
+    EXPECT_TRUE(lord.IsOverlordOf(5));
+    EXPECT_FALSE(lord.IsOverlordOf(4));
+    EXPECT_FALSE(GetCountry(5)->relations->IsOverlordOf(1));
+    fief->members = {1, 4};
+    {
+      const CVassalageMemo inner;
+      EXPECT_TRUE(lord.IsOverlordOf(5));
+      EXPECT_FALSE(lord.IsOverlordOf(4));
+    }
+    EXPECT_TRUE(lord.IsOverlordOf(5)) << "an inner scope's end forgot the outer one's answers";
+  }
+  EXPECT_FALSE(lord.IsOverlordOf(5));
+  EXPECT_TRUE(lord.IsOverlordOf(4));
+  const CVassalageMemo next;
+  EXPECT_FALSE(lord.IsOverlordOf(5));
+  EXPECT_TRUE(lord.IsOverlordOf(4));
+}
+
 TEST_F(RelationFlags, FixedRuleCountriesAreAtWarWithEverybodyButThemselves) {
   for (u32 id : {96u, 97u, 98u}) CreateCountry(id);
   EXPECT_TRUE(GetCountry(96)->IsAtWarWith(97));

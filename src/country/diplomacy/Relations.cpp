@@ -1,6 +1,7 @@
 #include "country/diplomacy/Relations.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 
 #include "core/events/Event.h"
@@ -22,6 +23,20 @@ namespace qz {
 namespace {
 
 constexpr CGameDate kNoExpiry{0, 0, 9999};
+
+// IsOverlordOf's answers while a CVassalageMemo lives, per (overlord, vassal)
+// pair of country ids; an answer counts when its stamp is the epoch.
+constexpr std::size_t kPairSide = 99;
+struct VassalageAnswers {
+  int depth = 0;
+  u32 epoch = 0;
+  std::array<u32, kPairSide * kPairSide> stamp{};
+  std::array<u8, kPairSide * kPairSide> answer{};
+};
+VassalageAnswers& Vassalage() {
+  static VassalageAnswers answers;
+  return answers;
+}
 
 bool EventFlag(int flag) {
   auto ask = GetProvinceServices().eventFlag;
@@ -205,10 +220,32 @@ CGameDate CRelations::GetTemporaryCasusBelliExpiry(u32 id) const {
 
 bool CRelations::IsOverlordOf(u32 id) const {
   const u32 me = OwnerId();
-  return AnyInList<CAlliance>(DiplomacyLists().alliances, [&](const CAlliance& a) {
-    return a.type == alliance_type::kVassalization && a.Leader() == me && a.IsMember(id);
-  });
+  const auto walk = [&] {
+    return AnyInList<CAlliance>(DiplomacyLists().alliances, [&](const CAlliance& a) {
+      return a.type == alliance_type::kVassalization && a.Leader() == me && a.IsMember(id);
+    });
+  };
+  VassalageAnswers& memo = Vassalage();
+  if (memo.depth == 0 || me >= kPairSide || id >= kPairSide) return walk();
+  const std::size_t pair = me * kPairSide + id;
+  if (memo.stamp[pair] != memo.epoch) {
+    memo.stamp[pair] = memo.epoch;
+    memo.answer[pair] = walk() ? 1 : 0;
+  }
+  return memo.answer[pair] != 0;
 }
+
+CVassalageMemo::CVassalageMemo() {
+  VassalageAnswers& memo = Vassalage();
+  // A new epoch outdates every answer kept before, without clearing them.
+  if (memo.depth++ > 0) return;
+  if (++memo.epoch == 0) {
+    memo.stamp.fill(0);
+    memo.epoch = 1;
+  }
+}
+
+CVassalageMemo::~CVassalageMemo() { --Vassalage().depth; }
 
 CCountry* CRelations::GetOverlord() const {
   const u32 me = OwnerId();

@@ -132,4 +132,16 @@ class CRelations {
   u8 atWarWithAnyone_ = 0;
 };
 
+// While one lives, IsOverlordOf keeps its answer for every pair it is asked
+// about: for a caller that asks again and again of a state that cannot change
+// meanwhile (a path search asks it of every province it steps into, and each
+// answer walks every alliance). Scopes nest; the outermost one's end forgets.
+class CVassalageMemo {
+ public:
+  CVassalageMemo();
+  ~CVassalageMemo();
+  CVassalageMemo(const CVassalageMemo&) = delete;
+  CVassalageMemo& operator=(const CVassalageMemo&) = delete;
+};
+
 }  // namespace qz
