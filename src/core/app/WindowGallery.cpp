@@ -612,7 +612,13 @@ std::string UnitsIn(u32 province) {
   std::string names = "in " + std::to_string(province) + ":";
   GetProvince(province).units->Each([&names](CNamedObject* object) {
     if (const auto* unit = dynamic_cast<const CUnit*>(object)) {
-      names += " " + std::string(unit->GetName()) + " (" + std::to_string(unit->GetOwnerId()) + ")";
+      // Piece by piece: GCC 12's optimiser takes the chain of temporaries
+      // for an overlapping copy and warns.
+      names += ' ';
+      names += unit->GetName();
+      names += " (";
+      names += std::to_string(unit->GetOwnerId());
+      names += ')';
     }
   });
   return names;
