@@ -6,8 +6,11 @@
 // their armies, march into the enemy's land, besiege its one walled town and
 // take provinces. Nobody storms: a country needs land technology 1 to order
 // an assault, and every country of the campaign starts at 0, so the storms
-// are printed, not asked for. A war that ends before three years are out
-// ends in a peace one of the two computer countries accepted.
+// are printed, not asked for. The fleets' days in the waters of the enemy's
+// ports are printed too; a port counts as blockaded only by the fleets of a
+// country at naval level 19, so none is in these years. A war that ends
+// before three years are out ends in a peace one of the two computer
+// countries accepted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,6 +45,8 @@ struct CSideAtWar {
   std::set<std::pair<u32, i32>> sieges;        // province and the siege's first day
   std::set<std::pair<u32, i32>> assaults;      // the sieges seen storming
   std::set<u32> provincesTaken;                // enemy provinces it came to control
+  int daysBeforeEnemyPorts = 0;                // a fleet in the waters of an enemy port
+  std::set<u32> portsBlockaded;                // enemy ports counted as blockaded
 };
 
 class EnglandFranceWar : public test::ScenarioStartTest {
@@ -50,19 +55,33 @@ class EnglandFranceWar : public test::ScenarioStartTest {
   static void Look(const CCountry& side, const CCountry& enemy, CSideAtWar& seen) {
     std::map<u32, int> hosts;
     bool inEnemyLand = false;
+    std::set<u32> enemyWaters;
+    for (u32 id = 1; id <= kLastMapProvince; ++id) {
+      const CProvince& province = GetProvince(id);
+      if (province.owner == &enemy && province.port && IsMapProvince(province.portSeaZone)) {
+        enemyWaters.insert(province.portSeaZone);
+      }
+    }
+    bool beforePort = false;
     for (const CListCell* cell = side.units.GetFirst(); cell; cell = cell->next) {
       const auto* unit = cell->removed ? nullptr : dynamic_cast<const CUnit*>(static_cast<CNamedObject*>(cell->value));
-      if (!unit || unit->IsNaval() || !IsMapProvince(unit->GetLocation())) continue;
+      if (!unit || !IsMapProvince(unit->GetLocation())) continue;
+      if (unit->IsNaval()) {
+        beforePort = beforePort || enemyWaters.count(unit->GetLocation()) > 0;
+        continue;
+      }
       if (GetProvince(unit->GetLocation()).owner != &enemy) continue;
       inEnemyLand = true;
       ++hosts[unit->GetLocation()];
     }
     if (inEnemyLand) ++seen.daysInEnemyLand;
+    if (beforePort) ++seen.daysBeforeEnemyPorts;
     for (const auto& [province, count] : hosts) seen.largestHost = std::max(seen.largestHost, count);
     for (u32 id = 1; id <= kLastMapProvince; ++id) {
       const CProvince& province = GetProvince(id);
       if (province.owner != &enemy) continue;
       if (province.controller == &side) seen.provincesTaken.insert(id);
+      if (province.blockaded) seen.portsBlockaded.insert(id);
       auto* siege = province.city ? dynamic_cast<CSiegeCombat*>(province.city->siege) : nullptr;
       if (!siege || province.GetBesieger() != &side) continue;
       const std::pair<u32, i32> key{id, siege->startDate.DayNumber()};
@@ -112,9 +131,10 @@ TEST_F(EnglandFranceWar, TheGeneralsGatherMarchBesiegeAndTakeProvinces) {
   }
   const CGameDate end = GameClock()->GetDate();
   for (const auto& [name, side] : {std::pair<const char*, const CSideAtWar&>{"England", english}, {"France", french}}) {
-    std::printf("%s: %d days in enemy land, at most %d armies together there, %zu sieges, %zu storms, %zu provinces taken\n",
+    std::printf("%s: %d days in enemy land, at most %d armies together there, %zu sieges, %zu storms, %zu provinces "
+                "taken, %d days with a fleet before an enemy port, %zu ports blockaded\n",
                 name, side.daysInEnemyLand, side.largestHost, side.sieges.size(), side.assaults.size(),
-                side.provincesTaken.size());
+                side.provincesTaken.size(), side.daysBeforeEnemyPorts, side.portsBlockaded.size());
   }
   std::printf("land technology at the end: England %d, France %d\n", england->GetLandLevel(), france->GetLandLevel());
   const bool fought = england->IsAtWarWith(france->GetCountryId());
