@@ -2,7 +2,9 @@
 // grand campaign, every country the computer's. The war that 1492 opens with
 // (since 1489, nothing taken) ends in a white peace in its first month, so
 // England declares war anew on 2 October 1492, as Henry VII crossed to Calais
-// and laid siege to Boulogne. For up to three years the Generals gather
+// and laid siege to Boulogne. In the eight months of peace before, both
+// countries' defence plans garrison provinces on their borders. For up to
+// three years of war the Generals gather
 // their armies, march into the enemy's land, besiege its one walled town and
 // take provinces. Nobody storms: a country needs land technology 1 to order
 // an assault, and every country of the campaign starts at 0, so the storms
@@ -23,7 +25,10 @@
 #include <utility>
 
 #include "ShellFixture.h"
+#include "ai/agents/AIMinister.h"
+#include "ai/king/AIKing.h"
 #include "ai/king/AIPlayer.h"
+#include "ai/military/AIDefencePlan.h"
 #include "core/time/GameClock.h"
 #include "country/object/Country.h"
 #include "country/object/TagTable.h"
@@ -31,6 +36,7 @@
 #include "military/combat/SiegeCombat.h"
 #include "military/units/Unit.h"
 #include "world/map/MapConstants.h"
+#include "world/map/Neighbours.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 #include "world/settlements/City.h"
@@ -48,6 +54,47 @@ struct CSideAtWar {
   int daysBeforeEnemyPorts = 0;                // a fleet in the waters of an enemy port
   std::set<u32> portsBlockaded;                // enemy ports counted as blockaded
 };
+
+// A country's peacetime garrisons: the defence plans' garrison plans, those
+// with an army, and those guarding a province on a foreign border.
+struct CGarrisons {
+  int plans = 0;
+  int manned = 0;
+  int onTheBorder = 0;
+};
+
+bool OnAForeignBorder(const CProvince& province) {
+  const CProvinceNeighbours& list = province.Neighbours();
+  for (int i = 0; i < list.GetLandCount(); ++i) {
+    const u32 id = list.At(i).provinceId;
+    if (!IsMapProvince(id)) continue;
+    const CCountry* owner = GetProvince(id).owner;
+    if (owner && owner != province.owner) return true;
+  }
+  return false;
+}
+
+CGarrisons GarrisonsOf(const CCountry& country) {
+  CGarrisons seen;
+  const auto* player = dynamic_cast<const CAIPlayer*>(&country);
+  const CAIKing* king = player ? player->King() : nullptr;
+  if (!king) return seen;
+  for (const CAIMinister* general : king->Generals()) {
+    if (!general) continue;
+    for (const CAIAgent* plan : general->Children()) {
+      if (!dynamic_cast<const CAIDefencePlan*>(plan)) continue;
+      for (const CAIAgent* child : plan->Children()) {
+        const auto* garrison = dynamic_cast<const CAIGarrisonPlan*>(child);
+        const CProvince* target = garrison ? garrison->GetTargetProvince() : nullptr;
+        if (!target) continue;
+        ++seen.plans;
+        if (!garrison->UnitStack().IsEmpty()) ++seen.manned;
+        if (OnAForeignBorder(*target)) ++seen.onTheBorder;
+      }
+    }
+  }
+  return seen;
+}
 
 class EnglandFranceWar : public test::ScenarioStartTest {
  protected:
@@ -104,6 +151,13 @@ TEST_F(EnglandFranceWar, TheGeneralsGatherMarchBesiegeAndTakeProvinces) {
     run_->RunFrames(1, GameClock()->TicksPerDay());
   }
   ASSERT_FALSE(england->IsAtWarWith(france->GetCountryId())) << "the war of 1489 ended in its first month";
+  // Eight months of peace: the defence plans garrison the borders.
+  for (const CCountry* country : {england, france}) {
+    const CGarrisons garrisons = GarrisonsOf(*country);
+    std::printf("%s at peace: %d garrison plans, %d with an army, %d on a foreign border\n",
+                CountryIdToTag(country->GetCountryId()), garrisons.plans, garrisons.manned, garrisons.onTheBorder);
+    EXPECT_GT(garrisons.manned, 0) << CountryIdToTag(country->GetCountryId()) << " garrisons no province at peace";
+  }
   ASSERT_TRUE(england->CanDeclareWar(france->GetCountryId()));
   england->RequestSetupWar(france->GetCountryId());
   for (int guard = 0; guard < 30 && !england->IsAtWarWith(france->GetCountryId()); ++guard) {
