@@ -1,18 +1,17 @@
-// The war of England and France fought by their computer players in the
-// grand campaign, every country the computer's. The war that 1492 opens with
-// (since 1489, nothing taken) ends in a white peace in its first month, so
-// England declares war anew on 2 October 1492, as Henry VII crossed to Calais
-// and laid siege to Boulogne. In the eight months of peace before, both
-// countries' defence plans garrison provinces on their borders. For up to
-// three years of war the Generals gather
-// their armies, march into the enemy's land, besiege its one walled town and
-// take provinces. Nobody storms: a country needs land technology 1 to order
-// an assault, and every country of the campaign starts at 0, so the storms
-// are printed, not asked for. The fleets' days in the waters of the enemy's
-// ports are printed too; a port counts as blockaded only by the fleets of a
-// country at naval level 19, so none is in these years. A war that ends
-// before three years are out ends in a peace one of the two computer
-// countries accepted.
+// The war of England and France fought by their computer players in the grand
+// campaign, every country the computer's. The war that 1492 opens with (since
+// 1489, nothing taken) ends in a white peace in its first month, so England
+// declares war anew on 2 October 1492, as Henry VII crossed to Calais and laid
+// siege to Boulogne. In the eight months of peace before, both countries'
+// defence plans garrison provinces on their borders. For up to three years of
+// war the Generals gather their armies, march into the enemy's land, besiege
+// its one walled town and take provinces. Nobody storms: a country needs land
+// technology 1 to order an assault, and every country of the campaign starts
+// at 0, so the storms are printed, not asked for. The fleets' days in the
+// waters of the enemy's ports are printed too; a port counts as blockaded only
+// by the fleets of a country at naval level 19, so none is in these years. A
+// war that ends before three years are out ends in a peace one of the two
+// computer countries accepted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
