@@ -26,7 +26,7 @@ constexpr CGameDate kNoExpiry{0, 0, 9999};
 
 // IsOverlordOf's answers while a CVassalageMemo lives, per (overlord, vassal)
 // pair of country ids; an answer counts when its stamp is the epoch.
-constexpr std::size_t kPairSide = 99;
+constexpr std::size_t kPairSide = kCountrySlots;
 struct VassalageAnswers {
   int depth = 0;
   u32 epoch = 0;
