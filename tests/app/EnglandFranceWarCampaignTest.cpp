@@ -99,33 +99,11 @@ class EnglandFranceWar : public test::ScenarioStartTest {
  protected:
   // One day's look at the provinces of `enemy` from `side`'s armies.
   static void Look(const CCountry& side, const CCountry& enemy, CSideAtWar& seen) {
-    std::map<u32, int> hosts;
-    bool inEnemyLand = false;
     std::set<u32> enemyWaters;
     for (u32 id = 1; id <= kLastMapProvince; ++id) {
       const CProvince& province = GetProvince(id);
-      if (province.owner == &enemy && province.port && IsMapProvince(province.portSeaZone)) {
-        enemyWaters.insert(province.portSeaZone);
-      }
-    }
-    bool beforePort = false;
-    for (const CListCell* cell = side.units.GetFirst(); cell; cell = cell->next) {
-      const auto* unit = cell->removed ? nullptr : dynamic_cast<const CUnit*>(static_cast<CNamedObject*>(cell->value));
-      if (!unit || !IsMapProvince(unit->GetLocation())) continue;
-      if (unit->IsNaval()) {
-        beforePort = beforePort || enemyWaters.count(unit->GetLocation()) > 0;
-        continue;
-      }
-      if (GetProvince(unit->GetLocation()).owner != &enemy) continue;
-      inEnemyLand = true;
-      ++hosts[unit->GetLocation()];
-    }
-    if (inEnemyLand) ++seen.daysInEnemyLand;
-    if (beforePort) ++seen.daysBeforeEnemyPorts;
-    for (const auto& [province, count] : hosts) seen.largestHost = std::max(seen.largestHost, count);
-    for (u32 id = 1; id <= kLastMapProvince; ++id) {
-      const CProvince& province = GetProvince(id);
       if (province.owner != &enemy) continue;
+      if (province.port && IsMapProvince(province.portSeaZone)) enemyWaters.insert(province.portSeaZone);
       if (province.controller == &side) seen.provincesTaken.insert(id);
       if (province.blockaded) seen.portsBlockaded.insert(id);
       auto* siege = province.city ? dynamic_cast<CSiegeCombat*>(province.city->siege) : nullptr;
@@ -134,6 +112,20 @@ class EnglandFranceWar : public test::ScenarioStartTest {
       seen.sieges.insert(key);
       if (siege->Kind() == combat_kind::kAssault) seen.assaults.insert(key);
     }
+    std::map<u32, int> hosts;
+    bool beforePort = false;
+    for (const CListCell* cell = side.units.GetFirst(); cell; cell = cell->next) {
+      const auto* unit = cell->removed ? nullptr : dynamic_cast<const CUnit*>(static_cast<CNamedObject*>(cell->value));
+      if (!unit || !IsMapProvince(unit->GetLocation())) continue;
+      if (unit->IsNaval()) {
+        beforePort = beforePort || enemyWaters.count(unit->GetLocation()) > 0;
+      } else if (GetProvince(unit->GetLocation()).owner == &enemy) {
+        ++hosts[unit->GetLocation()];
+      }
+    }
+    if (!hosts.empty()) ++seen.daysInEnemyLand;
+    if (beforePort) ++seen.daysBeforeEnemyPorts;
+    for (const auto& [province, count] : hosts) seen.largestHost = std::max(seen.largestHost, count);
   }
 };
 
