@@ -295,7 +295,7 @@ TEST_F(CampaignMissions, AYearAsCastile) {
   ASSERT_NE(first.find("mission ="), std::string::npos);
   ASSERT_TRUE(Load("missions"));
   EXPECT_GE(GetCountry(TagToCountryId("SPA"))->activeMissionCount, 1u);
-  EXPECT_EQ(Save("missions"), first);
+  EXPECT_TRUE(test::SameText(Save("missions"), first));
 
   // Every outcome of the year went out once; then the player's active
   // missions, their time run out, each end once and leave their slots,

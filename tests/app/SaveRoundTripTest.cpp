@@ -103,7 +103,7 @@ TEST_F(SaveRoundTrip, TheGrandCampaignSavesLoadsAndSavesTheSameBytes) {
   ASSERT_TRUE(loaded);
   for (const std::string& line : traces) EXPECT_EQ(line.find("is not on the map"), std::string::npos) << line;
   EXPECT_EQ(ScenarioInfo()->saved, 1);
-  EXPECT_EQ(Save("first"), first);
+  EXPECT_TRUE(test::SameText(Save("first"), first));
   EXPECT_EQ(run_->Finish(), 0);
 }
 
@@ -120,7 +120,7 @@ TEST_F(SaveRoundTrip, EveryFixtureSavesLoadsAndSavesTheSameBytes) {
     ASSERT_TRUE(Start(scenario, country));
     const std::string first = Save("first");
     ASSERT_TRUE(Load("first"));
-    EXPECT_EQ(Save("first"), first);
+    EXPECT_TRUE(test::SameText(Save("first"), first));
     run_->Finish();
   }
 }
@@ -182,7 +182,7 @@ TEST_F(SaveRoundTrip, ALoadedGameRemembersWhereTheNativesMeasuredAConquistador) 
   ASSERT_TRUE(Load("measured"));
   EXPECT_EQ(GetProvince(measured).conquistadorTested, 1);
   EXPECT_EQ(GetProvince(unmeasured).conquistadorTested, 0);
-  EXPECT_EQ(Save("measured"), first);
+  EXPECT_TRUE(test::SameText(Save("measured"), first));
   run_->Finish();
 }
 

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +26,24 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+::testing::AssertionResult SameText(std::string_view got, std::string_view expected) {
+  if (got == expected) return ::testing::AssertionSuccess();
+  const std::size_t length = std::min(got.size(), expected.size());
+  std::size_t at = 0;
+  while (at < length && got[at] == expected[at]) ++at;
+  const std::size_t lineStart = got.rfind('\n', at == 0 ? 0 : at - 1);
+  const std::size_t from = lineStart == std::string_view::npos || at == 0 ? 0 : lineStart + 1;
+  const auto lineOf = [from](std::string_view text) {
+    if (from >= text.size()) return std::string_view("(the end)");
+    const std::size_t end = text.find('\n', from);
+    return text.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
+  };
+  const auto lineNumber = 1 + std::count(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(from), '\n');
+  return ::testing::AssertionFailure() << "the texts differ from line " << lineNumber << " (sizes " << got.size()
+                                       << " and " << expected.size() << ")\n  got:      " << lineOf(got)
+                                       << "\n  expected: " << lineOf(expected);
 }
 
 TempDir::TempDir() {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace qz::test {
 
 // A value of type T laid at that offset of a byte layout (an event body, a
@@ -25,6 +27,11 @@ std::filesystem::path TestDataDir();
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 // The whole file as bytes; empty when it does not open.
 std::string ReadFile(const std::filesystem::path& path);
+
+// Whether two texts (saves, files) are the same; when not, the failure
+// names the first line that differs and shows it from both, which a diff
+// of two whole saves would take minutes to print.
+::testing::AssertionResult SameText(std::string_view got, std::string_view expected);
 
 // A fresh, empty folder below the system's temporary folder, removed with
 // the object.
