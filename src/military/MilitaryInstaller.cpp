@@ -243,6 +243,7 @@ void InstallUnitServers() {
   start.deleteUnitServer = [] { DestroyUnitServer(); };
   UnitHooks& hooks = GetUnitHooks();
   hooks.cancelPendingStep = &CancelPendingStep;
+  hooks.pathReached = &KeepPathStepped;
   hooks.fixFleetOverload = [](CUnit& fleet) { FixFleetOverload(fleet, nullptr); };
 }
 

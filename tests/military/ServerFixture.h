@@ -53,6 +53,7 @@ class ServerFixture : public UnitFixture {
     SetMapProvinceAccess(&access_);
     GetRouterHooks().isHost = [] { return true; };
     GetUnitHooks().cancelPendingStep = &CancelPendingStep;
+    GetUnitHooks().pathReached = &KeepPathStepped;
     WriteFile(data_.Path() / "map" / "terrain types.csv",
               "class;name;factor\r\n0;Plains;1.0\r\n1;Forest;1.5\r\n2;Mountains;2.5\r\n3;Desert;1.5\r\n4;Marsh;2.0\r\n"
               "5;Sea;1.0\r\n6;Lake;1.25\r\n7;Coastal waters;1.0\r\n8;Impassable;1.0\r\n9;Other;1.0\r\n");

@@ -181,6 +181,39 @@ TEST_F(UnitServerTest, AHaltAfterAHeldOrderStopsIt) {
   EXPECT_EQ(army->GetLocation(), kStart);
 }
 
+// A networked host takes the day's orders at its end: here a march ordered
+// inside the day reaches the army only after a battle began there (its
+// step disarmed by the stop). A battle going on stops the army again, the
+// path gone; an army the battle has left meanwhile marches on, its first
+// step timed from the day the path came.
+TEST_F(UnitServerTest, AHeldMarchThatReachesAnArmyStoppedByABattleStopsOrMarchesOn) {
+  for (const bool fighting : {true, false}) {
+    GetScheduler().Clear();
+    CLandUnit* army = Army(england, kStart, 3000);
+    CNamedObject battle("battle");
+    {
+      const CHostDecisionHold hold;
+      server.AddDestination(*army, kEnd, 1);
+      army->CombatStarted(&battle, 1);
+      if (!fighting) army->CombatEnded(&battle);
+    }
+    EXPECT_EQ(ArmedSteps(), 0) << fighting;
+    RouteDue();
+    if (fighting) {
+      EXPECT_TRUE(army->Path().empty());
+      EXPECT_EQ(ArmedSteps(), 0);
+      army->CombatEnded(&battle);
+    } else {
+      EXPECT_EQ(army->Path(), (std::vector<u32>{kPlains, kForest, kEnd}));
+      EXPECT_EQ(ArmedSteps(), 1);
+    }
+    Advance(15);
+    EXPECT_EQ(army->GetLocation(), fighting ? kStart : kPlains) << fighting;
+    england->units.Remove(army);
+    delete army;
+  }
+}
+
 // An army five days into a march ordered inside a day, saved and read
 // back: the block holds the ten days left and reads back to the same bytes,
 // and the army read takes its step on the same day.

@@ -218,10 +218,11 @@ void CUnitServer::AddDestination(CUnit& unit, u32 target, u8 flag) {
 
   std::vector<u16> steps(found.begin(), found.end());
   const u32 firstStep = found.front();
-  RouteEventEverywhereNow(std::make_unique<CMovePathEvent>(unit.GetId(), flag, steps));
   // The step is taken on a later day, when the path has reached the unit
-  // whether it was routed at once or held for the day's end.
+  // whether it was routed at once or held for the day's end. It is armed
+  // first, so that a path reaching the unit finds its step due.
   if (wasIdle || newFirstStep) ScheduleStep(unit, unit.GetLocation(), firstStep);
+  RouteEventEverywhereNow(std::make_unique<CMovePathEvent>(unit.GetId(), flag, steps));
   if (combat) {
     if (auto leave = GetUnitServerSeams().leaveCombat) leave(combat, unit, AttacksInCombat(unit));
   }
@@ -415,6 +416,15 @@ void CUnitServer::MonthlyPassFor(u32 countryId) {
 }
 
 // --- the game's server --------------------------------------------------------------------
+
+void KeepPathStepped(CUnit& unit) {
+  if (!IsHost() || unit.Path().empty() || unit.pendingStep) return;
+  if (unit.IsFighting()) {
+    RouteUnitIdEvent(CQZEVT_UNITMOVECANCEL, unit.GetId(), unit.GetId());
+    return;
+  }
+  CUnitServer::ScheduleStep(unit, unit.GetLocation(), unit.Path().front());
+}
 
 CUnitServer* UnitServer() { return CurrentUnitServer().get(); }
 

@@ -49,7 +49,8 @@ class CUnitServer {
   int OnEvent(CQZEvent& event);
 
   void AddDestination(CUnit& unit, u32 target, u8 flag);
-  void ScheduleStep(CUnit& unit, u32 from, u32 to);
+  // Arms the unit's step from one province to the next; it needs no server.
+  static void ScheduleStep(CUnit& unit, u32 from, u32 to);
   void MoveStep(CQZEvent& event);
   void CancelMove(CUnit& unit);
   void GotoFriendlyProvince(CUnit& unit);
@@ -77,6 +78,13 @@ std::vector<u32> PathAsOrdered(const CUnit& unit);
 // Disarms the unit's pending step, when it has one still queued: its
 // receiver becomes the null id, so the router drops it when it falls due.
 void CancelPendingStep(CUnit& unit);
+
+// On the host a unit that holds a path has its next step due. A networked
+// host routes the day's orders only at the day's end, after its dated
+// events, so a path can reach a unit after a battle there began and stopped
+// it, its step disarmed: a unit in combat then stops again on every
+// machine, any other unit steps on along the path.
+void KeepPathStepped(CUnit& unit);
 
 // The server of the running game (null before the game start makes one).
 CUnitServer* UnitServer();

@@ -109,7 +109,10 @@ int CUnit::MoveUpdate(CQZEvent& event) {
   switch (event.GetType()) {
     case CQZEVT_UNITMOVE: OnArrival(event); break;
     case CQZEVT_UNITMOVECANCEL: CancelAllMovement(); break;
-    case CQZEVT_UNITMOVEPATH: SetMovePath(PathReplaceFlag(event), PathSteps(event)); break;
+    case CQZEVT_UNITMOVEPATH:
+      SetMovePath(PathReplaceFlag(event), PathSteps(event));
+      if (auto reached = GetUnitHooks().pathReached) reached(*this);
+      break;
     case CQZEVT_SET_IN_PROVINCE:
       if (const auto* body = BodyOf<CUnitWordBody>(event); body && IsMapProvince(body->word)) {
         CancelAllMovement();

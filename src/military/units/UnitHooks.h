@@ -35,6 +35,9 @@ struct UnitHooks {
   void (*checkForBattle)(CUnit& unit, u32 provinceId) = nullptr;
   // The unit server's pending move step of a unit is disarmed.
   void (*cancelPendingStep)(CUnit& unit) = nullptr;
+  // A path order has reached the unit: the unit server sees that the unit
+  // has its step due, or stops it. Unset: nothing.
+  void (*pathReached)(CUnit& unit) = nullptr;
   // The computer players: a notification channel, a new unit. Unset: none.
   void (*notifyAgents)(CUnit& unit, int channel) = nullptr;
   void (*newUnitForComputerPlayer)(CUnit& unit) = nullptr;
