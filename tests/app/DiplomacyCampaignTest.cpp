@@ -2,10 +2,11 @@
 // every country the computer's, 1492 to 1512 on seed 1: peace is offered
 // and computer countries accept offers; marriages and military alliances
 // are offered; wars are declared for historical claims and for rivals' and
-// neighbours' reasons. The requests are printed per kind and decade, with
-// the day the war of England and France that 1492 opens ends, if it does:
-// while neither side gains a war score both claim to win, and each refuses
-// the other's demands.
+// neighbours' reasons; the vassals of 1492 (Crimea, Wallachia, Prussia,
+// Kazan, Pskov) ask to break free while they are discontent, and an
+// overlord offers a vassal annexation. The requests are printed per kind
+// and decade, with the day the war of England and France that 1492 opens
+// ends, and the overlords and vassals of 1512.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,6 +18,7 @@
 #include "ai/diplomacy/AIDiplomacyPlan.h"
 #include "ai/diplomacy/AIRelationAgent.h"
 #include "ai/king/AIPlayer.h"
+#include "country/diplomacy/Relations.h"
 #include "core/time/GameClock.h"
 #include "country/object/Country.h"
 #include "country/object/TagTable.h"
@@ -88,6 +90,13 @@ TEST_F(DiplomacyCampaign, TheComputerCountriesMakePeaceMarryAllyVassaliseAndDecl
   const std::array<u32, 6>& reasons = CAIDeclareWarPlan::DeclarationsByReason();
   std::printf("declarations: claims %u, ordinary %u, rebel armies %u\n", reasons[war_reason::kHistoricalClaim],
               reasons[war_reason::kOrdinary], reasons[war_reason::kRebelArmy]);
+  std::printf("vassals in %d:", GameClock()->GetDate().year);
+  for (u32 id = 1; id < kCountrySlots; ++id) {
+    const CCountry* vassal = GetCountry(id);
+    const CCountry* overlord = vassal && vassal->relations ? vassal->relations->GetOverlord() : nullptr;
+    if (overlord) std::printf(" %s of %s", vassal->GetTag(), overlord->GetTag());
+  }
+  std::printf("\n");
   u32 accepted = 0;
   for (const u32 count : CAIPlayer::PeaceOffersAccepted()) accepted += count;
   std::printf("peace offers accepted by computer countries: %u; England and France %s\n", accepted,
@@ -99,6 +108,8 @@ TEST_F(DiplomacyCampaign, TheComputerCountriesMakePeaceMarryAllyVassaliseAndDecl
   EXPECT_GT(total[28], 0u);  // marriages
   EXPECT_GT(total[49], 0u);  // military alliances
   EXPECT_GT(total[27], 0u);  // declarations of war
+  EXPECT_GT(total[31], 0u);  // a vassal asks to break free
+  EXPECT_GT(total[32], 0u);  // an overlord offers annexation
   EXPECT_GT(reasons[war_reason::kHistoricalClaim], 0u);
   EXPECT_GT(reasons[war_reason::kOrdinary], 0u);
 }

@@ -149,7 +149,11 @@ bool WriteRandomNames(const Context& ctx) {
 
 // Relations between the powers in 1492, in steps of 20 (a cell of 4 is a
 // relation of 80): marriages and treaties warm, rival claims and wars cool
-// (the Emirate of Granada, at war with Castile and Aragon since 1482).
+// (the Emirate of Granada, at war with Castile and Aragon since 1482). The
+// vassals content with their overlords stand at 160: Crimea and Wallachia
+// under the Sultan, the Order's Prussia under Poland since the peace of
+// 1466, Pskov under Moscow. Kazan does not: Muhammad Amin, set up by Ivan
+// III in 1487, turned to the khans' independence.
 struct Relation {
   const char* a;
   const char* b;
@@ -163,10 +167,10 @@ constexpr Relation kRelations1492[] = {
     {"HAB", "HUN", -3}, {"HAB", "TUR", -4}, {"HAB", "VEN", -1}, {"HAB", "HOL", 3},  {"HAB", "PRU", 2},
     {"TUR", "VEN", -3}, {"TUR", "HUN", -4}, {"TUR", "POL", -2}, {"TUR", "MAM", -2}, {"TUR", "PER", -2},
     {"TUR", "PAP", -5}, {"TUR", "RUS", -1}, {"RUS", "POL", -4}, {"RUS", "KAZ", -3}, {"RUS", "SWE", -2},
-    {"RUS", "DAN", 2},  {"SWE", "DAN", -4}, {"DAN", "HSA", -2}, {"SWE", "HSA", 1},  {"PRU", "POL", -1},
+    {"RUS", "DAN", 2},  {"SWE", "DAN", -4}, {"DAN", "HSA", -2}, {"SWE", "HSA", 1},  {"PRU", "POL", 8},
     {"VEN", "PAP", 1},  {"VEN", "MLO", -1}, {"VEN", "GEN", -3}, {"GEN", "MLO", 2},  {"PAP", "NAP", -1},
     {"MLO", "NAP", 1},  {"HUN", "POL", 3},  {"MOR", "POR", -4}, {"POL", "HSA", 1},  {"SPA", "GRA", -5},
-    {"ARG", "GRA", -5},
+    {"ARG", "GRA", -5}, {"TUR", "CRI", 8},  {"TUR", "WAL", 8},  {"RUS", "PSK", 8},
 };
 
 bool WriteDiplomaticMatrix(const Context& ctx) {

@@ -17,7 +17,9 @@
 // war of Castile and Aragon against the Emirate of Granada (from 1482; the
 // city surrendered on 2 January 1492, the day after the campaign opens). The
 // two crowns stand apart on the map: Isabella's Castile and Ferdinand's
-// Aragon, joined only by their marriage (1469). The Auld
+// Aragon, joined only by their marriage (1469). The overlords of 1492 hold
+// their vassals: the Sultan Crimea and Wallachia, Poland the Order's
+// Prussia, Moscow Kazan and Pskov. The Auld
 // Alliance ends with the treaty of Edinburgh (1560), the English-Spanish
 // marriage bond with the annulment of Henry VIII's marriage to Catherine of
 // Aragon (1533). One country
@@ -164,12 +166,55 @@ std::string Alliance(const char* type, const char* name, const char* first, cons
 constexpr int kProtestantProgress1492 = 15;
 constexpr int kReformedProgress1492 = 68;
 
+// The overlords of 1492 and their vassals, each bond from the treaty or
+// submission that made it to the event that ended it (a date past the
+// campaign's end leaves it to the game):
+// - Crimea, the Sultan's since Mengli I Giray accepted his suzerainty
+//   (1478), until the treaty of Kucuk Kaynarca (21 July 1774);
+// - Wallachia, ruled by voivodes the Sultan set up and paid tribute to
+//   from Radu the Fair's accession (1462), until independence (1878);
+// - the Teutonic Order's Prussia, a fief of the Polish crown by the Second
+//   Peace of Thorn (19 October 1466), until the treaty of Wehlau
+//   (19 September 1657);
+// - Kazan, a protectorate of Moscow since Ivan III took the city and set up
+//   Muhammad Amin (9 July 1487), until the Crimean Sahib Giray's accession
+//   (1521);
+// - Pskov, whose princes Moscow named from 1399 and which swore never to
+//   rise against the Grand Prince, until Vasily III annexed it (1510): the
+//   annexation is the game's to make.
+struct Vassalage {
+  const char* overlord;
+  const char* vassal;
+  const char* name;
+  int since[3];
+  int until[3];
+};
+constexpr Vassalage kVassalages1492[] = {
+    {"TUR", "CRI", "The Sultan's Suzerainty", {1478, 1, 1}, {1774, 7, 21}},
+    {"TUR", "WAL", "The Wallachian Tribute", {1462, 1, 1}, {1878, 7, 13}},
+    {"POL", "PRU", "The Peace of Thorn", {1466, 10, 19}, {1657, 9, 19}},
+    {"RUS", "KAZ", "The Protectorate of Kazan", {1487, 7, 9}, {1521, 1, 1}},
+    {"RUS", "PSK", "The Oath of Pskov", {1399, 1, 1}, {1792, 12, 31}},
+};
+
+std::string Vassalages() {
+  std::ostringstream out;
+  for (const Vassalage& v : kVassalages1492) {
+    out << "    alliance = { type = vassalization name = \"" << v.name
+        << "\" startdate = " << DateBlock(v.since[0], v.since[1], v.since[2])
+        << " expirydate = " << DateBlock(v.until[0], v.until[1], v.until[2]) << " participant = { " << v.overlord
+        << " " << v.vassal << " } }\n";
+  }
+  return out.str();
+}
+
 std::string GlobalData() {
   std::ostringstream out;
   out << "globaldata = {\n    startdate = " << Date(1492) << "\n    enddate = " << Date(1792) << "\n";
   out << "    protestant = " << kProtestantProgress1492 << "\n    reformed = " << kReformedProgress1492 << "\n";
   out << Alliance("militaryalliance", "The Auld Alliance", "FRA", "SCO", 1491, 1560);
   out << Alliance("dynasticalliance", "Medina del Campo", "ENG", "SPA", 1489, 1533);
+  out << Vassalages();
   out << "    war = { date = " << Date(1489)
       << " attackers = { type = war name = \"English\" participant = { ENG } }"
          " defenders = { type = war name = \"French\" participant = { FRA } } }\n";
