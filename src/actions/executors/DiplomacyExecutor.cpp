@@ -172,14 +172,17 @@ void InviteToAlliance(const CAllianceRequest& r) {
   const CRelation* tie = RecordOf(*r.countryA, r.c);
   if (r.alliance->type == alliance_type::kDynastic && (!tie || tie->dynasticAlliance != 0)) return;
   MakeCountryKnown(r.a, r.c);
+  // The alliance's birth holds an offer open until its first invitation
+  // goes out. Both counts are taken before the invitation is delivered: a
+  // computer player answers it there and then, and its answer closes the
+  // offer it finds.
+  const bool newborn = r.alliance->members.size() < 2;
   if (!r.alliance->members.empty() && r.countryA->CanAskToJoinAlliance(r.alliance)) {
     if (CRelation* mark = RecordOf(*r.countryC, r.a)) mark->allianceQuestionPending = 1;
-    r.countryC->UseDiplomat(AllianceEvent(CQZEVT_EXEC_INVITE_ALLIANCE, r.a, r.id, r.c), r.a);
     SendEverywhere(AllianceEvent(CQZEVT_ALLIANCE_ADD_OFFER, r.a, r.id, r.c));
+    r.countryC->UseDiplomat(AllianceEvent(CQZEVT_EXEC_INVITE_ALLIANCE, r.a, r.id, r.c), r.a);
   }
-  // The invitation (or the alliance's birth) holds an offer open until its
-  // members are two.
-  if (r.alliance->members.size() < 2) SendEverywhere(AllianceEvent(CQZEVT_ALLIANCE_SUB_OFFER, r.a, r.id, r.c));
+  if (newborn) SendEverywhere(AllianceEvent(CQZEVT_ALLIANCE_SUB_OFFER, r.a, r.id, r.c));
 }
 
 void AskToJoinAlliance(const CAllianceRequest& r) {
@@ -188,8 +191,9 @@ void AskToJoinAlliance(const CAllianceRequest& r) {
   if (!ExistingCountry(leaderId)) return;
   MakeCountryKnown(leaderId, r.a);
   if (CRelation* mark = RecordOf(*r.countryA, leaderId)) mark->allianceQuestionPending = 1;
-  r.countryA->UseDiplomat(AllianceEvent(CQZEVT_EXEC_ASKJOIN_ALLIANCE, leaderId, r.id, r.a), leaderId);
+  // Counted before it is delivered, as an invitation is.
   SendEverywhere(AllianceEvent(CQZEVT_ALLIANCE_ADD_OFFER, r.a, r.id, r.a));
+  r.countryA->UseDiplomat(AllianceEvent(CQZEVT_EXEC_ASKJOIN_ALLIANCE, leaderId, r.id, r.a), leaderId);
 }
 
 void BanFromAlliance(const CAllianceRequest& r) {

@@ -1,7 +1,8 @@
 // The host's diplomacy executor: relation actions with the rolls of the
 // rules, peace offers held to the payer's money, alliances left and
 // destroyed only as their members may, wars set up with fresh ids and
-// split only between the two sides; every malformed request is dropped.
+// split only between the two sides; an invitation, answered at once or
+// later, leaves no offer open; every malformed request is dropped.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +24,9 @@
 #include "country/diplomacy/DiplomacyLists.h"
 #include "country/diplomacy/Relations.h"
 #include "country/diplomacy/War.h"
+#include "country/object/CountryHooks.h"
+#include "country/object/CountryTable.h"
+#include "game/HostRequestDispatcher.h"
 #include "country/requests/RequestBodies.h"
 #include "country/rulers/Monarch.h"
 
@@ -228,6 +232,58 @@ TEST_F(DiplomacyExecutorTest, AlliancesAreLeftAndDestroyedOnlyAsTheirMembersMay)
     EXPECT_EQ(SentTypes(), c.sent);
     ClearDiplomacyLists();
   }
+}
+
+// A computer player answers an invitation as it is delivered; a person
+// answers it later. Either way the invitation to a newborn alliance of one
+// leaves no offer open once it is answered, so that the alliance can end
+// and its leader leave it.
+class AnsweringCountry : public CCountry {
+ public:
+  int OnInviteAlliance(CQZEvent& event) override {
+    CCountry::OnInviteAlliance(event);
+    const auto* body = BodyOf<CAllianceRequestBody>(event);
+
+    if (body && answersAtOnce) AcceptAllianceInvitation(body->alliance, body->country);
+    return 1;
+  }
+  static inline bool answersAtOnce = true;
+};
+
+TEST_F(DiplomacyExecutorTest, AnInvitationAnsweredAtOnceOrLaterLeavesNoOfferOpen) {
+  ASSERT_TRUE(loaded_);
+  KnowEachOther();
+  CountryHooks& hooks = GetCountryHooks();
+  const CountryHooks saved = hooks;
+  hooks.newComputerPlayer = []() -> CCountry* { return new AnsweringCountry; };
+  CCountry* castile = CreateCountry(3);
+  hooks = saved;
+  // The answers are requests the host's dispatcher hands to the executor.
+  HostManagerHooks& managers = GetHostManagerHooks();
+  const HostManagerHooks savedManagers = managers;
+  managers.diplomacy = &OfferToDiplomacyExecutor;
+  CreateHostRequestDispatcher();
+  ASSERT_NE(castile, nullptr);
+  castile->diplomats = 5.0f;
+  GetProvince(static_cast<u32>(england_->capital)).knownBy[3] = 1;
+  for (const bool atOnce : {true, false}) {
+    SCOPED_TRACE(atOnce ? "answered at once" : "answered later");
+    AnsweringCountry::answersAtOnce = atOnce;
+    CAlliance* alliance = AddAlliance({1});
+    alliance->openOffers = 1;  // its birth's
+    Execute(AllianceRequest(CQZEVT_REQ_INVITE_ALLIANCE, *alliance, 3, 1));
+    Sent();
+    if (!atOnce) {
+      EXPECT_EQ(alliance->openOffers, 1);
+      castile->AcceptAllianceInvitation(alliance->GetId(), 1);
+      Sent();
+    }
+    EXPECT_EQ(alliance->members, (std::vector<u32>{1, 3}));
+    EXPECT_EQ(alliance->openOffers, 0);
+    ClearDiplomacyLists();
+  }
+  DeleteHostRequestDispatcher();
+  managers = savedManagers;
 }
 
 TEST_F(DiplomacyExecutorTest, IdsOfTheWrongKindAreUnknown) {
