@@ -238,6 +238,27 @@ TEST_F(RelationFlags, TheStartAndEachMonthKeepTheRecords) {
   EXPECT_EQ(GetCountry(1)->relations->GetTemporaryCasusBelliExpiry(4), CGameDate(0, 0, 9999));
 }
 
+// A casus belli expired since the month began goes at the month's end. A
+// new game's start drops it at once; a loaded game's keeps it, as the game
+// that was saved still held it.
+TEST_F(RelationFlags, ALoadedGamesStartKeepsACasusBelliExpiredSinceTheMonthBegan) {
+  const auto saved = GetGlobalStateHooks().loadedFromSave;
+  GetSchedulerHooks().currentDate = [] { return CGameDate(20, 11, 1492); };
+  CFixedBodyEvent started(CQZEVT_GAME_STARTED, IdAll);
+  CFixedBodyEvent month(CQZEVT_TIMER_MONTH, IdAll);
+  for (const bool loaded : {false, true}) {
+    SCOPED_TRACE(loaded ? "a loaded game" : "a new game");
+    GetGlobalStateHooks().loadedFromSave = loaded ? +[] { return true; } : +[] { return false; };
+    Rel(1, 3).casusBelli = {{1, 0, CGameDate(15, 11, 1492)}};
+    GetCountry(1)->relations->HandleEvent(started);
+    EXPECT_EQ(Rel(1, 3).casusBelli.size(), loaded ? 1u : 0u);
+    GetCountry(1)->relations->HandleEvent(month);
+    EXPECT_TRUE(Rel(1, 3).casusBelli.empty());
+  }
+  GetSchedulerHooks().currentDate = nullptr;
+  GetGlobalStateHooks().loadedFromSave = saved;
+}
+
 TEST_F(RelationFlags, AnInactiveAllianceCountsForNoQuery) {
   CAlliance* lonely = AddAlliance(alliance_type::kMilitary, {1});
   EXPECT_FALSE(lonely->IsActive());

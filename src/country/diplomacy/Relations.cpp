@@ -15,6 +15,7 @@
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
+#include "country/state/GlobalState.h"
 #include "world/map/MapConstants.h"
 #include "world/map/WorldNames.h"
 #include "world/provinces/ProvinceServices.h"
@@ -164,9 +165,12 @@ int CRelations::HandleEvent(CQZEvent& event) {
   const u32 type = event.GetType();
   if (type == CQZEVT_GAME_STARTED) UpdateAtWarFlag();
   if (type != CQZEVT_GAME_STARTED && type != CQZEVT_TIMER_MONTH) return 0;
+  // A loaded game keeps the casus belli the saved one held, one expired
+  // since the month began too: the month's end takes it away in both.
+  const bool keepExpired = type == CQZEVT_GAME_STARTED && GameLoadedFromSave();
   for (CRelation& record : records_) {
     record.owner = country_;
-    record.RemoveExpiredCasusBelli();
+    if (!keepExpired) record.RemoveExpiredCasusBelli();
     record.UpdatePermanentCasusBelli();
   }
   return 0;

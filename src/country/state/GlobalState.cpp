@@ -58,6 +58,11 @@ GlobalStateHooks& GetGlobalStateHooks() {
   return hooks;
 }
 
+bool GameLoadedFromSave() {
+  const auto loaded = GetGlobalStateHooks().loadedFromSave;
+  return loaded && loaded();
+}
+
 CGlobalState& GlobalState() {
   static CGlobalState state;
   return state;
@@ -231,8 +236,7 @@ void CGlobalState::RecountTechGroups() {
 // the month's end, as in the game that was saved, so that a save made
 // mid-month plays on exactly as the game never saved.
 void CGlobalState::OnGameStarted() {
-  const auto loaded = GetGlobalStateHooks().loadedFromSave;
-  if (!loaded || !loaded()) {
+  if (!GameLoadedFromSave()) {
     MonthlyRecount();
     return;
   }

@@ -57,6 +57,8 @@ struct GlobalStateHooks {
   bool (*loadedFromSave)() = nullptr;
 };
 GlobalStateHooks& GetGlobalStateHooks();
+// Whether the running game was loaded from a save.
+bool GameLoadedFromSave();
 
 // The band of a revolt row's year: 0 before 1520 ... 6 from 1760.
 u32 RevoltBand(i32 year);
