@@ -4,7 +4,9 @@
 // loses its bad records and nothing else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "ai/agents/AITickReceiver.h"
 #include "ai/king/KingSave.h"
 #include "ai/plans/AIBoostPlans.h"
+#include "ai/plans/AIBuildPlan.h"
 #include "core/base/Diagnostics.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Scheduler.h"
@@ -98,6 +101,46 @@ TEST_F(KingSaveTest, AKingTakenUpFromTheSaveIsTheKingThatWasSaved) {
   EXPECT_EQ(Written(), text);
   // Taken up once.
   EXPECT_FALSE(TakeUpSavedKings());
+}
+
+// A build plan offered one province twice holds it twice (its record ends
+// with the candidates: a count, then the provinces). The plan taken up from
+// such a record holds it twice too, and writes the same record again: the
+// game read back goes on as it would have.
+TEST_F(KingSaveTest, ABuildPlanHoldingAProvinceTwiceIsTakenUpHoldingItTwice) {
+  CProvince& province = Use(12);
+  player->InitCountrySpecifics();
+  auto* plan = new CAIBuildArmyPlan(king);
+  plan->SetParent(king);
+  plan->SetPriority(100.0f);
+  king->AddChild(plan);
+  plan->Start();
+  ASSERT_TRUE(plan->Candidates().empty());
+  const CObjectId id = plan->GetId();
+  std::string text = Written();
+  // The plan's record: "agent = { <number> 7 ...", kind 7 a build of armies.
+  std::size_t at = 0;
+  for (at = text.find("agent = { "); at != std::string::npos; at = text.find("agent = { ", at + 1)) {
+    std::istringstream words(text.substr(at + 10, 40));
+    i32 number = 0, kind = 0;
+    words >> number >> kind;
+    if (kind == 7) break;
+  }
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t close = text.find('}', at);
+  ASSERT_EQ(text.substr(close - 3, 4), " 0 }");
+  const std::string twice = " 2 " + std::to_string(province.provinceId) + " " + std::to_string(province.provinceId);
+  text.replace(close - 3, 2, twice);
+
+  Forget();
+  ASSERT_TRUE(Read(text));
+  ASSERT_TRUE(TakeUpSavedKings());
+  CReceiverIdHolder* holder = FindReceiver(id);
+  ASSERT_NE(holder, nullptr);
+  auto* taken = dynamic_cast<CAIBuildArmyPlan*>(holder->GetOwner());
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->Candidates(), (std::vector<CProvince*>{&province, &province}));
+  EXPECT_EQ(Written(), text);
 }
 
 std::string Words(const std::vector<i32>& words) {

@@ -516,8 +516,9 @@ class CAgentSave {
     into.clear();
     const i32 count = in.Count();
     for (i32 i = 0; i < count && in.Ok(); ++i) {
-      CProvince* province = ReadProvince(in);
-      if (province && std::find(into.begin(), into.end(), province) == into.end()) into.push_back(province);
+      // As saved, a repeat too: a build plan offered one province twice
+      // holds it twice, and the game read back must go on as it would.
+      if (CProvince* province = ReadProvince(in)) into.push_back(province);
     }
   }
 
