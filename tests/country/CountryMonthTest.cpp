@@ -124,7 +124,14 @@ TEST_F(CountryMonth, AVassalPaysHalfItsTaxToItsOverlord) {
   EXPECT_FLOAT_EQ(vassal->ledger->LastMonthIncome()[0], 5.0f);
 }
 
+// The subsidy goes by the value of the minor's provinces as the month counts
+// them (a figure held from an earlier count would not do: a game loaded
+// counts them afresh).
+i32 g_provinceValue = 0;
+
 TEST_F(CountryMonth, AMinorAtWarGetsASubsidyAndManpower) {
+  const auto savedValue = GetCountryHooks().provinceTotalIncome;
+  GetCountryHooks().provinceTotalIncome = [](u32) { return static_cast<f32>(g_provinceValue); };
   struct Case {
     u32 faith;
     u8 major;
@@ -143,7 +150,9 @@ TEST_F(CountryMonth, AMinorAtWarGetsASubsidyAndManpower) {
     CCountry* enemy = CreateCountry(4);
     minor->religion.stateReligion = c.faith;
     minor->major = c.major;
-    minor->totalProvinceValue = c.value;
+    Own(*minor, 200, 1000.0f, 0);
+    g_provinceValue = c.value;
+    minor->totalProvinceValue = 0;  // as last counted
     minor->relations->At(4)->atWar = 1;
     enemy->relations->At(3)->atWar = 1;
     minor->relations->UpdateAtWarFlag();
@@ -154,7 +163,14 @@ TEST_F(CountryMonth, AMinorAtWarGetsASubsidyAndManpower) {
     // The subsidy and the month's floor of 1 manpower from the cities.
     EXPECT_NEAR(minor->ledger->LastMonthIncome()[0], c.money, 1e-5) << c.value;
     EXPECT_FLOAT_EQ(minor->manpower, c.major ? 1.0f : 2.0f) << c.value;
+    EXPECT_EQ(minor->totalProvinceValue, c.value);
+    CProvince& held = GetProvince(200);
+    minor->cities.RemoveAll();
+    delete held.city;
+    held.city = nullptr;
+    held.owner = held.controller = nullptr;
   }
+  GetCountryHooks().provinceTotalIncome = savedValue;
 }
 
 TEST_F(CountryMonth, BadboyFallsInYearsDivisibleByFour) {

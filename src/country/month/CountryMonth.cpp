@@ -119,6 +119,10 @@ void CCountry::UpdateStanding() {
 }
 
 int CCountry::OnTimerMonth(CQZEvent& event) {
+  // The provinces' incomes move with the months, and a loaded game counts
+  // them afresh: each month counts them again, so that the month's tax of a
+  // small country at war is the same whether or not the game was saved.
+  RecomputeProvinceStatistics();
   if (missionType == 0 || missionType == 1 || missionType == 8) UpdateVictoryProgress(-1);
   AddReligiousUnrest();
   UpdateManpowerIncome();
