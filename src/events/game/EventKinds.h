@@ -84,6 +84,8 @@ const char* ReligionName(u32 religion);
 
 // The number text of a parameter.
 std::string Number(i32 value);
+// "+120$": money the event gives.
+std::string GoldGain(i32 value);
 
 }  // namespace event_steps
 

@@ -196,6 +196,15 @@ const char* ReligionName(u32 religion) { return ReligionText(religion); }
 
 std::string Number(i32 value) { return std::to_string(value); }
 
+// Appended piece by piece: GCC 12's Release build takes "+" + text + "$"
+// for an overlapping copy.
+std::string GoldGain(i32 value) {
+  std::string text = "+";
+  text += Number(value);
+  text += '$';
+  return text;
+}
+
 }  // namespace event_steps
 
 }  // namespace qz

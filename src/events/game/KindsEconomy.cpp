@@ -50,7 +50,7 @@ i32 HalfOfResearch(const CCountry& country, u32 track) {
   return country.technology ? country.technology->Track(track).ResearchCost() / 2 : 0;
 }
 
-void GoldTexts(CGameEvent& e) { e.effectParams[0] = "+" + Number(e.params[0]) + "$"; }
+void GoldTexts(CGameEvent& e) { e.effectParams[0] = GoldGain(e.params[0]); }
 
 void NumberTexts(CGameEvent& e) { e.effectParams[0] = Number(e.params[0]); }
 

@@ -152,7 +152,7 @@ void HarvestPrepare(CGameEvent& e) {
 
 void HarvestTexts(CGameEvent& e) {
   ProvinceTexts(e);
-  e.effectParams[1] = "+" + Number(e.params[0]) + "$";
+  e.effectParams[1] = GoldGain(e.params[0]);
 }
 
 void GoldApply(CGameEvent& e) { PostGold(*e.country, static_cast<f32>(e.params[0])); }
