@@ -143,12 +143,18 @@ std::string Header(const Context& ctx) {
   return out.str();
 }
 
-// An alliance without an expiry date would end on the first day.
-std::string Alliance(const char* type, const char* name, const char* first, const char* second, int since, int until) {
+// An alliance without an expiry date would end on the first day. The first
+// participant leads it (a vassalage's overlord).
+std::string Alliance(const char* type, const char* name, const char* first, const char* second,
+                     const std::string& since, const std::string& until) {
   std::ostringstream out;
-  out << "    alliance = { type = " << type << " name = \"" << name << "\" startdate = " << Date(since)
-      << " expirydate = " << Date(until) << " participant = { " << first << " " << second << " } }\n";
+  out << "    alliance = { type = " << type << " name = \"" << name << "\" startdate = " << since
+      << " expirydate = " << until << " participant = { " << first << " " << second << " } }\n";
   return out.str();
+}
+
+std::string Alliance(const char* type, const char* name, const char* first, const char* second, int since, int until) {
+  return Alliance(type, name, first, second, Date(since), Date(until));
 }
 
 // How far the reform movements stand in 1492, in per cent of the way to
@@ -200,10 +206,8 @@ constexpr Vassalage kVassalages1492[] = {
 std::string Vassalages() {
   std::ostringstream out;
   for (const Vassalage& v : kVassalages1492) {
-    out << "    alliance = { type = vassalization name = \"" << v.name
-        << "\" startdate = " << DateBlock(v.since[0], v.since[1], v.since[2])
-        << " expirydate = " << DateBlock(v.until[0], v.until[1], v.until[2]) << " participant = { " << v.overlord
-        << " " << v.vassal << " } }\n";
+    out << Alliance("vassalization", v.name, v.overlord, v.vassal, DateBlock(v.since[0], v.since[1], v.since[2]),
+                    DateBlock(v.until[0], v.until[1], v.until[2]));
   }
   return out.str();
 }
