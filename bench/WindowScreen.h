@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/app/StartupFonts.h"
+#include "app/shell/StartupFonts.h"
 #include "core/files/DataPath.h"
 #include "os/display/HeadlessDisplay.h"
 #include "platform/fonts/FontCache.h"

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"

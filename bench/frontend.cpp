@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/app/FrontEndInstall.h"
-#include "core/app/HeadlessRun.h"
+#include "app/install/FrontEndInstall.h"
+#include "app/headless/HeadlessRun.h"
 #include "core/base/Diagnostics.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "WindowScreen.h"
-#include "core/app/AreaInstallers.h"
-#include "core/app/ShellHooks.h"
+#include "app/install/AreaInstallers.h"
+#include "app/shell/ShellHooks.h"
 #include "core/base/Diagnostics.h"
 #include "core/files/DataPath.h"
 #include "core/files/TextDB.h"

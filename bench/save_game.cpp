@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/app/AreaInstallers.h"
-#include "core/app/ShellHooks.h"
+#include "app/install/AreaInstallers.h"
+#include "app/shell/ShellHooks.h"
 #include "core/base/Diagnostics.h"
 #include "core/files/DataPath.h"
 #include "core/files/TextDB.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app/HeadlessRun.h"
-#include "core/app/ShellHooks.h"
+#include "app/headless/HeadlessRun.h"
+#include "app/shell/ShellHooks.h"
 #include "core/files/DataPath.h"
 #include "world/map/WorldMap.h"
 

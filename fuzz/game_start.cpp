@@ -15,8 +15,8 @@
 #include <string>
 
 #include "FuzzTempDir.h"
-#include "core/app/AppState.h"
-#include "core/app/HeadlessRun.h"
+#include "app/shell/AppState.h"
+#include "app/headless/HeadlessRun.h"
 #include "core/base/Diagnostics.h"
 #include "core/files/DataPath.h"
 #include "core/time/GameClock.h"

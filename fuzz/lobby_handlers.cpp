@@ -15,8 +15,8 @@
 #include <system_error>
 
 #include "FuzzTempDir.h"
-#include "core/app/FrontEndInstall.h"
-#include "core/app/HeadlessRun.h"
+#include "app/install/FrontEndInstall.h"
+#include "app/headless/HeadlessRun.h"
 #include "core/base/Diagnostics.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Scheduler.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "FuzzTempDir.h"
-#include "core/app/AreaInstallers.h"
+#include "app/install/AreaInstallers.h"
 #include "core/base/Diagnostics.h"
 #include "core/events/Scheduler.h"
 #include "core/files/DataPath.h"

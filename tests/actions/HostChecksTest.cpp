@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "actions/checks/HostChecks.h"
-#include "core/app/StateHash.h"
+#include "app/hash/StateHash.h"
 #include "core/events/CoreEvents.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"

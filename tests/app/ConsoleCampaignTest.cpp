@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
-#include "core/app/StateHash.h"
+#include "app/hash/StateHash.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
 #include "core/files/DataPath.h"

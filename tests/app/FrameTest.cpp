@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "ShellFixture.h"
-#include "core/app/MainLoop.h"
-#include "core/app/ShutDown.h"
+#include "app/shell/MainLoop.h"
+#include "app/shell/ShutDown.h"
 #include "core/events/Event.h"
 #include "core/packets/PingEvent.h"
 #include "core/time/ClockEvents.h"

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "ShellFixture.h"
-#include "core/app/FrontEndInstall.h"
-#include "core/app/ShellHooks.h"
-#include "core/app/StateHash.h"
+#include "app/install/FrontEndInstall.h"
+#include "app/shell/ShellHooks.h"
+#include "app/hash/StateHash.h"
 #include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
-#include "core/app/WindowProc.h"
+#include "app/shell/WindowProc.h"
 #include "core/events/Scheduler.h"
 #include "core/files/SettingsFile.h"
 #include "core/files/TextDB.h"

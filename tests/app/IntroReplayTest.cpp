@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
-#include "core/app/FrontEndInstall.h"
-#include "core/app/MediaHooks.h"
+#include "app/install/FrontEndInstall.h"
+#include "app/install/MediaHooks.h"
 #include "country/object/CountryHooks.h"
 #include "frontend/FrontEndManager.h"
 #include "frontend/screens/FrontEndScreen.h"

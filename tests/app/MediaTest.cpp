@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
-#include "core/app/MediaHooks.h"
+#include "app/install/MediaHooks.h"
 #include "country/object/CountryHooks.h"
 #include "os/media/AudioDevice.h"
 #include "os/media/MusicDevice.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/MessagesInstall.h"
+#include "app/install/MessagesInstall.h"
 #include "core/files/DataPath.h"
 #include "core/files/TextDB.h"
 #include "country/economy/EconomyHooks.h"

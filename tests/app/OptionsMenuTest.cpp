@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ShellFixture.h"
-#include "core/app/MediaHooks.h"
-#include "core/app/StateHash.h"
+#include "app/install/MediaHooks.h"
+#include "app/hash/StateHash.h"
 #include "core/events/Router.h"
 #include "core/files/DataPath.h"
 #include "core/files/SettingsFile.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
-#include "core/app/StateHash.h"
+#include "app/hash/StateHash.h"
 #include "core/base/Diagnostics.h"
 #include "core/files/DataPath.h"
 #include "core/saves/SaveGameWriter.h"

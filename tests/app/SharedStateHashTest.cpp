@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "ShellFixture.h"
-#include "core/app/StateHash.h"
+#include "app/hash/StateHash.h"
 #include "core/base/GameRand.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"

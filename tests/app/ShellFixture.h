@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/AppState.h"
-#include "core/app/HeadlessRun.h"
-#include "core/app/ShellHooks.h"
+#include "app/shell/AppState.h"
+#include "app/headless/HeadlessRun.h"
+#include "app/shell/ShellHooks.h"
 #include "core/base/Diagnostics.h"
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"

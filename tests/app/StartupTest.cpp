@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
-#include "core/app/ShutDown.h"
-#include "core/app/Startup.h"
-#include "core/app/WindowProc.h"
+#include "app/shell/ShutDown.h"
+#include "app/shell/Startup.h"
+#include "app/shell/WindowProc.h"
 #include "core/files/SettingsFile.h"
 #include "os/display/HeadlessDisplay.h"
 #include "os/display/HeadlessWindow.h"

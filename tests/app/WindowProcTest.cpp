@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
-#include "core/app/WindowProc.h"
+#include "app/shell/WindowProc.h"
 #include "core/files/SettingsFile.h"
 #include "core/input/Input.h"
 #include "core/input/InputEvents.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/ShellFixture.h"
-#include "core/app/FrontEndInstall.h"
+#include "app/install/FrontEndInstall.h"
 #include "core/files/SettingsFile.h"
 #include "frontend/screens/FrontEndScreen.h"
 #include "game/GameGlobals.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "frontend/FrontEndScreenFixture.h"
-#include "core/app/FrontEndInstall.h"
+#include "app/install/FrontEndInstall.h"
 #include "core/files/SettingsFile.h"
 #include "core/files/TextDB.h"
 #include "os/system/SystemTime.h"

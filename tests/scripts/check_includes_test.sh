@@ -41,19 +41,22 @@ expect_fail() {
 expect_pass world/Map.h '#include "platform/Image.h"\n#include "core/Event.h"\n#include "os/Window.h"\n'
 expect_pass country/Country.h '#include "world/ProvinceServices.h"\n'
 expect_pass ui/Button.h '#include "country/Country.h"\n#include "ai/Agent.h"\n'
-expect_pass core/app/Startup.cpp '#include "frontend/FrontEnd.h"\n#include "core/app/ShellHooks.h"\n'
+expect_pass app/shell/Startup.cpp '#include "frontend/FrontEnd.h"\n#include "app/install/GameInstall.h"\n'
+expect_pass app/main.cpp '#include "app/shell/ShellHooks.h"\n#include "os/Window.h"\n'
 expect_pass platform/Sprite.cpp '#include "Sprite.h"\n#include <vector>\n'
 expect_pass os/Mixer.cpp '#include "os/Types.h"\n#include <SDL.h>\n#include <sys/stat.h>\n'
 # Rooms: a file in a listed sub-folder of its area, including one of another room.
 expect_pass country/diplomacy/War.cpp '#include "country/object/Country.h"\n#include "world/map/WorldMap.h"\n'
-expect_pass core/app/Startup.cpp '#include "core/time/GameClock.h"\n'
+expect_pass app/shell/Startup.cpp '#include "core/time/GameClock.h"\n'
 
 # Up the building order is refused.
 expect_fail world/Province.h '#include "core/Types.h"\n#include "country/Country.h"\n' \
   'src/world/Province.h:2: world may not include country/Country.h'
 expect_fail platform/Sprite.h '#include "world/Province.h"\n' 'src/platform/Sprite.h:1: platform may not include'
-expect_fail core/Event.h '#include "core/app/ShellHooks.h"\n' 'src/core/Event.h:1: core may not include core/app/ShellHooks.h'
-expect_fail frontend/Menu.h '  #  include "core/app/AppState.h"\n' 'src/frontend/Menu.h:1: frontend may not include'
+expect_fail core/Event.h '#include "app/shell/ShellHooks.h"\n' 'src/core/Event.h:1: core may not include app/shell/ShellHooks.h'
+# core stands on os alone: not even the platform built just above it.
+expect_fail core/files/File.cpp '#include "platform/pictures/Picture.h"\n' 'src/core/files/File.cpp:1: core may not include platform/pictures/Picture.h'
+expect_fail frontend/Menu.h '  #  include "app/shell/AppState.h"\n' 'src/frontend/Menu.h:1: frontend may not include'
 # Only the one header the rule names may go up, and only from its area.
 expect_fail os/Window.h '#include "core/Event.h"\n' 'src/os/Window.h:1: os may not include core/Event.h'
 # Operating-system headers belong to os.
@@ -71,6 +74,8 @@ fi
 expect_fail os/Mixer.cpp '#include "core/Types.h"\n' 'src/os/Mixer.cpp:1: os may not include core/Types.h'
 # A sub-folder the rule does not list as a room of its area, even without includes.
 expect_fail country/stray/Thing.h '#pragma once\n' 'src/country/stray/Thing.h: its folder country/stray is not a room of country'
+# The composition root is an area of its own, no longer a room of core.
+expect_fail core/app/Startup.cpp '#include "core/time/GameClock.h"\n' 'src/core/app/Startup.cpp: its folder core/app is not a room of core'
 expect_fail game/rules/Thing.cpp '#include "core/Types.h"\n' 'src/game/rules/Thing.cpp: its folder game/rules is not a room of game'
 
 # The rule's order must be the building order.

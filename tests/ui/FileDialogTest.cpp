@@ -9,8 +9,8 @@
 
 #include "UiFixture.h"
 #include "app/ShellFixture.h"
-#include "core/app/HeadlessRun.h"
-#include "core/app/WindowProc.h"
+#include "app/headless/HeadlessRun.h"
+#include "app/shell/WindowProc.h"
 #include "core/events/Scheduler.h"
 #include "os/display/HeadlessWindow.h"
 #include "platform/fonts/BitmapFont.h"

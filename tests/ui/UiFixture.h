@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/app/StartupFonts.h"
+#include "app/shell/StartupFonts.h"
 #include "core/files/DataPath.h"
 #include "core/files/TextDB.h"
 #include "core/input/Input.h"

@@ -14,7 +14,7 @@
 
 #include "WindowWorldTest.h"
 #include "actions/checks/HostChecks.h"
-#include "core/app/StateHash.h"
+#include "app/hash/StateHash.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/app/StartupFonts.h"
+#include "app/shell/StartupFonts.h"
 #include "core/input/Input.h"
 #include "core/input/InputEvents.h"
 #include "core/keywords/StatementReader.h"

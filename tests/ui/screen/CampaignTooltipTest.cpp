@@ -12,7 +12,7 @@
 #include "core/files/TextFormat.h"
 #include "core/input/Input.h"
 #include "core/input/InputEvents.h"
-#include "core/app/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "os/display/HeadlessDisplay.h"
 #include "os/display/HeadlessWindow.h"
 #include "country/object/TagTable.h"

@@ -1,0 +1,164 @@
+#include "app/headless/HeadlessDays.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ai/agents/AIChannels.h"
+#include "ai/king/KingCensus.h"
+#include "app/shell/AppState.h"
+#include "app/install/GameInstall.h"
+#include "app/headless/HeadlessRun.h"
+#include "app/headless/NetworkDays.h"
+#include "app/headless/NetworkStart.h"
+#include "app/hash/StateHash.h"
+#include "core/events/Router.h"
+#include "core/saves/SaveGameWriter.h"
+#include "core/time/GameClock.h"
+#include "game/GameStart.h"
+#include "os/system/ProcessMemory.h"
+#include "reports/messages/MessageCenter.h"
+#include "world/rules/PathSearch.h"
+
+namespace qz {
+namespace {
+
+// Frames that may pass without a new day before the run gives up: the
+// start's own frames, or a game whose time never runs.
+constexpr int kPatienceFrames = 200;
+
+}  // namespace
+
+bool HeadlessGameRuns() {
+  const auto running = GetRouterHooks().isGameRunning;
+  const CGameClock* clock = GameClock();
+  return running && running() && clock && clock->IsRunning();
+}
+
+// Steps end on day numbers that are multiples of the longest step, whatever
+// day the run began on: several days taken in one step are seen by the
+// month's rules on the step's last day, so a game loaded on any day must
+// take the same steps as the game that was saved.
+u32 DaysToNextStep(const CGameDate& today) {
+  const auto day = static_cast<u32>(std::max(today.DayNumber(), 0));
+  return kMaxDaysPerStep - day % kMaxDaysPerStep;
+}
+
+namespace {
+
+// QZ_REPORT_DAYS=N: every N game days a line of the computer players'
+// census; 0 (or unset) reports nothing.
+u32 ReportInterval() {
+  const char* text = std::getenv("QZ_REPORT_DAYS");
+  if (!text || !*text) return 0;
+  const unsigned long n = std::strtoul(text, nullptr, 10);
+  return n > 100000 ? 100000u : static_cast<u32>(n);
+}
+
+void Report(const CGameDate& date, double daysPerSecond) {
+  const CAICensus census = TakeAICensus();
+  std::printf(
+      "report %d-%02d-%02d days/s %.0f kings %u agents %u reached %u dying %u unreached %u claims %u pending %u "
+      "memory %.1f MB\n",
+      date.year, date.month + 1, date.day + 1, daysPerSecond, census.kings, census.live, census.reached, census.dying,
+      census.Unreached(), census.claims, census.pending,
+      static_cast<double>(os::ResidentMemoryBytes()) / (1024.0 * 1024.0));
+  // The diplomacy's requests so far, by plan type ("type:count").
+  std::printf("diplomacy %d-%02d-%02d proposals %u adopted %u deleted %u requests", date.year, date.month + 1,
+              date.day + 1, census.proposals, census.plansAdopted, census.plansDeleted);
+  for (std::size_t type = 0; type < census.diplomaticRequests.size(); ++type) {
+    if (census.diplomaticRequests[type] != 0) std::printf(" %zu:%u", type, census.diplomaticRequests[type]);
+  }
+  std::printf("\n");
+  // The Generals and Admirals: their plans, path searches and how many
+  // listeners hear a unit's step, all so far.
+  const CChannelCounts& channels = ChannelCounts();
+  const u64 steps = channels.raised[ai_channel::kUnitMoved] + channels.raised[ai_channel::kUnitMoved + 1];
+  const u64 heard = channels.heard[ai_channel::kUnitMoved] + channels.heard[ai_channel::kUnitMoved + 1];
+  std::printf("military %d-%02d-%02d ministers %u plans %u path searches %llu unit steps %llu notices a step %.2f\n",
+              date.year, date.month + 1, date.day + 1, census.ministers, census.militaryPlans,
+              static_cast<unsigned long long>(CPathSearch::SearchCount()), static_cast<unsigned long long>(steps),
+              steps > 0 ? static_cast<double>(heard) / static_cast<double>(steps) : 0.0);
+  std::fflush(stdout);
+}
+
+// QZ_STEP_END=N: a step also ends after N days of the run, as the run of N
+// days that saved the game ended one there. The rules that look at the date
+// once a frame see a frame's last day, so a game saved there and loaded can
+// only match a run that had the same frame.
+i32 StepEnd() {
+  const char* text = std::getenv("QZ_STEP_END");
+  if (!text || !*text) return -1;
+  const unsigned long n = std::strtoul(text, nullptr, 10);
+  return n > 1000000 ? -1 : static_cast<i32>(n);
+}
+
+}  // namespace
+
+int RunHeadlessDays(u32 days, std::string commandLine) {
+  // Nobody is there to read a message box: each is answered as it opens,
+  // so no box or event window waits and none pauses the game. The log still
+  // gets its lines.
+  GetMessageCenterHooks().openBox = [](const MessageBoxRequest&) {};
+  GetMessageCenterHooks().openEventWindow = [](std::string_view, std::string_view, std::string_view, i32) {};
+  CHeadlessRun run(std::move(commandLine));
+  if (!run.StartUp()) return run.ExitCode();
+  if (NetworkStartAsked()) return RunNetworkDays(run, days);
+  int idle = 0;
+  while (!HeadlessGameRuns() && idle++ < kPatienceFrames && !App().quitRequested) run.RunFrames(1, 1);
+  // A start refused with its reason ends with its own code.
+  if (App().quitRequested) return run.Finish();
+  if (!HeadlessGameRuns()) {
+    std::fprintf(stderr, "the game did not start\n");
+    run.Finish();
+    return 1;
+  }
+  // A game without a start date begins on the first day of the calendar
+  // with its first step, so the count begins after that step. A game that
+  // has its date counts from it: a run of DAYS days, saved and loaded, goes
+  // on from the day it was saved. A run of no days takes no step: a loaded
+  // game is saved again as it was read.
+  if (days > 0 && !GameClock()->GetDate().IsAtOrAfter(kFirstGameDate)) run.RunFrames(1, GameClock()->TicksPerDay());
+  if (!GameClock()) return run.Finish(), 1;
+  const i32 first = GameClock()->GetDate().DayNumber();
+  i32 passed = 0;
+  idle = 0;
+  const auto began = std::chrono::steady_clock::now();
+  const u32 interval = ReportInterval();
+  i32 reported = 0;
+  auto lastReport = began;
+  const i32 stepEnd = StepEnd();
+  while (passed < static_cast<i32>(days) && idle < kPatienceFrames) {
+    u32 step = std::min(DaysToNextStep(GameClock()->GetDate()), days - static_cast<u32>(passed));
+    if (passed < stepEnd) step = std::min(step, static_cast<u32>(stepEnd - passed));
+    const u32 ticks = GameClock()->TicksPerDay() * step;
+    run.RunFrames(1, ticks);
+    if (!GameClock()) break;
+    const i32 now = GameClock()->GetDate().DayNumber() - first;
+    idle = now > passed ? 0 : idle + 1;
+    passed = now;
+    if (interval > 0 && passed - reported >= static_cast<i32>(interval)) {
+      const auto at = std::chrono::steady_clock::now();
+      const double spent = std::chrono::duration<double>(at - lastReport).count();
+      Report(GameClock()->GetDate(), spent > 0 ? (passed - reported) / spent : 0.0);
+      reported = passed;
+      lastReport = at;
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  std::printf("days %d, game days per second %.1f\n", passed, seconds > 0 ? passed / seconds : 0.0);
+  bool saved = true;
+  if (const char* save = std::getenv("QZ_SAVE"); save != nullptr && *save != '\0') {
+    if (CGameStart* game = GameObject()) game->SetFileName(kDevelopmentSaveGame);
+    saved = WriteSaveGame(save) == 0;
+    if (!saved) std::fprintf(stderr, "the game could not be saved to %s\n", save);
+  }
+  std::printf("state %016" PRIx64 "\n", ComputeStateHash());
+  std::fflush(stdout);
+  run.Finish();
+  return passed >= static_cast<i32>(days) && saved ? 0 : 1;
+}
+
+}  // namespace qz
