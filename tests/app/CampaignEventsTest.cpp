@@ -11,6 +11,7 @@
 
 #include "ShellFixture.h"
 #include "core/events/Scheduler.h"
+#include "core/objects/IdSpace.h"
 #include "core/time/GameClock.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"

@@ -21,6 +21,7 @@
 #include "country/diplomacy/Relations.h"
 #include "core/time/GameClock.h"
 #include "country/object/Country.h"
+#include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "game/GameStart.h"
 

@@ -30,6 +30,7 @@
 #include "ai/military/AIDefencePlan.h"
 #include "core/time/GameClock.h"
 #include "country/object/Country.h"
+#include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "game/GameStart.h"
 #include "military/combat/SiegeCombat.h"

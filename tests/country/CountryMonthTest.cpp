@@ -26,6 +26,7 @@
 #include "country/economy/TechBase.h"
 #include "country/month/CountryRequests.h"
 #include "country/object/Country.h"
+#include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
 #include "country/province/CentreOfTrade.h"
 #include "country/state/GlobalState.h"

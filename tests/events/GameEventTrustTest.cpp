@@ -11,6 +11,7 @@
 #include "core/events/EventTypes.h"
 #include "core/objects/IdSpace.h"
 #include "core/events/Scheduler.h"
+#include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
 #include "core/packets/PacketBridge.h"
 #include "country/CountryTestSupport.h"

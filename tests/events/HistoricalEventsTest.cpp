@@ -1,5 +1,6 @@
 // The historical events of monarchs: the rows of their file, their dates
 // after an accession, their runs and the list of their names.
+#include "core/files/TextDB.h"
 #include "events/game/HistoricalEvents.h"
 
 #include <gtest/gtest.h>
