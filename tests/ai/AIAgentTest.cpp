@@ -275,7 +275,7 @@ TEST_F(AIAgentTest, AFleetClaimLeavesOnlyOneKindOfSurplusBehind) {
     claim.SetAmount(c.amount);
     const CFleetSurplus s = FleetSurplus(claim, c.warships, c.galleys, c.transports, c.warshipStrength, c.galleyStrength);
     EXPECT_EQ(s.count, c.count) << c.missing << " " << c.amount;
-    if (c.count > 0) EXPECT_EQ(s.arm, c.arm);
+    if (c.count > 0) { EXPECT_EQ(s.arm, c.arm); }
   }
   EXPECT_EQ(WholeShips(1e12f), std::numeric_limits<i32>::max());
   EXPECT_EQ(WholeShips(std::nanf("")), 0);

@@ -170,7 +170,7 @@ TEST_F(AIPlayerTest, EnglandTurnsProtestantIn1531AndReformedFrom1534) {
     england->religionChangeDate = c.changed;
     player->ConsiderReligionChange();
     GetScheduler().RouteAllDue();
-    const u32 asked = Count(CQZEVT_REQ_CHANGE_RELIGION) == 1 ? host_.requests.back().second : kPagan;
+    const u32 asked = Count(CQZEVT_REQ_CHANGE_RELIGION) == 1 ? host_.requests.back().second : u32{kPagan};
     EXPECT_EQ(asked, c.requested) << c.today.year << " flag2 " << c.flag2;
   }
 }

@@ -315,7 +315,7 @@ TEST_F(ColoniesTest, ATradersWeightOfNoneStillConsidersOnADrawOfNought) {
     agent->ConsiderMerchantPlan();
     if (draw == 0) ++considered;
     // Scored centres only after a draw of 0 (the fixture may hold none).
-    if (draw != 0) EXPECT_EQ(CAIMerchantAgent::ScoredCentres(), before);
+    if (draw != 0) { EXPECT_EQ(CAIMerchantAgent::ScoredCentres(), before); }
   }
   EXPECT_GT(considered, 0);
 }

@@ -76,7 +76,7 @@ TEST(KingBudget, LowStabilityTakesItsShareAndCallsForAPlanOnlyWithIncome) {
     const CBudgetShares s = ComputeBudget(in);
     EXPECT_NEAR(s.stability, c.share, 1e-6f) << c.income << " " << c.stability;
     EXPECT_EQ(s.stabilityPlan, c.plan) << c.income << " " << c.stability;
-    if (c.income == 0.0f) EXPECT_NEAR(s.treasury, c.treasury, 1e-6f);
+    if (c.income == 0.0f) { EXPECT_NEAR(s.treasury, c.treasury, 1e-6f); }
   }
   CBudgetInput in = PeacefulMinor();
   in.stability = -1.0;

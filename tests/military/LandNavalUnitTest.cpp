@@ -226,7 +226,7 @@ TEST_F(LandNavalUnitTest, AnObjectIsTheUnitDynamicCastSaysItIs) {
   const std::vector<CUnit*> expected = {army, fleet, &derived, nullptr, nullptr, nullptr};
   for (std::size_t i = 0; i < objects.size(); ++i) {
     EXPECT_EQ(ObjectAsUnit(objects[i]), expected[i]) << i;
-    if (objects[i]) EXPECT_EQ(ObjectAsUnit(objects[i]), dynamic_cast<CUnit*>(objects[i])) << i;
+    if (objects[i]) { EXPECT_EQ(ObjectAsUnit(objects[i]), dynamic_cast<CUnit*>(objects[i])) << i; }
   }
 }
 

@@ -96,7 +96,7 @@ TEST_F(SampleWorldMessageTexts, EveryTypeHasItsKeys) {
       EXPECT_TRUE(Known(key + suffix)) << key << suffix;
     }
     const bool twoButtons = type == 0 || (record.boxKind >= kBoxProvince && record.boxKind <= kBoxEvent);
-    if (twoButtons) EXPECT_TRUE(Known(key + "_BTN2")) << key;
+    if (twoButtons) { EXPECT_TRUE(Known(key + "_BTN2")) << key; }
     EXPECT_FALSE(Text(type, "%s_SETUP").empty()) << key;
   }
 }

@@ -43,8 +43,8 @@ TEST_F(EconomyTables, WithoutIncomeThisYearEachShareIsTheCategorysOwnAmount) {
   // Rows sort by the first column, the category's name: find them by name.
   for (i32 r = 0; r < page.RowCount(); ++r) {
     const std::string name = Cell(page, r, 0);
-    if (name == std::string("%000") + IncomeCategoryText(0)) EXPECT_EQ(Cell(page, r, 3), "%00030\\%");
-    if (name == std::string("%000") + IncomeCategoryText(2)) EXPECT_EQ(Cell(page, r, 3), "%000-30\\%");
+    if (name == std::string("%000") + IncomeCategoryText(0)) { EXPECT_EQ(Cell(page, r, 3), "%00030\\%"); }
+    if (name == std::string("%000") + IncomeCategoryText(2)) { EXPECT_EQ(Cell(page, r, 3), "%000-30\\%"); }
   }
 }
 
@@ -267,7 +267,7 @@ TEST_F(EconomyTables, TheMaintenancePageHasARowPerArmWithItsCountAndUpkeep) {
     EXPECT_EQ(Cell(page, r, 1), "%000" + std::to_string(counts[arm])) << symbol;
     const f64 shown = page.Row(r)->Cell(2)->GetValue();
     EXPECT_NEAR(shown, upkeeps[arm], 1e-4 * std::max(1.0, upkeeps[arm])) << symbol;
-    if (counts[arm] == 0) EXPECT_EQ(Cell(page, r, 2), "%0000") << symbol;
+    if (counts[arm] == 0) { EXPECT_EQ(Cell(page, r, 2), "%0000") << symbol; }
   }
   EXPECT_GT(upkeeps[0], 0.0);
   for (const u32 arm : arms) england_->unitCounts[arm] = 0;

@@ -320,7 +320,7 @@ TEST_F(MapInteractionTest, ADoubleClickOnOurPortWhileBuyingOpensTheFleetPurchase
     land.controller = land.owner;
     ui_->shipwright = c.shipwright;
     MapModeState().flags = c.buying ? (kMapFlagUnits | kMapFlagPurchase) : kMapFlagUnits;
-    if (c.ours && c.shipwright) ASSERT_TRUE(ui_->CanBuildWarship(ids_[1]));
+    if (c.ours && c.shipwright) { ASSERT_TRUE(ui_->CanBuildWarship(ids_[1])); }
     EXPECT_EQ(Send(*ui_, CQZEVT_MOUSELBDOUBLECLICK, c.x, kRowY), c.answer);
     EXPECT_EQ(ui_->GetOpenWindowId(), c.window);
     EXPECT_EQ(MapViewState().selectedProvince, c.window == kWindowNavyPurchase ? ids_[1] : 0u);
@@ -771,7 +771,7 @@ TEST_F(MapInteractionTest, EachCodeOfTheMapAtItsPoint) {
   for (const auto& c : cases) {
     MapModeState().flags = c.flags;
     EXPECT_EQ(ui_->HitTestMap(c.x, c.y), c.expected) << c.x << " " << c.flags;
-    if (c.province) EXPECT_EQ(ui_->ProvinceUnderCursor(), c.province) << c.x;
+    if (c.province) { EXPECT_EQ(ui_->ProvinceUnderCursor(), c.province) << c.x; }
   }
   MapModeState().flags = units;
   EXPECT_EQ(ui_->HitTestMap(bar.cargoX + 4, y), MapHit::kCargo);
@@ -847,7 +847,7 @@ TEST_F(MapInteractionTest, AFlagPicksItsOwnUnitOursOrAnothersWhereSeen) {
     far.visible = c.theirsSeen ? 1 : 0;
     GlobalState().totalControl = c.totalControl ? 1 : 0;
     EXPECT_EQ(ui_->HitTestMap(c.x, kRowY), c.expected);
-    if (c.unit) EXPECT_EQ(ui_->UnitUnderCursor(), c.unit);
+    if (c.unit) { EXPECT_EQ(ui_->UnitUnderCursor(), c.unit); }
   }
   GlobalState().totalControl = 0;
   far.visible = 1;

@@ -341,7 +341,9 @@ TEST_F(ProvinceWindows, WithoutACentreOfTradeTheIconTakesNoClickAndThePostCannot
   // Not at war with the owner: button 94 is off screen and Back is centred.
   Send(window, CQZEVT_MOUSEMOVE, 5, 5);
   ASSERT_FALSE(ui_->CanDestroyTradingPost(next));
-  if (const CInterfaceButton* burn = ui_->GetButton(CForeignProvinceWindow::kDestroyPostButton)) EXPECT_LT(burn->x, 0);
+  if (const CInterfaceButton* burn = ui_->GetButton(CForeignProvinceWindow::kDestroyPostButton)) {
+    EXPECT_LT(burn->x, 0);
+  }
   EXPECT_EQ(window.BackButton().x, window.x + 112 - window.BackButton().GetWidth() / 2);
 }
 

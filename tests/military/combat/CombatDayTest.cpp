@@ -57,7 +57,7 @@ TEST_F(CombatDayTest, APhaseCostsFactorTimesStrengthTimesAFifthEachDay) {
   ASSERT_EQ(results.size(), 6u);
   for (const Result& r : results) {
     EXPECT_EQ(r.fire, 1u);
-    if (r.attacker) EXPECT_FLOAT_EQ(r.men, dayLoss);
+    if (r.attacker) { EXPECT_FLOAT_EQ(r.men, dayLoss); }
   }
   EXPECT_NEAR(a->infantry, 10000.0f - 3 * dayLoss, 1.0f);
 }

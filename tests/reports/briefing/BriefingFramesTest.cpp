@@ -63,7 +63,7 @@ class BriefingFramesTest : public BriefingTest {
     Dump(name);
     // The briefing's own windows write in gold (a text box does not).
     for (CWindowFrame* w : windows) {
-      if (!dynamic_cast<CTextBox*>(w)) EXPECT_GT(CountColour(*w, RgbTo16(255, 189, 0)), 30) << name;
+      if (!dynamic_cast<CTextBox*>(w)) { EXPECT_GT(CountColour(*w, RgbTo16(255, 189, 0)), 30) << name; }
     }
     if (!Holding()) return;
     const auto end =

@@ -140,7 +140,7 @@ TEST_F(ScenarioInfoWindowTest, WithHintsOnTheHintWindowOpensAsTheWindowCloses) {
     ASSERT_EQ(Key(*window, 13), kRemoveAndDelete);
     delete window;
     EXPECT_EQ(BriefingWindows().size(), hints) << hints;
-    if (hints) EXPECT_NE(dynamic_cast<CHintWindow*>(BriefingWindows().back()), nullptr);
+    if (hints) { EXPECT_NE(dynamic_cast<CHintWindow*>(BriefingWindows().back()), nullptr); }
   }
 }
 

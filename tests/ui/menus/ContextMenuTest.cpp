@@ -442,7 +442,7 @@ TEST_F(ContextMenuTest, AProposalToExchangeDiscoveriesAsksThePlayer) {
     proposal.Body().second = c.kind;
     EXPECT_EQ(ui_->OnProposal(proposal), kConsumed) << c.kind;
     EXPECT_EQ(MenuTrail::popups, c.popups) << c.kind;
-    if (c.popups) EXPECT_EQ(MenuTrail::countryShown, (std::vector<u32>{kOther}));
+    if (c.popups) { EXPECT_EQ(MenuTrail::countryShown, (std::vector<u32>{kOther})); }
   }
   // A plain country has nothing to ask.
   CPayloadEvent<CTwoWordBody> proposal(CQZEVT_ASK_SHARE_EXPLORATION, CountryId(kOther));

@@ -191,7 +191,7 @@ TEST_F(RolloverTest, AnOwnProvinceOnTheColonisationMapWithMoneyForATraderOnlySay
   const f64 trader = ui_->GetTradingPostCost(id);
   ui_->treasury = 0;
   Hover(x, y);
-  if (colonist > 0 && trader > 0) EXPECT_EQ(ui_->InstantText(), T("CANTSENDCOLONIST2"));
+  if (colonist > 0 && trader > 0) { EXPECT_EQ(ui_->InstantText(), T("CANTSENDCOLONIST2")); }
   if (trader >= colonist) GTEST_SKIP() << "a trader costs no less than a colonist here";
   ui_->treasury = static_cast<f32>((colonist + trader) / 2);
   Hover(x, y);
