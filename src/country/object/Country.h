@@ -29,6 +29,7 @@
 #include "core/time/GameDate.h"
 #include "country/economy/Ledger.h"
 #include "country/economy/TechBase.h"
+#include "country/object/CountryRecords.h"
 #include "country/object/VictoryPoints.h"
 #include "country/rulers/CountryReligion.h"
 #include "country/rulers/LeaderTable.h"
@@ -51,33 +52,6 @@ class CRelations;
 class CStatementReader;
 class CTerritory;
 class CValueNode;
-
-// Arms, in the order of the unit counts and the loss records.
-enum Arm : u32 { kWarships = 0, kGalleys, kTransports, kInfantry, kCavalry, kArtillery, kArmCount };
-// Causes of losses, in the order of the loss records.
-enum LossCause : u32 { kLossAttrition = 0, kLossCombat = 1, kLossDisband = 2, kLossCauseCount };
-
-// The map province ids of a list of province ids, in list order.
-std::vector<u32> ProvinceIds(const CPtrList& list);
-
-// Income categories that the month pays out instead of the treasury at once.
-bool IsPeriodIncomeCategory(u32 category);
-
-// One entry of the game-event lists: when, and the event's id.
-struct CDatedId {
-  CGameDate date;
-  CObjectId id;
-};
-
-// The civil war's chance in 10,000 for a stability level, a number of owned
-// provinces, a country and its major flag.
-i32 CivilWarChance(i32 stabilityLevel, i32 ownedProvinces, u32 countryId, bool major);
-
-// The text of a scandal type 0..4; empty for any other.
-const char* GetScandalTypeText(i32 type);
-
-// Asks the host to destroy the trading post in a province.
-void RequestDestroyTradingPost(u32 provinceId);
 
 class CCountry : public CNamedObject {
  public:
@@ -1111,9 +1085,5 @@ class CCountry : public CNamedObject {
   CIdHolder idHolder_{this};
   u32 countryId_ = 0;
 };
-
-// The types a game event undoes itself with: the end of trade restrictions
-// (290), the second loss of gold (294), a minister's term over (299).
-bool IsEventUndoType(u32 type);
 
 }  // namespace qz
