@@ -12,6 +12,7 @@
 #include "core/keywords/KeywordTable.h"
 #include "core/keywords/ValueNode.h"
 #include "core/objects/IdSpace.h"
+#include "country/blocks/CountryBlockKeys.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
 #include "country/object/FixedRuleCountries.h"
@@ -148,8 +149,8 @@ void HashCountries(CStateHash& hash, bool shared) {
       // day; and the host's marks of a war being declared and a question
       // awaiting its answer.
       AddTreeWithout(hash, country->Write(),
-                     {CCountry::kRandomEventKey, CCountry::kEventUndoKey, CCountry::kMonarchRestoreKey,
-                      CPirateCountry::kSpawnKey, "movetime", CCountry::kPendingRenameKey, "callmark",
+                     {country_block::kRandomEventKey, country_block::kEventUndoKey, country_block::kMonarchRestoreKey,
+                      CPirateCountry::kSpawnKey, "movetime", country_block::kPendingRenameKey, "callmark",
                       "pendinganswer"});
     } else {
       AddWritten(hash, country->Write());

@@ -19,6 +19,7 @@
 #include "core/keywords/KeywordIds.h"
 #include "core/keywords/StatementReader.h"
 #include "core/time/GameDateText.h"
+#include "country/blocks/CountryBlockKeys.h"
 #include "country/diplomacy/DiplomacyText.h"
 #include "country/diplomacy/Relations.h"
 #include "country/economy/Loan.h"
@@ -259,65 +260,65 @@ class CCountrySectionReader {
     CStatementReader& r = reader_;
     if (r.KeyId() != tok::kString) return false;
     const std::string_view key = r.Key().text;
-    if (key == CCountry::kWarTaxKey) {
+    if (key == country_block::kWarTaxKey) {
       ReadInt(r, c.warTax);
       c.warTax = std::max(c.warTax, 0);
       return true;
     }
-    if (key == CCountry::kWithholdGoldKey) {
+    if (key == country_block::kWithholdGoldKey) {
       c.withholdsGold = r.ValueId() == kw::yes ? 1 : 0;
       return true;
     }
-    if (key == CCountry::kTradeRestrictionsKey) {
+    if (key == country_block::kTradeRestrictionsKey) {
       c.refusesTradeWithAll = r.ValueId() == kw::yes ? 1 : 0;
       return true;
     }
-    if (key == CCountry::kMonarchRestoreKey) {
+    if (key == country_block::kMonarchRestoreKey) {
       step = MonarchRestore();
       return true;
     }
-    if (key == CCountry::kOfferedMissionKey) {
+    if (key == country_block::kOfferedMissionKey) {
       step = OfferedMission();
       return true;
     }
-    if (key == CCountry::kJourneyKey) {
+    if (key == country_block::kJourneyKey) {
       step = NeedsBlock() ? Nested(c.ReadJourney(r)) : Step::kGoOn;
       return true;
     }
-    if (key == CCountry::kEventUndoKey) {
+    if (key == country_block::kEventUndoKey) {
       step = EventUndo();
       return true;
     }
-    if (key == CCountry::kRandomEventKey) {
+    if (key == country_block::kRandomEventKey) {
       step = PendingRandomEvent();
       return true;
     }
-    if (key == CCountry::kPendingRenameKey) {
+    if (key == country_block::kPendingRenameKey) {
       step = PendingRename();
       return true;
     }
-    if (key == CCountry::kLastIncomeKey) {
+    if (key == country_block::kLastIncomeKey) {
       ReadFloat(r, c.lastMonthIncome);
       c.monthValuesRead = 1;
       return true;
     }
-    if (key == CCountry::kStandingKey) {
+    if (key == country_block::kStandingKey) {
       // A place among at most 98 countries; anything else is none.
       i32 place = 0;
       ReadInt(r, place);
       c.standing = place >= 0 && place <= 98 ? place : 0;
       return true;
     }
-    if (key == CCountry::kManpowerIncomeKey) {
+    if (key == country_block::kManpowerIncomeKey) {
       ReadFloat(r, c.manpowerIncome);
       c.manpowerIncomeRead = 1;
       return true;
     }
-    if (key == CCountry::kRatingsKey) {
+    if (key == country_block::kRatingsKey) {
       step = ReadNumbers<f32>(c.ratings, &ListValueToFloat);
       return true;
     }
-    if (key == CCountry::kArmCountsKey) {
+    if (key == country_block::kArmCountsKey) {
       step = ReadNumbers<i32>(c.unitCounts, &ListValueToInt);
       return true;
     }

@@ -8,6 +8,7 @@
 #include "core/keywords/StatementReader.h"
 #include "core/keywords/ValueNode.h"
 #include "core/time/GameDateText.h"
+#include "country/blocks/CountryBlockKeys.h"
 #include "country/diplomacy/Relations.h"
 #include "country/economy/Loan.h"
 #include "country/missions/CountryMission.h"
@@ -147,10 +148,12 @@ CListNode* CCountry::Write() const {
 // What a running game holds and a scenario never does, under keys written
 // only when set, so that older saves read as before.
 void CCountry::WriteRunningState(CListNode& l) const {
-  if (warTax > 0) l.Add(new CValuePair(new CIdentifierNode(kWarTaxKey), new CIntegerNode(warTax)));
-  if (withholdsGold != 0) l.Add(new CValuePair(new CIdentifierNode(kWithholdGoldKey), new CIdentifierNode(kw::yes)));
+  if (warTax > 0) l.Add(new CValuePair(new CIdentifierNode(country_block::kWarTaxKey), new CIntegerNode(warTax)));
+  if (withholdsGold != 0) {
+    l.Add(new CValuePair(new CIdentifierNode(country_block::kWithholdGoldKey), new CIdentifierNode(kw::yes)));
+  }
   if (refusesTradeWithAll != 0) {
-    l.Add(new CValuePair(new CIdentifierNode(kTradeRestrictionsKey), new CIdentifierNode(kw::yes)));
+    l.Add(new CValuePair(new CIdentifierNode(country_block::kTradeRestrictionsKey), new CIdentifierNode(kw::yes)));
   }
   // The pirates' next appearance and the sea they last appeared in.
   if (const auto* pirates = dynamic_cast<const CPirateCountry*>(this);
@@ -164,7 +167,7 @@ void CCountry::WriteRunningState(CListNode& l) const {
   WriteJourneys(l);
   for (const CObjectId& id : missions) {
     if (const CCountryMission* mission = FindMission(id)) {
-      l.Add(new CValuePair(new CIdentifierNode(kOfferedMissionKey), mission->Write()));
+      l.Add(new CValuePair(new CIdentifierNode(country_block::kOfferedMissionKey), mission->Write()));
     }
   }
   if (const auto writeExtras = GetCountryHooks().writeRunningExtras) writeExtras(*this, l);
@@ -176,14 +179,14 @@ void CCountry::WriteRunningState(CListNode& l) const {
     Int(*block, kw::ADM, restore.adm);
     Int(*block, kw::DIP, restore.dip);
     Int(*block, kw::MIL, restore.mil);
-    l.Add(new CValuePair(new CIdentifierNode(kMonarchRestoreKey), block));
+    l.Add(new CValuePair(new CIdentifierNode(country_block::kMonarchRestoreKey), block));
   }
   for (const CEventUndo& undo : eventUndos) {
     if (undo.date.DayNumber() <= today) continue;
     auto* block = new CListNode;
     Pair(*block, kw::date, WriteGameDate(undo.date));
     Int(*block, kw::type, static_cast<i32>(undo.type));
-    l.Add(new CValuePair(new CIdentifierNode(kEventUndoKey), block));
+    l.Add(new CValuePair(new CIdentifierNode(country_block::kEventUndoKey), block));
   }
   for (const CPendingRename& rename : pendingRenames) {
     if (rename.date.DayNumber() <= today) continue;
@@ -191,14 +194,14 @@ void CCountry::WriteRunningState(CListNode& l) const {
     Pair(*block, kw::date, WriteGameDate(rename.date));
     block->Add(new CValuePair(kw::id, ObjectIdToValueNode(rename.object)));
     block->Add(new CValuePair(kw::name, new CStringNode(rename.name)));
-    l.Add(new CValuePair(new CIdentifierNode(kPendingRenameKey), block));
+    l.Add(new CValuePair(new CIdentifierNode(country_block::kPendingRenameKey), block));
   }
   if (pendingRandomEvent) {
     auto* block = new CListNode;
     Pair(*block, kw::date, WriteGameDate(pendingRandomEvent->date));
     Int(*block, kw::event, static_cast<i32>(pendingRandomEvent->event));
     Int(*block, kw::value, static_cast<i32>(pendingRandomEvent->random));
-    l.Add(new CValuePair(new CIdentifierNode(kRandomEventKey), block));
+    l.Add(new CValuePair(new CIdentifierNode(country_block::kRandomEventKey), block));
   }
 }
 
@@ -207,15 +210,15 @@ void CCountry::WriteMonthValues(CListNode& l) const {
   if (rated) {
     auto* list = new CListNode;
     for (const f32 rating : ratings) list->Add(new CFloatNode(rating));
-    l.Add(new CValuePair(new CIdentifierNode(kRatingsKey), list));
+    l.Add(new CValuePair(new CIdentifierNode(country_block::kRatingsKey), list));
   }
   if (lastMonthIncome != 0.0f) {
-    l.Add(new CValuePair(new CIdentifierNode(kLastIncomeKey), new CFloatNode(lastMonthIncome)));
+    l.Add(new CValuePair(new CIdentifierNode(country_block::kLastIncomeKey), new CFloatNode(lastMonthIncome)));
   }
   if (manpowerIncome != 0.0f) {
-    l.Add(new CValuePair(new CIdentifierNode(kManpowerIncomeKey), new CFloatNode(manpowerIncome)));
+    l.Add(new CValuePair(new CIdentifierNode(country_block::kManpowerIncomeKey), new CFloatNode(manpowerIncome)));
   }
-  if (standing != 0) l.Add(new CValuePair(new CIdentifierNode(kStandingKey), new CIntegerNode(standing)));
+  if (standing != 0) l.Add(new CValuePair(new CIdentifierNode(country_block::kStandingKey), new CIntegerNode(standing)));
   // With units in service or under construction the counts are written even
   // at zero: a load without them derives them anew from the units, and the
   // counts follow losses by their own rounding, so they may stand at zero
@@ -224,7 +227,7 @@ void CCountry::WriteMonthValues(CListNode& l) const {
   if (units || std::any_of(unitCounts.begin(), unitCounts.end(), [](i32 n) { return n != 0; })) {
     auto* list = new CListNode;
     for (const i32 count : unitCounts) list->Add(new CIntegerNode(count));
-    l.Add(new CValuePair(new CIdentifierNode(kArmCountsKey), list));
+    l.Add(new CValuePair(new CIdentifierNode(country_block::kArmCountsKey), list));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "core/base/Diagnostics.h"
 #include "core/objects/ObjectIdText.h"
 #include "core/time/GameDateText.h"
+#include "country/blocks/CountryBlockKeys.h"
 #include "country/object/Country.h"
 #include "world/map/MapConstants.h"
 #include "world/settlements/BlockValues.h"
@@ -38,7 +39,7 @@ void CCountry::WriteJourneys(CListNode& list) const {
     block->Add(new CValuePair(kw::date, WriteGameDate(journey.arrival)));
     block->Add(new CValuePair(kw::value, new CIntegerNode(journey.count)));
     block->Add(new CValuePair(kw::id, ObjectIdToValueNode(journey.marker)));
-    list.Add(new CValuePair(new CIdentifierNode(kJourneyKey), block));
+    list.Add(new CValuePair(new CIdentifierNode(country_block::kJourneyKey), block));
   }
 }
 

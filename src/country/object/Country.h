@@ -207,13 +207,7 @@ class CCountry : public CNamedObject {
   // for Spain, Turkey and (before 1700) Russia (CountryRules.cpp).
   i32 GetManufactoryLimit() const;
   void AddPeaceMissionProgress(const std::vector<u32>& provinces);
-  // The end of a temporary change of the ruler's values, due on its date.
-  struct CMonarchRestore {
-    CGameDate date;
-    i32 adm = 0;
-    i32 dip = 0;
-    i32 mil = 0;
-  };
+  using CMonarchRestore = qz::CMonarchRestore;
   // which: 0 ADM, 1 DIP, 2 MIL; the value drops by the amount now and
   // returns after the months. Nothing without a ruler.
   void ChangeMonarchValueTemporarily(u32 which, i32 amount, i32 months);
@@ -242,7 +236,6 @@ class CCountry : public CNamedObject {
   i32 CountControlledFullCities() const;
   // Remembers a game event that has run its course: when, and its id.
   void ArchiveGameEvent(const CGameDate& date, const CObjectId& eventId);
-
 
   // --- who stands with whom, groups (CountryPredicates.cpp) ------------------
   // Pirates, natives and rebels (96..98) are at war with everybody else.
@@ -577,18 +570,8 @@ class CCountry : public CNamedObject {
   void CreateColony(u32 provinceId);
   // Both countries end with every province either of them knows.
   void ShareExplorationWith(u32 otherId);
-  // A colonist or trader travelling: the event its end brings (arrival or
-  // failure), where, when, how many and its map marker. The dated event is
-  // not saved, so a save keeps these and the host posts them again.
-  struct CJourney {
-    u32 type = 0;
-    u32 province = 0;
-    CGameDate arrival;
-    i32 count = 1;
-    CObjectId marker;
-  };
+  using CJourney = qz::CJourney;
   std::vector<CJourney> journeys;
-  static constexpr std::string_view kJourneyKey = "journey";
   void WriteJourneys(CListNode& list) const;
   // The block after its "{": 0, -1 when the input ends inside it.
   int ReadJourney(CStatementReader& reader);
@@ -990,63 +973,18 @@ class CCountry : public CNamedObject {
   i32 warTax = 0;         // above 0 while war taxes are raised
   u8 withholdsGold = 0;   // gold of other continents is not paid out
   // The ends of temporary changes of the ruler's values still to come: the
-  // queued events that restore them are not saved, so a save keeps these.
+  // queued events that restore them are not saved, so a save keeps these
+  // (the keys of the block's running state: country/blocks/CountryBlockKeys.h).
   std::vector<CMonarchRestore> monarchRestores;
-  // The keys of that running state in the country's block.
-  static constexpr std::string_view kWarTaxKey = "wartax";
-  static constexpr std::string_view kWithholdGoldKey = "withholdgold";
-  // Trade restrictions in force (a game event lifts them on its date): a
-  // loaded game keeps them until then.
-  static constexpr std::string_view kTradeRestrictionsKey = "traderestrictions";
-  static constexpr std::string_view kMonarchRestoreKey = "monarchrestore";
-  // The undoing of a game event's change, due on its date (trade opened
-  // again, a minister's term over, the second loss of gold): an event of the
-  // header alone to the country, queued on every machine; kept for the save
-  // because queued events are not saved.
-  struct CEventUndo {
-    CGameDate date;
-    u32 type = 0;
-  };
+  using CEventUndo = qz::CEventUndo;
   std::vector<CEventUndo> eventUndos;
   void PostEventUndo(const CEventUndo& undo);
-  static constexpr std::string_view kEventUndoKey = "eventundo";
-  // A new unit's name, posted to every machine for its date: kept until it
-  // arrives, so that a game saved before then names the unit all the same.
-  struct CPendingRename {
-    CGameDate date;
-    CObjectId object;
-    std::string name;
-  };
+  using CPendingRename = qz::CPendingRename;
   std::vector<CPendingRename> pendingRenames;
-  static constexpr std::string_view kPendingRenameKey = "pendingrename";
-  // The random event the country waits for (the host's): kept for the save
-  // so that a loaded game waits for the same one and starts no second.
-  struct CPendingRandomEvent {
-    CGameDate date;
-    u32 event = 0;
-    u32 random = 0;
-  };
+  using CPendingRandomEvent = qz::CPendingRandomEvent;
   std::optional<CPendingRandomEvent> pendingRandomEvent;
   // Read from a save and not yet queued again.
   u8 pendingRandomEventRead = 0;
-  static constexpr std::string_view kRandomEventKey = "randomevent";
-  // The values of the month that a loaded game cannot work out again: the
-  // ratings and the income as the month's start left them, and the arm
-  // counts as the losses of the game kept them. A country that read them
-  // keeps them through its start instead of deriving them anew.
-  static constexpr std::string_view kRatingsKey = "ratings";
-  static constexpr std::string_view kLastIncomeKey = "lastincome";
-  static constexpr std::string_view kArmCountsKey = "armcounts";
-  // The manpower income as the month's start worked it out: the provinces'
-  // manpower moves within a month, so a load cannot work it out again.
-  static constexpr std::string_view kManpowerIncomeKey = "manpowerincome";
-  // The place among the countries as the month's start worked it out: the
-  // computer players weigh it all month, so a game loaded in mid-month must
-  // not see every country unplaced until the next month.
-  static constexpr std::string_view kStandingKey = "standing";
-  // The missions offered and not yet taken, each a mission block; the
-  // active ones are the "mission" blocks.
-  static constexpr std::string_view kOfferedMissionKey = "offeredmission";
   u8 monthValuesRead = 0;
   u8 manpowerIncomeRead = 0;
   std::array<f32, 19> tradedGoods{};  // per goods index: what its merchants trade
