@@ -37,8 +37,6 @@
 namespace qz::test {
 namespace {
 
-constexpr i32 kTop = CMainInterface::kWindowY;
-
 struct Request {
   u32 type;
   CObjectId first;
