@@ -162,6 +162,12 @@ bool LoadProvinces() {
   return goodsLoaded && fileOpen;
 }
 
-void FreeProvinceGoods() { GoodsTable().Clear(); }
+// The provinces forget their goods first: a province read after the game's
+// end (the next game's reader, a value measured) finds none rather than
+// freed records.
+void FreeProvinceGoods() {
+  for (u32 id = 0; id < kProvinceCount; ++id) GetProvince(id).goods = nullptr;
+  GoodsTable().Clear();
+}
 
 }  // namespace qz

@@ -77,7 +77,8 @@ inline CProvince& GetProvince(u32 id) {
 // The game start's load; false when "db\province.csv" or "db\goods.csv" is
 // missing (the records then keep their reset state).
 bool LoadProvinces();
-// The game teardown: frees the goods records.
+// The game teardown: frees the goods records, which no province names
+// any more.
 void FreeProvinceGoods();
 
 }  // namespace qz
