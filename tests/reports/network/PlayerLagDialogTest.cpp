@@ -66,6 +66,10 @@ class PlayerLagDialogTest : public test::BriefingTest {
     };
     slots.forgetSilence = [](u32 id) { Fake().forgotten.push_back(id); };
     slots.dropPlayer = [](u32 id) { Fake().dropped.push_back(id); };
+    // The game began on the clock's date, whatever game an earlier test left
+    // in the global state: a closed dialog gives time back.
+    savedClock_ = GetClockHooks();
+    GetClockHooks().startDate = [] { return GameClockDate(); };
     GameClock()->Resume();
   }
   void TearDown() override {
@@ -73,6 +77,7 @@ class PlayerLagDialogTest : public test::BriefingTest {
     GetNetworkSessionSlots() = {};
     BriefingTest::TearDown();
     GetRouterHooks() = savedRouter_;
+    GetClockHooks() = savedClock_;
   }
 
   // Players 0 .. n-1 with ids 100 + index, present, silence as given.
@@ -120,6 +125,7 @@ class PlayerLagDialogTest : public test::BriefingTest {
   }
 
   RouterHooks savedRouter_;
+  ClockHooks savedClock_;
 };
 
 TEST_F(PlayerLagDialogTest, ListsThePresentOthersSilentPastTheLimitAndStopsTime) {
