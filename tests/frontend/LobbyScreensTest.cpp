@@ -176,8 +176,11 @@ TEST_F(LobbyTest, TheChatKeepsItsLast500LinesAndCutsLongOnes) {
 // --- the client ----------------------------------------------------------------------
 
 // Polls this machine's session and another one until the condition holds.
+// Real sockets answer when the machine lets them: on a loaded one a join
+// took more than three seconds. The bound only keeps a join that never
+// completes from running into ctest's timeout of ten minutes.
 bool PumpBoth(CNetSession& other, const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
   while (std::chrono::steady_clock::now() < until) {
     NetSession()->PollReceive();
     other.PollReceive();
@@ -480,6 +483,12 @@ class HostLobbyTest : public LobbyTest {
  protected:
   void SetUp() override {
     LobbyTest::SetUp();
+    // This machine hosts on a free port, not the game's own, which another
+    // test or game on this machine may hold at the same time.
+    previousPort_ = SessionPort();
+    SetSessionPort(0);
+    DeleteNetSession();
+    CreateNetSession();
     ASSERT_TRUE(NetSession()->HostSession("Anne"));
     guest_ = std::make_unique<CNetSession>(GameSessionSettings(0));
     ASSERT_TRUE(guest_->StartJoin({0x7F000001u, NetSession()->Layer().Port()}, "Bess"));
@@ -497,6 +506,7 @@ class HostLobbyTest : public LobbyTest {
     guest_.reset();
     GetScheduler().Clear();
     LobbyTest::TearDown();
+    SetSessionPort(previousPort_);
   }
   void ChooseCampaign(const char* path = "scenarios\\1492") {
     for (i32 i = 0; i < screen_->scenarios->LineCount(); ++i) {
@@ -519,6 +529,7 @@ class HostLobbyTest : public LobbyTest {
   }
   i32 CountryOf(i32 index) const { return NetSession()->Player(index).country; }
 
+  u16 previousPort_ = 0;
   std::unique_ptr<CNetSession> guest_;
   std::unique_ptr<CHostLobbyScreen> screen_;
 };
