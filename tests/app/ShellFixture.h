@@ -1,7 +1,8 @@
 #pragma once
 // A headless run of the whole shell against the sample world, in a fresh
 // user folder, with every hook of later subsystems cleared and the steps of
-// start-up and shut-down recorded by name.
+// start-up and shut-down recorded by name; the hook tables are as before
+// once the test is over.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "core/time/GameClock.h"
 #include "game/GameStart.h"
 #include "os/display/HeadlessWindow.h"
+#include "support/HookTables.h"
 #include "support/TestSupport.h"
 
 namespace qz::test {
@@ -62,6 +64,10 @@ class ShellTest : public ::testing::Test {
     return n;
   }
 
+  // Start-up installs every area into the hook tables, which outlive the
+  // run: they are put back as they were once the shell is gone (this member
+  // is destroyed after the run).
+  SavedHookTables hookTables_;
   TempDir user_;
   CriticalBoxRecorder boxes_;
   std::vector<std::string> startupSteps_;
