@@ -54,9 +54,10 @@ function(qz_unity_batches target)
 endfunction()
 
 # One test executable per area, run against the generated sample world.
-# Each GoogleTest suite is one ctest case (cmake/QzListSuites.cmake lists
-# them after every link). Suites named *UnderXvfb need a display and are run
-# by their own scripts, not registered here.
+# Its ctest cases are shards of the program run whole and shuffled, a few
+# suites' worth each (cmake/QzListSuites.cmake writes them after every link
+# and says why). Suites named *UnderXvfb need a display and are run by their
+# own scripts, not here.
 function(qz_area_tests area)
   cmake_parse_arguments(QT "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
