@@ -101,6 +101,9 @@ class ProvinceRulesFixture : public SettlementFixture {
       p.freezes = k.freezes;
       p.stormProne = k.stormProne;
       p.winter = k.winter;
+      p.looted = k.looted;
+      p.blockaded = k.blockaded;
+      p.port = k.port;
     }
     GetProvinceRuleServices() = savedRules_;
     CGameClock::Stop();
@@ -130,7 +133,8 @@ class ProvinceRulesFixture : public SettlementFixture {
   // A province the test changes; the fields the rules read are put back.
   CProvince& Prov(u32 id) {
     CProvince& p = Use(id);
-    kept_.push_back({id, p.tax, p.climate, p.continent, p.area, p.freezes, p.stormProne, p.winter});
+    kept_.push_back({id, p.tax, p.climate, p.continent, p.area, p.freezes, p.stormProne, p.winter, p.looted,
+                     p.blockaded, p.port});
     return p;
   }
 
@@ -148,7 +152,8 @@ class ProvinceRulesFixture : public SettlementFixture {
     u32 id;
     i32 tax, climate, continent, area;
     u32 freezes, stormProne;
-    u8 winter;
+    u8 winter, looted, blockaded;
+    CCityPortSprite* port;
   };
   ProvinceRuleServices savedRules_;
   std::vector<Kept> kept_;

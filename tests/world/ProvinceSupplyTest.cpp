@@ -148,6 +148,10 @@ TEST_F(ProvinceSupplyTest, SupplyLimitOfSea) {
 TEST_F(ProvinceSupplyTest, SupplyAndAttritionTexts) {
   LoadTexts();
   CProvince& own = Land(801, kUs, kUs, 4);
+  // A climate that adds nothing and no coast for a port, whatever an
+  // earlier test's loaded world gave the province.
+  own.climate = 0;
+  own.portSeaZone = 0;
   CCity& city = CityIn(801);
   city.fortress.level = 2.7f;
   city.SetBuilding(CityBuilding::kBarrack, true);
