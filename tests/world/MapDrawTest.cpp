@@ -71,7 +71,10 @@ class SyntheticMap : public ::testing::Test {
   }
   void TearDown() override {
     DeleteMapViewForTest();
-    MapGrid().FreeLightmaps();
+    // The world map's own free, which also marks it unloaded: the grid holds
+    // this test's levels now, and a later test that wants the sample world's
+    // map must load it again.
+    FreeLightmaps();
     ClearAllNeighbours();
     MapModeState() = {};
     ResetMapView();
