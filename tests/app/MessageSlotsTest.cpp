@@ -12,6 +12,7 @@
 #include "country/object/TagTable.h"
 #include "reports/messages/MessageCenter.h"
 #include "reports/messages/MessageTypes.h"
+#include "support/HookTables.h"
 #include "support/TestSupport.h"
 #include "ui/toolkit/UiHooks.h"
 
@@ -26,6 +27,9 @@ struct SlotLine {
 std::vector<SlotLine> gSlotLines;
 
 TEST(MessageSlots, PostsReachTheMessageOutput) {
+  // InstallMessages fills the pause, clock and interface tables too, which
+  // the shell tests after this one would find filled.
+  const test::SavedHookTables hookTables;
   const MessageSlots savedSlots = GetMessageSlots();
   const MessageCenterHooks savedCenter = GetMessageCenterHooks();
   GetMessageSlots() = {};
@@ -66,6 +70,7 @@ TEST(MessageSlots, PostsReachTheMessageOutput) {
 // The country's two texts of a piece of news whose log line names both
 // ("%s makes peace with %s.") both reach the line, in their order.
 TEST(MessageSlots, TheNewsOfOthersNamesBothSidesInItsLogLine) {
+  const test::SavedHookTables hookTables;
   const MessageCenterHooks savedCenter = GetMessageCenterHooks();
   const EconomyHooks savedEconomy = GetEconomyHooks();
   const auto previousRoot = DataRoot();
@@ -92,6 +97,7 @@ TEST(MessageSlots, TheNewsOfOthersNamesBothSidesInItsLogLine) {
 
 // A revolt in another country's province names that country.
 TEST(MessageSlots, ARevoltAbroadNamesWhomTheRebelsRoseAgainst) {
+  const test::SavedHookTables hookTables;
   const MessageCenterHooks savedCenter = GetMessageCenterHooks();
   const EconomyHooks savedEconomy = GetEconomyHooks();
   const UiHooks savedUi = GetUiHooks();
@@ -125,6 +131,7 @@ TEST(MessageSlots, ARevoltAbroadNamesWhomTheRebelsRoseAgainst) {
 // The interface names countries by their display names; an id of no
 // country has none.
 TEST(MessageSlots, TheInterfaceNamesCountriesByTheirDisplayNames) {
+  const test::SavedHookTables hookTables;
   const UiHooks savedUi = GetUiHooks();
   const auto previousRoot = DataRoot();
   SetDataRoot(test::TestDataDir());
