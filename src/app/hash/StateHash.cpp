@@ -192,20 +192,21 @@ void HashProvinces(CStateHash& hash, bool shared) {
 }
 
 // The running battles and sieges, by what a save keeps of them. The host
-// alone runs a battle's days: the dice and losses of the phase and the next
-// day's date are its own, a client keeps the first roll and follows the
-// results. A siege's sides take their units' morale on the host's siege
-// days, and while the besiegers fight a battle the host's may run ahead of
-// the others', who take it with the next day's roll.
+// alone runs a battle's days: the phase and its day count, the dice and
+// losses of the phase and the next day's date are its own, a client keeps
+// the first roll and follows the results. A siege's sides take their units'
+// morale on the host's siege days, and while the besiegers fight a battle
+// the host's may run ahead of the others', who take it with the next day's
+// roll.
 void HashCombats(CStateHash& hash, bool shared) {
   for (u32 id = 1; id <= kLastMapProvince; ++id) {
     const CProvince& province = GetProvince(id);
     for (const CCombat* combat : CombatsIn(province)) {
       if (shared) {
         if (IsSiegeKind(combat->Kind())) {
-          AddTreeWithout(hash, WriteCombat(*combat), {"dice", "losses", "next", "morale"});
+          AddTreeWithout(hash, WriteCombat(*combat), {"phase", "phase_day", "dice", "losses", "next", "morale"});
         } else {
-          AddTreeWithout(hash, WriteCombat(*combat), {"dice", "losses", "next"});
+          AddTreeWithout(hash, WriteCombat(*combat), {"phase", "phase_day", "dice", "losses", "next"});
         }
       } else {
         AddWritten(hash, WriteCombat(*combat));
