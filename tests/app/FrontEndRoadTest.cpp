@@ -420,6 +420,11 @@ class DevelopmentStartWithFrontEndTest : public test::CampaignStartTest {
  protected:
   void SetUp() override {
     CampaignStartTest::SetUp();
+    // The program's one manager outlives the runs of earlier tests: a game
+    // started from its set-up screen left it showing.
+    FrontEndManager().DeleteScreen();
+    FrontEndManager().showing = 0;
+    FrontEndManager().gameStart = 0;
     InstallFrontEnd();
   }
   void TearDown() override {

@@ -18,6 +18,7 @@
 #include "core/events/Scheduler.h"
 #include "core/files/DataPath.h"
 #include "core/time/GameClock.h"
+#include "game/GameGlobals.h"
 #include "game/GameStart.h"
 #include "os/display/HeadlessWindow.h"
 #include "support/HookTables.h"
@@ -32,6 +33,10 @@ class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearHooks();
+    // What a set-up screen chose for an earlier game of this program (the
+    // tutorial's end, a victory game) is not this run's.
+    SetGameType(game_type::kStandard);
+    SetVictoryParameters({});
     SetDataRoot(TestDataDir());
     SetUserRoot(user_.Path());
     ResetCriticalBoxCount();
