@@ -1,6 +1,7 @@
 // The main loop and the two frames on the headless backend: the event pump's
-// budget, the start of a game from the front end's hand-over, the in-frame
-// guard, the network keep-alive, and a frame dump of the start-up picture.
+// day and budget, the start of a game from the front end's hand-over, the
+// in-frame guard, the network keep-alive, and a frame dump of the start-up
+// picture.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -59,15 +60,23 @@ class FrameTest : public ShellTest {
   static inline int echoes = 0;
 };
 
-TEST_F(FrameTest, TheEventPumpStopsAfterThreeTicks) {
+TEST_F(FrameTest, TheHostsPumpFinishesTheDayAClientsStopsAfterThreeTicks) {
   CountRoutedEvents(1);
   for (int i = 0; i < 10; ++i) PostEventNow(std::make_unique<CPlainEvent>(kTestEvent, IdAll));
   GameFrame();
-  EXPECT_EQ(Routed(kTestEvent), 3);
+  EXPECT_EQ(Routed(kTestEvent), 10) << "a day is taken whole, whatever it costs";
+  EXPECT_EQ(GetScheduler().Count(), 0u);
+
+  const auto isHost = GetRouterHooks().isHost;
+  GetRouterHooks().isHost = [] { return false; };
+  for (int i = 0; i < 10; ++i) PostEventNow(std::make_unique<CPlainEvent>(kTestEvent, IdAll));
+  GameFrame();
+  EXPECT_EQ(Routed(kTestEvent), 13);
   EXPECT_EQ(GetScheduler().Count(), 7u);
   // The rest stay due for the next frames.
   GameFrame();
-  EXPECT_EQ(Routed(kTestEvent), 6);
+  EXPECT_EQ(Routed(kTestEvent), 16);
+  GetRouterHooks().isHost = isHost;
 }
 
 TEST_F(FrameTest, TheFrontEndFrameRoutesEveryDueEvent) {

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "EventCoreFixture.h"
@@ -25,6 +27,7 @@ namespace {
 // object, the tick counts the draw list was offered, the days applied.
 struct Seen {
   static inline std::vector<u32> allTypes;
+  static inline std::vector<CGameDate> routedOn;  // the clock's date as each of allTypes came
   static inline std::vector<CGameDate> announcedDates;
   static inline std::vector<u32> animationTicks;
   static inline std::vector<u32> appliedDays;
@@ -33,6 +36,7 @@ struct Seen {
   static inline bool paused = false;
   static void Clear() {
     allTypes.clear();
+    routedOn.clear();
     announcedDates.clear();
     animationTicks.clear();
     appliedDays.clear();
@@ -69,6 +73,7 @@ class GameClockTest : public test::EventCoreFixture {
     router.isHost = [] { return Seen::host; };
     router.gameObject = [](CQZEvent& event) {
       Seen::allTypes.push_back(event.GetType());
+      Seen::routedOn.push_back(GameClockDate());
       if (event.GetSize() >= sizeof(CDateChangeBody)) {
         CGameDate date;
         std::memcpy(&date, event.GetBodyBytes() + offsetof(CDateChangeBody, date), sizeof date);
@@ -119,6 +124,7 @@ class GameClockTest : public test::EventCoreFixture {
     Frame();
     GetScheduler().SendOutgoingPackets();
     Seen::allTypes.clear();
+    Seen::routedOn.clear();
     Seen::announcedDates.clear();
     Seen::animationTicks.clear();
     Seen::appliedDays.clear();
@@ -176,13 +182,17 @@ TEST_F(GameClockTest, OneDayPassesPerTicksPerDayOfTheSpeed) {
   }
 }
 
-TEST_F(GameClockTest, StepSendsTheDaysToEveryMachineAsOneEvent) {
+TEST_F(GameClockTest, StepOwesTheDaysAndEachIsSentToEveryMachineAlone) {
   clock->SetDate({0, 0, 1500});
   Settle();
   clock->Resume();
   Tick(6 * 3);
   clock->Step();
+  EXPECT_TRUE(GetScheduler().IsEmpty()) << "nothing is sent before the day is taken";
+  EXPECT_EQ(clock->DaysOwed(), 3u);
 
+  ASSERT_TRUE(clock->TakeNextDay());
+  EXPECT_EQ(clock->DaysOwed(), 2u);
   ASSERT_EQ(GetScheduler().Count(), 1u);
   const CQZEvent* posted = GetScheduler().Peek();
   EXPECT_EQ(posted->GetType(), CQZEVT_TIMER_DATE);
@@ -190,15 +200,49 @@ TEST_F(GameClockTest, StepSendsTheDaysToEveryMachineAsOneEvent) {
   EXPECT_EQ(posted->GetBody()->receiver, kEventFlagStoreId);
   EXPECT_EQ(posted->toNetwork, 1);
   EXPECT_EQ(posted->toLocal, 1);
-
   u32 days = 0;
   ASSERT_TRUE(ReadTimerDateDays(*posted, days));
-  EXPECT_EQ(days, 3u);
+  EXPECT_EQ(days, 1u);
 
   GetScheduler().RouteAllDue();
-  EXPECT_EQ(GetScheduler().OutgoingPackets().size(), 1u) << "a copy for the other machines";
-  EXPECT_EQ(Seen::appliedDays, std::vector<u32>{3}) << "and applied here";
+  EXPECT_EQ(GetScheduler().OutgoingPackets().size(), 3u) << "a copy of each day for the other machines";
+  EXPECT_EQ(Seen::appliedDays, (std::vector<u32>{1, 1, 1})) << "and each applied here";
   EXPECT_EQ(clock->GetDate(), (CGameDate{3, 0, 1500}));
+  EXPECT_EQ(clock->DaysOwed(), 0u);
+  EXPECT_FALSE(clock->TakeNextDay());
+}
+
+TEST_F(GameClockTest, EachDayOfAFrameRunsItsDatedEventsOnItsOwnDate) {
+  clock->SetDate({0, 0, 1500});
+  Settle();
+  clock->Resume();
+  // Events for all receivers, due on the 3rd, the 6th and (twice) the 10th.
+  const std::pair<u32, CGameDate> dated[] = {
+      {150, {2, 0, 1500}}, {151, {5, 0, 1500}}, {152, {9, 0, 1500}}, {153, {9, 0, 1500}}};
+  for (const auto& [type, due] : dated) PostEventAt(test::Plain(type, IdAll), due);
+  Tick(6 * 10);
+  Frame();
+  std::vector<std::pair<u32, CGameDate>> routed;
+  for (std::size_t i = 0; i < Seen::allTypes.size(); ++i) {
+    if (Seen::allTypes[i] >= 150 && Seen::allTypes[i] <= 153) routed.emplace_back(Seen::allTypes[i], Seen::routedOn[i]);
+  }
+  EXPECT_EQ(routed, (std::vector<std::pair<u32, CGameDate>>(std::begin(dated), std::end(dated))));
+  EXPECT_EQ(Seen::appliedDays, std::vector<u32>(10, 1u));
+}
+
+TEST_F(GameClockTest, TimeStoppedInTheFrameDropsTheOwedDays) {
+  clock->SetDate({0, 0, 1500});
+  Settle();
+  clock->Resume();
+  Tick(6 * 3);
+  clock->Step();
+  clock->StopGameTime();  // a pause clicked in the same frame
+  GetScheduler().RouteAllDue();
+  EXPECT_TRUE(Seen::appliedDays.empty());
+  EXPECT_EQ(clock->DaysOwed(), 0u);
+  clock->Resume();
+  GetScheduler().RouteAllDue();
+  EXPECT_TRUE(Seen::appliedDays.empty());
 }
 
 TEST_F(GameClockTest, AStallWorthTwentyFiveDaysSendsTen) {
@@ -207,9 +251,20 @@ TEST_F(GameClockTest, AStallWorthTwentyFiveDaysSendsTen) {
   clock->Resume();
   Tick(6 * 25 + 3);  // 25.5 days
   Frame();
-  EXPECT_EQ(Seen::appliedDays, std::vector<u32>{10});
+  EXPECT_EQ(Seen::appliedDays, std::vector<u32>(10, 1u));
   EXPECT_EQ(clock->GetDate(), (CGameDate{10, 0, 1500}));
   EXPECT_FLOAT_EQ(clock->DayFraction(), 0.5f) << "the other 15 days are lost";
+}
+
+TEST_F(GameClockTest, DaysOwedNeverExceedAStepsWorth) {
+  clock->SetDate({0, 0, 1500});
+  Settle();
+  clock->Resume();
+  for (int frame = 0; frame < 3; ++frame) {
+    Tick(6 * 7);
+    clock->Step();  // nobody takes them
+  }
+  EXPECT_EQ(clock->DaysOwed(), kMaxDaysPerStep);
 }
 
 TEST_F(GameClockTest, GameTicksAreDroppedWhileADatedEventIsDue) {
@@ -220,7 +275,7 @@ TEST_F(GameClockTest, GameTicksAreDroppedWhileADatedEventIsDue) {
   Tick(6 * 4);
   clock->Step();
   EXPECT_FLOAT_EQ(clock->DayFraction(), 0.0f);
-  EXPECT_EQ(GetScheduler().QueueIsEmpty(), true) << "no days sent";
+  EXPECT_EQ(clock->DaysOwed(), 0u) << "no days owed";
 
   GetScheduler().RouteAllDue();  // the due event leaves; the dropped time stays lost
   Tick(6);
@@ -235,7 +290,7 @@ TEST_F(GameClockTest, AnEventDueLaterDoesNotStopTheDays) {
   PostEventAt(test::Plain(CQZEVT_TIMER_TICK_LOOP, {IdKind::kRegistered, 1}), {1, 0, 1500});
   Tick(6);
   clock->Step();
-  EXPECT_EQ(GetScheduler().QueueIsEmpty(), false);
+  EXPECT_EQ(clock->DaysOwed(), 1u);
 }
 
 TEST_F(GameClockTest, AClientRoutesAnimationTicksButSendsNoDays) {
@@ -352,10 +407,12 @@ TEST_F(GameClockTest, SetDateCountsGameTicksFromTheStartDate) {
   EXPECT_EQ(clock->GetDate(), (CGameDate{0, 1, 1500}));
 
   Tick(1);  // the step needs an elapsed clock tick
-  Frame();
+  clock->Step();
+  clock->Resume();
+  GetScheduler().RouteAllDue();
   // (180 - 1) / 6 days and a sixth left over: 10 are sent, the whole days
   // beyond are lost.
-  EXPECT_EQ(Seen::appliedDays, std::vector<u32>{10});
+  EXPECT_EQ(Seen::appliedDays, std::vector<u32>(10, 1u));
   EXPECT_GE(clock->DayFraction(), 0.0f);
   EXPECT_LT(clock->DayFraction(), 1.0f);
   EXPECT_EQ(clock->GameTicksAtLastStep(), 180u);

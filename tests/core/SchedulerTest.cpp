@@ -183,6 +183,20 @@ class SchedulerTest : public test::EventCoreFixture {
     GetSchedulerHooks().isNetworked = [] { return true; };
   }
 
+  // A clock that owes days: each day taken moves today and posts the day's
+  // first event (type 200) due now; a day's dated events come from the test.
+  static inline u32 owedDays = 0;
+  static void InstallOwedDays(u32 days) {
+    owedDays = days;
+    GetSchedulerHooks().takeNextDay = [] {
+      if (owedDays == 0 || !IsHost()) return false;
+      --owedDays;
+      today.AddDays(1);
+      PostEventNow(Plain(200, Tag(1)));
+      return true;
+    };
+  }
+
   std::vector<u32> PopAllDue() {
     std::vector<u32> order;
     while (auto event = scheduler.PopDueEvent()) order.push_back(TagOf(*event));
@@ -440,7 +454,8 @@ struct TypeRecorder : CNamedObject {
   std::function<void(CQZEvent&)> onEvent;
 };
 
-TEST_F(SchedulerTest, PumpStopsWhenItsTickBudgetIsSpent) {
+TEST_F(SchedulerTest, AClientsPumpStopsWhenItsTickBudgetIsSpent) {
+  PlayNetworked(false);
   TypeRecorder recorder;
   recorder.onEvent = [](CQZEvent&) { ++ticks; };  // every event takes one clock tick
   for (u32 type = 100; type < 110; ++type) scheduler.PostEvent(Plain(type, Tag(1)), true);
@@ -452,6 +467,44 @@ TEST_F(SchedulerTest, PumpStopsWhenItsTickBudgetIsSpent) {
   EXPECT_EQ(scheduler.PumpDueEvents(), 4u);
   EXPECT_TRUE(scheduler.IsEmpty());
   EXPECT_EQ(scheduler.PumpDueEvents(), 0u);
+}
+
+TEST_F(SchedulerTest, TheHostsPumpFinishesTheDayItBeganAndTakesNoNewOneOnceTheBudgetIsSpent) {
+  TypeRecorder recorder;
+  recorder.onEvent = [](CQZEvent&) { ++ticks; };
+  InstallOwedDays(3);
+  // Tomorrow holds two dated events, the day after one.
+  scheduler.PostEvent(Dated(101, Tag(1), CGameDate(1, 0, 1500)), false);
+  scheduler.PostEvent(Dated(102, Tag(1), CGameDate(1, 0, 1500)), false);
+  scheduler.PostEvent(Dated(103, Tag(1), CGameDate(2, 0, 1500)), false);
+  // Four events of today: over the budget of three ticks, yet all routed.
+  for (u32 type = 1; type <= 4; ++type) scheduler.PostEvent(Plain(type, Tag(1)), true);
+  EXPECT_EQ(scheduler.PumpDueEvents(), 4u);
+  EXPECT_EQ(recorder.types, (std::vector<u32>{1, 2, 3, 4}));
+  EXPECT_EQ(owedDays, 3u) << "no new day once the budget is spent";
+
+  recorder.types.clear();
+  recorder.onEvent = nullptr;
+  EXPECT_EQ(scheduler.PumpDueEvents(), 6u);
+  EXPECT_EQ(recorder.types, (std::vector<u32>{200, 101, 102, 200, 103, 200}))
+      << "each day's events run on their own day, after its first event";
+  EXPECT_EQ(today, CGameDate(3, 0, 1500));
+  EXPECT_EQ(owedDays, 0u);
+}
+
+TEST_F(SchedulerTest, RouteAllDueTakesEveryOwedDayAndAClientTakesNone) {
+  TypeRecorder recorder;
+  InstallOwedDays(2);
+  scheduler.PostEvent(Dated(101, Tag(1), CGameDate(2, 0, 1500)), false);
+  PlayNetworked(false);
+  scheduler.RouteAllDue();
+  EXPECT_TRUE(recorder.types.empty());
+  EXPECT_EQ(owedDays, 2u);
+  PlayNetworked(true);
+  GetRouterHooks().hasGameStarted = [] { return false; };  // no day marks to send
+  scheduler.RouteAllDue();
+  EXPECT_EQ(recorder.types, (std::vector<u32>{200, 200, 101}));
+  EXPECT_EQ(today, CGameDate(2, 0, 1500));
 }
 
 TEST_F(SchedulerTest, PumpRoutesEventsPostedDueNowInTheSamePass) {

@@ -400,7 +400,7 @@ TEST_F(MonthMissions, OnlyMissingKindsAreRequested) {
   EXPECT_EQ(RequestedKinds(3), (std::vector<u32>{1, 2, 4, 5, 6, 7, 8, 9}));
 }
 
-TEST_F(MonthMissions, TheHostsFrameCheckTellsTheCountryOfEachOutcome) {
+TEST_F(MonthMissions, TheHostsDailyCheckTellsTheCountryOfEachOutcome) {
   CCountry& country = Player();
   // The outcomes' handlers may delete the missions: their ids are kept here.
   const CObjectId completed = Activate(country, 1, kMissionCompleted).GetId();
@@ -440,6 +440,22 @@ TEST_F(MonthMissions, TheHostsFrameCheckTellsTheCountryOfEachOutcome) {
   Activate(calm, 0);
   calm.OnTickLoop(tick);
   EXPECT_TRUE(GetScheduler().OutgoingPackets().empty());
+}
+
+// The frame's tick loop passes the country by; the day's rules run its
+// check once a game day, whatever number of days a frame carries.
+TEST_F(MonthMissions, TheMissionCheckRunsWithTheDaysRulesNotInAFrame) {
+  CCountry& country = Player();
+  Activate(country, 1, kMissionCompleted);
+  GetRouterHooks().isHost = [] { return true; };
+  CPlainEvent tick(CQZEVT_TIMER_TICK_LOOP, IdAll);
+  country.HandleEvent(tick);
+  EXPECT_TRUE(GetScheduler().OutgoingPackets().empty());
+
+  ASSERT_NE(GetClockHooks().dateDone, nullptr);  // the country area is installed
+  GetClockHooks().dateDone();
+  ASSERT_EQ(GetScheduler().OutgoingPackets().size(), 1u);
+  EXPECT_EQ(GetScheduler().OutgoingPackets().front()->GetType(), CQZEVT_MISSION_COMPLETED);
 }
 
 TEST_F(MonthMissions, AtTheStartDeadlinesLieAtMostTwentyYearsAhead) {

@@ -37,13 +37,11 @@ bool HeadlessGameRuns() {
   return running && running() && clock && clock->IsRunning();
 }
 
-// Steps end on day numbers that are multiples of the longest step, whatever
-// day the run began on: several days taken in one step are seen by the
-// month's rules on the step's last day, so a game loaded on any day must
-// take the same steps as the game that was saved.
-u32 DaysToNextStep(const CGameDate& today) {
-  const auto day = static_cast<u32>(std::max(today.DayNumber(), 0));
-  return kMaxDaysPerStep - day % kMaxDaysPerStep;
+u32 DaysPerFrame() {
+  const char* text = std::getenv("QZ_DAYS_PER_FRAME");
+  if (!text || !*text) return kMaxDaysPerStep;
+  const unsigned long n = std::strtoul(text, nullptr, 10);
+  return n >= 1 && n <= kMaxDaysPerStep ? static_cast<u32>(n) : kMaxDaysPerStep;
 }
 
 namespace {
@@ -84,17 +82,6 @@ void Report(const CGameDate& date, double daysPerSecond) {
   std::fflush(stdout);
 }
 
-// QZ_STEP_END=N: a step also ends after N days of the run, as the run of N
-// days that saved the game ended one there. The rules that look at the date
-// once a frame see a frame's last day, so a game saved there and loaded can
-// only match a run that had the same frame.
-i32 StepEnd() {
-  const char* text = std::getenv("QZ_STEP_END");
-  if (!text || !*text) return -1;
-  const unsigned long n = std::strtoul(text, nullptr, 10);
-  return n > 1000000 ? -1 : static_cast<i32>(n);
-}
-
 }  // namespace
 
 int RunHeadlessDays(u32 days, std::string commandLine) {
@@ -129,10 +116,9 @@ int RunHeadlessDays(u32 days, std::string commandLine) {
   const u32 interval = ReportInterval();
   i32 reported = 0;
   auto lastReport = began;
-  const i32 stepEnd = StepEnd();
+  const u32 perFrame = DaysPerFrame();
   while (passed < static_cast<i32>(days) && idle < kPatienceFrames) {
-    u32 step = std::min(DaysToNextStep(GameClock()->GetDate()), days - static_cast<u32>(passed));
-    if (passed < stepEnd) step = std::min(step, static_cast<u32>(stepEnd - passed));
+    const u32 step = std::min(perFrame, days - static_cast<u32>(passed));
     const u32 ticks = GameClock()->TicksPerDay() * step;
     run.RunFrames(1, ticks);
     if (!GameClock()) break;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/Types.h"
-#include "core/time/GameDate.h"
 
 namespace qz {
 
@@ -16,8 +15,9 @@ int RunHeadlessDays(u32 days, std::string commandLine);
 
 // The game object runs and its clock is running.
 bool HeadlessGameRuns();
-// The days of the next step of a run, so that steps end on day numbers that
-// are multiples of the longest step.
-u32 DaysToNextStep(const CGameDate& today);
+// The game days a frame of a run carries: QZ_DAYS_PER_FRAME (1 to 10, a
+// development variable that shows the game does not depend on it), else the
+// most a frame may carry.
+u32 DaysPerFrame();
 
 }  // namespace qz

@@ -94,12 +94,15 @@ i32 HostDays(CHeadlessRun& run, u32 days) {
   const i32 first = GameClock()->GetDate().DayNumber();
   i32 passed = 0;
   while (passed < static_cast<i32>(days) && GameClock() && SessionOpen()) {
-    if (Behind()) {
+    // Days still owed wait for the clients (core/packets/ClientOrders.h):
+    // no more are added, so that the host takes exactly the days asked.
+    if (Behind() || GameClock()->DaysOwed() > 0) {
       run.RunFrames(1, 0);
       Rest();
+      if (GameClock()) passed = GameClock()->GetDate().DayNumber() - first;
       continue;
     }
-    const u32 step = std::min(DaysToNextStep(GameClock()->GetDate()), days - static_cast<u32>(passed));
+    const u32 step = std::min(DaysPerFrame(), days - static_cast<u32>(passed));
     run.RunFrames(1, GameClock()->TicksPerDay() * step);
     if (!GameClock()) break;
     passed = GameClock()->GetDate().DayNumber() - first;

@@ -48,7 +48,6 @@ void InstallAreas() {
   InstallGameEvents();
   startup.loadHistoricalMonarchs = [] { LoadHistoricalEvents(); };
   GetShutDownHooks().freeHistoricalMonarchs = [] { FreeHistoricalEvents(); };
-  GetFrameHooks().checkSpecialEvents = [] { CheckSpecialEvents(); };
   InstallAiArea();
   startup.loadRandomLeaders = [] { LoadRandomLeaderNames(); };
   startup.loadUnitNames = [] { LoadUnitNames(); };
@@ -74,6 +73,7 @@ void InstallAreas() {
     if (EventFlagStore()) EventFlagStore()->SetProgress(i, value);
   };
   globals.loadedFromSave = [] { return ScenarioInfo() != nullptr && ScenarioInfo()->saved != 0; };
+  globals.worldDayChecks = [] { CheckSpecialEvents(); };
   InstallGameObject();
   InstallMapView();
   InstallGameScreen();

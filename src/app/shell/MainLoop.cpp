@@ -191,7 +191,6 @@ void GameFrame() {
   if (HasSession() && IsNetworked() && FrontEndScreenId() < 0) KeepAlive();
   GetScheduler().SendOutgoingPackets();
   RouteTickLoop();
-  if (GameStarted()) CallHook(hooks.checkSpecialEvents);
   if (HasGameObject()) CallHook(hooks.runPendingSaveLoad);
   app.inFrame = 0;
 }

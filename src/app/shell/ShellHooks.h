@@ -140,9 +140,6 @@ struct FrameHooks {
   std::function<void()> drawConsole;
   std::function<void()> reloadSidebarHeaderImages;
   std::function<void()> showEndOfGame;
-  // On the host, once a tick loop of a started game: the special events
-  // whose progress has come.
-  std::function<void()> checkSpecialEvents;
 
   // CD music: the player's device id, and the selector's next track.
   std::function<u32()> cdDeviceId;

@@ -167,8 +167,13 @@ u32 CScheduler::RouteDueAgentEvents() {
   return routed;
 }
 
+bool CScheduler::TakeNextDay() {
+  const auto take = GetSchedulerHooks().takeNextDay;
+  return take && take();
+}
+
 void CScheduler::RouteAllDue() {
-  while (RouteOneDue()) {
+  while (RouteOneDue() || TakeNextDay()) {
   }
 }
 
@@ -180,11 +185,19 @@ u32 CScheduler::RouteDueUpTo(u32 limit) {
 
 u32 CScheduler::PumpDueEvents() {
   const u32 start = ClockTicks();
+  // Unsigned: safe across wrap-around.
+  const auto spent = [start] { return ClockTicks() - start >= kPumpBudgetTicks; };
+  const bool takesDays = IsHost();
   u32 routed = 0;
-  do {
-    if (!RouteOneDue()) break;
-    ++routed;
-  } while (ClockTicks() - start < kPumpBudgetTicks && routed < kPumpEventLimit);  // unsigned: safe across wrap-around
+  while (routed < kPumpEventLimit) {
+    if (RouteOneDue()) {
+      ++routed;
+      if (!takesDays && spent()) break;
+      continue;
+    }
+    // Today is done: a new day only while the frame's budget lasts.
+    if (spent() || !TakeNextDay()) break;
+  }
   return routed;
 }
 
@@ -203,6 +216,9 @@ void CScheduler::RouteInputEvents() {
 
 void CScheduler::AddOutgoingPacket(std::unique_ptr<CPacketEvent> packet) {
   if (!packet) return;
+  // A client's packet carries the day it was made, not the day it leaves:
+  // the host takes its requests on a day counted from it.
+  if (!IsHost()) packet->GetBody()->due = CurrentGameDate();
   if (outgoing_.size() < kOutgoingPacketLimit) {
     outgoing_.push_back(std::move(packet));
     return;
@@ -217,7 +233,13 @@ void CScheduler::SendOutgoingPackets() {
   std::vector<std::unique_ptr<CPacketEvent>> sending;
   sending.swap(outgoing_);
   for (std::unique_ptr<CPacketEvent>& packet : sending) {
-    if (IsNetworked()) RouteEventStamped(*packet);  // a packet's Route sends it
+    if (!IsNetworked()) continue;
+    // A packet's Route sends it.
+    if (IsHost()) {
+      RouteEventStamped(*packet);
+    } else {
+      packet->Route();
+    }
   }
   const u32 refused = refused_;
   refused_ = 0;

@@ -38,6 +38,9 @@ namespace qz {
 struct SchedulerHooks {
   CGameDate (*currentDate)() = nullptr;  // the game clock's date
   u32 (*clockTicks)() = nullptr;         // the clock's 15 ms tick counter
+  // The clock's next owed day, sent as a date event; false when none is
+  // owed here (a client's days come from the host).
+  bool (*takeNextDay)() = nullptr;
   bool (*isNetworked)() = nullptr;       // a session exists and is networked
   // The session's send: one message (a packet, its length rounded up to 4
   // bytes) from the local player to all players, with guaranteed delivery.
@@ -106,16 +109,20 @@ class CScheduler {
 
   // Pops one due event and routes it with RouteNow; false when none was due.
   bool RouteOneDue();
-  // Routes until nothing is due, without a time limit.
+  // Routes until nothing is due and no day is owed, without a time limit.
   void RouteAllDue();
   // Routes until nothing is due or `limit` were routed (a handler that posts
   // again at once must not hold the caller for ever); how many it routed.
+  // Takes no day: the front end's frames use it.
   u32 RouteDueUpTo(u32 limit);
-  // The in-game pump: routes due events while fewer than kPumpBudgetTicks
-  // clock ticks have passed since it began and fewer than kPumpEventLimit
-  // were routed; at least one is tried. Events posted due now while it runs
-  // are routed in the same pass while the budget lasts; what is left waits
-  // for the next pass, in the same order. Returns how many it routed.
+  // The in-game pump: routes due events, and when nothing is due takes the
+  // clock's next owed day, while fewer than kPumpEventLimit were routed. A
+  // day begun is routed whole; a new one is taken only while fewer than
+  // kPumpBudgetTicks clock ticks have passed since the pump began. A client,
+  // which takes no days, stops at the budget wherever it is in the host's
+  // stream. Events posted due now while it runs are routed in the same pass;
+  // what is left waits for the next pass, in the same order. Returns how
+  // many it routed.
   u32 PumpDueEvents();
 
   void AddInputEvent(std::unique_ptr<CQZEvent> event);
@@ -129,9 +136,11 @@ class CScheduler {
   // wait, further packets are deleted unqueued (a trace says so once a
   // frame) and counted for the overflow hook.
   void AddOutgoingPacket(std::unique_ptr<CPacketEvent> packet);
-  // In list order: when a networked session exists, stamps the current date
-  // into the packet's body and sends it; every packet is deleted afterwards,
-  // sent or not. Then tells the overflow hook how many were refused, if any.
+  // In list order: when a networked session exists, sends the packet, on
+  // the host with the current date stamped into its body (a client's was
+  // stamped with the day it was made, as it was queued); every packet is
+  // deleted afterwards, sent or not. Then tells the overflow hook how many
+  // were refused, if any.
   void SendOutgoingPackets();
   // Packets refused since the last SendOutgoingPackets.
   u32 RefusedPackets() const { return refused_; }
@@ -205,6 +214,8 @@ class CScheduler {
   // `mayRouteToday`, one of an earlier day always.
   std::unique_ptr<CQZEvent> PopDueDated(bool mayRouteToday);
   void MarkDayDoneForClients();
+  // The clock's next owed day, when it has one.
+  static bool TakeNextDay();
 
   CEventHeap heap_;
   CEventHeap agentHeap_;

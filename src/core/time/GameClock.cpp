@@ -36,6 +36,7 @@ void InstallHooks() {
   SchedulerHooks& scheduler = GetSchedulerHooks();
   scheduler.currentDate = [] { return g_clock ? g_clock->GetDate() : CGameDate{}; };
   scheduler.clockTicks = [] { return g_clock ? g_clock->Ticks() : 0u; };
+  scheduler.takeNextDay = [] { return g_clock && g_clock->TakeNextDay(); };
 }
 
 void RemoveHooks() {
@@ -46,6 +47,7 @@ void RemoveHooks() {
   SchedulerHooks& scheduler = GetSchedulerHooks();
   scheduler.currentDate = nullptr;
   scheduler.clockTicks = nullptr;
+  scheduler.takeNextDay = nullptr;
 }
 
 }  // namespace
@@ -137,6 +139,7 @@ void CGameClock::StopAndClearGameTicks() {
   gameTicks_.store(0);
   gameTicksAtLastStep_ = 0;
   dayFraction_ = 0;
+  daysOwed_ = 0;
 }
 
 int CGameClock::HandleEvent(CQZEvent&) { return kNotConsumed; }
@@ -166,8 +169,24 @@ void CGameClock::Step() {
   const i32 days = static_cast<i32>(dayFraction_);  // toward zero
   if (days <= 0) return;
   dayFraction_ -= static_cast<f32>(days);
-  const u32 sent = std::min(static_cast<u32>(days), kMaxDaysPerStep);  // the excess is lost
-  PostEventEverywhereNow(std::make_unique<CTimerDateEvent>(sent));
+  // A machine that falls behind does not race afterwards: beyond a step's
+  // worth of days, time is lost.
+  daysOwed_ = std::min(daysOwed_ + std::min(static_cast<u32>(days), kMaxDaysPerStep), kMaxDaysPerStep);
+}
+
+bool CGameClock::TakeNextDay() {
+  if (daysOwed_ == 0 || !IsHost()) return false;
+  const auto may = GetClockHooks().mayTakeDay;
+  if (may && !may(CGameDate::FromDayNumber(currentDate_.DayNumber() + 1))) return false;
+  // Time stopped during the frame (a pause, a dialog, a save) drops the days
+  // still owed, as it drops the time itself.
+  if (!IsRunning()) {
+    daysOwed_ = 0;
+    return false;
+  }
+  --daysOwed_;
+  PostEventEverywhereNow(std::make_unique<CTimerDateEvent>(1));
+  return true;
 }
 
 void CGameClock::AddDays(u32 days) {
@@ -198,6 +217,10 @@ void CGameClock::AddDays(u32 days) {
     RouteNow(std::make_unique<CDateChangeEvent>(CQZEVT_TIMER_YEAR, currentDate_));
     RouteNow(std::make_unique<CPlainEvent>(CQZEVT_UNNAMED_177, IdAll));
   }
+  if (const auto begun = GetClockHooks().dayBegun) begun();
+  // A client tells the host it has begun the day, stamped with it: what it
+  // asked on earlier days has all been sent (core/packets/ClientOrders.h).
+  if (!IsHost() && IsNetworked()) RouteEventRemoteNow(std::make_unique<CTimerDateEvent>(0));
 }
 
 void CGameClock::SetDate(const CGameDate& date) {

@@ -9,15 +9,18 @@
 //
 // Once a frame, Step tells the drawables how many ticks passed and, on the
 // host only, turns game ticks into whole days at the rate of the game speed
-// and sends them to every machine as _CQZEVT_TIMER_DATE_ (at most 10 a step;
-// time is dropped while a scheduled event is already due). Every machine
+// (at most 10 a step; time is dropped while a scheduled event is already
+// due) and keeps them owed. The scheduler takes the owed days one at a time
+// (TakeNextDay), each once everything due by today has been routed: the
+// host sends every machine _CQZEVT_TIMER_DATE_ of one day. Every machine
 // applies that event in the event-flag store, which calls AddDays: the date
 // moves, held between 1 January 1492 and 1 January 1793, and new months and
-// years are announced to all receivers. So a client's date moves only when
-// the host's days arrive.
+// years are announced to all receivers. So the events of a day always run
+// on their own day, whatever number of days a frame carries, and a client's
+// date moves only when the host's days arrive.
 //
-// Start fills the router's clock hooks and the scheduler's date and tick
-// hooks; Stop clears them.
+// Start fills the router's clock hooks and the scheduler's date, tick and
+// day hooks; Stop clears them.
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -61,6 +64,12 @@ struct ClockHooks {
   // The checks of the game's state that every machine makes once the date
   // being left has done all its work, before the clock moves on (see AddDays).
   void (*dateDone)() = nullptr;
+  // On every machine once the date has moved and its months and years are
+  // announced: the host takes its clients' requests due by the new day.
+  void (*dayBegun)() = nullptr;
+  // Whether the host may take the day `next` now (it waits for its clients'
+  // days); unset: always.
+  bool (*mayTakeDay)(const CGameDate& next) = nullptr;
 };
 ClockHooks& GetClockHooks();
 
@@ -95,6 +104,12 @@ class CGameClock {
 
   // The per-frame step (main thread).
   void Step();
+  // On the host while game time runs, one owed day: sends the date event of
+  // one day to every machine and answers true; otherwise false (and, with
+  // game time stopped, the owed days are dropped).
+  bool TakeNextDay();
+  // Days counted by the steps and not yet taken.
+  u32 DaysOwed() const { return daysOwed_; }
   // Adds days to the date and announces month and year changes.
   void AddDays(u32 days);
   // Sets the date and the game-tick count that matches it since the start
@@ -132,6 +147,7 @@ class CGameClock {
   std::atomic<u32> gameTicks_{1};
   u32 gameTicksAtLastStep_ = 0;
   f32 dayFraction_ = 0;
+  u32 daysOwed_ = 0;
   CGameDate currentDate_;
   std::atomic<u32> timerId_{0};
   std::atomic<u8> running_{0};

@@ -1,4 +1,4 @@
-// The country's clock work: the month, the year, every frame's money check
+// The country's clock work: the month, the year, every day's money check
 // with bankruptcy, the start of the game and the two investment events.
 #include <algorithm>
 #include <cstddef>
@@ -257,8 +257,8 @@ void CCountry::GoBankrupt() {
   if (IsHost()) CheckRevolts(0);
 }
 
-// The host alone judges missions, and what it finds reaches every machine
-// as its own events, so a frame is early enough and no machine differs.
+// Once a game day, among the day's rules. The host alone judges missions,
+// and what it finds reaches every machine as its own events.
 int CCountry::OnTickLoop(CQZEvent&) {
   if (IsHost()) CheckActiveMissions();
   return kNotConsumed;

@@ -123,7 +123,7 @@ class CCountry : public CNamedObject {
   void UpdateMissionsMonthly();
   // On the host: a mission of every kind the country does not hold.
   void RequestMissingMissions();
-  // On the host, every frame: an active mission that is completed or has
+  // On the host, once a game day: an active mission that is completed or has
   // failed says so to the country.
   void CheckActiveMissions();
   // At the start: the active missions' texts, and deadlines at most 20 years

@@ -204,6 +204,9 @@ CountryHandler FindCountryHandler(u32 type) {
 }
 
 int CCountry::HandleEvent(CQZEvent& event) {
+  // The frame's tick loop passes the country by: its own tick loop belongs to
+  // the game day, and the clock's day rules run it (DateDone).
+  if (event.GetType() == CQZEVT_TIMER_TICK_LOOP) return kNotConsumed;
   if (const CountryHandler handler = FindCountryHandler(event.GetType())) return (this->*handler)(event);
   ForwardEventToParts(event);
   return kNotConsumed;

@@ -55,6 +55,9 @@ struct GlobalStateHooks {
   void (*setProgress)(u32 index, f32 value) = nullptr;
   // Whether the running game was loaded from a save (unset: never).
   bool (*loadedFromSave)() = nullptr;
+  // The world's own checks of a day (the religious and Japanese events),
+  // last of the day's rules.
+  void (*worldDayChecks)() = nullptr;
 };
 GlobalStateHooks& GetGlobalStateHooks();
 // Whether the running game was loaded from a save.

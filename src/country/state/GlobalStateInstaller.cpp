@@ -32,14 +32,20 @@ int WriteGlobalData(const SectionEmit& emit) { return emit(GlobalState().Write()
 
 CGameDate StartDate() { return GlobalState().startDate; }
 
-// Countries by id, then the alliances in their list's order: the same on
-// every machine.
+// The rules of a day, once its dated events have run: countries by id, the
+// alliances in their list's order, each country's tick loop by id, then the
+// world's checks; the same on every machine and whatever number of days a
+// frame carries.
 void DateDone() {
   for (u32 id = 1; id < kCountrySlots; ++id) {
     if (CCountry* country = GetCountry(id)) country->OnDateDone();
   }
   CFixedBodyEvent tick(CQZEVT_TIMER_TICK_LOOP, IdAll);
   DiplomacyLists().alliances.OfferEvent(tick);
+  for (u32 id = 1; id < kCountrySlots; ++id) {
+    if (CCountry* country = GetCountry(id)) country->OnTickLoop(tick);
+  }
+  if (const auto checks = GetGlobalStateHooks().worldDayChecks) checks();
 }
 
 bool AtWarWith(const CCountry* country, u32 otherId) { return country && country->IsAtWarWith(otherId); }
