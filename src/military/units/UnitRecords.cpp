@@ -20,6 +20,7 @@
 #include "core/keywords/ValueNode.h"
 #include "core/objects/IdSpace.h"
 #include "core/objects/ObjectIdText.h"
+#include "core/time/GameClock.h"
 #include "core/time/GameDateText.h"
 #include "country/diplomacy/DiplomacyText.h"
 #include "country/object/Country.h"
@@ -274,7 +275,12 @@ int CNavalUnit::Read(CStatementReader& reader) {
       case kw::galleys: ReadArm(reader, galleys); break;
       case kw::transports: ReadArm(reader, transports); break;
       case kw::port:
-        if (reader.ValueIsBlock()) ReadGameDate(reader, atSeaSince);
+        // A date outside the calendar is no voyage's: the fleet is taken to
+        // have left port on the day of the load, as one saved without it.
+        if (reader.ValueIsBlock()) {
+          CGameDate left;
+          if (ReadGameDate(reader, left) == 0 && IsInCalendar(left)) atSeaSince = left;
+        }
         break;
       case kw::landunit: {
         if (!reader.ValueIsBlock()) {
@@ -297,11 +303,11 @@ int CNavalUnit::Read(CStatementReader& reader) {
 CListNode* CNavalUnit::Write() const {
   CListNode* list =
       WriteArms(WriteCommon(), kw::warships, warships, kw::galleys, galleys, kw::transports, transports);
+  // The day it left port even in the month it left: a fleet read without
+  // one counts from the day of the load, and the months at sea it shows at
+  // the next month's attrition would be the load's, not the voyage's.
   if (HasAtSeaDate() && IsMapProvince(provinceId) && GetProvince(provinceId).terrain >= kTerrainSea) {
-    const CGameDate today = CurrentGameDate();
-    if ((today.year - atSeaSince.year) * 12 + today.month - atSeaSince.month > 0) {
-      list->Add(new CValuePair(kw::port, WriteGameDate(atSeaSince)));
-    }
+    list->Add(new CValuePair(kw::port, WriteGameDate(atSeaSince)));
   }
   cargo_.Each([&](CUnit* army) { list->Add(new CValuePair(kw::landunit, army->Write())); });
   return list;
