@@ -219,6 +219,9 @@ bool CGameStart::StartGame() {
       country->NormaliseBudgetShares();
     }
   }
+  // Every country of a save now exists: they take their turns as the game
+  // saved took them.
+  GlobalState().TakeUpSavedCountryOrder();
   Step(22);
   Call(hooks.setUpCountryMaps);
   Call(hooks.buildTerritories);

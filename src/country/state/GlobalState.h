@@ -169,6 +169,14 @@ class CGlobalState {
   // goes on from the last id given, which an object since gone may have
   // held: this machine's counter, kept under this key.
   static constexpr std::string_view kIdCounterKey = "idcounter";
+  // The country list's order, first to last, as country ids. Each country
+  // takes a month, a year and every event offered to all in that order, and
+  // what one country's month changes, a later one's sees (its rank among
+  // the others, for one); a loaded game makes its countries in id order,
+  // so the order is laid out again from this key once they all exist.
+  std::optional<std::vector<u32>> savedCountryOrder;
+  static constexpr std::string_view kCountryOrderKey = "countryorder";
+  void TakeUpSavedCountryOrder();
   void TakeUpSavedRunningState();
   // The keys of a running game the format's own do not name; true when the
   // statement was one.

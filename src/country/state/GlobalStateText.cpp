@@ -27,6 +27,9 @@
 #include "country/diplomacy/DiplomacyLists.h"
 #include "country/diplomacy/DiplomacyText.h"
 #include "country/diplomacy/War.h"
+#include "country/object/Country.h"
+#include "country/object/CountryList.h"
+#include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "country/state/EventFlagIndices.h"
 #include "country/state/GlobalState.h"
@@ -61,6 +64,16 @@ std::vector<std::pair<u32, i32>> SupplyCounts() {
   return supply;
 }
 
+// The country list's members by id, first to last.
+std::vector<u32> CountryOrder() {
+  std::vector<u32> order;
+  const CCountryList* countries = CountryList();
+  if (countries == nullptr) return order;
+  for (const CListCell* cell = countries->GetFirst(); cell != nullptr; cell = cell->next) {
+    if (!cell->removed) order.push_back(static_cast<const CCountry*>(cell->value)->GetCountryId());
+  }
+  return order;
+}
 
 void SetProgress(u32 index, f32 value) {
   if (auto set = GetGlobalStateHooks().setProgress) set(index, std::min(value, kEventProgressCap));
@@ -117,6 +130,7 @@ int CGlobalState::Read(CStatementReader& reader) {
   savedRandomState.reset();
   savedLocalRandomState.reset();
   savedQueue.reset();
+  savedCountryOrder.reset();
   for (;;) {
     const int next = reader.ReadStatementInBlock();
     if (next == 0) return 0;
@@ -252,6 +266,12 @@ CListNode* CGlobalState::Write() const {
   }
   if (const CObjectId counter = CurrentIdSpace(); counter.id != 0) {
     list->Add(new CValuePair(new CIdentifierNode(kIdCounterKey), ObjectIdToValueNode(counter)));
+  }
+  const std::vector<u32> order = savedCountryOrder.value_or(CountryOrder());
+  if (!order.empty()) {
+    auto* ids = new CListNode;
+    for (const u32 id : order) ids->Add(new CIntegerNode(static_cast<i32>(id)));
+    list->Add(new CValuePair(new CIdentifierNode(kCountryOrderKey), ids));
   }
   const std::vector<std::pair<u32, i32>> supply = savedSupply.value_or(SupplyCounts());
   if (!supply.empty()) {
@@ -390,6 +410,25 @@ bool CGlobalState::ReadRunningState(CStatementReader& reader) {
     savedSupply = ReadSupply(reader);
     return true;
   }
+  if (key == kCountryOrderKey) {
+    // Ids of countries that may exist, each once; at most one per slot.
+    if (!reader.ValueIsBlock()) {
+      reader.Error("No Left Curly");
+      return true;
+    }
+    CPtrList ids;
+    if (reader.ReadIntList(ids) != 0) return true;
+    std::vector<u32> order;
+    std::vector<bool> seen(kCountrySlots, false);
+    for (CListCell* cell = ids.GetFirst(); cell != nullptr && order.size() < kCountrySlots; cell = cell->next) {
+      const i32 id = ListValueToInt(cell->value);
+      if (id < 1 || id >= static_cast<i32>(kCountrySlots) || seen[static_cast<std::size_t>(id)]) continue;
+      seen[static_cast<std::size_t>(id)] = true;
+      order.push_back(static_cast<u32>(id));
+    }
+    savedCountryOrder = std::move(order);
+    return true;
+  }
   if (key == kQueuedEventKey) {
     if (std::optional<std::vector<u8>> body = ReadQueuedEvent(reader)) {
       if (!savedEvents) savedEvents.emplace();
@@ -412,6 +451,22 @@ bool CGlobalState::ReadRunningState(CStatementReader& reader) {
   }
   savedQueue = std::move(queue);
   return true;
+}
+
+void CGlobalState::TakeUpSavedCountryOrder() {
+  if (!savedCountryOrder) return;
+  // Each named country in turn goes to the end: the named ones end up last,
+  // in the saved order; any the save does not name stay ahead of them, in
+  // the order they have.
+  if (CCountryList* countries = CountryList(); countries != nullptr && !countries->IsBusy()) {
+    for (const u32 id : *savedCountryOrder) {
+      CCountry* country = GetCountry(id);
+      if (country == nullptr || !countries->Contains(country)) continue;
+      countries->Remove(country);
+      countries->AddTail(country);
+    }
+  }
+  savedCountryOrder.reset();
 }
 
 void CGlobalState::TakeUpSavedRunningState() {
