@@ -192,12 +192,13 @@ int CCountry::OnStartBuildImprovement(CQZEvent& event) {
   city->improvementUnderConstruction = body->kind;
   city->improvementDate = completion;
   if (IsHost()) {
-    auto done = std::make_unique<CPayloadEvent<CImprovementRequestBody>>(CQZEVT_FINISH_BUILD_IMPROVEMENT,
-                                                                         CountryId(countryId_));
+    // The province and the improvement alone, as a loaded game posts it again
+    // from the city: the dated queue of a game saved and loaded is the same,
+    // and the saved order of that queue fits it.
+    auto done = std::make_unique<CPayloadEvent<CImprovementBody>>(CQZEVT_FINISH_BUILD_IMPROVEMENT,
+                                                                  CountryId(countryId_));
     done->Body().province = body->province;
-    done->Body().kind = body->kind;
-    done->Body().object = body->object;
-    done->Body().country = countryId_;
+    done->Body().improvement = body->kind;
     PostEventEverywhereAt(std::move(done), completion);
   }
   return kConsumed;
