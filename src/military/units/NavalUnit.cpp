@@ -344,7 +344,11 @@ std::string CNavalUnit::GetAttritionDescription() { return TextDB().GetText("NU_
 
 // --- movement --------------------------------------------------------------------------
 
-void CNavalUnit::MoveToProvince(u32 id) {
+void CNavalUnit::MoveToProvince(u32 id) { Place(id, true); }
+
+void CNavalUnit::PlaceAsRead() { Place(provinceId, false); }
+
+void CNavalUnit::Place(u32 id, bool landCargo) {
   if (!IsMapProvince(id)) return;
   const CProvince& target = GetProvince(id);
   if (IsMapProvince(provinceId) && GetProvince(provinceId).IsLand() && !HasPort(provinceId)) {
@@ -369,7 +373,7 @@ void CNavalUnit::MoveToProvince(u32 id) {
     transports = WholeShips(transports);
   }
   CUnit::MoveToProvince(id);
-  if (target.port && path_.empty()) LandCargo(id);
+  if (landCargo && target.port && path_.empty()) LandCargo(id);
 }
 
 void CNavalUnit::CancelAllMovement() {

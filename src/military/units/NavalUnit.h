@@ -28,6 +28,10 @@ class CNavalUnit : public CUnit {
   f32 GetAttritionLosses() override;
   f32 GetMaintenance() const override;
   void MoveToProvince(u32 provinceId) override;
+  // Takes its place in the province it was read in with its armies still
+  // aboard: a fleet saved in port with armies aboard had kept them there, and
+  // the game saved would have gone on with them aboard.
+  void PlaceAsRead();
   void CancelAllMovement() override;
   f32 GetMoveTimeFactor() const override;
   void RefreshStrengthBar() override;
@@ -91,6 +95,7 @@ class CNavalUnit : public CUnit {
   };
   i32 AttritionPercent(u32 provinceId, Terms* terms);
   void LandCargo(u32 provinceId);
+  void Place(u32 provinceId, bool landCargo);
 
   CTypedPtrList<CUnit> cargo_;
 };

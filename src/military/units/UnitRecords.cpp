@@ -321,7 +321,11 @@ int ReadCountryUnit(CCountry& country, bool naval, CStatementReader& reader) {
   } else {
     unit->ResetUpdateState();
     country.units.AddTail(unit);
-    unit->MoveToProvince(unit->GetLocation());
+    if (CNavalUnit* fleet = unit->AsNavalUnit()) {
+      fleet->PlaceAsRead();
+    } else {
+      unit->MoveToProvince(unit->GetLocation());
+    }
   }
   unit->AddToCountryTotals();
   return result;
