@@ -22,6 +22,7 @@
 #include "country/diplomacy/CountryShields.h"
 #include "country/diplomacy/Relations.h"
 #include "country/object/Country.h"
+#include "country/object/CountryList.h"
 #include "country/object/CountryPredicates.h"
 #include "country/object/CountryTable.h"
 #include "platform/pictures/SurfaceImage.h"
@@ -195,6 +196,40 @@ TEST_F(GlobalStateTest, TheSavedSupplyNetworkReplacesTheOneALoadedGameStartsWith
   EXPECT_EQ(GetProvince(15).supplyCount, 0);
   EXPECT_FALSE(back.savedSupply.has_value());
   for (u32 id : used) GetProvince(id).supplyCount = 0;
+}
+
+// The countries take their months in the list's order, and a loaded game
+// makes them in id order: the save keeps the order, and the loaded game lays
+// its list out again once its countries exist.
+TEST_F(GlobalStateTest, TheCountriesTakeTheirTurnsInTheSavedGamesOrder) {
+  // Each new country goes in at the head: 3, 1, 2 from first to last.
+  CreateCountry(2);
+  CreateCountry(1);
+  CreateCountry(3);
+  CGlobalState state;
+  const std::string text = Written(state.Write());
+  EXPECT_NE(text.find("countryorder = { 3 1 2 }"), std::string::npos) << text;
+
+  // A hostile list: an id past the slots, none, one twice and a negative
+  // one are left out; a country the game lacks (5) is passed over.
+  CGlobalState back;
+  ASSERT_EQ(ReadInto(back, R"(countryorder = { 2 99 0 5 3 2 -1 1 } })"), 0);
+  ASSERT_TRUE(back.savedCountryOrder.has_value());
+  EXPECT_EQ(*back.savedCountryOrder, (std::vector<u32>{2, 5, 3, 1}));
+  back.TakeUpSavedCountryOrder();
+  std::vector<u32> order;
+  for (const CListCell* cell = CountryList()->GetFirst(); cell; cell = cell->next) {
+    order.push_back(static_cast<const CCountry*>(cell->value)->GetCountryId());
+  }
+  EXPECT_EQ(order, (std::vector<u32>{2, 3, 1}));
+  EXPECT_FALSE(back.savedCountryOrder.has_value());
+
+  // A save without the key keeps the order the load made.
+  CGlobalState older;
+  ASSERT_EQ(ReadInto(older, R"(name = "Older" })"), 0);
+  EXPECT_FALSE(older.savedCountryOrder.has_value());
+  older.TakeUpSavedCountryOrder();
+  EXPECT_EQ(static_cast<const CCountry*>(CountryList()->GetFirst()->value)->GetCountryId(), 2u);
 }
 
 // A step cancelled in place stays a node of the queue's heap until its date,

@@ -11,6 +11,7 @@
 
 #include "core/events/CoreEvents.h"
 #include "core/events/EventClasses.h"
+#include "core/events/EventHeap.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Scheduler.h"
 #include "core/objects/IdHolders.h"
@@ -271,6 +272,36 @@ TEST_F(MoneyBuildingHandlers, CityRightsCostFiftyFiveAndLowerInflation) {
     EXPECT_TRUE(GetProvince(200).HasCityRights());
     EXPECT_NEAR(spain->inflation, c.after, 1e-6);
   }
+}
+
+// A loaded game queues an improvement's completion again from its city, with
+// the province and the improvement alone; the game that started the work
+// queues the same bytes, so the saved order of the queue fits the loaded one.
+TEST_F(MoneyBuildingHandlers, AnImprovementsCompletionIsQueuedAsALoadedCityQueuesIt) {
+  ASSERT_TRUE(loaded_);
+  CCountry* spain = CreateCountry(5);
+  PlaceCity(200, spain, 6000.0f);
+  GetScheduler().Clear();
+  spain->treasury = 1000.0f;
+  CPayloadEvent<CImprovementRequestBody> start(CQZEVT_EXEC_START_BUILD_IMPROVEMENT, CountryId(5));
+  start.Body().province = 200;
+  start.Body().kind = 3;
+  start.Body().object = NewObjectId();
+  start.Body().country = 5;
+  spain->HandleEvent(start);
+  CPayloadEvent<CImprovementBody> again(CQZEVT_FINISH_BUILD_IMPROVEMENT, CountryId(5));
+  again.Body().province = 200;
+  again.Body().improvement = 3;
+  again.GetBody()->due = CGameDate(0, 1, 1600);  // a month after the start
+  u32 finishes = 0;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    if (event.GetType() != CQZEVT_FINISH_BUILD_IMPROVEMENT) return;
+    ++finishes;
+    EXPECT_EQ(event.GetSize(), sizeof(CImprovementBody));
+    EXPECT_EQ(EventFingerprint(event), EventFingerprint(again));
+  });
+  EXPECT_EQ(finishes, 1u);
+  GetScheduler().Clear();
 }
 
 TEST_F(MoneyBuildingHandlers, AGiftRaisesRelationsByItsShareOfLastMonthsIncome) {
