@@ -106,6 +106,54 @@ TEST_F(UnitRecordsTest, ArmiesAboardAreReadIntoTheFleetAndWrittenInsideIt) {
   EXPECT_EQ(text.find(" port ="), std::string::npos);  // no date since it left port
 }
 
+// A fleet's months at sea count from the day it left port. A fleet read
+// without that day counts from the day of the load, so the day is saved
+// even in the month the fleet left, when no month at sea has yet passed.
+TEST_F(UnitRecordsTest, AFleetAtSeaKeepsTheDayItLeftPortEvenInThatMonth) {
+  Use(123, 5);
+  today = CGameDate(10, 2, 1500);  // 11 March 1500
+  ASSERT_EQ(ReadEntry("navalunit = { name = \"Out\" location = 123 warships = 2 "
+                      "port = { year = 1500 month = march day = 4 } }"),
+            0);
+  const CNavalUnit* fleet = Last()->AsNavalUnit();
+  ASSERT_NE(fleet, nullptr);
+  EXPECT_EQ(fleet->atSeaSince, CGameDate(4, 2, 1500));
+  const std::string text = Written(*fleet);
+  EXPECT_NE(text.find("port = { year = 1500 month = march day = 4 }"), std::string::npos) << text;
+
+  ASSERT_EQ(ReadEntry("navalunit = " + text), 0);
+  EXPECT_EQ(Last()->AsNavalUnit()->atSeaSince, CGameDate(4, 2, 1500));
+  EXPECT_EQ(Written(*Last()), text);
+
+  // A day outside the calendar is no voyage's: the fleet keeps the one it
+  // was made with, as a fleet read without any.
+  ASSERT_EQ(ReadEntry("navalunit = { location = 123 warships = 1 port = { year = 30000 month = march day = 4 } }"), 0);
+  EXPECT_NE(Last()->AsNavalUnit()->atSeaSince, CGameDate(4, 2, 30000));
+  ASSERT_EQ(ReadEntry("navalunit = { location = 123 warships = 1 port = { year = 1500 month = march day = 45 } }"), 0);
+  EXPECT_NE(Last()->AsNavalUnit()->atSeaSince, CGameDate(45, 2, 1500));
+}
+
+// A fleet saved in port with an army aboard (the army boarded there and
+// waits to sail) is read with the army still aboard: placing the fleet in
+// its port must not land it.
+TEST_F(UnitRecordsTest, AFleetReadInPortKeepsItsArmyAboard) {
+  CProvince& harbour = Use(124);
+  PortIn(harbour);
+  ASSERT_EQ(ReadEntry("navalunit = { name = \"Waiting\" location = 124 transports = 3 "
+                      "landunit = { name = \"Aboard\" location = 0 artillery = 3000 } }"),
+            0);
+  CNavalUnit* fleet = Last()->AsNavalUnit();
+  ASSERT_NE(fleet, nullptr);
+  EXPECT_EQ(fleet->GetLocation(), 124u);
+  EXPECT_TRUE(fleet->HasCargo());
+  const CUnit* army = static_cast<CUnit*>(CTypedPtrList<CNamedObject>::ValueOf(england->units.GetFirst()));
+  ASSERT_NE(army->AsLandUnit(), nullptr);
+  EXPECT_EQ(army->AsLandUnit()->carrier, fleet);
+  EXPECT_EQ(army->GetLocation(), 0u);
+  EXPECT_FALSE(GetProvince(124).units->Contains(const_cast<CUnit*>(army)));
+  EXPECT_NE(Written(*fleet).find("\"Aboard\""), std::string::npos);
+}
+
 // A save keeps the cargo inside its fleet and a load puts it just before
 // the fleet: the country's list must already stand so, or the two games
 // walk their units in different orders.
