@@ -94,6 +94,23 @@ TEST_F(LeaderManagerTest, AFutureLeaderArrivesOnItsStartAndIsAskedToLeaveOnItsEn
   EXPECT_TRUE(BodyOf<CReplacementLeaderBody>(*events[1])->unit.IsNull());
 }
 
+// A leader gone before he came (his country annexed) leaves no arrival or
+// death in the queue: a loaded game, which never reads him, would not hold
+// them, and the queue's layout would part from the saved one's.
+TEST_F(LeaderManagerTest, ALeaderGoneForGoodTakesHisArrivalAndDeathFromTheQueue) {
+  auto stays = Leader(14, CGameDate(0, 3, 1510), CGameDate(5, 6, 1530));
+  auto goes = Leader(15, CGameDate(0, 4, 1510), CGameDate(5, 7, 1530));
+  LeaderManager()->RegisterLeader(*stays);
+  LeaderManager()->RegisterLeader(*goes);
+  ASSERT_EQ(GetScheduler().HeapCount(), 4u);
+  goes.reset();
+  EXPECT_EQ(LeaderFromId({IdKind::kLeader, 15}), nullptr);
+  const auto events = Posted();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(BodyOf<CLeaderIdBody>(*events[0])->leader, CObjectId(6, 14));
+  EXPECT_EQ(BodyOf<CReplacementLeaderBody>(*events[1])->leader, CObjectId(6, 14));
+}
+
 TEST_F(LeaderManagerTest, ALeaderAlreadyActiveIsRegisteredWithoutArrival) {
   auto leader = Leader(13, CGameDate(0, 0, 1490), CGameDate(0, 0, 1520));
   SimRand().Seed(3);

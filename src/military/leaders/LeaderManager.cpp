@@ -103,7 +103,21 @@ bool CLeaderManager::Enter(CLeader& leader) {
 }
 
 void CLeaderManager::Release(u32 slot, const CIdHolderBase* holder) {
-  if (slot < kSlotCount && slots_[slot] && &slots_[slot]->IdHolder() == holder) slots_[slot] = nullptr;
+  if (slot >= kSlotCount || !slots_[slot] || &slots_[slot]->IdHolder() != holder) return;
+  const CObjectId id = slots_[slot]->GetId();
+  slots_[slot] = nullptr;
+  // A leader gone for good (his country annexed before he came) arrives and
+  // dies no more: his dated events would do nothing when due, and no save
+  // keeps him to post them again, so a loaded game's queue would not be the
+  // saved one's.
+  GetScheduler().RemoveMatchingEvents(CQZEVT_ARRIVE_LEADER, kLeaderManagerId, [&id](const CQZEvent& event) {
+    const auto* body = BodyOf<CLeaderIdBody>(event);
+    return body && body->leader == id;
+  });
+  GetScheduler().RemoveMatchingEvents(CQZEVT_REQUEST_REPLACEMENT_LEADER, kLeaderManagerId, [&id](const CQZEvent& event) {
+    const auto* body = BodyOf<CReplacementLeaderBody>(event);
+    return body && body->leader == id;
+  });
 }
 
 std::unique_ptr<CLeader> CLeaderManager::TakeCreatedLeader(const CLeader* leader) {
