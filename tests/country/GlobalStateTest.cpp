@@ -258,21 +258,22 @@ TEST_F(GlobalStateTest, EventsNoOwnerQueuesAgainComeBackToTheirPlacesInTheQueue)
     event->Body().b = 7;
     PostEventAt(std::move(event), date);
   };
-  const auto postOwned = [&] { post(CQZEVT_KILL_LEADER, CountryId(1), 11, due); };
+  const auto postOwned = [&] { post(CQZEVT_ARRIVE_LEADER, kLeaderManagerId, 11, due); };
   postOwned();
+  post(CQZEVT_KILL_LEADER, CountryId(1), 16, due);
   post(CQZEVT_UNNAMED_57, kUnitServerId, 12, due);
   post(CQZEVT_PACIFY_NATIVE, kNativesHostId, 13, due);
   post(CQZEVT_REQUEST_REPLACEMENT_MONARCH, kLeaderManagerId, 14, due);
   post(CQZEVT_REQUEST_NATIVE_ATTACK, kNativesHostId, 15, CGameDate(2, 1, 1500));
   ASSERT_EQ(scheduler.CancelMatchingEvents(CQZEVT_UNNAMED_57, kUnitServerId, {}), 1u);
   const std::vector<u64> before = scheduler.HeapWalk();
-  ASSERT_EQ(before.size(), 5u);
+  ASSERT_EQ(before.size(), 6u);
 
   CGlobalState state;
   const std::string text = Written(state.Write());
   std::size_t kept = 0;
   for (std::size_t at = text.find("queuedevent"); at != std::string::npos; at = text.find("queuedevent", at + 1)) ++kept;
-  EXPECT_EQ(kept, 4u) << text;  // all but the owner's
+  EXPECT_EQ(kept, 5u) << text;  // all but the owner's
 
   // The loaded game: its start queues the owner's event, the save the rest.
   scheduler.Clear();

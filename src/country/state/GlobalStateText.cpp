@@ -41,11 +41,14 @@ namespace qz {
 namespace {
 
 // The queued events a save keeps whole (CGlobalState::kQueuedEventKey): a
-// step or a siege's phase cancelled in place, and the host's requests of
-// these types, which their owners do not queue again on load; the rest are.
+// step or a siege's phase cancelled in place, the host's requests of these
+// types, which their owners do not queue again on load, and a leader's dated
+// death, which a load posts again only for the leaders it reads with their
+// units; the rest are.
 bool IsRequeuedOnLoad(const CQZEvent& event) {
   if (event.GetBody()->receiver == kNullId) return true;
   switch (event.GetType()) {
+    case CQZEVT_KILL_LEADER: return true;
     case CQZEVT_REQUEST_REPLACEMENT_MONARCH:
     case CQZEVT_REQUEST_NATIVE_ATTACK:
     case CQZEVT_PACIFY_NATIVE: return IsHost();
