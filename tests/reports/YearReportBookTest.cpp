@@ -221,6 +221,42 @@ TEST_F(YearReportBookTest, TheSectionReadsBackTheSameSeriesAndMonarchs) {
   DeleteYearReportBook();
 }
 
+// A country annexed since its years were sampled is no major of the loaded
+// game: its series is made again in its place, so the book is written again
+// as it was read.
+TEST_F(YearReportBookTest, AnAnnexedCountrysSeriesReadsBackInItsPlace) {
+  DeleteYearReportBook();
+  CreateYearReportBook();
+  CYearReportBook& book = *GetYearReportBook();
+  book.BuildPages();
+  england_->ledger->AddIncome(0, 80.0f);
+  france_->ledger->AddIncome(0, 60.0f);
+  book.SampleYear();
+  TempDir dir;
+  const std::string first = WriteSection(book, dir.Path() / "eyr.qzg");
+  ASSERT_LT(first.find("ENG"), first.find("FRA"));
+
+  GetYearReportHooks().reset = [] { GetYearReportBook()->BuildPages(); };
+  GetYearReportHooks().readPage = [](int page, CStatementReader& reader) {
+    return GetYearReportBook()->ReadPage(page, reader);
+  };
+  france_->major = 0;
+  DeleteYearReportBook();
+  CreateYearReportBook();
+  {
+    CStatementReader reader(dir.Path() / "eyr.qzg", "r");
+    ASSERT_EQ(reader.ReadStatement(), 1);
+    ASSERT_EQ(ReadYearReport(reader), 0);
+  }
+  auto* wealth = dynamic_cast<CYearReportGraphPage*>(GetYearReportBook()->PageByNumber(4));
+  ASSERT_NE(wealth, nullptr);
+  ASSERT_NE(wealth->FindSeries("FRA"), nullptr);
+  EXPECT_FLOAT_EQ(wealth->FindSeries("FRA")->values[0], 60.0f);
+  EXPECT_EQ(WriteSection(*GetYearReportBook(), dir.Path() / "again.qzg"), first);
+  france_->major = 1;
+  DeleteYearReportBook();
+}
+
 TEST_F(YearReportBookTest, ADamagedSectionIsReportedAndReadPast) {
   DeleteYearReportBook();
   CreateYearReportBook();

@@ -1,6 +1,7 @@
 #include "reports/yearreport/GraphPage.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -140,6 +141,11 @@ void CYearReportGraphPage::AddSeries(std::unique_ptr<CGraphSeries> series) {
   series_.push_back(std::move(series));
 }
 
+void CYearReportGraphPage::InsertSeries(std::size_t index, std::unique_ptr<CGraphSeries> series) {
+  series->SetDown();
+  series_.insert(series_.begin() + static_cast<std::ptrdiff_t>(std::min(index, series_.size())), std::move(series));
+}
+
 CGraphSeries* CYearReportGraphPage::FindSeries(std::string_view name) const {
   for (const auto& series : series_) {
     if (series->name == name) return series.get();
@@ -245,7 +251,7 @@ int CYearReportGraphPage::ReadSeriesBlock(CStatementReader& reader, std::string 
       continue;
     }
     const std::string name = nameOf(std::string(reader.Key().Text()).c_str());
-    CGraphSeries* series = name.empty() ? nullptr : FindSeries(name);
+    CGraphSeries* series = name.empty() ? nullptr : SeriesToRead(name);
     if (name.empty()) reader.Error(complaint);
     if (!reader.ValueIsBlock()) continue;
     const int result = series ? series->Read(reader) : reader.SkipValue();
@@ -264,15 +270,34 @@ std::string CanonicalTag(const char* key) {
 
 }  // namespace
 
+namespace {
+
+u16 CountrySeriesColour(u32 id) {
+  const u32 rgb = GetCountryColor(id);
+  return RgbTo16(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                 static_cast<int>((rgb >> 16) & 0xFF));
+}
+
+}  // namespace
+
 CCountryGraphPage::CCountryGraphPage(std::string_view titleText) : CYearReportGraphPage(titleText) {
   for (u32 id = 0; id < kCountrySlots; ++id) {
     const CCountry* country = GetCountry(id);
     if (!country || !country->IsMajor()) continue;
-    const u32 rgb = GetCountryColor(id);
-    const u16 colour = RgbTo16(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                               static_cast<int>((rgb >> 16) & 0xFF));
-    AddSeries(std::make_unique<CGraphSeries>(CountryIdToTag(id), colour));
+    AddSeries(std::make_unique<CGraphSeries>(CountryIdToTag(id), CountrySeriesColour(id)));
   }
+}
+
+CGraphSeries* CCountryGraphPage::SeriesToRead(const std::string& name) {
+  if (CGraphSeries* found = FindSeries(name)) return found;
+  const u32 id = TagToCountryId(name.c_str());
+  if (id == 0) return nullptr;
+  std::size_t at = 0;
+  while (at < static_cast<std::size_t>(SeriesCount()) && TagToCountryId(Series(static_cast<i32>(at)).name.c_str()) < id) {
+    ++at;
+  }
+  InsertSeries(at, std::make_unique<CGraphSeries>(CountryIdToTag(id), CountrySeriesColour(id)));
+  return FindSeries(name);
 }
 
 int CCountryGraphPage::Read(CStatementReader& reader) {

@@ -95,6 +95,12 @@ class CYearReportGraphPage : public CYearReportPage {
   // null) and read past. 0 at the block's "}", -1 at the end of input.
   int ReadSeriesBlock(CStatementReader& reader, std::string (*nameOf)(const char* key),
                       const char* complaint);
+  // The series a saved block of this name fills; null: the block is read
+  // past.
+  virtual CGraphSeries* SeriesToRead(const std::string& name) { return FindSeries(name); }
+  // Puts a series in at the index (held to the list), set down as AddSeries
+  // does.
+  void InsertSeries(std::size_t index, std::unique_ptr<CGraphSeries> series);
 
  private:
   void LayOutBoxes();
@@ -114,6 +120,11 @@ class CCountryGraphPage : public CYearReportGraphPage {
   int Read(CStatementReader& reader) override;
   void SampleYear() override;
   virtual f32 GetCountryValue(CCountry&) const { return 0.0f; }
+
+ protected:
+  // A saved series of a country that is no major now (annexed since) keeps
+  // its years: it is made again in its place by country id.
+  CGraphSeries* SeriesToRead(const std::string& name) override;
 };
 
 // The title a page shows: the text of its key.
