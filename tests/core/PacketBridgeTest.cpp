@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,9 +11,7 @@
 #include "EventCoreFixture.h"
 #include "core/events/CoreEvents.h"
 #include "core/events/EventSizes.h"
-#include "core/packets/ClientOrders.h"
 #include "core/packets/PacketLoopback.h"
-#include "core/time/GameClock.h"
 #include "support/TestSupport.h"
 
 namespace qz {
@@ -404,60 +401,6 @@ TEST_F(PacketBridgeTest, AClientsEndOfTheGameGoesToTheHostsSaveAndQuit) {
   EXPECT_EQ(GetScheduler().PopDueEvent(), nullptr);  // the request itself ends nothing
   GetPeerRequestHooks().runSaveAndQuit = nullptr;
   EXPECT_FALSE(ReceiveMessage(end, client));
-}
-
-// In a running networked game the host holds a client's request for the day
-// it takes effect, three days after the day stamped into it, and counts a
-// client's day mark; a save-and-quit is the session's and taken at once.
-TEST_F(PacketBridgeTest, TheHostTakesAClientsRequestThreeDaysAfterItsDay) {
-  static std::vector<u32> taken;
-  taken.clear();
-  GetRouterHooks().isHost = [] { return true; };
-  GetRouterHooks().hasGameStarted = [] { return true; };
-  GetSchedulerHooks().isNetworked = [] { return true; };
-  GetPeerRequestHooks().checkHostRequest = [](CQZEvent& event, const CPacketSender&) {
-    taken.push_back(event.GetType());
-    return false;
-  };
-  GetPeerRequestHooks().runSaveAndQuit = [](const CQZEvent& event, const CPacketSender&) {
-    taken.push_back(event.GetType());
-    return true;
-  };
-  GetPeerRequestHooks().clientsInGame = [] { return std::vector<u32>{7}; };
-  const ClockHooks saved = GetClockHooks();
-  InstallClientOrderHooks();
-  ClientOrders().Clear();
-  const CPacketSender client{1, false, 2, 7};
-
-  // Made on the 1st, it arrives on the 3rd.
-  Bytes request = HeadOnly(CQZEVT_REQ_BOOST_INVESTMENT, 32);
-  const CGameDate made{0, 0, 1500};
-  std::memcpy(request.data() + offsetof(CEventBody, due), &made, sizeof made);
-  today = CGameDate{2, 0, 1500};
-  EXPECT_TRUE(ReceiveMessage(MessageFor(request), client));
-  EXPECT_TRUE(taken.empty());
-  EXPECT_EQ(ClientOrders().HeldCount(), 1u);
-  GetClockHooks().dayBegun();
-  EXPECT_TRUE(taken.empty()) << "not yet on the 3rd";
-  today = CGameDate{3, 0, 1500};
-  GetClockHooks().dayBegun();
-  EXPECT_EQ(taken, std::vector<u32>{CQZEVT_REQ_BOOST_INVESTMENT}) << "on the 4th";
-
-  // Not heard from, the client counts as on the 3rd, where its request
-  // arrived: the host may take the 6th only once it has begun the 4th.
-  EXPECT_TRUE(GetClockHooks().mayTakeDay(CGameDate{3, 0, 1500}));
-  EXPECT_FALSE(GetClockHooks().mayTakeDay(CGameDate{5, 0, 1500}));
-  const CTimerDateEvent mark(0);
-  EXPECT_TRUE(ReceiveMessage(MessageFor(StampedBody(mark, CGameDate{3, 0, 1500})), client));
-  EXPECT_TRUE(GetClockHooks().mayTakeDay(CGameDate{5, 0, 1500}));
-  EXPECT_TRUE(GetScheduler().QueueIsEmpty()) << "a day mark goes nowhere";
-
-  taken.clear();
-  EXPECT_TRUE(ReceiveMessage(MessageFor(HeadOnly(CQZEVT_GAME_WINNER, 24)), client));
-  EXPECT_EQ(taken, std::vector<u32>{CQZEVT_GAME_WINNER}) << "a save-and-quit waits for no day";
-  ClientOrders().Clear();
-  GetClockHooks() = saved;
-  GetPeerRequestHooks() = {};
 }
 
 }  // namespace

@@ -442,8 +442,8 @@ TEST_F(MonthMissions, TheHostsDailyCheckTellsTheCountryOfEachOutcome) {
   EXPECT_TRUE(GetScheduler().OutgoingPackets().empty());
 }
 
-// The frame's tick loop passes the country by; the day's rules run its
-// check once a game day, whatever number of days a frame carries.
+// The frame's tick loop passes the country by; the host's end of the day
+// runs its check once a game day, whatever number of days a frame carries.
 TEST_F(MonthMissions, TheMissionCheckRunsWithTheDaysRulesNotInAFrame) {
   CCountry& country = Player();
   Activate(country, 1, kMissionCompleted);
@@ -452,8 +452,8 @@ TEST_F(MonthMissions, TheMissionCheckRunsWithTheDaysRulesNotInAFrame) {
   country.HandleEvent(tick);
   EXPECT_TRUE(GetScheduler().OutgoingPackets().empty());
 
-  ASSERT_NE(GetClockHooks().dateDone, nullptr);  // the country area is installed
-  GetClockHooks().dateDone();
+  ASSERT_NE(GetClockHooks().dayEnded, nullptr);  // the country area is installed
+  GetClockHooks().dayEnded();
   ASSERT_EQ(GetScheduler().OutgoingPackets().size(), 1u);
   EXPECT_EQ(GetScheduler().OutgoingPackets().front()->GetType(), CQZEVT_MISSION_COMPLETED);
 }

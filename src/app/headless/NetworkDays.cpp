@@ -94,8 +94,8 @@ i32 HostDays(CHeadlessRun& run, u32 days) {
   const i32 first = GameClock()->GetDate().DayNumber();
   i32 passed = 0;
   while (passed < static_cast<i32>(days) && GameClock() && SessionOpen()) {
-    // Days still owed wait for the clients (core/packets/ClientOrders.h):
-    // no more are added, so that the host takes exactly the days asked.
+    // Days still owed (time stopped in the frame) add no more: the host
+    // takes exactly the days asked.
     if (Behind() || GameClock()->DaysOwed() > 0) {
       run.RunFrames(1, 0);
       Rest();

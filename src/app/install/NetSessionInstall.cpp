@@ -1,7 +1,5 @@
 #include "app/install/NetSessionInstall.h"
 
-#include <vector>
-
 #include "app/install/FillIfUnset.h"
 #include "app/shell/ShellHooks.h"
 #include "core/events/Router.h"
@@ -55,11 +53,6 @@ void InstallEngineEntries() {
   FillIfUnset(scheduler.isNetworked, [] { return IsSessionNetworked(); });
   FillIfUnset(scheduler.sendMessage, [](std::span<const u8> message) { SendPacket(message); });
   FillIfUnset(GetPeerRequestHooks().checkOwnPlayer, &CheckOwnPlayer);
-  FillIfUnset(GetPeerRequestHooks().clientsInGame, [] {
-    const CNetSession* session = NetSession();
-    return session ? session->ClientsInGame() : std::vector<u32>{};
-  });
-  InstallClientOrderHooks();
   FillIfUnset(GetIdSpaceHooks().localPlayerIndex, [] { return static_cast<int>(LocalPlayerIndex()); });
   FillIfUnset(GetSaveGameHooks().isMultiplayer, [] { return IsSessionNetworked(); });
 }

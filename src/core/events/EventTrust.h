@@ -36,7 +36,6 @@ struct CPacketSender {
   u32 player = 0;       // the player index in the session
   bool host = true;     // the machine that hosts the session
   u32 country = 0;      // the country the player plays; 0 for none
-  u32 id = 0;           // the player's id in the session
 };
 
 }  // namespace qz

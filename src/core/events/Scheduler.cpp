@@ -216,9 +216,6 @@ void CScheduler::RouteInputEvents() {
 
 void CScheduler::AddOutgoingPacket(std::unique_ptr<CPacketEvent> packet) {
   if (!packet) return;
-  // A client's packet carries the day it was made, not the day it leaves:
-  // the host takes its requests on a day counted from it.
-  if (!IsHost()) packet->GetBody()->due = CurrentGameDate();
   if (outgoing_.size() < kOutgoingPacketLimit) {
     outgoing_.push_back(std::move(packet));
     return;
@@ -233,13 +230,7 @@ void CScheduler::SendOutgoingPackets() {
   std::vector<std::unique_ptr<CPacketEvent>> sending;
   sending.swap(outgoing_);
   for (std::unique_ptr<CPacketEvent>& packet : sending) {
-    if (!IsNetworked()) continue;
-    // A packet's Route sends it.
-    if (IsHost()) {
-      RouteEventStamped(*packet);
-    } else {
-      packet->Route();
-    }
+    if (IsNetworked()) RouteEventStamped(*packet);  // a packet's Route sends it
   }
   const u32 refused = refused_;
   refused_ = 0;

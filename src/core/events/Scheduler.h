@@ -136,11 +136,9 @@ class CScheduler {
   // wait, further packets are deleted unqueued (a trace says so once a
   // frame) and counted for the overflow hook.
   void AddOutgoingPacket(std::unique_ptr<CPacketEvent> packet);
-  // In list order: when a networked session exists, sends the packet, on
-  // the host with the current date stamped into its body (a client's was
-  // stamped with the day it was made, as it was queued); every packet is
-  // deleted afterwards, sent or not. Then tells the overflow hook how many
-  // were refused, if any.
+  // In list order: when a networked session exists, stamps the current date
+  // into the packet's body and sends it; every packet is deleted afterwards,
+  // sent or not. Then tells the overflow hook how many were refused, if any.
   void SendOutgoingPackets();
   // Packets refused since the last SendOutgoingPackets.
   u32 RefusedPackets() const { return refused_; }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "core/base/Diagnostics.h"
 #include "core/events/CoreEvents.h"
@@ -10,9 +9,6 @@
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
-#include "core/packets/ClientOrders.h"
-#include "core/time/ClockEvents.h"
-#include "core/time/GameClock.h"
 
 namespace qz {
 namespace {
@@ -127,45 +123,7 @@ bool TakeFromClient(std::unique_ptr<CQZEvent> event, const CPacketSender& from) 
   return Dropped(*event, from, "which nobody sends");
 }
 
-bool GameRunsNetworked() {
-  const auto started = GetRouterHooks().hasGameStarted;
-  return IsNetworked() && started && started();
-}
-
-// What the host holds for the day it takes effect rather than at arrival.
-// A save-and-quit comes while time stands still (a player is silent): it
-// is the session's, and taken at once.
-bool IsClientOrder(u32 type) {
-  if (type == CQZEVT_GAME_WINNER) return false;
-  const TrustRule rule = GetTrustRule(type);
-  return rule == TrustRule::kHostRequest || rule == TrustRule::kOwnRequest || rule == TrustRule::kNotice;
-}
-
-bool IsDayMark(const CQZEvent& event) {
-  u32 days = 0;
-  return ReadTimerDateDays(event, days) && days == 0;
-}
-
-std::vector<u32> ClientsInGame() {
-  const auto clients = GetPeerRequestHooks().clientsInGame;
-  return clients ? clients() : std::vector<u32>{};
-}
-
 }  // namespace
-
-void InstallClientOrderHooks() {
-  ClockHooks& clock = GetClockHooks();
-  clock.dayBegun = [] {
-    if (!IsHost() || !GameRunsNetworked()) return;
-    for (CClientOrders::Order& order : ClientOrders().TakeDue(CurrentGameDate())) {
-      TakeFromClient(std::move(order.event), order.from);
-    }
-  };
-  clock.mayTakeDay = [](const CGameDate& next) {
-    if (!IsHost() || !GameRunsNetworked()) return true;
-    return ClientOrders().AllowsDay(ClientsInGame(), next, CurrentGameDate());
-  };
-}
 
 u32 DroppedMessageCount() { return droppedMessages; }
 
@@ -180,12 +138,6 @@ bool ReceiveMessage(std::span<const u8> message, const CPacketSender& from) {
     return false;
   }
   if (GetTrustRule(event->GetType()) == TrustRule::kNobody) return Dropped(*event, from, "which nobody sends");
-  if (!from.host && IsDayMark(*event)) {
-    // A client's word that it has begun a day: the host's clock waits for
-    // it; the other clients have nothing to do with it.
-    if (IsHost() && GameRunsNetworked()) ClientOrders().Reached(from.id, event->GetBody()->due, CurrentGameDate());
-    return IsHost();
-  }
   if (IsHost() && MadeOnlyByTheHost(event->GetType())) {
     // The host's clock and its end of the game are its own; a peer that
     // sends them is lying.
@@ -194,11 +146,6 @@ bool ReceiveMessage(std::span<const u8> message, const CPacketSender& from) {
     return false;
   }
   if (!from.host) {
-    if (IsHost() && GameRunsNetworked() && IsClientOrder(event->GetType())) {
-      const CGameDate made = event->GetBody()->due;
-      ClientOrders().Hold(std::move(event), from, made, CurrentGameDate());
-      return true;
-    }
     if (IsHost()) return TakeFromClient(std::move(event), from);
     // A client hears the game from the host alone; of the other clients
     // only their chat and their word about themselves.

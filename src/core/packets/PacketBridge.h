@@ -13,7 +13,6 @@
 // (core/packets/PacketLoopback.h) stands in for it.
 #include <memory>
 #include <span>
-#include <vector>
 
 #include "core/events/Event.h"
 #include "core/events/EventTrust.h"
@@ -49,9 +48,6 @@ struct PeerRequestHooks {
   // it): the player index or id the event names is the sender's own. It is
   // then posted here, on the host and on the other clients alike.
   bool (*checkOwnPlayer)(const CQZEvent& event, const CPacketSender& from) = nullptr;
-  // The session ids of the clients playing the game (the network session
-  // fills it): the host waits for their days (core/packets/ClientOrders.h).
-  std::vector<u32> (*clientsInGame)() = nullptr;
 };
 PeerRequestHooks& GetPeerRequestHooks();
 
@@ -59,15 +55,9 @@ PeerRequestHooks& GetPeerRequestHooks();
 // trust table (core/events/EventTrust.h) allows for its sender: posted as
 // due now, handed to the host's checks, or dropped with a trace. A message
 // shorter than 4 bytes is skipped, and so are the date and end-of-game
-// events on the host, which alone makes them, but for a client's day mark
-// (a date of zero days). In a running networked game the host holds a
-// client's requests for the day they take effect (ClientOrders.h). Answers
-// whether the message took effect (or was held).
+// events on the host, which alone makes them. Answers whether the message
+// took effect.
 bool ReceiveMessage(std::span<const u8> message, const CPacketSender& from);
-
-// The clock's hooks on the host of a networked game: a day begun takes the
-// clients' requests due by it; a new day waits for the clients' days.
-void InstallClientOrderHooks();
 
 // Messages dropped since the program started: malformed, or from a peer the
 // trust table does not allow to send them.

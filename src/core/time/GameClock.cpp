@@ -176,13 +176,18 @@ void CGameClock::Step() {
 
 bool CGameClock::TakeNextDay() {
   if (daysOwed_ == 0 || !IsHost()) return false;
-  const auto may = GetClockHooks().mayTakeDay;
-  if (may && !may(CGameDate::FromDayNumber(currentDate_.DayNumber() + 1))) return false;
   // Time stopped during the frame (a pause, a dialog, a save) drops the days
   // still owed, as it drops the time itself.
   if (!IsRunning()) {
     daysOwed_ = 0;
     return false;
+  }
+  if (!(dayEnded_ == currentDate_)) {
+    dayEnded_ = currentDate_;
+    if (const auto ended = GetClockHooks().dayEnded) {
+      ended();
+      return true;
+    }
   }
   --daysOwed_;
   PostEventEverywhereNow(std::make_unique<CTimerDateEvent>(1));
@@ -217,10 +222,6 @@ void CGameClock::AddDays(u32 days) {
     RouteNow(std::make_unique<CDateChangeEvent>(CQZEVT_TIMER_YEAR, currentDate_));
     RouteNow(std::make_unique<CPlainEvent>(CQZEVT_UNNAMED_177, IdAll));
   }
-  if (const auto begun = GetClockHooks().dayBegun) begun();
-  // A client tells the host it has begun the day, stamped with it: what it
-  // asked on earlier days has all been sent (core/packets/ClientOrders.h).
-  if (!IsHost() && IsNetworked()) RouteEventRemoteNow(std::make_unique<CTimerDateEvent>(0));
 }
 
 void CGameClock::SetDate(const CGameDate& date) {

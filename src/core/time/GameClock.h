@@ -64,12 +64,11 @@ struct ClockHooks {
   // The checks of the game's state that every machine makes once the date
   // being left has done all its work, before the clock moves on (see AddDays).
   void (*dateDone)() = nullptr;
-  // On every machine once the date has moved and its months and years are
-  // announced: the host takes its clients' requests due by the new day.
-  void (*dayBegun)() = nullptr;
-  // Whether the host may take the day `next` now (it waits for its clients'
-  // days); unset: always.
-  bool (*mayTakeDay)(const CGameDate& next) = nullptr;
+  // On the host, once everything due by today has been routed and before
+  // the next date is sent: the checks only the host makes (missions,
+  // pirates, the world's events), decided after the day's dated events as
+  // a client takes them behind its own.
+  void (*dayEnded)() = nullptr;
 };
 ClockHooks& GetClockHooks();
 
@@ -104,9 +103,11 @@ class CGameClock {
 
   // The per-frame step (main thread).
   void Step();
-  // On the host while game time runs, one owed day: sends the date event of
-  // one day to every machine and answers true; otherwise false (and, with
-  // game time stopped, the owed days are dropped).
+  // On the host while game time runs, one owed day: first the day's end
+  // (ClockHooks::dayEnded, once a date; what it decides is routed before the
+  // next call), then the date event of one day to every machine. Answers
+  // whether it did either; false (and, with game time stopped, the owed
+  // days are dropped) otherwise.
   bool TakeNextDay();
   // Days counted by the steps and not yet taken.
   u32 DaysOwed() const { return daysOwed_; }
@@ -148,6 +149,7 @@ class CGameClock {
   u32 gameTicksAtLastStep_ = 0;
   f32 dayFraction_ = 0;
   u32 daysOwed_ = 0;
+  CGameDate dayEnded_;  // the last date whose host checks ran
   CGameDate currentDate_;
   std::atomic<u32> timerId_{0};
   std::atomic<u8> running_{0};

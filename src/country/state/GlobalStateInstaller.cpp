@@ -32,16 +32,22 @@ int WriteGlobalData(const SectionEmit& emit) { return emit(GlobalState().Write()
 
 CGameDate StartDate() { return GlobalState().startDate; }
 
-// The rules of a day, once its dated events have run: countries by id, the
-// alliances in their list's order, each country's tick loop by id, then the
-// world's checks; the same on every machine and whatever number of days a
-// frame carries.
+// The rules of a day, once its dated events have run: countries by id, then
+// the alliances in their list's order; the same on every machine and
+// whatever number of days a frame carries.
 void DateDone() {
   for (u32 id = 1; id < kCountrySlots; ++id) {
     if (CCountry* country = GetCountry(id)) country->OnDateDone();
   }
   CFixedBodyEvent tick(CQZEVT_TIMER_TICK_LOOP, IdAll);
   DiplomacyLists().alliances.OfferEvent(tick);
+}
+
+// The host's end of a day: each country's tick loop by id (its missions, the
+// pirates), then the world's checks. What they decide reaches the clients
+// after the host's day mark, where they take it too.
+void DayEnded() {
+  CFixedBodyEvent tick(CQZEVT_TIMER_TICK_LOOP, IdAll);
   for (u32 id = 1; id < kCountrySlots; ++id) {
     if (CCountry* country = GetCountry(id)) country->OnTickLoop(tick);
   }
@@ -91,6 +97,7 @@ void InstallGlobalState() {
   GetSaveGameHooks().writeGlobalData = &WriteGlobalData;
   GetClockHooks().startDate = &StartDate;
   GetClockHooks().dateDone = &DateDone;
+  GetClockHooks().dayEnded = &DayEnded;
   GetProvinceServices().isAtWarWith = &AtWarWith;
   GetProvinceServices().isOnSameSide = &OnSameSide;
   GetReligionHooks().isFantasyMode = &IsFantasyMode;

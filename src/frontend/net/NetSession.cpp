@@ -260,16 +260,6 @@ bool CNetSession::IsConnected(u32 id) const {
   return std::any_of(players.begin(), players.end(), [id](const os::SessionPlayer& p) { return p.id == id; });
 }
 
-std::vector<u32> CNetSession::ClientsInGame() const {
-  std::vector<u32> clients;
-  if (!host_) return clients;
-  for (i32 i = 0; i < playerCount_; ++i) {
-    const u32 id = players_[static_cast<std::size_t>(i)].id;
-    if (id != 0 && id != LocalId() && IsConnected(id)) clients.push_back(id);
-  }
-  return clients;
-}
-
 i32 CNetSession::ConnectedCount() const {
   i32 count = 0;
   for (i32 i = 0; i < playerCount_; ++i) count += IsConnected(players_[static_cast<std::size_t>(i)].id) ? 1 : 0;
@@ -518,7 +508,6 @@ CPacketSender CNetSession::SenderOf(u32 id) const {
   const i32 index = IndexOf(id);
   sender.player = index >= 0 ? static_cast<u32>(index) : static_cast<u32>(kMaxNetPlayers);
   sender.host = id != 0 && id == hostId_;
-  sender.id = id;
   const i32 country = index >= 0 ? players_[static_cast<std::size_t>(index)].country : -1;
   sender.country = country > 0 ? static_cast<u32>(country) : 0;
   return sender;

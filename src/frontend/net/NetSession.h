@@ -16,7 +16,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/Types.h"
 #include "core/events/EventTrust.h"
@@ -168,8 +167,6 @@ class CNetSession {
   i32 PlayerCount() const { return playerCount_; }
   const NetPlayerRecord& Player(i32 index) const { return players_[static_cast<std::size_t>(index)]; }
   i32 IndexOf(u32 id) const;
-  // The host: the session ids of the other players still connected.
-  std::vector<u32> ClientsInGame() const;
   bool PlayersChanged() const { return playersChanged_; }
   void ClearPlayersChanged() { playersChanged_ = false; }
   os::CSessionLayer& Layer() { return layer_; }
