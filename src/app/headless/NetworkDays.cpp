@@ -94,12 +94,9 @@ i32 HostDays(CHeadlessRun& run, u32 days) {
   const i32 first = GameClock()->GetDate().DayNumber();
   i32 passed = 0;
   while (passed < static_cast<i32>(days) && GameClock() && SessionOpen()) {
-    // Days still owed (time stopped in the frame) add no more: the host
-    // takes exactly the days asked.
-    if (Behind() || GameClock()->DaysOwed() > 0) {
+    if (Behind()) {
       run.RunFrames(1, 0);
       Rest();
-      if (GameClock()) passed = GameClock()->GetDate().DayNumber() - first;
       continue;
     }
     const u32 step = std::min(DaysPerFrame(), days - static_cast<u32>(passed));

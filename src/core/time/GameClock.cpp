@@ -182,13 +182,9 @@ bool CGameClock::TakeNextDay() {
     daysOwed_ = 0;
     return false;
   }
-  if (!(dayEnded_ == currentDate_)) {
-    dayEnded_ = currentDate_;
-    if (const auto ended = GetClockHooks().dayEnded) {
-      ended();
-      return true;
-    }
-  }
+  // The day's end and the next date go together: what the end decides is
+  // queued due now, ahead of the date, so no frame or save falls between.
+  if (const auto ended = GetClockHooks().dayEnded) ended();
   --daysOwed_;
   PostEventEverywhereNow(std::make_unique<CTimerDateEvent>(1));
   return true;

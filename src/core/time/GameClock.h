@@ -103,9 +103,9 @@ class CGameClock {
 
   // The per-frame step (main thread).
   void Step();
-  // On the host while game time runs, one owed day: first the day's end
-  // (ClockHooks::dayEnded, once a date; what it decides is routed before the
-  // next call), then the date event of one day to every machine. Answers
+  // On the host while game time runs, one owed day: the day's end
+  // (ClockHooks::dayEnded), then the date event of one day to every machine,
+  // queued behind what the end decided. Answers
   // whether it did either; false (and, with game time stopped, the owed
   // days are dropped) otherwise.
   bool TakeNextDay();
@@ -149,7 +149,6 @@ class CGameClock {
   u32 gameTicksAtLastStep_ = 0;
   f32 dayFraction_ = 0;
   u32 daysOwed_ = 0;
-  CGameDate dayEnded_;  // the last date whose host checks ran
   CGameDate currentDate_;
   std::atomic<u32> timerId_{0};
   std::atomic<u8> running_{0};
