@@ -198,6 +198,36 @@ TEST_F(GlobalStateTest, TheSavedSupplyNetworkReplacesTheOneALoadedGameStartsWith
   for (u32 id : used) GetProvince(id).supplyCount = 0;
 }
 
+// A province's frontier exposure is taken at the month's change, and a loaded
+// game's start computes it afresh from control as it then stands: the save
+// keeps each value that differs from the fresh one, and the loaded game
+// takes them up once its start is over.
+TEST_F(GlobalStateTest, TheMonthsFrontierExposureOutlivesTheLoadedGamesStart) {
+  InstallProvinceTable();
+  const std::vector<u32> used{12, 13, 14, 15};
+  for (u32 id : used) GetProvince(id).frontierExposure = 0;
+  // Nobody owns these provinces, so each would give 0 now.
+  GetProvince(12).frontierExposure = 7;
+  GetProvince(14).frontierExposure = 3;
+  CGlobalState state;
+  const std::string text = Written(state.Write());
+  EXPECT_NE(text.find("frontier = { 12 7 14 3 }"), std::string::npos) << text;
+
+  // The start's values, then the save's; pairs naming no map province, or
+  // with a negative value, are left out.
+  for (u32 id : used) GetProvince(id).frontierExposure = 0;
+  CGlobalState back;
+  ASSERT_EQ(ReadInto(back, R"(frontier = { 12 7 0 5 99999 1 15 -2 14 3 } })"), 0);
+  EXPECT_EQ(GetProvince(12).frontierExposure, 0);  // nothing changes before the start is over
+  back.TakeUpSavedRunningState();
+  EXPECT_EQ(GetProvince(12).frontierExposure, 7);
+  EXPECT_EQ(GetProvince(13).frontierExposure, 0);
+  EXPECT_EQ(GetProvince(14).frontierExposure, 3);
+  EXPECT_EQ(GetProvince(15).frontierExposure, 0);
+  EXPECT_FALSE(back.savedFrontier.has_value());
+  for (u32 id : used) GetProvince(id).frontierExposure = 0;
+}
+
 // The countries take their months in the list's order, and a loaded game
 // makes them in id order: the save keeps the order, and the loaded game lays
 // its list out again once its countries exist.

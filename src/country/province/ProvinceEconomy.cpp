@@ -333,11 +333,8 @@ f32 GetProvinceValue(const CProvince& p) {
   return value;
 }
 
-void ComputeFrontierExposure(CProvince& p) {
-  if (!p.IsLand() || !p.owner) {
-    p.frontierExposure = 0;
-    return;
-  }
+i32 FrontierExposureOf(const CProvince& p) {
+  if (!p.IsLand() || !p.owner) return 0;
   const i32 landCount = p.GetLandNeighbourCount();
   i32 exposure = landCount / 2;
   if (!p.territory || p.territory->provinces.size() < 2) {
@@ -347,8 +344,10 @@ void ComputeFrontierExposure(CProvince& p) {
   EachLandNeighbour(p, [&](const CProvince& q) {
     if (q.controller && q.controller != p.controller) exposure += 2 * FortLevel(q) + 1;
   });
-  p.frontierExposure = exposure;
+  return exposure;
 }
+
+void ComputeFrontierExposure(CProvince& p) { p.frontierExposure = FrontierExposureOf(p); }
 
 void ProvinceMonthlyUpdate(CProvince& p) {
   p.RollSeason();

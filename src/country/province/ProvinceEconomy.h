@@ -33,6 +33,9 @@ f32 GetPopulationGrowth(const CProvince& province);
 // Empty without owner or city.
 std::string BuildPopulationGrowthText(const CProvince& province);
 f32 GetProvinceValue(const CProvince& province);
+// The exposure as the province stands now; ComputeFrontierExposure stores
+// it, each month and at the start.
+i32 FrontierExposureOf(const CProvince& province);
 void ComputeFrontierExposure(CProvince& province);
 // The monthly work of _CQZEVT_TIMER_MONTH_.
 void ProvinceMonthlyUpdate(CProvince& province);

@@ -165,6 +165,13 @@ class CGlobalState {
   // saved ones replace them once that start is over.
   std::optional<std::vector<std::pair<u32, i32>>> savedSupply;
   static constexpr std::string_view kSupplyKey = "supply";
+  // The frontier exposure of each map province whose stored value is not
+  // what the province would give now: the value is taken at the month's
+  // change, and the start of a loaded game computes it afresh from control
+  // as it stands, which the computer players would then read in place of
+  // the month's. The saved ones replace it once that start is over.
+  std::optional<std::vector<std::pair<u32, i32>>> savedFrontier;
+  static constexpr std::string_view kFrontierKey = "frontier";
   // The header keeps the highest id of each kind still in use, but numbering
   // goes on from the last id given, which an object since gone may have
   // held: this machine's counter, kept under this key.

@@ -31,6 +31,7 @@
 #include "country/object/CountryList.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
+#include "country/province/ProvinceEconomy.h"
 #include "country/state/EventFlagIndices.h"
 #include "country/state/GlobalState.h"
 #include "world/map/MapConstants.h"
@@ -65,6 +66,18 @@ std::vector<std::pair<u32, i32>> SupplyCounts() {
     if (count > 0) supply.emplace_back(id, count);
   }
   return supply;
+}
+
+// Every map province whose stored frontier exposure is not the one it
+// would give now, with that stored value, in id order.
+std::vector<std::pair<u32, i32>> StaleFrontiers() {
+  std::vector<std::pair<u32, i32>> stale;
+  if (!ProvinceTable().HasRecords()) return stale;
+  for (u32 id = 1; id <= kLastMapProvince; ++id) {
+    const CProvince& province = GetProvince(id);
+    if (province.frontierExposure != FrontierExposureOf(province)) stale.emplace_back(id, province.frontierExposure);
+  }
+  return stale;
 }
 
 // The country list's members by id, first to last.
@@ -285,6 +298,15 @@ CListNode* CGlobalState::Write() const {
     }
     list->Add(new CValuePair(new CIdentifierNode(kSupplyKey), pairs));
   }
+  const std::vector<std::pair<u32, i32>> frontier = savedFrontier.value_or(StaleFrontiers());
+  if (!frontier.empty()) {
+    auto* pairs = new CListNode;
+    for (const auto& [id, exposure] : frontier) {
+      pairs->Add(new CIntegerNode(static_cast<i32>(id)));
+      pairs->Add(new CIntegerNode(exposure));
+    }
+    list->Add(new CValuePair(new CIdentifierNode(kFrontierKey), pairs));
+  }
   // Each body as its size in bytes, then its bytes four to a signed number,
   // the first byte lowest.
   for (const std::vector<u8>& body : savedEvents.value_or(GetScheduler().HeapBodies(&IsRequeuedOnLoad))) {
@@ -312,9 +334,9 @@ CListNode* CGlobalState::Write() const {
 
 namespace {
 
-// "supply = { 12 3 13 3 }": a map province and its count, then the next;
-// a pair that names no map province or a negative count is left out.
-std::vector<std::pair<u32, i32>> ReadSupply(CStatementReader& reader) {
+// "supply = { 12 3 13 3 }": a map province and its number, then the next;
+// a pair that names no map province or a negative number is left out.
+std::vector<std::pair<u32, i32>> ReadProvinceNumbers(CStatementReader& reader) {
   std::vector<std::pair<u32, i32>> supply;
   if (!reader.ValueIsBlock()) {
     reader.Error("No Left Curly");
@@ -410,7 +432,11 @@ bool CGlobalState::ReadRunningState(CStatementReader& reader) {
     return true;
   }
   if (key == kSupplyKey) {
-    savedSupply = ReadSupply(reader);
+    savedSupply = ReadProvinceNumbers(reader);
+    return true;
+  }
+  if (key == kFrontierKey) {
+    savedFrontier = ReadProvinceNumbers(reader);
     return true;
   }
   if (key == kCountryOrderKey) {
@@ -477,6 +503,10 @@ void CGlobalState::TakeUpSavedRunningState() {
     for (u32 id = 1; id <= kLastMapProvince; ++id) GetProvince(id).supplyCount = 0;
     for (const auto& [id, count] : *savedSupply) GetProvince(id).supplyCount = count;
     savedSupply.reset();
+  }
+  if (savedFrontier && ProvinceTable().HasRecords()) {
+    for (const auto& [id, exposure] : *savedFrontier) GetProvince(id).frontierExposure = exposure;
+    savedFrontier.reset();
   }
   if (!savedRandomState && !savedLocalRandomState && !savedQueue) return;
   // Events the start has made due are routed first, as in the game saved
