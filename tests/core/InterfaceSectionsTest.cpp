@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "KeywordFormatTestSupport.h"
 #include "core/objects/IdHolders.h"
@@ -174,6 +175,29 @@ TEST_F(InterfaceSectionsTest, WrittenSection) {
   GetInterfaceStateHooks().isTutorial = [] { return true; };
   section = CNodeRef(WriteInterfaceState());
   EXPECT_NE(test::WrittenNode(*section).find("merchant = no \n    tutorial = 7 \n"), std::string::npos);
+}
+
+// The waiting pop-ups go out as lists of numbers and come back as the file
+// has them, in order; the live ones of before the load are not kept, and a
+// list too long or past the limit of pop-ups is left out.
+TEST_F(InterfaceSectionsTest, ThePopupsAreTheFilesListsOfNumbers) {
+  InterfaceState().answerPopups = {{2, 544698, 1, 1, 4712, 94, 2}, {6, 544700, 0, 0, 3}};
+  CNodeRef section(WriteInterfaceState());
+  const std::string text = test::WrittenNode(*section);
+  EXPECT_NE(text.find("popup = { 2 544698 1 1 4712 94 2 } \n    popup = { 6 544700 0 0 3 } \n"), std::string::npos)
+      << text;
+
+  InterfaceState().answerPopups = {{8, 1, 1, 1, 1}};
+  std::string words;
+  for (std::size_t i = 0; i <= kMaxPopupWords; ++i) words += "1 ";
+  EXPECT_EQ(Read("popup = { 2 544698 1 1 4712 94 2 } popup = { " + words + "} popup = 4 zoom = 2"), 0);
+  EXPECT_EQ(InterfaceState().answerPopups, (std::vector<std::vector<i32>>{{2, 544698, 1, 1, 4712, 94, 2}}));
+  EXPECT_EQ(InterfaceState().zoom, 2);
+
+  std::string many;
+  for (std::size_t i = 0; i < kMaxSavedPopupRecords + 5; ++i) many += "popup = { 6 1 0 1 3 } ";
+  EXPECT_EQ(Read(many), 0);
+  EXPECT_EQ(InterfaceState().answerPopups.size(), kMaxSavedPopupRecords);
 }
 
 TEST(YearReportSections, ReadingResetsTheBookAndFillsTheNamedPages) {

@@ -1,10 +1,11 @@
 // The answer pop-ups over the sample world: another country's offer waits
 // as a strip in the column, plays its sound once, opens on a click and
 // sends its answer as a request; strips stand 26 pixels apart; an unopened
-// pop-up declines by itself after two months and 320 clock ticks, an opened
-// one waits, a better peace offer never lapses; the expired loan's buttons
-// and its own deadline; the loan offer's expiry; the join request's
-// validity; the peace offer's terms as a peer may write them.
+// pop-up blinks after two months and declines by itself at the end of the
+// third game day after, an opened one waits, a better peace offer never
+// lapses; the expired loan's buttons and its own deadline; the loan offer's
+// expiry; the join request's validity; the peace offer's terms as a peer may
+// write them; the waiting pop-ups kept in a save and made again.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "ui/menus/MenuState.h"
 #include "ui/toolkit/WindowFrame.h"
 #include "windows/diplomacy/AnswerPopupKinds.h"
+#include "windows/diplomacy/AnswerPopupSave.h"
 #include "world/provinces/Province.h"
 
 namespace qz::test {
@@ -49,6 +51,8 @@ class AnswerPopups : public PeaceWorldTest {
     event.Body().country = kPlayer;
     ui_->OnOfferPeace(event);
   }
+  // The end of the game day, as the interface offers it.
+  void EndDay() { ui_->OfferDayToPopups(); }
   int Tick(u32 elapsed) {
     CTickAnimationsEvent tick(elapsed);
     return ui_->Popups().HandleEvent(tick);
@@ -210,7 +214,7 @@ TEST_F(AnswerPopups, AnOpenOfferOverTheMapHidesTheMapsTooltipAndCursorBeneathIt)
   }
 }
 
-TEST_F(AnswerPopups, AnUnopenedPopupDeclinesOnceTwoMonthsAnd320TicksAfterItCameAndAnOpenedOneWaits) {
+TEST_F(AnswerPopups, AnUnopenedPopupBlinksAfterTwoMonthsDeclinesAtTheThirdDaysEndAndAnOpenedOneWaits) {
   AddWar({kPlayer}, {kFrance});
   AddOffer(kFrance, kPlayer, {}, 621);
   AddOffer(kFrance, kPlayer, {}, 622);
@@ -221,15 +225,30 @@ TEST_F(AnswerPopups, AnUnopenedPopupDeclinesOnceTwoMonthsAnd320TicksAfterItCameA
   // On the deadline itself nothing counts yet.
   AddDays(60);
   Tick(400);
-  EXPECT_EQ(Popups().size(), 2u);
+  EndDay();
+  EXPECT_EQ(Popups()[0]->FlashCounter(), 0);
+  EXPECT_EQ(Popups()[0]->LapsedDays(), 0);
+  // Past it the strip blinks with the frames' ticks, however many, and the
+  // days are counted at their ends.
   AddDays(1);
   Tick(300);
-  ASSERT_EQ(Popups().size(), 2u);
-  EXPECT_EQ(Popups()[0]->FlashCounter(), 300);
-  Tick(21);
-  EXPECT_EQ(Popups().size(), 1u);
-  EXPECT_FALSE(Popups()[0]->IsMinimised());
   for (int i = 0; i < 5; ++i) Tick(400);
+  ASSERT_EQ(Popups().size(), 2u);
+  EXPECT_EQ(Popups()[0]->FlashCounter(), 2300);
+  EndDay();
+  AddDays(1);
+  EndDay();
+  ASSERT_EQ(Popups().size(), 2u);
+  EXPECT_EQ(Popups()[0]->LapsedDays(), 2);
+  EXPECT_TRUE(Posted(CQZEVT_REQ_DECLINE_PEACE).empty());
+  AddDays(1);
+  EndDay();
+  ASSERT_EQ(Popups().size(), 1u);
+  EXPECT_FALSE(Popups()[0]->IsMinimised());
+  for (int i = 0; i < 5; ++i) {
+    AddDays(1);
+    EndDay();
+  }
   EXPECT_EQ(Popups().size(), 1u);
   const auto declined = Posted(CQZEVT_REQ_DECLINE_PEACE);
   ASSERT_EQ(declined.size(), 1u);
@@ -242,12 +261,19 @@ TEST_F(AnswerPopups, ABetterPeaceOfferNeverLapsesAndAWithdrawnOneDeclinesAtOnce)
   offer->isBetter = 1;
   OfferPeace(631);
   AddDays(200);
-  for (int i = 0; i < 5; ++i) Tick(400);
+  for (int i = 0; i < 5; ++i) {
+    Tick(400);
+    EndDay();
+  }
   ASSERT_EQ(Popups().size(), 1u);
   EXPECT_EQ(Popups()[0]->FlashCounter(), 0);
-  // The offer withdrawn: the pop-up answers no and goes.
+  // The offer withdrawn: the pop-up is not drawn and takes no input, and
+  // answers no at the end of the day.
   DiplomacyLists().peace.RemoveAndDelete(offer);
   Tick(1);
+  ASSERT_EQ(Popups().size(), 1u);
+  EXPECT_TRUE(Posted(CQZEVT_REQ_DECLINE_PEACE).empty());
+  EndDay();
   EXPECT_TRUE(Popups().empty());
   EXPECT_EQ(Posted(CQZEVT_REQ_DECLINE_PEACE).size(), 1u);
 }
@@ -342,9 +368,12 @@ TEST_F(LoanPopups, AnExpiredBankLoanExtendsAnyOtherCancelsAndPayWaitsForTheMoney
     ui_->treasury = 300.0f;
     Tick(1);
     EXPECT_EQ(popup.AcceptButton().disabled, 0);
-    // Open or not, at two months the loan is extended or cancelled.
+    // Open or not, at the end of the day after two months the loan is
+    // extended or cancelled.
     AddDays(61);
     Tick(1);
+    EXPECT_EQ(Popups().size(), 1u);
+    EndDay();
     EXPECT_TRUE(Popups().empty());
     EXPECT_EQ(Posted(c.request).size(), 1u);
     EXPECT_TRUE(Posted(CQZEVT_REQ_PAYLOAN).empty());
@@ -399,6 +428,7 @@ TEST_F(AnswerPopups, AJoinRequestStandsWhileItsAllianceDoesAndTheAskerIsInNoMili
   // France joins another military alliance: the question is moot.
   AddAlliance(alliance_type::kMilitary, {kFrance, kCastile}, 702);
   Tick(1);
+  EndDay();
   EXPECT_TRUE(Popups().empty());
   EXPECT_EQ(Posted(CQZEVT_REQ_DECLINE_ALLIANCE_JOIN).size(), 1u);
 }
@@ -417,6 +447,53 @@ TEST_F(AnswerPopups, APopupWithoutAShieldPictureStillWaitsForItsAnswer) {
   ui_->DrawPopups();
   EXPECT_EQ(Popups().size(), 1u);
   EXPECT_EQ(Popups()[0]->StripY(), 38);
+}
+
+// A save keeps each waiting pop-up with its wait; the loaded game makes
+// them again in order, and the third day's end still declines the lapsed
+// one. Numbers from a file that fit no pop-up make none.
+TEST_F(AnswerPopups, TheWaitingPopupsOfASaveAreMadeAgainWithTheirWait) {
+  AddWar({kPlayer}, {kFrance});
+  AddOffer(kFrance, kPlayer, {}, 661);
+  OfferPeace(661);
+  CPayloadEvent<CTwoWordBody> ask(CQZEVT_ASK_SHARE_EXPLORATION, CountryId(kPlayer));
+  ask.Body().first = kFrance;
+  ask.Body().second = 1;
+  ui_->OnAskShareExploration(ask);
+  ASSERT_EQ(Popups().size(), 2u);
+  OpenStrip(*Popups()[1]);
+  const i32 deadline = Popups()[0]->Deadline().DayNumber();
+  AddDays(61);
+  EndDay();
+  AddDays(1);
+  EndDay();
+  const std::vector<std::vector<i32>> saved = SaveAnswerPopups(*ui_);
+  const std::vector<std::vector<i32>> expected{
+      {static_cast<i32>(AnswerPopupKind::kPeace), deadline, 2, 1, kDiplomacyIdKind, 661, static_cast<i32>(kFrance)},
+      {static_cast<i32>(AnswerPopupKind::kExchange), deadline, 0, 0, static_cast<i32>(kFrance)},
+  };
+  EXPECT_EQ(saved, expected);
+
+  ui_->Popups().DeleteAll();
+  std::vector<std::vector<i32>> file = saved;
+  file.push_back({99, deadline, 0, 1, 5});                                             // no such kind
+  file.push_back({static_cast<i32>(AnswerPopupKind::kPeace), deadline, 0, 1, 7});      // too short
+  file.push_back({static_cast<i32>(AnswerPopupKind::kExchange), deadline, 0, 1, 5, 6});  // too long
+  file.push_back({static_cast<i32>(AnswerPopupKind::kExchange), deadline, 0, 1, 90000});  // no country
+  file.push_back({static_cast<i32>(AnswerPopupKind::kLoanExpired), deadline, 0, 1, 4712, 77});  // no loan
+  RestoreAnswerPopups(*ui_, file);
+  ASSERT_EQ(Popups().size(), 2u);
+  EXPECT_EQ(SaveAnswerPopups(*ui_), expected);
+  EXPECT_TRUE(Popups()[0]->IsMinimised());
+  EXPECT_FALSE(Popups()[1]->IsMinimised());
+  // Made again, the peace offer's arrival is not heard a second time.
+  PlayedSounds().clear();
+  Tick(1);
+  EXPECT_TRUE(PlayedSounds().empty());
+  AddDays(1);
+  EndDay();
+  ASSERT_EQ(Popups().size(), 1u);
+  EXPECT_EQ(Posted(CQZEVT_REQ_DECLINE_PEACE).size(), 1u);
 }
 
 TEST_F(AnswerPopups, EveryKindHasItsMakerAndARequestWithoutItsSubjectMakesNothing) {

@@ -7,6 +7,7 @@
 #include "core/saves/InterfaceSections.h"
 #include "country/object/CountryHooks.h"
 #include "country/province/MapModes.h"
+#include "country/state/GlobalState.h"
 #include "frontend/FrontEndManager.h"
 #include "frontend/screens/EndOfGameScreens.h"
 #include "game/GameStart.h"
@@ -22,6 +23,7 @@
 #include "ui/screen/ScreenPartners.h"
 #include "ui/screen/Sidebar.h"
 #include "ui/toolkit/UiHooks.h"
+#include "windows/diplomacy/AnswerPopupSave.h"
 #include "world/map/MapGeometry.h"
 #include "world/provinces/ProvinceServices.h"
 #include "world/view/MapView.h"
@@ -49,7 +51,10 @@ void CollectInterfaceState(CInterfaceState& state) {
   state.map = {view.centre.x, view.centre.y};
   state.mapMode = CurrentMapMode().mode;
   state.zoom = view.zoom;
-  if (const CMainInterface* main = CurrentPlayerInterface()) main->CollectGroups(state);
+  if (CMainInterface* main = CurrentPlayerInterface()) {
+    main->CollectGroups(state);
+    state.answerPopups = SaveAnswerPopups(*main);
+  }
   if (const CTutorialScreen* tutorial = CurrentTutorialScreen()) state.tutorialStep = tutorial->SavedStep();
 }
 
@@ -62,6 +67,7 @@ void ApplyInterfaceState(const CInterfaceState& state) {
   if (CMainInterface* main = CurrentPlayerInterface()) {
     main->KeepRestoredView();
     main->ApplyGroups(state);
+    RestoreAnswerPopups(*main, state.answerPopups);
   }
   if (CTutorialScreen* tutorial = CurrentTutorialScreen()) tutorial->SetTutorialStep(state.tutorialStep);
 }
@@ -120,6 +126,9 @@ void InstallInterfaceHooks() {
     if (CSidebar* sidebar = GetSidebar()) sidebar->LoadHeaderImages();
   });
   GetMapViewHooks().mapInputBlocked = [] { return InterfaceLock() != 0; };
+  GetGlobalStateHooks().localPlayerDayDone = [] {
+    if (CMainInterface* main = CurrentPlayerInterface()) main->OfferDayToPopups();
+  };
   InterfaceStateHooks& state = GetInterfaceStateHooks();
   state.collect = &CollectInterfaceState;
   state.apply = &ApplyInterfaceState;

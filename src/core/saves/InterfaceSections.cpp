@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "core/keywords/KeywordIds.h"
 #include "core/keywords/StatementReader.h"
@@ -70,6 +71,21 @@ int ReadButtons(CStatementReader& reader, std::array<u8, N>& buttons) {
   return result;
 }
 
+// "popup = { 2 12345 0 1 4712 9 3 }": one waiting pop-up's numbers; a list
+// that is too long, or one past the limit of pop-ups, is left out.
+int ReadPopup(CStatementReader& reader, CInterfaceState& state) {
+  CPtrList numbers;
+  const int result = reader.ReadIntList(numbers);
+  if (result != 0) return result;
+  std::vector<i32> words;
+  for (CListCell* cell = numbers.GetFirst(); cell != nullptr; cell = cell->next) {
+    if (words.size() == kMaxPopupWords) return 0;
+    words.push_back(ListValueToInt(cell->value));
+  }
+  if (state.answerPopups.size() < kMaxSavedPopupRecords) state.answerPopups.push_back(std::move(words));
+  return 0;
+}
+
 // One statement of the section: 0 go on, -1 end of input, -2 stop.
 int ReadInterfaceStatement(CStatementReader& reader, CInterfaceState& state) {
   const u32 key = reader.KeyId();
@@ -94,6 +110,10 @@ int ReadInterfaceStatement(CStatementReader& reader, CInterfaceState& state) {
       if (reader.ValueIsBlock()) return ReadButtons(reader, state.treasuryButtons);
       break;
     default:
+      if (std::string_view(reader.Key().text) == kPopupKey) {
+        if (reader.ValueIsBlock()) return ReadPopup(reader, state);
+        break;
+      }
       reader.Error("unknown interface data");
       return -2;
   }
@@ -125,6 +145,8 @@ int ReadInterfaceState(CStatementReader& reader) {
   // the record held at the last save or load, or the control groups of
   // that time would come back in front of the ones read.
   if (hooks.collect) hooks.collect(state);
+  // The pop-ups are the file's alone.
+  state.answerPopups.clear();
   int result = 0;
   for (;;) {
     result = reader.ReadStatementInBlock();
@@ -156,6 +178,11 @@ CListNode* WriteInterfaceState() {
   }
   section->Add(new CValuePair(kw::religion, ButtonsToList(state.religionButtons.data(), kReligionButtonCount)));
   section->Add(new CValuePair(kw::treasury, ButtonsToList(state.treasuryButtons.data(), kTreasuryButtonCount)));
+  for (const std::vector<i32>& popup : state.answerPopups) {
+    CListNode* words = new CListNode;
+    for (const i32 word : popup) words->Add(new CIntegerNode(word));
+    section->Add(new CValuePair(new CIdentifierNode(kPopupKey), words));
+  }
   return section;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The interface section of a save game: the local player's cursor, map
 // position, map mode, zoom, merchant flag, tutorial step, ten control groups
-// and the pressed state of two rows of interface buttons.
+// and the pressed state of two rows of interface buttons; and the answer
+// pop-ups that wait for the player, each as a list of numbers its owner
+// writes and reads ("popup = { ... }").
 //
 // CInterfaceState is the record of those values. The subsystems that own
 // them (input, map view, main interface, tutorial) adopt it: the writer
@@ -51,7 +53,13 @@ struct CInterfaceState {
   std::array<std::vector<CObjectId>, kControlGroupCount> controlGroups;
   std::array<u8, kReligionButtonCount> religionButtons{};
   std::array<u8, kTreasuryButtonCount> treasuryButtons{};
+  // At most kMaxSavedPopupRecords, each of at most kMaxPopupWords numbers.
+  std::vector<std::vector<i32>> answerPopups;
 };
+
+inline constexpr std::size_t kMaxSavedPopupRecords = 64;
+inline constexpr std::size_t kMaxPopupWords = 32;
+inline constexpr const char* kPopupKey = "popup";
 
 struct InterfaceStateHooks {
   // Before the section is written or read: copies the live values into

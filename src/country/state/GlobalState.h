@@ -58,6 +58,9 @@ struct GlobalStateHooks {
   // The world's own checks of a day (the religious and Japanese events),
   // last of the day's rules.
   void (*worldDayChecks)() = nullptr;
+  // The local player's interface at the end of each day, after the
+  // countries' own checks (its waiting answer pop-ups lapse on a game day).
+  void (*localPlayerDayDone)() = nullptr;
 };
 GlobalStateHooks& GetGlobalStateHooks();
 // Whether the running game was loaded from a save.

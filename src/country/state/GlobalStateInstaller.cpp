@@ -41,6 +41,7 @@ void DateDone() {
   }
   CFixedBodyEvent tick(CQZEVT_TIMER_TICK_LOOP, IdAll);
   DiplomacyLists().alliances.OfferEvent(tick);
+  if (const auto local = GetGlobalStateHooks().localPlayerDayDone) local();
 }
 
 // The host's end of a day: each country's tick loop by id (its missions, the

@@ -4,7 +4,10 @@
 // selection, the units of a clicked unit's province, the construction).
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "core/events/EventClasses.h"
+#include "core/events/EventTypes.h"
 #include "core/files/TextDB.h"
 #include "core/input/Input.h"
 #include "military/units/NavalUnit.h"
@@ -137,6 +140,18 @@ CUnit* CMainInterface::GetSelectedObject() const { return UnitFromId(selectedObj
 
 void CMainInterface::AddPopup(CDrawable* popup) {
   if (popup && popups_) popups_->AddChild(popup);
+}
+
+void CMainInterface::OfferDayToPopups() {
+  if (!popups_) return;
+  CFixedBodyEvent day(CQZEVT_TIMER_DATE, IdAll);
+  std::vector<CNamedObject*> answered;
+  for (CListCell* cell = popups_->GetFirst(); cell != nullptr; cell = cell->next) {
+    if (cell->removed) continue;
+    auto* popup = static_cast<CNamedObject*>(cell->value);
+    if (popup->HandleEvent(day) == kRemoveAndDelete) answered.push_back(popup);
+  }
+  for (CNamedObject* popup : answered) popups_->RemoveAndDelete(popup);
 }
 
 void CMainInterface::RememberMenuSelection() {

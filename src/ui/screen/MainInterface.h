@@ -273,6 +273,9 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   // Adds a pop-up that gets input first; the list owns it.
   void AddPopup(CDrawable* popup);
   CDrawableGroup& Popups() { return *popups_; }
+  // The end of a game day, offered to every pop-up first to last: those
+  // that answer at its end (a lapsed offer, one left too long) go.
+  void OfferDayToPopups();
   // The answer pop-ups' strips stand in one column: each waiting one moves
   // the running y on by a strip's step and stands there. Reset before the
   // pop-ups draw.

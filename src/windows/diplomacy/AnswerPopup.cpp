@@ -99,6 +99,18 @@ void AnswerPopup::OpenBox() {
   ClampToScreen();
 }
 
+void AnswerPopup::RestoreWait(const CGameDate& deadline, i32 lapsedDays, bool minimised) {
+  deadline_ = deadline;
+  lapsedDays_ = std::clamp(lapsedDays, 0, kFlashDays);
+  // The arrival was heard when the pop-up first came.
+  firstShow_ = 0;
+  if (!minimised) {
+    OpenBox();
+  } else {
+    minimised_ = 1;
+  }
+}
+
 bool AnswerPopup::PastDeadline() const { return CurrentGameDate().DayNumber() > deadline_.DayNumber(); }
 
 bool AnswerPopup::StripContains(i32 px, i32 py) const {
@@ -119,27 +131,36 @@ void AnswerPopup::PlaceButtons() {
 }
 
 int AnswerPopup::HandleEvent(CQZEvent& event) {
-  if (!IsStillValid()) {
-    OnDecline();
-    return kRemoveAndDelete;
-  }
+  const u32 type = event.GetType();
+  if (type == CQZEVT_TIMER_DATE) return OnGameDayDone();
+  // A pop-up whose subject has gone is not drawn and takes no input; its
+  // answer goes at the end of the day.
+  if (!IsStillValid()) return kNotConsumed;
   if (firstShow_) {
     firstShow_ = 0;
     PlayUiEffect(kArrivalSound);
   }
-  const u32 type = event.GetType();
   if (minimised_ && PastDeadline() && type == CQZEVT_TICK_ANIMATIONS) {
-    flashCounter_ += std::max(AnimationTicksOf(event), 0);
-    if (flashCounter_ > kFlashTicks) {
-      OnDecline();
-      return kRemoveAndDelete;
-    }
+    // The blinking only: the decline waits for its game day. Kept a whole
+    // number of 64-tick ramps below the limit of the number.
+    flashCounter_ = (flashCounter_ + std::max(AnimationTicksOf(event), 0)) & 0x3FFFFFFF;
   }
   if (!minimised_ && type == CQZEVT_MOUSERBUP && ContainsPoint(EventMouseX(event), EventMouseY(event))) {
     if (const auto open = GetMessageSlots().openProperties) open(messageType_, EventMouseX(event), EventMouseY(event));
     return kConsumed;
   }
   return minimised_ ? OnMinimisedEvent(event) : OnOpenEvent(event);
+}
+
+int AnswerPopup::OnGameDayDone() {
+  if (!IsStillValid()) {
+    OnDecline();
+    return kRemoveAndDelete;
+  }
+  if (!minimised_ || !PastDeadline()) return kNotConsumed;
+  if (++lapsedDays_ < kFlashDays) return kNotConsumed;
+  OnDecline();
+  return kRemoveAndDelete;
 }
 
 int AnswerPopup::OnMinimisedEvent(CQZEvent& event) {

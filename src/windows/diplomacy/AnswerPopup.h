@@ -5,8 +5,11 @@
 // the strip opens it as a framed message box with the offer's text, the
 // shields of the country that asks, and accept and decline buttons. The
 // answer goes to the host as a request of the player's country. A pop-up
-// whose subject has gone declines at its next event; one left unopened for
-// two months blinks for 320 clock ticks and then declines by itself.
+// whose subject has gone declines at the end of that game day; one left
+// unopened for two months blinks, and declines by itself at the end of the
+// third game day past its deadline: the time the blinking's 320 clock ticks
+// take at the normal speed, counted in game days so that the day it declines
+// on is the same at any speed and however many days a frame carries.
 //
 // The pop-up belongs to the interface's pop-up list, which offers it input
 // and ticks, draws it, and deletes it when it answers 1. Subjects are held
@@ -31,6 +34,9 @@ class AnswerPopup : public CMessageBox, public CRolloverSource {
  public:
   static constexpr i32 kStripSpacing = 26;
   static constexpr i32 kFlashTicks = 320;
+  // The blinking in whole game days at the normal speed's 133 ticks a day,
+  // the day on which the ticks would pass 320.
+  static constexpr i32 kFlashDays = 3;
   static constexpr i32 kArrivalSound = 53;
   static constexpr i32 kDefaultMessageType = 10;
   static constexpr i32 kWaitMonths = 2;
@@ -56,13 +62,20 @@ class AnswerPopup : public CMessageBox, public CRolloverSource {
   virtual void OnDecline() {}
   virtual std::string GetRolloverText() const { return {}; }
   virtual bool IsStillValid() { return false; }
+  // What a save game keeps of the pop-up: its kind, then what it answers
+  // (AnswerPopupSave reads them back). False: the pop-up is not kept.
+  virtual bool WriteSubject(std::vector<i32>& /*words*/) const { return false; }
 
   // Opens the box (the strip leaves the column).
   void OpenBox();
   bool IsMinimised() const { return minimised_ != 0; }
   const CGameDate& Deadline() const { return deadline_; }
   void SetDeadline(const CGameDate& date) { deadline_ = date; }
+  // A loaded game's pop-up waits as the saved one did: to the same
+  // deadline, with the blinking as far on, as a strip or as an open box.
+  void RestoreWait(const CGameDate& deadline, i32 lapsedDays, bool minimised);
   i32 FlashCounter() const { return flashCounter_; }
+  i32 LapsedDays() const { return lapsedDays_; }
   i32 MessageType() const { return messageType_; }
   i32 IconFrame() const { return iconFrame_; }
   // Where the strip stood when last drawn (off screen before).
@@ -91,6 +104,9 @@ class AnswerPopup : public CMessageBox, public CRolloverSource {
   CMainInterface& owner_;
 
  private:
+  // The end of a game day (the main interface's day event): a lapsed
+  // subject or the blinking run out declines.
+  int OnGameDayDone();
   int OnMinimisedEvent(CQZEvent& event);
   int OnOpenEvent(CQZEvent& event);
   void DrawStrip(u32 argument);
@@ -103,6 +119,7 @@ class AnswerPopup : public CMessageBox, public CRolloverSource {
   u8 minimised_ = 1;
   CGameDate deadline_{};
   i32 flashCounter_ = 0;
+  i32 lapsedDays_ = 0;
   i32 messageType_ = kDefaultMessageType;
   u8 firstShow_ = 1;
   i32 iconFrame_ = 0;

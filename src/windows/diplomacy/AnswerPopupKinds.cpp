@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/events/EventClasses.h"
+#include "core/events/EventTypes.h"
 #include "core/events/Scheduler.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/PeaceOffer.h"
@@ -281,7 +282,10 @@ CExpiredLoanPopup::CExpiredLoanPopup(CMainInterface& owner, const CObjectId& loa
 int CExpiredLoanPopup::HandleEvent(CQZEvent& event) {
   // A loan paid or cancelled meanwhile needs no answer.
   if (!IsStillValid()) return kRemoveAndDelete;
-  if (PastDeadline()) {
+  // The loan is extended or cancelled at the end of the game day that
+  // passes the deadline, whatever the frames.
+  if (event.GetType() == CQZEVT_TIMER_DATE) {
+    if (!PastDeadline()) return kNotConsumed;
     OnDecline();
     return kRemoveAndDelete;
   }

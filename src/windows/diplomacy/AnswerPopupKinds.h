@@ -8,6 +8,7 @@
 // maker per kind.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/Types.h"
 #include "core/objects/ObjectId.h"
@@ -21,6 +22,7 @@ class CPeaceOffer;
 class CAllianceInvitationPopup : public AnswerPopup {
  public:
   CAllianceInvitationPopup(CMainInterface& owner, const CObjectId& alliance, u32 leader, bool dynastic);
+  bool WriteSubject(std::vector<i32>& words) const override;
   void OnAccept() override;
   void OnDecline() override;
   std::string GetRolloverText() const override;
@@ -35,6 +37,7 @@ class CAllianceInvitationPopup : public AnswerPopup {
 class CJoinRequestPopup : public AnswerPopup {
  public:
   CJoinRequestPopup(CMainInterface& owner, const CObjectId& alliance, u32 asker);
+  bool WriteSubject(std::vector<i32>& words) const override;
   void OnAccept() override;
   void OnDecline() override;
   std::string GetRolloverText() const override;
@@ -48,6 +51,7 @@ class CJoinRequestPopup : public AnswerPopup {
 class CWarPactPopup : public AnswerPopup {
  public:
   CWarPactPopup(CMainInterface& owner, u32 country);
+  bool WriteSubject(std::vector<i32>& words) const override;
   void OnAccept() override;
   bool IsStillValid() override;
   const CObjectId& War() const { return war_; }
@@ -60,6 +64,7 @@ class CWarPactPopup : public AnswerPopup {
 class CHonourAlliancePopup : public AnswerPopup {
  public:
   CHonourAlliancePopup(CMainInterface& owner, const std::array<CObjectId, 3>& ids, u32 enemy, u32 ally);
+  bool WriteSubject(std::vector<i32>& words) const override;
   void OnAccept() override;
   void OnDecline() override;
   std::string GetRolloverText() const override;
@@ -74,6 +79,7 @@ class CHonourAlliancePopup : public AnswerPopup {
 class CCallAlliesPopup : public AnswerPopup {
  public:
   CCallAlliesPopup(CMainInterface& owner, u32 enemy, const CObjectId& war, const CObjectId& side);
+  bool WriteSubject(std::vector<i32>& words) const override;
   void OnAccept() override;
   std::string GetRolloverText() const override;
   bool IsStillValid() override;
@@ -87,6 +93,7 @@ class CCallAlliesPopup : public AnswerPopup {
 class CPeaceOfferPopup : public AnswerPopup {
  public:
   CPeaceOfferPopup(CMainInterface& owner, const CObjectId& offer, u32 offering);
+  bool WriteSubject(std::vector<i32>& words) const override;
   void OnAccept() override;
   void OnDecline() override;
   std::string GetRolloverText() const override;
@@ -105,6 +112,7 @@ class CPeaceOfferPopup : public AnswerPopup {
 class CExchangePopup : public AnswerPopup {
  public:
   CExchangePopup(CMainInterface& owner, u32 asker);
+  bool WriteSubject(std::vector<i32>& words) const override;
   void OnAccept() override;
   void OnDecline() override;
   std::string GetRolloverText() const override;
@@ -117,6 +125,7 @@ class CExchangePopup : public AnswerPopup {
 class CExpiredLoanPopup : public AnswerPopup {
  public:
   CExpiredLoanPopup(CMainInterface& owner, const CObjectId& loan);
+  bool WriteSubject(std::vector<i32>& words) const override;
   int HandleEvent(CQZEvent& event) override;
   void OnAccept() override;
   void OnDecline() override;
@@ -133,6 +142,7 @@ class CExpiredLoanPopup : public AnswerPopup {
 class CLoanOfferPopup : public AnswerPopup {
  public:
   CLoanOfferPopup(CMainInterface& owner, const CObjectId& lender, i32 amount, u32 interest, const CGameDate& expiry);
+  bool WriteSubject(std::vector<i32>& words) const override;
   void OnAccept() override;
   void OnDecline() override;
   std::string GetRolloverText() const override;
