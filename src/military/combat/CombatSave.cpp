@@ -1,6 +1,8 @@
 #include "military/combat/CombatSave.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "core/time/GameDateText.h"
 #include "military/combat/Combat.h"
 #include "military/combat/CombatEvents.h"
+#include "military/combat/CombatSide.h"
+#include "military/combat/CombatTables.h"
 #include "military/combat/SiegeCombat.h"
 #include "military/leaders/LeaderManager.h"
 #include "country/rulers/Leader.h"
@@ -36,6 +40,10 @@ constexpr std::string_view kDiceKey = "dice";
 constexpr std::string_view kLossesKey = "losses";
 constexpr std::string_view kMenKey = "men";
 constexpr std::string_view kNextKey = "next";
+// Each side's table columns and its two set-up bonuses, attacker first, as
+// the battle began: "setup = { 2 3 0 1 1 1 -1 0 }".
+constexpr std::string_view kSetUpKey = "setup";
+constexpr std::size_t kSetUpWords = 8;
 constexpr std::string_view kGarrisonKey = "garrison";
 constexpr std::string_view kGarrisonMoraleKey = "garrison_morale";
 constexpr std::string_view kGarrisonLeaderKey = "garrison_leader";
@@ -89,6 +97,12 @@ CListNode* WriteRun(const CCombat& combat) {
   AddPair(*run, kDiceKey, IntList({a.die, d.die}));
   AddPair(*run, kLossesKey, NumberList({a.menLoss, a.moraleLoss, d.menLoss, d.moraleLoss}));
   AddPair(*run, kMenKey, IntList({a.startingMen, d.startingMen}));
+  if (!IsSiegeKind(combat.Kind())) {
+    const std::array<i32, 2> ab = a.SetUpBonuses();
+    const std::array<i32, 2> db = d.SetUpBonuses();
+    AddPair(*run, kSetUpKey,
+            IntList({a.fireColumn, a.shockColumn, ab[0], ab[1], d.fireColumn, d.shockColumn, db[0], db[1]}));
+  }
   CGameDate due;
   if (PendingDay(combat, due)) AddPair(*run, kNextKey, WriteGameDate(due));
   const CSiegeCombat* siege = const_cast<CCombat&>(combat).AsSiege();
@@ -113,6 +127,7 @@ struct CRunState {
   std::vector<f32> dice;
   std::vector<f32> losses;
   std::vector<f32> men;
+  std::vector<f32> setUp;
   CGameDate next;
   CObjectId garrison;
   f32 garrisonMorale = -1.0f;
@@ -185,6 +200,9 @@ int ReadRun(CStatementReader& reader, CRunState& run) {
       ReadFloatValue(reader, run.garrisonMorale);
     } else if (block && (key == kDiceKey || key == kLossesKey || key == kMenKey)) {
       (key == kDiceKey ? run.dice : key == kLossesKey ? run.losses : run.men) = FloatList(reader);
+      continue;
+    } else if (block && key == kSetUpKey) {
+      run.setUp = FloatList(reader);
       continue;
     } else if (block && key == kNextKey) {
       if (ReadGameDate(reader, run.next) != 0) return -1;
@@ -278,11 +296,28 @@ bool ResolveUnits(const CCombatBlock& block, std::vector<CUnit*>& attackers, std
   return resolve(block.attackers, attackers) && resolve(block.defenders, defenders);
 }
 
+// A column the tables can give (or none), and the bonuses as SetOpponent
+// makes them.
+i32 SavedColumn(f32 value) { return std::clamp(static_cast<i32>(value), kNoColumn, kCombatColumns - 1); }
+
+void RestoreSetUp(CCombatSide& a, CCombatSide& d, const std::vector<f32>& words) {
+  for (std::size_t i = 0; i < kSetUpWords; ++i) {
+    if (!std::isfinite(words[i])) return;
+  }
+  a.fireColumn = SavedColumn(words[0]);
+  a.shockColumn = SavedColumn(words[1]);
+  a.RestoreSetUpBonuses({static_cast<i32>(words[2]), static_cast<i32>(words[3])});
+  d.fireColumn = SavedColumn(words[4]);
+  d.shockColumn = SavedColumn(words[5]);
+  d.RestoreSetUpBonuses({static_cast<i32>(words[6]), static_cast<i32>(words[7])});
+}
+
 void RestoreRun(CCombat& combat, const CRunState& run) {
   CCombatSide& a = combat.Attacker();
   CCombatSide& d = combat.Defender();
   a.SetOpponent(d);
   d.SetOpponent(a);
+  if (run.setUp.size() == kSetUpWords && !IsSiegeKind(combat.Kind())) RestoreSetUp(a, d, run.setUp);
   combat.RestorePhase(run.phase != 0, run.day);
   if (run.dice.size() == 2) {
     a.die = std::clamp(static_cast<i32>(run.dice[0]), 0, 9);

@@ -9,6 +9,7 @@
 // A side observes its units: a unit deleted on any path (its country's
 // DeleteUnit, a garrison given up, the end of the game) is out of the side
 // before it goes, so no side ever holds a unit that no longer exists.
+#include <array>
 #include <vector>
 
 #include "core/Types.h"
@@ -31,6 +32,12 @@ class CCombatSide : public CUnitObserver {
   // --- what the kinds of side decide ---------------------------------------
   // Looks up the table columns against the opponent (and the bonuses).
   virtual void SetOpponent(CCombatSide& opponent) = 0;
+  // The two bonuses SetOpponent takes from the ground and the forces as
+  // they stood when the battle began (land: the terrain's penalty and the
+  // cavalry's bonus; sea: home waters and 0). A loaded battle keeps them:
+  // SetOpponent again would measure the forces as the battle has left them.
+  virtual std::array<i32, 2> SetUpBonuses() const { return {0, 0}; }
+  virtual void RestoreSetUpBonuses(const std::array<i32, 2>& /*bonuses*/) {}
   virtual f32 GetFireStrength() const;
   virtual f32 GetShockStrength() const;
   virtual int GetFireBonus() const { return fireModifier; }

@@ -38,6 +38,16 @@ int CLandCombatSide::GetShockBonus() const {
   return shockModifier + cavalryBonus + (IsAttacker() ? terrainPenalty : 0);
 }
 
+// Each as SetOpponent can make it, from a save.
+void CLandCombatSide::RestoreSetUpBonuses(const std::array<i32, 2>& bonuses) {
+  terrainPenalty = std::clamp(bonuses[0], -1, 0);
+  cavalryBonus = std::clamp(bonuses[1], 0, 1);
+}
+
+void CNavalCombatSide::RestoreSetUpBonuses(const std::array<i32, 2>& bonuses) {
+  homeWaters = std::clamp(bonuses[0], 0, 1);
+}
+
 void CNavalCombatSide::SetOpponent(CCombatSide& opponent) {
   homeWaters = 0;
   const CProvince& sea = Combat().Province();

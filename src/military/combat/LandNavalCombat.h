@@ -4,6 +4,7 @@
 // matchup tables, add the terrain, cavalry and home-waters bonuses, and
 // decide whether the battle has fire phases. CSiegeCombat derives from the
 // land battle.
+#include <array>
 #include <memory>
 
 #include "military/combat/BattleSounds.h"
@@ -18,6 +19,8 @@ class CLandCombatSide : public CCombatSide {
   void SetOpponent(CCombatSide& opponent) override;
   int GetFireBonus() const override;
   int GetShockBonus() const override;
+  std::array<i32, 2> SetUpBonuses() const override { return {terrainPenalty, cavalryBonus}; }
+  void RestoreSetUpBonuses(const std::array<i32, 2>& bonuses) override;
 
   i32 terrainPenalty = 0;
   i32 cavalryBonus = 0;
@@ -29,6 +32,8 @@ class CNavalCombatSide : public CCombatSide {
   void SetOpponent(CCombatSide& opponent) override;
   int GetFireBonus() const override { return homeWaters + fireModifier; }
   int GetShockBonus() const override { return homeWaters + shockModifier; }
+  std::array<i32, 2> SetUpBonuses() const override { return {homeWaters, 0}; }
+  void RestoreSetUpBonuses(const std::array<i32, 2>& bonuses) override;
 
   i32 homeWaters = 0;
 };

@@ -1,6 +1,7 @@
 // Running combats in a save: a battle and a siege read back into the same
 // combats, going on exactly where they were; a block naming no units is
-// dropped; the text written again is the same.
+// dropped; the text written again is the same; a loaded battle keeps the
+// bonuses and columns of its first day.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "core/keywords/StatementReader.h"
 #include "core/keywords/ValueNode.h"
 #include "military/combat/CombatSave.h"
+#include "military/combat/CombatTables.h"
+#include "military/combat/LandNavalCombat.h"
 #include "support/TestSupport.h"
 #include "world/settlements/City.h"
 
@@ -95,6 +98,51 @@ TEST_F(CombatSaveTest, ABattleReadsBackWhereItWas) {
   const f32 before = a->infantry;
   Days(1);
   EXPECT_NEAR(a->infantry, before - attackerLoss, 1.0f);
+}
+
+// The cavalry's bonus is the one of the battle's first day: a loaded battle
+// keeps it (and the table columns) though the horsemen have fallen since.
+TEST_F(CombatSaveTest, ALoadedBattleKeepsTheBonusesOfItsFirstDay) {
+  CLandUnit* a = Soldiers(england, 501, 10000.0f, 9000.0f);
+  CLandUnit* b = Soldiers(france, 501, 20000.0f, 1000.0f);
+  CCombat* combat = Battle(*a, *b);
+  auto* attacker = dynamic_cast<CLandCombatSide*>(&combat->Attacker());
+  ASSERT_NE(attacker, nullptr);
+  ASSERT_EQ(attacker->cavalryBonus, 1);
+  const i32 fireColumn = attacker->fireColumn;
+  const std::string text = Text(*combat);
+  EXPECT_NE(text.find("setup = { "), std::string::npos) << text;
+  a->cavalry = 500.0f;
+  CCombat* again = Reload(combat, text);
+  ASSERT_NE(again, nullptr);
+  auto* loaded = dynamic_cast<CLandCombatSide*>(&again->Attacker());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->cavalryBonus, 1);
+  EXPECT_EQ(loaded->fireColumn, fireColumn);
+  EXPECT_EQ(Text(*again), text);
+}
+
+// Numbers no battle could have set up are brought into their ranges.
+TEST_F(CombatSaveTest, AHostileSetUpIsBroughtIntoRange) {
+  CLandUnit* a = Soldiers(england, 501, 10000.0f);
+  CLandUnit* b = Soldiers(france, 501, 20000.0f);
+  CCombat* combat = Battle(*a, *b);
+  std::string text = Text(*combat);
+  const std::size_t at = text.find("setup = { ");
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::size_t end = text.find('}', at);
+  text.replace(at, end - at + 1, "setup = { 99 -7 -5 4 2 3 8 -9 }");
+  CCombat* again = Reload(combat, text);
+  ASSERT_NE(again, nullptr);
+  auto* attacker = dynamic_cast<CLandCombatSide*>(&again->Attacker());
+  auto* defender = dynamic_cast<CLandCombatSide*>(&again->Defender());
+  ASSERT_TRUE(attacker && defender);
+  EXPECT_EQ(attacker->fireColumn, kCombatColumns - 1);
+  EXPECT_EQ(attacker->shockColumn, kNoColumn);
+  EXPECT_EQ(attacker->terrainPenalty, -1);
+  EXPECT_EQ(attacker->cavalryBonus, 1);
+  EXPECT_EQ(defender->terrainPenalty, 0);
+  EXPECT_EQ(defender->cavalryBonus, 0);
 }
 
 TEST_F(CombatSaveTest, ASiegeReadsBackWithItsGarrisonAndProgress) {
