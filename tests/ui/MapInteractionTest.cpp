@@ -27,6 +27,7 @@
 #include "ui/map/ProfileSmall.h"
 #include "platform/sprites/Sprite.h"
 #include "platform/sprites/SpriteSet.h"
+#include "platform/sound/SoundSystem.h"
 #include "platform/sprites/SpriteView.h"
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/Sidebar.h"
@@ -515,18 +516,47 @@ TEST_F(MapInteractionTest, EverySelectedUnitIsToldAndShiftAppends) {
   EXPECT_EQ(OpenDialogs(), 0u);
 }
 
-TEST_F(MapInteractionTest, UndiscoveredLandBelowTheExploringLevelWarnsAndOrdersNothing) {
-  CLandUnit* a = Unit<CLandUnit>(ids_[0], 1000, -1, -1);
-  ui_->SelectUnit(a);
-  GetProvince(ids_[1]).knownBy[0] = 0;
-  EXPECT_EQ(RightClick(points_[1], kRowY), kConsumed);
-  EXPECT_EQ(OpenDialogs(), 1u);  // "LANDMORON"
-  EXPECT_TRUE(DropOrderMarks().empty());
-  EXPECT_TRUE(OrdersSent().empty());
-  // Known again, the same click orders the army there.
-  GetProvince(ids_[1]).knownBy[0] = 1;
-  EXPECT_EQ(RightClick(points_[1], kRowY), kConsumed);
-  EXPECT_EQ(OrdersSent(), (std::vector<Order>{{a->GetId().id, static_cast<u16>(ids_[1]), 1}}));
+// The effects the order plays, by number.
+class EffectRecorder final : public CSoundSystem {
+ public:
+  bool LoadSound(i32, const char*, bool) override { return true; }
+  void ReleaseSound(i32) override {}
+  void Play(i32 sound, bool, i32, i32) override { played.push_back(sound); }
+  void Stop(i32) override {}
+  void Pause(i32) override {}
+  void Resume(i32) override {}
+  void SetFrequency(i32, i32) override {}
+  void SetPan(i32, i32) override {}
+  void SetAllVolumes(i32) override {}
+  void SetVolume(i32, i32) override {}
+  bool IsPlaying(i32) override { return false; }
+  std::vector<i32> played;
+};
+
+TEST_F(MapInteractionTest, UndiscoveredPlacesBelowTheExploringLevelWarnPlayTheIllegalMarkAndStillOrder) {
+  // An army into undiscovered land, a fleet into an undiscovered sea: the
+  // country explores neither, and no leader of the selection explores.
+  const struct {
+    bool naval;
+    int terrain;
+  } cases[] = {{false, 0}, {true, 5}};
+  for (const auto& c : cases) {
+    EffectRecorder sounds;
+    SetSoundManager(&sounds);
+    CUnit* unit = c.naval ? static_cast<CUnit*>(Unit<CNavalUnit>(ids_[0], 1, -1, -1))
+                          : static_cast<CUnit*>(Unit<CLandUnit>(ids_[0], 1000, -1, -1));
+    ui_->SelectUnit(unit);
+    Shape(ids_[1], c.terrain).knownBy[0] = 0;
+    EXPECT_EQ(RightClick(points_[1], kRowY), kConsumed);
+    EXPECT_EQ(OpenDialogs(), 1u) << "LANDMORON or NAVALMORON";
+    EXPECT_EQ(sounds.played, (std::vector<i32>{2}));
+    EXPECT_EQ(DropOrderMarks(), (std::vector<i32>{10}));  // the illegal mark
+    EXPECT_EQ(OrdersSent(), (std::vector<Order>{{unit->GetId().id, static_cast<u16>(ids_[1]), 1}}));
+    SetSoundManager(nullptr);
+    ui_->ClearUnitSelection();
+    GetScheduler().Clear();
+    GetSidebar()->windows.DeleteAll();
+  }
 }
 
 TEST_F(MapInteractionTest, ArmiesTogetherBoardAFleetAtSeaWithRoomWithoutAMark) {

@@ -1,9 +1,9 @@
 // A right click with units selected: the order to board a fleet or to go
-// to a province, with a mark where the player clicked (a sound for a target
-// the units cannot reach). Land the country has not discovered and may not
-// explore brings a message and no order; any other order is posted to the
-// unit server whatever the check says: the host refuses what cannot be
-// done. The army and navy windows hand their input here themselves.
+// to a province, with a mark where the player clicked (a sound and the
+// illegal mark for a target the units cannot reach; a message too for land
+// the country has not discovered and may not explore). The order is posted
+// to the unit server whatever the check says: the host refuses what cannot
+// be done. The army and navy windows hand their input here themselves.
 #include <memory>
 
 #include "core/events/EventTypes.h"
@@ -121,10 +121,11 @@ int CMainInterface::OrderToProvince(i32 x, i32 y) {
   }
   const u32 target = provinceUnderCursor_;
   // Land the country has not discovered and may not explore: the message
-  // says why, and nothing is ordered.
-  if (!MayExplore(target)) return kConsumed;
+  // says why and the mark is the illegal one, but the order still goes to
+  // the unit server, which finds no way into it.
+  const bool mayExplore = MayExplore(target);
   const CUnit* first = CTypedPtrList<CUnit>::ValueOf(selection_.Units().GetFirst());
-  const bool legal = OrderIsLegal(target, first && first->CanReach(target));
+  const bool legal = mayExplore && OrderIsLegal(target, first && first->CanReach(target));
   if (!legal) PlayEffect(kIllegalSound);
   ShowOrderMark(legal, at);
   CMapPoint goal = at;
