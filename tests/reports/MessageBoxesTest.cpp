@@ -1,6 +1,11 @@
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "core/files/TextDB.h"
+#include "platform/fonts/FontCache.h"
+#include "platform/pictures/Colour.h"
 #include "reports/messages/MessageBoxes.h"
 #include "reports/messages/MessageLog.h"
 #include "reports/messages/MessageTypes.h"
@@ -117,6 +122,85 @@ TEST_F(MessageBoxesTest, RightClickAsksForTheTypesSettings) {
   CMessageButtonsBox* box = OpenMessageBox(Request(MessageBoxClass::Window, 7));
   EXPECT_EQ(Send(*box, CQZEVT_MOUSERBUP, box->x + 10, box->y + 10), kConsumed);
   EXPECT_EQ(gPropertiesAsked, std::vector<i32>{7});
+}
+
+// Posted as the game posts them, the event boxes set their fourth part (the
+// event's effect) in bold yellow, the tutorial's box its last three parts
+// wider in gold, bold yellow and gold, and the historical event's box keeps
+// the box's own styles.
+TEST_F(MessageBoxesTest, PostedEventBoxesSetTheirPartsInTheirFonts) {
+  CBitmapFont* plain = CFontCache::GetFont("gfx\\fonts\\garamond14.bmp");
+  CBitmapFont* bold = CFontCache::GetFont("gfx\\fonts\\garamond14bold.bmp");
+  const u16 gold = RgbTo16(255, 189, 0);
+  const u16 yellow = RgbTo16(255, 255, 0);
+  const u16 white = RgbTo16(255, 255, 255);
+  struct Look {
+    CBitmapFont* font;
+    u16 colour;
+    i32 width;
+  };
+  const Look effect{bold, yellow, 160};
+  const struct {
+    const char* what;
+    u32 type;
+    std::function<void()> post;
+    MessageBoxClass kind;
+    Look parts[3];  // parts 4, 5 and 6
+  } cases[] = {
+      {"random event with its province", 4,
+       [] { MessageCenter().Post4At(4, 1, "Plague", "Lisbon", "now", "The harvest fails.", 100); },
+       MessageBoxClass::EventGoto, {effect, {bold, white, 160}, {plain, gold, 160}}},
+      {"random event with its window", 4,
+       [] { MessageCenter().Post4Ex(4, 1, "Plague", "Lisbon", "now", "The harvest fails.", 22); },
+       MessageBoxClass::Monarch, {effect, {bold, white, 160}, {plain, gold, 160}}},
+      {"random event alone", 4, [] { MessageCenter().Post4(4, 1, "Plague", "Lisbon", "now", "The harvest fails."); },
+       MessageBoxClass::Event, {effect, {bold, white, 160}, {plain, gold, 160}}},
+      {"tutorial", 1, [] { MessageCenter().Post5(1, 1, "", "One", "Two", "Four", "Three"); },
+       MessageBoxClass::Event, {{plain, gold, 288}, {bold, yellow, 288}, {plain, gold, 288}}},
+      {"historical event", 6, [] { MessageCenter().Post3(6, 1, "Granada falls", "Castile", "The city yields."); },
+       MessageBoxClass::Event, {{plain, gold, 160}, {bold, white, 160}, {plain, gold, 160}}},
+  };
+  for (const auto& c : cases) {
+    ApplyMessageMode(*FindMessageType(c.type), kModeBox);
+    const u32 before = LastMessageBoxSerial();
+    c.post();
+    ASSERT_NE(LastMessageBoxSerial(), before) << c.what;
+    const CMessageButtonsBox* box = FindMessageBox(LastMessageBoxSerial());
+    ASSERT_NE(box, nullptr) << c.what;
+    for (int i = 0; i < 3; ++i) {
+      const CScrollBox& part = *box->Part(4 + i);
+      EXPECT_EQ(part.font, c.parts[i].font) << c.what << " part " << 4 + i;
+      EXPECT_EQ(part.textColour, c.parts[i].colour) << c.what << " part " << 4 + i;
+      EXPECT_EQ(part.width, c.parts[i].width) << c.what << " part " << 4 + i;
+      for (int line = 0; line < part.LineCount(); ++line) {
+        const auto* label = dynamic_cast<const CTextLabel*>(part.Line(line));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetFont(), c.parts[i].font) << c.what << " part " << 4 + i;
+      }
+    }
+    while (!gBoxWindows.empty()) delete gBoxWindows.back();
+  }
+}
+
+TEST_F(MessageBoxesTest, ARestyledPartKeepsItsLinesInTheNewFont) {
+  CMessageButtonsBox* box = OpenMessageBox(Request(MessageBoxClass::Info, 11));
+  box->Part(4)->AddText("The harvest fails.");
+  const std::vector<std::string> lines = box->PartLines(4);
+  ASSERT_FALSE(lines.empty());
+  CBitmapFont* bold = CFontCache::GetFont("gfx\\fonts\\garamond14bold.bmp");
+  box->SetPartStyle(4, bold, RgbTo16(255, 255, 0));
+  EXPECT_EQ(box->PartLines(4), lines);
+  EXPECT_EQ(box->Part(4)->font, bold);
+  EXPECT_EQ(box->Part(4)->textColour, RgbTo16(255, 255, 0));
+  box->SetPartStyle(8, bold, 0);  // no such part: nothing changes
+}
+
+// The go-to box's history button reads the key "HISTORY", which the sample
+// world has.
+TEST_F(MessageBoxesTest, TheGoToBoxsHistoryButtonReadsItsKey) {
+  ASSERT_STRNE(TextDB().GetText("HISTORY"), CTextDB::kUnknownText);
+  CMessageButtonsBox* goTo = OpenMessageBox(Request(MessageBoxClass::EventGoto, 4));
+  EXPECT_STREQ(goTo->History()->GetLabel(), TextDB().GetText("HISTORY"));
 }
 
 TEST_F(MessageBoxesTest, NoSideBarNoBox) {

@@ -12,6 +12,7 @@
 #include "core/files/TextDB.h"
 #include "country/object/CountryTable.h"
 #include "platform/fonts/FontCache.h"
+#include "platform/pictures/Colour.h"
 #include "reports/messages/ButtonClick.h"
 #include "reports/messages/MessageLog.h"
 #include "reports/messages/MessageTypes.h"
@@ -26,6 +27,9 @@ constexpr u32 kHistoryType = 5;  // "RANEVENTHIST": an event's texts shown again
 constexpr i32 kMessageButtonWidth = 96;
 constexpr i32 kButtonFootGap = 16;
 constexpr u32 kKeyEnter = 13;
+constexpr i32 kTutorialPartWidth = 288;
+constexpr const char* kPlainFont = "gfx\\fonts\\garamond14.bmp";
+constexpr const char* kBoldFont = "gfx\\fonts\\garamond14bold.bmp";
 constexpr u32 kKeySpace = 32;
 
 std::set<u32>& OpenBoxSerials() {
@@ -42,7 +46,7 @@ u32 gNextBoxSerial = 1;
 
 std::unique_ptr<CButton> MakeMessageButton(const char* caption) {
   if (!caption) return nullptr;
-  return std::make_unique<CButton>(caption, CFontCache::GetFont("gfx\\fonts\\garamond14bold.bmp"),
+  return std::make_unique<CButton>(caption, CFontCache::GetFont(kBoldFont),
                                    kMessageButtonWidth);
 }
 
@@ -82,8 +86,15 @@ CMessageButtonsBox::~CMessageButtonsBox() {
 }
 
 void CMessageButtonsBox::Build(const std::string& text, const char* firstCaption, const char* secondCaption,
-                               const char* historyCaption) {
+                               const char* historyCaption, MessagePartLook look) {
+  // The tutorial's three last parts are made wider before the text fills them.
+  if (look == MessagePartLook::Tutorial) {
+    SetPart(4, CFontCache::GetFont(kPlainFont), RgbTo16(255, 189, 0), kTutorialPartWidth);
+    SetPart(5, CFontCache::GetFont(kBoldFont), RgbTo16(255, 255, 0), kTutorialPartWidth);
+    SetPart(6, CFontCache::GetFont(kPlainFont), RgbTo16(255, 189, 0), kTutorialPartWidth);
+  }
   SetText(text);
+  if (look == MessagePartLook::EffectLine) SetPartStyle(4, CFontCache::GetFont(kBoldFont), RgbTo16(255, 255, 0));
   Layout();
   first_ = MakeMessageButton(firstCaption);
   second_ = MakeMessageButton(secondCaption);
@@ -225,16 +236,16 @@ CMessageButtonsBox* OpenMessageBox(const MessageBoxRequest& r) {
       break;
     case MessageBoxClass::Monarch:
       box = new CMonarchMessageBox(r.type, r.country, r.extra, r.title, r.body);
-      box->Build(r.text, first, second, TextDB().GetText("History"));
+      box->Build(r.text, first, second, TextDB().GetText("History"), r.look);
       break;
     case MessageBoxClass::EventGoto:
       box = new CEventGotoMessageBox(r.type, r.country, r.province, r.title, r.body);
-      box->Build(r.text, first, second, TextDB().GetText("History"));
+      box->Build(r.text, first, second, TextDB().GetText("HISTORY"), r.look);
       break;
     case MessageBoxClass::Event:
       // Its history button carries the type's second caption.
       box = new CEventMessageBox(r.type, r.country, r.title, r.body);
-      box->Build(r.text, first, nullptr, second);
+      box->Build(r.text, first, nullptr, second, r.look);
       break;
   }
   return box;

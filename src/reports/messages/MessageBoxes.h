@@ -26,9 +26,10 @@ class CMessageButtonsBox : public CMessageTypeBox {
   int HandleEvent(CQZEvent& event) override;
   int Draw(u32 argument) override;
 
-  // The box's text and buttons (null caption: no such button).
+  // The box's text and buttons (null caption: no such button); an event
+  // box's look sets some parts in fonts of their own.
   void Build(const std::string& text, const char* firstCaption, const char* secondCaption,
-             const char* historyCaption);
+             const char* historyCaption, MessagePartLook look = MessagePartLook::Plain);
 
   CButton* First() const { return first_.get(); }
   CButton* Second() const { return second_.get(); }

@@ -45,6 +45,19 @@ bool KnowsText(const std::string& key) { return std::string_view(TextDB().GetTex
 i32 CheckedProvince(i32 province) { return province >= kFirstProvince && province <= kLastProvince ? province : -1; }
 i32 CheckedWindow(i32 window) { return window >= 0 && window < kWindowCount ? window : -1; }
 
+constexpr u32 kTutorialType = 1;         // "TUTORIAL"
+constexpr u32 kHistoricalEventType = 6;  // "HISTEVENT"
+
+// An event box shows its effect (part 4) in bold yellow; the tutorial's
+// plain box sets its three last parts apart, and a historical event's plain
+// box keeps the box's own styles.
+MessagePartLook EventPartLook(u32 type, i32 extra, i32 province) {
+  if (extra != -1 || province != -1) return MessagePartLook::EffectLine;
+  if (type == kTutorialType) return MessagePartLook::Tutorial;
+  if (type == kHistoricalEventType) return MessagePartLook::Plain;
+  return MessagePartLook::EffectLine;
+}
+
 }  // namespace
 
 std::string MessageTypeText(u32 type, const char* keyFormat) {
@@ -129,6 +142,7 @@ int CMessageCenter::OpenBox(u32 type, i32 country, std::string_view text, i32 pr
     case kBoxEvent:
       box.title = eventTitle_;
       box.body = eventText_;
+      box.look = EventPartLook(type, extra, province);
       if (extra != -1) {
         box.boxClass = MessageBoxClass::Monarch;
         box.secondCaption = TextDB().GetText("NEWMON_BTN2");

@@ -33,6 +33,13 @@ enum class MessageBoxClass : u8 {
   Event,       // history, first; the event's texts
 };
 
+// How an event box sets its parts apart from the box's own styles.
+enum class MessagePartLook : u8 {
+  Plain,       // the box's styles
+  EffectLine,  // part 4, the event's effect, in bold yellow
+  Tutorial,    // parts 4 to 6 wider: a gold line, a bold yellow line, a gold line
+};
+
 // What Show hands to the pop-up boxes.
 struct MessageBoxRequest {
   MessageBoxClass boxClass = MessageBoxClass::Info;
@@ -45,6 +52,7 @@ struct MessageBoxRequest {
   std::string secondCaption;
   std::string title;   // the monarch's name or the event's title
   std::string body;    // the monarch's text or the event's text
+  MessagePartLook look = MessagePartLook::Plain;
 };
 
 class CMessageCenter {

@@ -67,20 +67,30 @@ void CMessageBox::SetPart(int index, CBitmapFont* font, u16 colour, i32 width) {
   parts[static_cast<std::size_t>(index)] = MakePart(font, colour, width);
 }
 
+std::vector<std::string> CMessageBox::PartLines(int index) const {
+  std::vector<std::string> texts;
+  if (!IsValidPart(index)) return texts;
+  parts[static_cast<std::size_t>(index)]->ForEachLabel(
+      [](CTextLabel& label, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(label.GetText()); },
+      &texts);
+  return texts;
+}
+
 void CMessageBox::SetPartStyle(int index, CBitmapFont* font, u16 colour) {
   if (!IsValidPart(index)) return;
-  CScrollBox& part = *parts[static_cast<std::size_t>(index)];
-  part.SetFont(font);
-  part.textColour = colour;
+  // Labels are drawn in their font when they are made: the lines already
+  // there are made again in the new one, wrapped to its widths.
+  const std::vector<std::string> texts = PartLines(index);
+  auto fresh = MakePart(font, colour, parts[static_cast<std::size_t>(index)]->width);
+  for (const std::string& text : texts) fresh->AddText(text);
+  parts[static_cast<std::size_t>(index)] = std::move(fresh);
 }
 
 void CMessageBox::UpperCasePart(int index) {
   if (!IsValidPart(index)) return;
   CScrollBox& part = *parts[static_cast<std::size_t>(index)];
   // Labels are fixed at construction: each line is made anew in upper case.
-  std::vector<std::string> texts;
-  part.ForEachLabel([](CTextLabel& label, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(label.GetText()); },
-                    &texts);
+  std::vector<std::string> texts = PartLines(index);
   auto fresh = MakePart(part.font, part.textColour, part.width);
   for (std::string& t : texts) {
     for (char& c : t) c = UpperCodePage(c);

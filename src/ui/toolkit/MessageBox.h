@@ -28,6 +28,7 @@ class CMessageBox : public CWindowFrame {
   ~CMessageBox() override;
 
   void SetPart(int index, CBitmapFont* font, u16 colour, i32 width);
+  // A part's lines already there are made again in the new font and colour.
   void SetPartStyle(int index, CBitmapFont* font, u16 colour);
   void UpperCasePart(int index);
   void SetKeyPrefix(std::string_view text);
@@ -36,6 +37,8 @@ class CMessageBox : public CWindowFrame {
   void SetCountry(i32 country);
 
   CScrollBox* Part(int index) const { return parts[static_cast<std::size_t>(index)].get(); }
+  // The texts of a part's lines, in order (none for a part out of range).
+  std::vector<std::string> PartLines(int index) const;
 
   std::unique_ptr<CSurfaceImage> smallShield;
   std::unique_ptr<CSurfaceImage> shield;
