@@ -14,6 +14,7 @@
 #include "platform/pictures/Palette.h"
 #include "platform/pictures/Screen.h"
 #include "platform/pictures/SurfaceImage.h"
+#include "ui/menus/SelectionDots.h"
 #include "ui/screen/Sidebar.h"
 #include "ui/toolkit/InfoWindow.h"
 #include "ui/toolkit/ScrollBox.h"
@@ -215,6 +216,8 @@ void CMainInterface::ShowWindow(i32 id) {
   }
   HideSelectionMarker();
   SetCurrentPlayerInterface(this);
+  // The minimap's locate marks belong to what the player looked at before.
+  if (dots_) dots_->RefreshDots(0);
   if (closing) closing->SetPosition(-1000, -1000);
   openWindow_ = id;
   buttons_->HideAll();

@@ -572,6 +572,25 @@ TEST_F(ContextMenuTest, LocatingExplorersMarksTheirProvincesForTenDays) {
   EXPECT_TRUE(dots->marked.empty());
 }
 
+// The marks are of what the player looked at: a window opened from the bar
+// takes them off the minimap before their ten days are out.
+TEST_F(ContextMenuTest, AWindowOpenedFromTheBarTakesTheLocateMarksAway) {
+  CSelectionDots* dots = ui_->GetSelectionDots();
+  ASSERT_NE(dots, nullptr);
+  Unit<CLandUnit>(ids_[1], 1000.0f, -1, 0);
+  ui_->OnCommand(0);
+  ASSERT_EQ(dots->mode, 1);
+  ASSERT_FALSE(dots->marked.empty());
+  const CInterfaceButton* treasury = ui_->GetButton(66);
+  ASSERT_NE(treasury, nullptr);
+  const i32 x = treasury->x + treasury->GetWidth() / 2, y = treasury->y + treasury->GetHeight() / 2;
+  InputState().mouse = {x, y};
+  for (const u32 type : {CQZEVT_MOUSELBDOWN, CQZEVT_MOUSELBUP}) GetSidebar()->buttons.HandleEvent(*MakeInput(type, x, y));
+  EXPECT_EQ(ui_->GetOpenWindowId(), kWindowTreasury);
+  EXPECT_EQ(dots->mode, 0);
+  EXPECT_TRUE(dots->marked.empty());
+}
+
 TEST_F(ContextMenuTest, DotsSkipDamagedEntriesAndOccupationNeedsAWar) {
   CSelectionDots* dots = ui_->GetSelectionDots();
   ASSERT_NE(dots, nullptr);
