@@ -122,7 +122,7 @@ int CMainInterface::OrderToProvince(i32 x, i32 y) {
   const u32 target = provinceUnderCursor_;
   // Land the country has not discovered and may not explore: the message
   // says why and the mark is the illegal one, but the order still goes to
-  // the unit server, which finds no way into it.
+  // the unit server, whose step refuses the entry.
   const bool mayExplore = MayExplore(target);
   const CUnit* first = CTypedPtrList<CUnit>::ValueOf(selection_.Units().GetFirst());
   const bool legal = mayExplore && OrderIsLegal(target, first && first->CanReach(target));
