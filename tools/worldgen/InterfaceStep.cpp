@@ -551,6 +551,16 @@ const char* RolloverOf(const ButtonSpec& b) {
   switch (b.id) {
     case 18: return "Detach a siege force";
     case 19: return "Detach a covering force";
+    case 29: return "Declare war on a claim";
+    case 30: return "Declare war with our cause";
+    case 31: return "Declare war on our allies' enemy";
+    case 33: return "Negotiate peace";
+    case 34: return "Expel from our alliance";
+    case 35: return "Offer a royal marriage";
+    case 36: return "Offer vassalage";
+    case 37: return "Propose a military alliance";
+    case 39: return "Release our vassal";
+    case 45: return "Place a merchant in a centre of trade";
     default: return b.caption;
   }
 }

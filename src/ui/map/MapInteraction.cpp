@@ -472,6 +472,9 @@ int CMainInterface::OnMapLeftClick(i32 x, i32 y) {
     case MapHit::kForeignLand:
       PlayEffect(kSelectProvinceSound);
       SelectProvince(province);
+      // The bar's diplomatic shortcuts act on the country the player looked
+      // at last, by a click as by a right-click's menu.
+      menuState_.province = province;
       if (!diplomacy && CurrentMapMode().mode != kMapModeReligion) ShowWindow(kWindowForeignProvince);
       return kConsumed;
     case MapHit::kPort: return SelectFleetInPort(province);

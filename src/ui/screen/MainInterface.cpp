@@ -1,6 +1,7 @@
 #include "ui/screen/MainInterface.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/events/CoreEvents.h"
 #include "core/events/Router.h"
@@ -49,6 +50,7 @@ constexpr i32 kWindowMakeOrder[kWindowCount] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1
 
 // The buttons whose clicks are the interface's commands.
 constexpr i32 kConnectedButtons[] = {70, 60, 61, 62, 48, 59, 6,  7,  64, 92, 66, 68, 69, 67, 65, 10, 41, 42, 43,
+                                     kPlaceMerchantCommand,
                                      73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 93,
                                      0,  1,  2,  3,  4,  5,  72, 71};
 
@@ -63,6 +65,15 @@ constexpr HomePosition kHomePositions[] = {
     {41, 32, 450},  {42, 92, 447}, {43, 148, 449}, {65, 0, 496}, {10, 0, 532}, {71, 10000, 10000},
     {72, 10000, 10000},
 };
+
+// The bar's diplomatic shortcuts, top to bottom, then "place merchant": a
+// column on the map's right, clear of the answer pop-ups' strip at x 760
+// and above the message log, its buttons' right edges on one line.
+constexpr i32 kShortcutColumn[] = {29, 30, 31, 32, 33, 34, 35, 36, 37, 39};
+constexpr i32 kShortcutRight = 752;
+constexpr i32 kShortcutFoot = 476;
+constexpr i32 kShortcutGap = 2;
+constexpr i32 kMerchantGap = 10;
 
 // The army, battle and navy windows show units: without a selection they
 // would show nothing.
@@ -252,6 +263,36 @@ void CMainInterface::ResetButtonLayout() {
     if (!button) continue;
     button->SetHomePosition(home.x, home.y);
     button->SetPosition(home.x, home.y);
+  }
+  PlaceShortcutColumn();
+}
+
+void CMainInterface::ShowShortcutColumn(bool shown) {
+  if (shown) {
+    PlaceShortcutColumn();
+    return;
+  }
+  for (const i32 id : kShortcutColumn) buttons_->HideButton(id);
+  buttons_->HideButton(kPlaceMerchantCommand);
+}
+
+// Laid out from the foot up, so that the column keeps its place above the
+// log whatever buttons the file defines.
+void CMainInterface::PlaceShortcutColumn() {
+  i32 foot = kShortcutFoot;
+  auto place = [&foot](CInterfaceButton* button) {
+    const i32 x = kShortcutRight - button->GetWidth();
+    const i32 y = foot - button->GetHeight();
+    button->SetHomePosition(x, y);
+    button->SetPosition(x, y);
+    foot = y - kShortcutGap;
+  };
+  if (CInterfaceButton* merchant = GetButton(kPlaceMerchantCommand)) {
+    place(merchant);
+    foot -= kMerchantGap;
+  }
+  for (auto id = std::rbegin(kShortcutColumn); id != std::rend(kShortcutColumn); ++id) {
+    if (CInterfaceButton* button = GetButton(*id)) place(button);
   }
 }
 

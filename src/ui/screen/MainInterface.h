@@ -84,6 +84,8 @@ const char* WindowBackground(i32 id);
 inline constexpr i32 kLastCommand = 93;
 // The bar button and command that open the event information window.
 inline constexpr i32 kEventsCommand = 10;
+// The bar's "place merchant": the centre-of-trade window as a picker (15).
+inline constexpr i32 kPlaceMerchantCommand = 45;
 
 // The autosave countdown in years for an autosave choice 0 to 4 (-1: never).
 i32 AutosaveCountdown(u32 choice);
@@ -125,6 +127,10 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   void RefreshWindow();
   // The side-bar buttons back at their home positions.
   void ResetButtonLayout();
+  // The diplomatic shortcuts and "place merchant" in their column on the
+  // map's right, or (not shown) off the screen.
+  void PlaceShortcutColumn();
+  void ShowShortcutColumn(bool shown);
   void SetWindowCaption(std::string_view name, std::string_view heading);
   void HideSelectionMarker();
   // The selection marker's picture beside the open window, which the

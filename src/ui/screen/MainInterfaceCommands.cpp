@@ -7,6 +7,7 @@
 #include "country/province/CentreOfTrade.h"
 #include "country/province/MapModes.h"
 #include "ui/screen/MainInterface.h"
+#include "ui/screen/ScreenPartners.h"
 #include "ui/toolkit/WindowFrame.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapGeometry.h"
@@ -61,7 +62,7 @@ void CMainInterface::OnCommand(i32 id) {
       ShowWindow(kWindowColonist);
       return;
     // The bar's "place merchant": the centre-of-trade window as a picker.
-    case 45: ShowWindow(kWindowTradeCentreCancel); return;
+    case kPlaceMerchantCommand: ShowWindow(kWindowTradeCentreCancel); return;
     case 48: Call(GetOptionsMenuSlots().open); return;
     case 59: Call(GetYearReportSlots().open); return;
     case 60:
@@ -118,7 +119,7 @@ void CMainInterface::UpdateButtonStates() {
   if (openWindow_ != kWindowTradeCentre) selectedTradeCentre = MapViewState().selectedProvince;
   enable({43});
   if (colonists < 1.0f) disable({43});
-  enable({42, 41, 6, 7});
+  enable({42, 41, kPlaceMerchantCommand, 6, 7});
   if (MapViewState().zoom == 0) disable({6});
   if (MapViewState().zoom == kLastZoom) disable({7});
   enable({67, 68, 69, 66, 79});
@@ -127,7 +128,8 @@ void CMainInterface::UpdateButtonStates() {
     case kWindowBudget: disable({67}); break;
     case kWindowLandTech: disable({68}); break;
     case kWindowNavalTech: disable({69}); break;
-    case kWindowTradeCentre: case kWindowTradeCentreCancel: disable({42}); break;
+    case kWindowTradeCentre: disable({42}); break;
+    case kWindowTradeCentreCancel: disable({42, kPlaceMerchantCommand}); break;
     case kWindowDiplomacy: disable({41}); break;
     case kWindowColonist: disable({43}); break;
     default: break;
@@ -139,6 +141,8 @@ void CMainInterface::UpdateButtonStates() {
       break;
     default: enable({61, 60, 62}); break;
   }
+  // The book covers the map: under it the column would take its clicks.
+  ShowShortcutColumn(!YearReportBookOpen());
 }
 
 }  // namespace qz
