@@ -9,6 +9,7 @@
 #include "platform/pictures/Colour.h"
 #include "reports/messages/EventWindow.h"
 #include "reports/messages/MessageBoxes.h"
+#include "reports/messages/MessageCenter.h"
 #include "reports/messages/MessageProperties.h"
 #include "reports/messages/MessageSettingsPage.h"
 #include "reports/messages/MessageTypes.h"
@@ -66,6 +67,37 @@ TEST_F(MessageFramesTest, EventWindowRolledAndOpen) {
   Dump("message-event-open");
   // The page text is black on the parchment.
   EXPECT_GT(CountColour(window->x + 90, window->y + 86, window->x + 270, window->y + 226, 0), 100);
+}
+
+// A random event's box with its province, its effect line in bold yellow,
+// beside the tutorial's box with its three last parts set apart.
+TEST_F(MessageFramesTest, EventAndTutorialBoxesShowTheirYellowLines) {
+  struct Restore {
+    MessageCenterHooks saved = GetMessageCenterHooks();
+    ~Restore() { GetMessageCenterHooks() = saved; }
+  } restore;
+  GetMessageCenterHooks().openBox = [](const MessageBoxRequest& request) { OpenMessageBox(request); };
+  for (const u32 type : {1u, 4u}) ApplyMessageMode(*FindMessageType(type), kModeBox);
+  MessageCenter().Post4At(4, 1, "A Hard Winter", "The rivers froze early in the north.", "Stability falls by one.",
+                          "The harvest failed.", 100);
+  CMessageButtonsBox* event = const_cast<CMessageButtonsBox*>(FindMessageBox(LastMessageBoxSerial()));
+  ASSERT_NE(event, nullptr);
+  MessageCenter().Post5(1, 1, "", "Welcome to the game.", "The map shows your country.",
+                        "Click a province", "to see what it holds.");
+  CMessageButtonsBox* tutorial = const_cast<CMessageButtonsBox*>(FindMessageBox(LastMessageBoxSerial()));
+  ASSERT_NE(tutorial, nullptr);
+  event->x = 20;
+  event->y = 40;
+  tutorial->x = 420;
+  tutorial->y = 40;
+  Background();
+  event->Draw(0);
+  tutorial->Draw(0);
+  Dump("message-event-and-tutorial-boxes");
+  const u16 yellow = RgbTo16(255, 255, 0);
+  EXPECT_GT(CountColour(event->x, event->y, event->x + event->width, event->y + event->height, yellow), 20);
+  EXPECT_GT(CountColour(tutorial->x, tutorial->y, tutorial->x + tutorial->width, tutorial->y + tutorial->height, yellow),
+            20);
 }
 
 TEST_F(MessageFramesTest, PropertiesBoxAndQuestion) {

@@ -61,7 +61,9 @@ const MessageTypeTexts kCourtTexts[] = {
      "Mission accomplished: %s %s", "OK", "Missions"},
     {"MISSFAIL", "Mission failed", "%sMISSION FAILED", {"%t, we have failed our mission:", "%s", "%s", "", ""},
      "Mission failed: %s %s", "OK", "Missions"},
-    {"RANEVENT", "Random events", "%s", {"%s", "%s", "", "", ""}, "%s", "OK", "History"},
+    // The event's name, its story, then its effect on a line of its own,
+    // which the box sets in bold yellow.
+    {"RANEVENT", "Random events", "%s", {"%s", "In consequence", "%s", "", ""}, "%s", "OK", "History"},
     {"HISTEVENT", "Historical events", "%s", {"%s", "", "", "", ""}, "%s", "OK", "History"},
     {"NEWMONOTHER", "New rulers abroad", "A NEW RULER IN %s", {"%s now rules %s.", "", "", "", ""}, "%s now rules %s.",
      "OK", nullptr},
