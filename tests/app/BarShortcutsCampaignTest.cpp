@@ -3,7 +3,9 @@
 // them: "place merchant" opens the centre-of-trade picker on the map of the
 // centres of trade (frames/campaign_bar_shortcuts.png shows the column);
 // after a click on a French province, "royal marriage" opens the diplomacy
-// window on France and offers France a marriage.
+// window on France and offers France a marriage, the war and alliance
+// shortcuts ask the window's question, and "offer peace" opens the peace
+// window.
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
@@ -21,6 +23,7 @@
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/ScreenPartners.h"
 #include "ui/toolkit/ButtonSet.h"
+#include "windows/diplomacy/DiplomacyWindow.h"
 #include "world/map/MapGeometry.h"
 #include "world/map/WorldMap.h"
 #include "world/provinces/Province.h"
@@ -49,6 +52,25 @@ class BarShortcutsCampaignTest : public test::CampaignStartTest {
     const CInterfaceButton* button = ui.GetButton(id);
     ASSERT_NE(button, nullptr) << id;
     ClickAt(button->x + button->GetWidth() / 2, button->y + button->GetHeight() / 2);
+  }
+  // A left click on French land the player sees; false when there is none
+  // on the screen.
+  bool ClickFrance(CMainInterface& ui) {
+    const CCountry* french = GetCountry(TagToCountryId("FRA"));
+    if (!french) return false;
+    const CMapPoint centre = GetProvinceCentre(french->capital);
+    SetMapScroll(centre.x, centre.y);
+    run_->RunFrames(2, 1);
+    for (i32 y = 200; y < 420; y += 6) {
+      for (i32 x = 300; x < 640; x += 6) {
+        if (ui.HitTestMap(x, y) != MapHit::kForeignLand) continue;
+        const u32 province = ui.ProvinceUnderCursor();
+        if (!IsMapProvince(province) || GetProvince(province).GetOwner() != french) continue;
+        ClickAt(x, y);
+        return true;
+      }
+    }
+    return false;
   }
   static u32 MarriagesOfferedBy(u32 country) {
     u32 count = 0;
@@ -106,22 +128,7 @@ TEST_F(BarShortcutsCampaignTest, RoyalMarriageOffersItToTheCountryClickedLast) {
   CMainInterface* ui = CurrentPlayerInterface();
   ASSERT_NE(ui, nullptr);
   const u32 france = TagToCountryId("FRA");
-  const CCountry* french = GetCountry(france);
-  ASSERT_NE(french, nullptr);
-  // A point of French land the player sees, in the middle of the map.
-  const CMapPoint centre = GetProvinceCentre(french->capital);
-  SetMapScroll(centre.x, centre.y);
-  run_->RunFrames(2, 1);
-  i32 at[2] = {-1, -1};
-  for (i32 y = 200; y < 420 && at[0] < 0; y += 6) {
-    for (i32 x = 300; x < 640 && at[0] < 0; x += 6) {
-      if (ui->HitTestMap(x, y) != MapHit::kForeignLand) continue;
-      const u32 province = ui->ProvinceUnderCursor();
-      if (IsMapProvince(province) && GetProvince(province).GetOwner() == french) at[0] = x, at[1] = y;
-    }
-  }
-  ASSERT_GE(at[0], 0) << "no French land on the screen";
-  ClickAt(at[0], at[1]);
+  ASSERT_TRUE(ClickFrance(*ui)) << "no French land on the screen";
   ASSERT_EQ(ui->GetOpenWindowId(), kWindowForeignProvince);
   const u32 before = MarriagesOfferedBy(ui->GetCountryId());
   ClickButton(*ui, 35);
@@ -129,6 +136,40 @@ TEST_F(BarShortcutsCampaignTest, RoyalMarriageOffersItToTheCountryClickedLast) {
   EXPECT_EQ(ui->targetCountry, france);
   run_->RunFrames(3, 1);
   EXPECT_EQ(MarriagesOfferedBy(ui->GetCountryId()), before + 1);
+  EXPECT_EQ(run_->Finish(), 0);
+}
+
+// England is at war with France in 1492: each war shortcut and the
+// alliance ask the diplomacy window's question first, and peace opens the
+// peace window on France.
+TEST_F(BarShortcutsCampaignTest, TheWarAndAllianceShortcutsAskAndPeaceOpensThePeaceWindow) {
+  ASSERT_TRUE(Start());
+  CMainInterface* ui = CurrentPlayerInterface();
+  ASSERT_NE(ui, nullptr);
+  const u32 france = TagToCountryId("FRA");
+  auto* diplomacy = dynamic_cast<CDiplomacyWindow*>(ui->GetWindow(kWindowDiplomacy));
+  ASSERT_NE(diplomacy, nullptr);
+  const struct {
+    i32 button;
+    i32 window;
+    i32 mode;
+  } cases[] = {{29, kWindowDiplomacy, CDiplomacyWindow::kConfirmMode},
+               {30, kWindowDiplomacy, CDiplomacyWindow::kConfirmMode},
+               {31, kWindowDiplomacy, CDiplomacyWindow::kConfirmMode},
+               {32, kWindowDiplomacy, CDiplomacyWindow::kConfirmMode},
+               {37, kWindowDiplomacy, CDiplomacyWindow::kConfirmMode},
+               {33, kWindowPeace, -1}};
+  for (const auto& c : cases) {
+    ui->ShowWindow(kWindowEmpty);
+    ASSERT_TRUE(ClickFrance(*ui)) << "no French land on the screen";
+    ClickButton(*ui, c.button);
+    run_->RunFrames(2, 1);
+    EXPECT_EQ(ui->GetOpenWindowId(), c.window) << c.button;
+    EXPECT_EQ(ui->targetCountry, france) << c.button;
+    if (c.mode >= 0) {
+      EXPECT_EQ(diplomacy->Mode(), c.mode) << c.button;
+    }
+  }
   EXPECT_EQ(run_->Finish(), 0);
 }
 
