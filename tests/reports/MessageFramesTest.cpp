@@ -96,8 +96,8 @@ TEST_F(MessageFramesTest, EventAndTutorialBoxesShowTheirYellowLines) {
   Dump("message-event-and-tutorial-boxes");
   const u16 yellow = RgbTo16(255, 255, 0);
   EXPECT_GT(CountColour(event->x, event->y, event->x + event->width, event->y + event->height, yellow), 20);
-  EXPECT_GT(CountColour(tutorial->x, tutorial->y, tutorial->x + tutorial->width, tutorial->y + tutorial->height, yellow),
-            20);
+  const i32 right = tutorial->x + tutorial->width, bottom = tutorial->y + tutorial->height;
+  EXPECT_GT(CountColour(tutorial->x, tutorial->y, right, bottom, yellow), 20);
 }
 
 TEST_F(MessageFramesTest, PropertiesBoxAndQuestion) {

@@ -3,8 +3,9 @@
 // drawables shown above the map and the interface, offers them the events
 // of the draw list and draws them. Nothing of the game puts one there
 // today: the tutorial keeps its info arrows in its own list, and the text
-// boxes, the chat lines and the pause keep their countdowns themselves. A member whose hold flag is set gets no events; with its remove flag
-// also set it goes at the next event. A member that answers 1 goes too.
+// boxes, the chat lines and the pause keep their countdowns themselves.
+// A member whose hold flag is set gets no events; with its remove flag also
+// set it goes at the next event. A member that answers 1 goes too.
 #include "core/objects/PtrList.h"
 #include "platform/drawables/TimedDrawable.h"
 

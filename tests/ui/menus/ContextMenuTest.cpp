@@ -585,7 +585,9 @@ TEST_F(ContextMenuTest, AWindowOpenedFromTheBarTakesTheLocateMarksAway) {
   ASSERT_NE(treasury, nullptr);
   const i32 x = treasury->x + treasury->GetWidth() / 2, y = treasury->y + treasury->GetHeight() / 2;
   InputState().mouse = {x, y};
-  for (const u32 type : {CQZEVT_MOUSELBDOWN, CQZEVT_MOUSELBUP}) GetSidebar()->buttons.HandleEvent(*MakeInput(type, x, y));
+  for (const u32 type : {CQZEVT_MOUSELBDOWN, CQZEVT_MOUSELBUP}) {
+    GetSidebar()->buttons.HandleEvent(*MakeInput(type, x, y));
+  }
   EXPECT_EQ(ui_->GetOpenWindowId(), kWindowTreasury);
   EXPECT_EQ(dots->mode, 0);
   EXPECT_TRUE(dots->marked.empty());
