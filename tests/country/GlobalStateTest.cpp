@@ -19,7 +19,9 @@
 #include "core/files/DataPath.h"
 #include "core/objects/IdSpace.h"
 #include "country/DiplomacyTestSupport.h"
+#include "country/handlers/DiplomacyHandlerSupport.h"
 #include "country/diplomacy/CountryShields.h"
+#include "country/diplomacy/PeaceOffer.h"
 #include "country/diplomacy/Relations.h"
 #include "country/object/Country.h"
 #include "country/object/CountryList.h"
@@ -231,6 +233,68 @@ TEST_F(GlobalStateTest, TheMonthsFrontierExposureOutlivesTheLoadedGamesStart) {
 // The countries take their months in the list's order, and a loaded game
 // makes them in id order: the save keeps the order, and the loaded game lays
 // its list out again once its countries exist.
+// An open peace offer goes into the save after the wars and comes back with
+// its id, its terms and its answers so far; one about no war of the game, or
+// under an id something else holds, is dropped.
+TEST_F(GlobalStateTest, AnOpenPeaceOfferOutlivesASaveAndALoad) {
+  // The offers and wars are found by their ids.
+  InitIdSpace(kNullId);
+  CWar* war = AddWar({1}, {2});
+  war->SetId({kDiplomacyIdKind, 40});
+  auto* offer = new CPeaceOffer;
+  offer->SetId({kDiplomacyIdKind, 41});
+  offer->war = war->GetId();
+  offer->from = 1;
+  offer->to = 2;
+  offer->value = 6;
+  offer->provinceCount = 2;
+  offer->provinces = {12, 13, 0};
+  offer->newOwners = {1, 1, 0};
+  offer->cash = 250.0f;
+  offer->demanding = 1;
+  offer->isBetter = 1;
+  offer->answersNeeded = 2;
+  offer->acceptances = 1;
+  DiplomacyLists().peace.AddTail(offer);
+  CGlobalState state;
+  const std::string text = Written(state.Write());
+  EXPECT_LT(text.find("war = "), text.find("peace = ")) << text;
+  EXPECT_NE(text.find("answers = { 2 1 0 }"), std::string::npos) << text;
+
+  ClearDiplomacyLists();
+  CGlobalState back;
+  const std::string hostile = R"( peace = { id = { type = 4712 id = 42 } war = { type = 4712 id = 99 } from = "ENG" to = "FRA" }
+      peace = { id = { type = 4712 id = 40 } war = { type = 4712 id = 40 } from = "ENG" to = "FRA" } })";
+  const std::string body = text.substr(text.find('{') + 1);
+  ASSERT_EQ(ReadInto(back, body.substr(0, body.rfind('}')) + hostile), 0);
+  ASSERT_EQ(DiplomacyLists().peace.GetCount(), 1u) << text;
+  const CPeaceOffer* read = FindPeaceOfferById({kDiplomacyIdKind, 41});
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->war, (CObjectId{kDiplomacyIdKind, 40}));
+  EXPECT_EQ(read->from, 1u);
+  EXPECT_EQ(read->to, 2u);
+  EXPECT_EQ(read->value, 6);
+  EXPECT_EQ(read->provinceCount, 2u);
+  EXPECT_EQ(read->provinces[1], 13u);
+  EXPECT_EQ(read->newOwners[0], 1u);
+  EXPECT_EQ(read->newOwners[1], 1u);
+  EXPECT_FLOAT_EQ(read->cash, 250.0f);
+  EXPECT_EQ(read->demanding, 1);
+  EXPECT_EQ(read->isBetter, 1);
+  EXPECT_EQ(read->separateFrom, 0);
+  EXPECT_EQ(read->answersNeeded, 2);
+  EXPECT_EQ(read->acceptances, 1);
+  EXPECT_EQ(read->refusals, 0);
+  // Written again, the offer's block is the one read.
+  const auto block = [](const std::string& all) {
+    const std::size_t at = all.find("peace = {");
+    return all.substr(at, all.find("answers", at) - at);
+  };
+  EXPECT_EQ(block(Written(back.Write())), block(text));
+  ClearDiplomacyLists();
+  InitIdSpace(kNullId);
+}
+
 TEST_F(GlobalStateTest, TheCountriesTakeTheirTurnsInTheSavedGamesOrder) {
   // Each new country goes in at the head: 3, 1, 2 from first to last.
   CreateCountry(2);

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/base/NumberText.h"
 #include "core/keywords/KeywordIds.h"
 #include "core/keywords/StatementReader.h"
+#include "core/keywords/ValueNode.h"
+#include "core/objects/IdSpace.h"
 #include "core/objects/ObjectIdText.h"
 #include "country/diplomacy/DiplomacyLists.h"
 #include "country/diplomacy/DiplomacyText.h"
@@ -72,12 +77,53 @@ int CPeaceOffer::ReadNewOwners(CStatementReader& reader) {
   });
 }
 
+// "answers = { 2 1 0 }": the answers needed, the acceptances and the
+// refusals; counts no offer could reach are left as they were.
+int CPeaceOffer::ReadAnswers(CStatementReader& reader) {
+  CPtrList numbers;
+  if (reader.ReadIntList(numbers) != 0) return -2;
+  std::vector<i32> read;
+  numbers.ForEach([&read](void* value) { read.push_back(ListValueToInt(value)); });
+  if (read.size() != 3) return 0;
+  for (const i32 n : read) {
+    if (n < 0 || n > static_cast<i32>(kMaxPeaceAnswers)) return 0;
+  }
+  answersNeeded = read[0];
+  acceptances = read[1];
+  refusals = read[2];
+  return 0;
+}
+
 int CPeaceOffer::Read(CStatementReader& reader) {
   for (;;) {
     const int next = reader.ReadStatementInBlock();
     if (next == -1) return -2;
     if (next == 0) return 0;
+    if (std::string_view(reader.Key().text) == kPeaceAnswersKey) {
+      if (!reader.ValueIsBlock()) {
+        reader.Error("No left curly");
+        continue;
+      }
+      if (ReadAnswers(reader) != 0) return -2;
+      continue;
+    }
     const u32 key = reader.KeyId();
+    if (key == kw::id) {
+      if (!reader.ValueIsBlock()) {
+        reader.Error("No left curly");
+        continue;
+      }
+      CObjectId id;
+      if (ReadObjectId(reader, id) != 0) return -2;
+      // An id another object holds is no offer's: the offer stays without
+      // one, which its reader drops.
+      if (id.IsNull() || FindObjectById(id) != nullptr) {
+        reader.Error("Peace : Illegal id");
+        continue;
+      }
+      SetId(id);
+      continue;
+    }
     if (key == kw::provinces || key == kw::newowners || key == kw::war) {
       if (!reader.ValueIsBlock()) {
         reader.Error("No left curly");
@@ -116,6 +162,41 @@ int CPeaceOffer::Read(CStatementReader& reader) {
         return -2;
     }
   }
+}
+
+CListNode* CPeaceOffer::Write() const {
+  auto* list = new CListNode;
+  const auto flag = [](u8 value) { return new CIdentifierNode(value != 0 ? kw::yes : kw::no); };
+  list->Add(new CValuePair(kw::id, ObjectIdToValueNode(GetId())));
+  list->Add(new CValuePair(kw::war, ObjectIdToValueNode(war)));
+  list->Add(new CValuePair(kw::from, new CStringNode(CountryIdToTag(from))));
+  list->Add(new CValuePair(kw::to, new CStringNode(CountryIdToTag(to))));
+  list->Add(new CValuePair(kw::value, new CIntegerNode(value)));
+  list->Add(new CValuePair(kw::numberofcolonies, new CIntegerNode(colonies)));
+  const u32 count = std::min(provinceCount, kMaxPeaceProvinces);
+  auto* ids = new CListNode;
+  auto* owners = new CListNode;
+  // The new owners are read back by position: they stop at the first
+  // province that names none.
+  bool owned = true;
+  for (u32 i = 0; i < count; ++i) {
+    ids->Add(new CStringNode(std::to_string(provinces[i])));
+    owned = owned && newOwners[i] != 0;
+    if (owned) owners->Add(new CStringNode(CountryIdToTag(newOwners[i])));
+  }
+  list->Add(new CValuePair(kw::provinces, ids));
+  list->Add(new CValuePair(kw::newowners, owners));
+  list->Add(new CValuePair(kw::cash, new CFloatNode(cash)));
+  list->Add(new CValuePair(kw::demanding, flag(demanding)));
+  list->Add(new CValuePair(kw::seperatefrom, flag(separateFrom)));
+  list->Add(new CValuePair(kw::seperateto, flag(separateTo)));
+  list->Add(new CValuePair(kw::isbetter, flag(isBetter)));
+  list->Add(new CValuePair(kw::annexation, flag(annexation)));
+  list->Add(new CValuePair(kw::religion, flag(religion)));
+  auto* answers = new CListNode;
+  for (const i32 n : {answersNeeded, acceptances, refusals}) answers->Add(new CIntegerNode(n));
+  list->Add(new CValuePair(new CIdentifierNode(kPeaceAnswersKey), answers));
+  return list;
 }
 
 CPeaceOffer* FindPeaceBetweenLeaders(const CObjectId& war, u32 leaderA, u32 leaderB) {

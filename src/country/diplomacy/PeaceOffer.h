@@ -1,7 +1,10 @@
 #pragma once
 // CPeaceOffer: the terms one country offers another to end (its part of) a
-// war, and the look-ups of the global peace list. Peace offers are not
-// saved: the global block carries alliances and wars only.
+// war, and the look-ups of the global peace list. The global block of a save
+// carries the open offers after the wars ("peace = { ... }"): an offer lost
+// in a load could never be answered, and the war it would end went on as
+// the game never saved would not have. With the terms go the offer's id and
+// its answers so far ("answers = { needed accepted refused }").
 #include <array>
 #include <vector>
 
@@ -10,7 +13,12 @@
 
 namespace qz {
 
+class CListNode;
+
 inline constexpr u32 kMaxPeaceProvinces = 3;
+// More answers than the countries of the game could give.
+inline constexpr u32 kMaxPeaceAnswers = 256;
+inline constexpr const char* kPeaceAnswersKey = "answers";
 
 class CPeaceOffer : public CNamedObject {
  public:
@@ -18,6 +26,7 @@ class CPeaceOffer : public CNamedObject {
   ~CPeaceOffer() override;
 
   int Read(CStatementReader& reader) override;
+  CListNode* Write() const;
   // The computer player's test of the terms.
   bool IsAcceptable() const;
   bool Names(u32 id) const { return from == id || to == id; }
@@ -50,6 +59,7 @@ class CPeaceOffer : public CNamedObject {
  private:
   int ReadProvinces(CStatementReader& reader);
   int ReadNewOwners(CStatementReader& reader);
+  int ReadAnswers(CStatementReader& reader);
   CObjectIdHolder idHolder_{this};
 };
 

@@ -26,7 +26,9 @@
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/DiplomacyLists.h"
 #include "country/diplomacy/DiplomacyText.h"
+#include "country/diplomacy/PeaceOffer.h"
 #include "country/diplomacy/War.h"
+#include "country/handlers/DiplomacyHandlerSupport.h"
 #include "country/object/Country.h"
 #include "country/object/CountryList.h"
 #include "country/object/CountryTable.h"
@@ -152,7 +154,7 @@ int CGlobalState::Read(CStatementReader& reader) {
     if (next == 0) return 0;
     if (next != 1) return -2;
     const u32 key = reader.KeyId();
-    const bool blockKey = key == kw::war || key == kw::alliance || key == kw::startdate || key == kw::enddate ||
+    const bool blockKey = key == kw::war || key == kw::alliance || key == kw::peace || key == kw::startdate || key == kw::enddate ||
                           key == kw::discoveries || key == kw::establishments;
     if (blockKey && !reader.ValueIsBlock()) {
       reader.Error("No Left Curly");
@@ -168,6 +170,19 @@ int CGlobalState::Read(CStatementReader& reader) {
         read = war->Read(reader);
         // A war without both sides cannot be fought or ended: dropped.
         if (read == 0 && war->HasBothSides()) DiplomacyLists().wars.AddTail(war.release());
+        break;
+      }
+      case kw::peace: {
+        // After the wars: an offer about no war of the game, without its
+        // id or its two parties, is dropped.
+        auto offer = std::make_unique<CPeaceOffer>();
+        read = offer->Read(reader);
+        const bool whole = !offer->GetId().IsNull() && FindWarById(offer->war) != nullptr && offer->from != 0 &&
+                           offer->to != 0 && offer->from != offer->to;
+        if (read == 0 && whole) DiplomacyLists().peace.AddTail(offer.release());
+        // A block its reader gave up on is passed over to its end.
+        if (read == -2 && reader.SkipBlock() == -1) return -1;
+        read = 0;
         break;
       }
       case kw::alliance: {
@@ -253,6 +268,8 @@ CListNode* CGlobalState::Write() const {
   EachInList<CAlliance>(DiplomacyLists().alliances,
                         [&](CAlliance& a) { list->Add(new CValuePair(kw::alliance, a.Write())); });
   EachInList<CWar>(DiplomacyLists().wars, [&](CWar& w) { list->Add(new CValuePair(kw::war, w.Write())); });
+  EachInList<CPeaceOffer>(DiplomacyLists().peace,
+                          [&](CPeaceOffer& p) { list->Add(new CValuePair(kw::peace, p.Write())); });
   const GlobalStateHooks& hooks = GetGlobalStateHooks();
   auto* flags = new CListNode;
   auto* progress = new CListNode;
