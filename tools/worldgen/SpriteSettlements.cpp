@@ -1,6 +1,6 @@
 // Cities and colonies by settlement style, fortification and size, and the
 // single icons of the map: trade, ports, fires, sieges, building sites,
-// manufactories, barracks, stability and patronage.
+// manufactories, barracks and stability.
 #include <cmath>
 
 #include "SpriteArt.h"
@@ -323,14 +323,6 @@ void DrawIcon(Pen& p, const std::string& what, int level, int frame) {
       if (level > 0) p.Poly({{10, y + 4}, {22, y + 4}, {16, y}}, Shade(r, 0.45));
       else p.Poly({{10, y}, {22, y}, {16, y + 4}}, Shade(r, 0.45));
     }
-  } else if (what == "mec") {
-    for (int i = 0; i < 7; ++i) {
-      const double a = kPi * (0.15 + i * 0.12);
-      p.Ellipse(16 - 10 * std::cos(a), 18 - 10 * std::sin(a) + 6, 2.2, 1.2, Shade(kGreen, 0.55));
-      p.Ellipse(16 + 10 * std::cos(a), 18 - 10 * std::sin(a) + 6, 2.2, 1.2, Shade(kGreen, 0.55));
-    }
-    p.Poly({{11, 8}, {21, 8}, {19, 22}, {13, 22}}, Shade(kGold, 0.8));
-    for (int s = 0; s < 3; ++s) p.Line(14 + s * 2, 9, 14 + s * 2, 21, 1, Shade(kGold, 0.4));
   } else if (what.rfind("manu-", 0) == 0) {
     Building(p, 3, 18, 28, 10, kRoof);
     p.Rect(5, 6, 8, 16, Shade(kStone, 0.5));

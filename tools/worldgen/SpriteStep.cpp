@@ -157,11 +157,44 @@ void Icons(SpriteWriter& out) {
   Icon(out, "t-loot", "loot", 0, 8);
   Icon(out, "t-strait", "strait", 0, 25, true);
   Icon(out, "t-barrack", "barrack", 0, 30);
-  Icon(out, "t-mec", "mec", 0, 25);
   for (int level = -3; level <= 3; ++level) Icon(out, "t-stability l-" + std::to_string(level), "stability", level, 25);
   for (const char* kind : {"horse", "ship", "wagon", "goods", "arts", "weap", "wine", "naval"}) {
     Icon(out, std::string("t-manu a-") + kind, std::string("manu-") + kind, 0, 20);
   }
+}
+
+// A journey's figure: "t-mec" keyed by the action (walking or the trader's
+// cart on land, a ship at sea), the direction of its leg and its level (1 a
+// colonist, 2 a trader); plain "t-mec", the look a figure has before it is
+// placed, is the settler facing east. The siege: "t-siege", the camp.
+void Travellers(SpriteWriter& out) {
+  struct Kind {
+    const char* action;
+    int level;
+    TravellerLook look;
+    const char* name;
+    int speed;
+  };
+  const Kind kinds[] = {{"walk", 1, TravellerLook::kSettler, "settler", 10},
+                        {"wagon", 2, TravellerLook::kCart, "cart", 8},
+                        {"ship", 1, TravellerLook::kSettlerShip, "settlership", 30},
+                        {"ship", 2, TravellerLook::kTraderShip, "tradership", 30}};
+  const int originX = kTravellerWidth / 2, originY = kTravellerHeight - 2;
+  for (const Kind& k : kinds) {
+    for (int d = 0; d < 8; ++d) {
+      const bool left = d >= 4;
+      const std::string bitmap = std::string("mec_") + k.name + (left ? "_l" : "_r") + ".bmp";
+      const Strip strip = TravellerStrip(k.look, d);
+      out.Picture(bitmap, strip);
+      const std::string keys = std::string("t-mec a-") + k.action + " d-" + kDirections[d] + " l-" + std::to_string(k.level);
+      out.Definition({keys, bitmap, kNeutralPalette, strip.frames, k.speed, originX, originY});
+    }
+  }
+  const Strip settler = TravellerStrip(TravellerLook::kSettler, 2);
+  out.Definition({"t-mec", "mec_settler_r.bmp", kNeutralPalette, settler.frames, 10, originX, originY});
+  const Strip camp = SiegeCampStrip();
+  out.Picture("siege_camp.bmp", camp);
+  out.Definition({"t-siege", "siege_camp.bmp", kNeutralPalette, camp.frames, 12, kSiegeCampWidth / 2, kSiegeCampHeight - 4});
 }
 
 // The natives' looks: a band keyed as a standing army without direction,
@@ -198,6 +231,7 @@ bool Run(Context& ctx) {
   Units(out);
   Settlements(out);
   Icons(out);
+  Travellers(out);
   Natives(out);
   return ok && out.Ok();
 }
