@@ -2,17 +2,25 @@
 // growing colonies and trading posts, bouncing and failing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/events/CoreEvents.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
+#include "core/time/ClockEvents.h"
 #include "core/files/SettingsFile.h"
 #include "country/RequestWorldTest.h"
 #include "country/economy/Ledger.h"
 #include "country/object/Country.h"
+#include "country/object/CountryTable.h"
 #include "country/state/GlobalState.h"
+#include "platform/drawables/DrawList.h"
+#include "world/map/MapGeometry.h"
+#include "world/rules/Mecenat.h"
 #include "world/provinces/Discoveries.h"
 #include "world/settlements/City.h"
 #include "world/settlements/TradingPost.h"
@@ -136,6 +144,7 @@ TEST_F(SettlerHandlers, ATradingPostGrowsToSixAndNoFurther) {
 
 TEST_F(SettlerHandlers, SendingPaysTakesTheColonistAndQueuesTheArrival) {
   ASSERT_TRUE(loaded_);
+  SetControllerType(5, 1);  // the local player: its list holds the figures
   CCountry* spain = CreateCountry(5);
   spain->colonists = 2.0f;
   spain->treasury = 500.0f;
@@ -163,6 +172,126 @@ TEST_F(SettlerHandlers, SendingPaysTakesTheColonistAndQueuesTheArrival) {
   EXPECT_TRUE(spain->journeys.empty());
   EXPECT_EQ(spain->mecenats.GetCount(), 0u);
   ASSERT_NE(GetProvince(where).city, nullptr) << "an unowned province takes the colony at once";
+}
+
+// The figures on the map: every country's journey is drawn from the local
+// player's list, from the sending country's capital to its goal, and leaves
+// the map when its end arrives.
+class TravellingFigures : public SettlerHandlers {
+ protected:
+  void SetUp() override {
+    SettlerHandlers::SetUp();
+    SetDrawList(&drawList_);
+    savedLocal_ = GetMapViewHooks().localPlayerCountry;
+    GetMapViewHooks().localPlayerCountry = [] { return LocalPlayerCountryId(); };
+  }
+  void TearDown() override {
+    DeleteCountryList();
+    GetMapViewHooks().localPlayerCountry = savedLocal_;
+    SetDrawList(nullptr);
+    SettlerHandlers::TearDown();
+  }
+  // Sends a colonist (or a trader) of the country on a journey of `days`.
+  void Send(CCountry& country, u32 province, i32 days, bool trader = false) {
+    country.colonists = 2.0f;
+    country.treasury = 500.0f;
+    CSendColonistEvent send = Settler(trader ? CQZEVT_SEND_TRADER : CQZEVT_SEND_COLONIST, country.GetCountryId(), province);
+    send.Body().unused48 = 1;
+    CGameDate arrival = CurrentGameDate();
+    arrival.AddDays(days);
+    send.Body().date = arrival;
+    ASSERT_EQ(country.HandleEvent(send), 3);
+  }
+  // The figures the draw list holds, with their priorities.
+  std::vector<std::pair<CMecenat*, i32>> Listed() const {
+    std::vector<std::pair<CMecenat*, i32>> found;
+    for (CListCell* cell = drawList_.GetFirst(); cell; cell = cell->next) {
+      if (cell->removed) continue;
+      const CDrawRecord* record = CDrawList::RecordOf(cell);
+      if (auto* figure = dynamic_cast<CMecenat*>(record->object)) found.emplace_back(figure, record->priority);
+    }
+    return found;
+  }
+  static CMapPoint PlaceOf(u32 id) { return GetProvince(id).armyPos; }
+
+  CDrawList drawList_;
+  std::function<u32()> savedLocal_;
+};
+
+TEST_F(TravellingFigures, AColonistSentWalksFromTheCapitalToItsGoalAndLeavesTheMapOnArrival) {
+  ASSERT_TRUE(loaded_);
+  SetControllerType(5, 1);
+  CCountry* spain = CreateCountry(5);
+  const u32 capital = LandOn(2);
+  const u32 goal = LandOn(1);
+  ASSERT_NE(capital, 0u);
+  ASSERT_NE(goal, 0u);
+  spain->capital = static_cast<i32>(capital);
+  Send(*spain, goal, 10);
+
+  auto listed = Listed();
+  ASSERT_EQ(listed.size(), 1u);
+  CMecenat& figure = *listed[0].first;
+  EXPECT_EQ(listed[0].second, 401) << "with the units";
+  EXPECT_EQ(figure.owner, 5u);
+  EXPECT_EQ(figure.source, capital);
+  EXPECT_EQ(figure.destination, goal);
+  EXPECT_EQ(figure.sprite.GetX(), PlaceOf(capital).x);
+  EXPECT_EQ(figure.sprite.GetY(), PlaceOf(capital).y);
+  EXPECT_EQ(figure.sprite.GetKeys().type, CMecenat::kSpriteType);
+  EXPECT_EQ(figure.sprite.GetKeys().level, CMecenat::kLevelColonist);
+  EXPECT_TRUE(figure.IsDrawnNow()) << "the player's own figure shows wherever it is";
+
+  // Halfway through the journey the frame's tick puts it halfway there.
+  GameClock()->SetDate(figure.Waypoints().front().date.Plus(CGameDate::FromDayNumber(5)));
+  CTickAnimationsEvent tick(1);
+  drawList_.OfferEvent(tick);
+  const CMapPoint& last = figure.Waypoints().back().position;
+  if (figure.Waypoints().size() == 2) {
+    EXPECT_NEAR(figure.sprite.GetY(), (PlaceOf(capital).y + last.y) / 2, 1);
+  }
+  EXPECT_NE(figure.sprite.GetY(), PlaceOf(capital).y);
+
+  CSendColonistEvent arrived = Settler(CQZEVT_COLONIST_ARRIVED, 5, goal);
+  spain->HandleEvent(arrived);
+  EXPECT_TRUE(Listed().empty()) << "the figure is off the map";
+  EXPECT_EQ(spain->mecenats.GetCount(), 0u);
+}
+
+TEST_F(TravellingFigures, AnotherCountrysTraderShowsInTheLocalListWhereSeenAndOnlyItsOwnEndRemovesIt) {
+  ASSERT_TRUE(loaded_);
+  SetControllerType(1, 1);
+  CCountry* england = CreateCountry(1);
+  CCountry* spain = CreateCountry(5);
+  CCountry* portugal = CreateCountry(6);
+  const u32 goal = LandOn(1);
+  spain->capital = static_cast<i32>(LandOn(2));
+  portugal->capital = static_cast<i32>(LandOn(2, static_cast<u32>(spain->capital)));
+  Send(*spain, goal, 30, true);
+  Send(*portugal, goal, 30);
+  EXPECT_EQ(spain->mecenats.GetCount(), 0u);
+  ASSERT_EQ(england->mecenats.GetCount(), 2u) << "the local player holds every figure";
+  ASSERT_EQ(Listed().size(), 2u);
+  CMecenat* trader = Listed()[0].first->owner == 5 ? Listed()[0].first : Listed()[1].first;
+  EXPECT_EQ(trader->sprite.GetKeys().level, CMecenat::kLevelTrader);
+  EXPECT_EQ(trader->sprite.GetKeys().action, CMecenat::kActionWagon) << "on land, the cart";
+
+  CProvince& where = GetProvince(trader->GetCurrentProvince());
+  Use(where.provinceId);
+  where.seen = 0;
+  EXPECT_FALSE(trader->IsDrawnNow()) << "a foreign figure in a province never seen";
+  where.seen = 1;
+  where.visible = 1;
+  EXPECT_TRUE(trader->IsDrawnNow());
+
+  // Portugal's colonist fails: Spain's trader for the same province stays.
+  CSendColonistEvent failed = Settler(CQZEVT_COLONISATION_FAILED, 6, goal);
+  portugal->HandleEvent(failed);
+  ASSERT_EQ(Listed().size(), 1u);
+  EXPECT_EQ(Listed()[0].first->owner, 5u);
+  CSendColonistEvent arrived = Settler(CQZEVT_TRADER_ARRIVED, 5, goal);
+  spain->HandleEvent(arrived);
+  EXPECT_TRUE(Listed().empty());
 }
 
 }  // namespace

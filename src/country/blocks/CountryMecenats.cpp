@@ -1,6 +1,11 @@
-// The local player's travelling colonists and traders in the save game: a
-// "mecenat" block read joins the local player's country's list; the list is
-// written in order.
+// The travelling colonists and traders of every country in the local
+// player's country's list, and in the save game: a "mecenat" block read
+// joins that list; the list is written in order.
+#include "country/blocks/CountryMecenats.h"
+
+#include <memory>
+#include <utility>
+
 #include "core/keywords/StatementReader.h"
 #include "core/keywords/ValueNode.h"
 #include "core/saves/SaveGameHooks.h"
@@ -18,7 +23,7 @@ int ReadMecenat(CStatementReader& reader) {
   auto figure = std::make_unique<CMecenat>();
   const int result = figure->Read(reader);
   if (result != 0) return result;
-  if (CCountry* local = LocalCountry()) local->mecenats.AddTail(figure.release());
+  AddLocalFigure(std::move(figure));
   return 0;
 }
 
@@ -33,6 +38,29 @@ int WriteMecenats(const SectionEmit& emit) {
 }
 
 }  // namespace
+
+CMecenat* AddLocalFigure(std::unique_ptr<CMecenat> figure) {
+  CCountry* local = LocalCountry();
+  if (!local || !figure) return nullptr;
+  CMecenat* placed = figure.release();
+  local->mecenats.AddTail(placed);
+  placed->ShowOnMap();
+  return placed;
+}
+
+bool RemoveLocalFigure(u32 owner, u32 provinceId) {
+  CCountry* local = LocalCountry();
+  if (!local) return false;
+  for (CListCell* cell = local->mecenats.GetFirst(); cell; cell = cell->next) {
+    if (cell->removed || !cell->value) continue;
+    auto* figure = static_cast<CMecenat*>(static_cast<CNamedObject*>(cell->value));
+    if (figure->owner != owner || figure->destination != provinceId) continue;
+    local->mecenats.Remove(figure);
+    delete figure;
+    return true;
+  }
+  return false;
+}
 
 void InstallMecenatHooks() {
   SaveGameHooks& hooks = GetSaveGameHooks();

@@ -3,6 +3,7 @@
 // failing and bouncing back; the founding operations themselves.
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "core/base/GameRand.h"
 #include "core/events/CoreEvents.h"
@@ -10,6 +11,7 @@
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
+#include "country/blocks/CountryMecenats.h"
 #include "country/handlers/HandlerSupport.h"
 #include "country/missions/CountryMission.h"
 #include "country/object/Country.h"
@@ -73,15 +75,8 @@ std::unique_ptr<CSendColonistEvent> SettlerFollowUp(u32 type, const CCountry& co
   return std::make_unique<CSendColonistEvent>(type, CountryId(country.GetCountryId()), body.a, body.b, body.c, body.d);
 }
 
-void RemoveJourneyMarker(CCountry& country, u32 provinceId) {
-  for (CListCell* cell = country.mecenats.GetFirst(); cell; cell = cell->next) {
-    if (cell->removed || !cell->value) continue;
-    auto* figure = static_cast<CMecenat*>(static_cast<CNamedObject*>(cell->value));
-    if (figure->destination != provinceId) continue;
-    country.mecenats.Remove(figure);
-    delete figure;
-    return;
-  }
+void RemoveJourneyMarker(const CCountry& country, u32 provinceId) {
+  RemoveLocalFigure(country.GetCountryId(), provinceId);
 }
 
 // The journey record leaves the country when its end arrives.
@@ -111,7 +106,7 @@ void SendSettlerJourney(CCountry& country, CQZEvent& event, const SettlerJourney
   auto figure = std::make_unique<CMecenat>(country.GetCountryId(), static_cast<u32>(country.capital), body->b,
                                            CGameDate::FromDayNumber(days), body->unused48 == 1, kind.traders);
   figure->id = marker;
-  country.mecenats.AddTail(figure.release());
+  AddLocalFigure(std::move(figure));
   country.RefreshWindows();
 }
 

@@ -119,8 +119,9 @@ struct CCountryData {
   std::array<CLossRecord, kLossCauseCount> losses{};
   f32 landMaintenance = 1.0f;
   f32 navalMaintenance = 1.0f;
-  // The local player's travelling colonists and traders (CMecenat); the
-  // list offers them every event and deletes those whose journey is over.
+  // The local player's country holds every country's travelling colonists
+  // and traders (CMecenat); the list offers them every event and deletes
+  // those whose journey is over.
   COwningPtrList mecenats;
   COwningPtrList cities;
   COwningPtrList tradingPosts;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/events/Router.h"
@@ -35,6 +36,7 @@
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 #include "world/provinces/TradeGoods.h"
+#include "world/rules/Mecenat.h"
 #include "world/settlements/City.h"
 #include "world/view/MapModeState.h"
 #include "world/view/ProvinceDraw.h"
@@ -247,6 +249,14 @@ bool CMainInterface::TopBarRollover(i32 x, i32) {
 }
 
 void CMainInterface::MapRollover(i32 x, i32 y) {
+  // A travelling figure stands over the land it crosses: its journey is
+  // told first. Its body stands about ten map pixels above its feet.
+  constexpr i32 kFigureBody = 10;
+  const CMapPoint at = ScreenToMap(x, y);
+  if (std::string figure = MecenatRolloverAt(mecenats, {at.x, at.y + kFigureBody}, kFigureBody); !figure.empty()) {
+    instantText_ = std::move(figure);
+    return;
+  }
   const MapHit hit = HitTestMap(x, y);
   const u32 province = provinceUnderCursor_;
   struct {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/events/Event.h"
 #include "core/events/EventTypes.h"
@@ -16,7 +15,12 @@
 #include "core/objects/PtrList.h"
 #include "core/time/GameClock.h"
 #include "core/time/GameDateText.h"
+#include "platform/drawables/DrawList.h"
+#include "platform/sprites/Sprite.h"
+#include "platform/sprites/SpriteView.h"
 #include "world/map/MapConstants.h"
+#include "world/map/MapGeometry.h"
+#include "world/map/MapProvinceAccess.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 #include "world/rules/PathSearch.h"
@@ -48,22 +52,26 @@ i32 WrappedDx(i32 from, i32 to) {
   return dx;
 }
 
-// The compass direction of a leg on the map (y grows southwards).
+// The compass direction of a leg on the map (y grows southwards); a leg
+// that goes nowhere faces north.
 int DirectionFrame(i32 dx, i32 dy) {
-  if (dx == 0 && dy == 0) return 0;
-  const double angle = std::atan2(static_cast<double>(dx), -static_cast<double>(dy));
-  const int sector = static_cast<int>(std::lround(angle / (std::numbers::pi / 4)));
-  return (sector % CMecenat::kDirections + CMecenat::kDirections) % CMecenat::kDirections;
+  if (dx == 0 && dy == 0) return kDirN;
+  return DirectionFromDelta(0, 0, dx, dy);
+}
+
+u32 LocalPlayer() {
+  const auto& local = GetMapViewHooks().localPlayerCountry;
+  return local ? local() : 0;
 }
 
 bool IsUsableCountry(u32 id) { return id >= 1 && id <= kLastCountryId; }
 
 }  // namespace
 
-CMecenat::CMecenat() : CNamedObject("Drawable") { sprite.SetType(kSpriteType); }
+CMecenat::CMecenat() { sprite.SetType(kSpriteType); }
 
 CMecenat::CMecenat(u32 ownerId, u32 from, u32 to, const CGameDate& journey, bool succeeds, bool trader)
-    : CNamedObject("Drawable"), owner(ownerId), source(from), destination(to), success(succeeds ? 1 : 0),
+    : owner(ownerId), source(from), destination(to), success(succeeds ? 1 : 0),
       traders(trader ? 1 : 0) {
   sprite.SetType(kSpriteType);
   const CGameDate today = GameClockDate();
@@ -114,13 +122,49 @@ void CMecenat::Update(const CGameDate& now, double dayFraction) {
   frame = DirectionFrame(dx, dy);
   currentProvince = share < 0.5 ? a.provinceId : b.provinceId;
   sprite.SetPosition(position.x, position.y);
-  sprite.SetDirection(frame);
+  const bool atSea = IsMapProvince(currentProvince) && !GetProvince(currentProvince).IsLand();
+  const i32 action = atSea ? kActionShip : (traders ? kActionWagon : kActionWalk);
+  const CSpriteKeys& keys = sprite.GetKeys();
+  const i32 level = traders ? kLevelTrader : kLevelColonist;
+  // A new key set restarts the look's animation: only a changed one is set.
+  if (keys.action != action || keys.direction != frame || keys.level != level) {
+    sprite.SetKey(keys.culture, kSpriteType, action, frame, level);
+  }
+}
+
+CMecenat::~CMecenat() {
+  if (!shown_) return;
+  if (CDrawList* list = GetDrawList()) list->RemoveAll(this);
+}
+
+void CMecenat::ShowOnMap() {
+  CDrawList* list = GetDrawList();
+  if (shown_ || !list) return;
+  list->Add(this, kDrawPriority);
+  shown_ = true;
+}
+
+bool CMecenat::IsDrawnNow() const {
+  if (!IsMapProvince(currentProvince) || !SpriteUnitsShown()) return false;
+  if (owner != 0 && owner == LocalPlayer()) return true;
+  return MapProvinces().IsSeen(currentProvince) && MapProvinces().IsVisible(currentProvince);
+}
+
+int CMecenat::Draw(u32 argument) {
+  if (!IsDrawnNow()) return 0;
+  return sprite.Draw(argument);
 }
 
 int CMecenat::HandleEvent(CQZEvent& event) {
-  if (IsOver(GameClockDate())) return kRemoveAndDelete;
-  if (event.GetType() == CQZEVT_TIMER_TICK_LOOP) Update(GameClockDate(), DayFraction());
-  return kNotConsumed;
+  // The animation tick comes from the draw list alone, which would delete
+  // a figure that answered 1: the figure's list owns it.
+  // Each frame's tick moves the figure along its way and turns its frames.
+  if (event.GetType() == CQZEVT_TICK_ANIMATIONS) {
+    Update(GameClockDate(), DayFraction());
+    sprite.HandleEvent(event);
+    return kNotConsumed;
+  }
+  return IsOver(GameClockDate()) ? kRemoveAndDelete : kNotConsumed;
 }
 
 int CMecenat::Read(CStatementReader& reader) {
