@@ -435,7 +435,10 @@ int ReadCombat(CStatementReader& reader) {
       Drop(*combat, "a side without units");
       return 0;
     }
-    if (siege) siege->kind = block.kind;
+    if (siege) {
+      siege->kind = block.kind;
+      if (CSiegeSprite* sprite = siege->MapSprite()) sprite->ShowAssault(block.kind == combat_kind::kAssault);
+    }
     RestoreRun(*combat, block.run);
   } else {
     for (CUnit* unit : attackers) combat->PostAddUnitAsAttacker(unit);

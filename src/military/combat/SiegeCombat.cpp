@@ -138,6 +138,7 @@ void CFortressSide::OnUnitRemoved(CUnit& unit) {
 }
 
 void CFortressSide::EndCombat() {
+  if (CSiegeSprite* sprite = siege_.MapSprite()) sprite->SetEnded();
   if (CCity* city = siege_.City()) city->ClearSiege();
   DeleteGarrison();
 }
@@ -223,6 +224,7 @@ CSiegeCombat::CSiegeCombat(CProvince& province, const CObjectId& id, bool raiseG
   SetSides(std::make_unique<CSiegeBesiegerSide>(*this), std::make_unique<CFortressSide>(*this));
   terrainBonus = province.terrain == kPlains ? 0 : 2;
   fortLevel = Fortress().GetFortLevel();
+  mapSprite_ = std::make_unique<CSiegeSprite>(province);
   if (raiseGarrison && IsHost()) RaiseGarrison(NewObjectId());
   TellAgents(agent_notice::kSiege, province.provinceId);
 }
@@ -390,6 +392,7 @@ void CSiegeCombat::ChangeMode(int mode) {
   kind = mode;
   // The storm is over: its battle sounds end with it.
   if (previous == combat_kind::kAssault && mode != combat_kind::kAssault) Sounds().Stop();
+  if (mapSprite_) mapSprite_->ShowAssault(mode == combat_kind::kAssault);
   switch (mode) {
     case combat_kind::kCover:
       CancelPendingPhases();
@@ -488,6 +491,7 @@ void CSiegeCombat::GarrisonLosses() {
 }
 
 void CSiegeCombat::SiegeRoll(i32 roll) {
+  if (mapSprite_) mapSprite_->RestartAnimation();
   RecomputeNumbers();
   const int v = roll + SiegeModifier();
   if (v < 3) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "military/combat/LandNavalCombat.h"
+#include "military/combat/SiegeSprite.h"
 
 namespace qz {
 
@@ -106,6 +107,8 @@ class CSiegeCombat final : public CLandCombat {
   bool BesiegerInBattle() const;
   CFortressSide& Fortress() const { return static_cast<CFortressSide&>(Defender()); }
   CCity* City() const;
+  // The siege's picture on the map; null in a province without a record.
+  CSiegeSprite* MapSprite() const { return mapSprite_.get(); }
 
   i32 breaches = 0;
   i32 artilleryClass = -1;
@@ -124,6 +127,7 @@ class CSiegeCombat final : public CLandCombat {
   void GarrisonLosses();
   // The leader made for the garrison on the host, until the garrison takes it.
   std::unique_ptr<CLeader> garrisonLeader_;
+  std::unique_ptr<CSiegeSprite> mapSprite_;
 };
 
 }  // namespace qz
