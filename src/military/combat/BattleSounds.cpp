@@ -19,14 +19,19 @@ constexpr Step Play(const u32 (&effects)[3]) { return {Step::kPlay, 0, {effects[
 constexpr Step PlayOne(u32 effect) { return {Step::kPlay, 0, {effect, 0, 0}, 0, 0, 0}; }
 constexpr Step Wait(u8 steps) { return {Step::kWait, steps, {0, 0, 0}, 0, 0, 0}; }
 constexpr Step Again() { return {Step::kJump, 0, {0, 0, 0}, 0, 0, 0}; }
+constexpr Step End() { return {Step::kEnd, 0, {0, 0, 0}, 0, 0, 0}; }
 
 constexpr Step kLandFire[] = {Play(kMuskets), Wait(2), Play(kCannon), Wait(3), Play(kMuskets), Wait(4), Again()};
 constexpr Step kLandShock[] = {Play(kSwords), Wait(1), Play(kSwords), Wait(2), PlayOne(kLandDeath), Wait(3), Again()};
 constexpr Step kNavalFire[] = {Play(kSeaCannon), Wait(3), Play(kSeaCannon), Wait(5), Again()};
 constexpr Step kNavalShock[] = {Play(kSeaCannon), Wait(2), PlayOne(kSeaDeath), Wait(4), Again()};
+// The batteries fire on the walls, the defenders answer; then quiet until
+// the next roll.
+constexpr Step kSiege[] = {Play(kCannon), Wait(3), Play(kCannon), Wait(5), Play(kMuskets), Wait(4), Play(kCannon), End()};
 
-// Fire every 4 clock ticks, shock every 2.
+// Fire and sieges every 4 clock ticks, shock every 2.
 constexpr u32 kFireTicks = 4;
+constexpr u32 kSiegeTicks = 4;
 constexpr u32 kShockTicks = 2;
 
 }  // namespace
@@ -55,5 +60,20 @@ void CBattleSounds::Stop() {
 }
 
 bool CBattleSounds::IsPlaying(bool fire) const { return GetPatternPlayer().Holds(fire ? fire_.get() : shock_.get()); }
+
+CSiegeSound::CSiegeSound(i32 x, i32 y) : pattern_(std::make_unique<CSoundPattern>(std::span<const Step>(kSiege), kSiegeTicks, x, y)) {}
+
+CSiegeSound::~CSiegeSound() { Stop(); }
+
+void CSiegeSound::Restart() {
+  CPatternPlayer& player = GetPatternPlayer();
+  player.Remove(pattern_.get());
+  pattern_->Reset();
+  player.Add(pattern_.get());
+}
+
+void CSiegeSound::Stop() { GetPatternPlayer().Remove(pattern_.get()); }
+
+bool CSiegeSound::IsPlaying() const { return GetPatternPlayer().Holds(pattern_.get()); }
 
 }  // namespace qz

@@ -4,6 +4,8 @@
 // (swords and the cries of the wounded), heard near the battle's province.
 // A battle plays the pattern of its phase and stops the other; the
 // patterns leave the pattern player when the battle ends or goes.
+// CSiegeSound: the cannonade of a siege's roll, heard near the besieged
+// province, played once through from its start at each roll.
 #include <memory>
 
 #include "core/Types.h"
@@ -27,6 +29,22 @@ class CBattleSounds {
  private:
   std::unique_ptr<CSoundPattern> fire_;
   std::unique_ptr<CSoundPattern> shock_;
+};
+
+class CSiegeSound {
+ public:
+  CSiegeSound(i32 x, i32 y);
+  ~CSiegeSound();
+  CSiegeSound(const CSiegeSound&) = delete;
+  CSiegeSound& operator=(const CSiegeSound&) = delete;
+
+  // From its first step, whether it was playing or not.
+  void Restart();
+  void Stop();
+  bool IsPlaying() const;
+
+ private:
+  std::unique_ptr<CSoundPattern> pattern_;
 };
 
 }  // namespace qz

@@ -220,7 +220,8 @@ void CFortressSide::CityDamage(f32 amount) {
 // --- the siege ----------------------------------------------------------------------------------
 
 CSiegeCombat::CSiegeCombat(CProvince& province, const CObjectId& id, bool raiseGarrison)
-    : CLandCombat(province, id, combat_kind::kCover, nullptr, nullptr) {
+    : CLandCombat(province, id, combat_kind::kCover, nullptr, nullptr),
+      rollSound_(province.armyPos.x, province.armyPos.y) {
   SetSides(std::make_unique<CSiegeBesiegerSide>(*this), std::make_unique<CFortressSide>(*this));
   terrainBonus = province.terrain == kPlains ? 0 : 2;
   fortLevel = Fortress().GetFortLevel();
@@ -492,6 +493,7 @@ void CSiegeCombat::GarrisonLosses() {
 
 void CSiegeCombat::SiegeRoll(i32 roll) {
   if (mapSprite_) mapSprite_->RestartAnimation();
+  if (LocalPlayerFights()) rollSound_.Restart();
   RecomputeNumbers();
   const int v = roll + SiegeModifier();
   if (v < 3) {

@@ -11,6 +11,7 @@
 // cannot stay.
 #include <memory>
 
+#include "military/combat/BattleSounds.h"
 #include "military/combat/LandNavalCombat.h"
 #include "military/combat/SiegeSprite.h"
 
@@ -109,6 +110,8 @@ class CSiegeCombat final : public CLandCombat {
   CCity* City() const;
   // The siege's picture on the map; null in a province without a record.
   CSiegeSprite* MapSprite() const { return mapSprite_.get(); }
+  // The cannonade each roll starts over where the local player takes part.
+  const CSiegeSound& RollSound() const { return rollSound_; }
 
   i32 breaches = 0;
   i32 artilleryClass = -1;
@@ -128,6 +131,7 @@ class CSiegeCombat final : public CLandCombat {
   // The leader made for the garrison on the host, until the garrison takes it.
   std::unique_ptr<CLeader> garrisonLeader_;
   std::unique_ptr<CSiegeSprite> mapSprite_;
+  CSiegeSound rollSound_;
 };
 
 }  // namespace qz

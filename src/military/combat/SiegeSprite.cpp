@@ -13,6 +13,10 @@
 namespace qz {
 namespace {
 
+// The besiegers' figures stand spread about the army's place: the camp
+// steps this far aside from them, so that its battery shows.
+constexpr i32 kCampShift = 12;
+
 bool OnMap(u32 provinceId) { return provinceId >= 1 && provinceId <= kLastMapProvince; }
 
 bool IsSet(const CMapPoint& p) { return !(p == CMapPoint{}); }
@@ -22,7 +26,8 @@ bool IsSet(const CMapPoint& p) { return !(p == CMapPoint{}); }
 CMapPoint CSiegeSprite::CampPosition(const CProvince& province) {
   const CMapPoint city = IsSet(province.cityPos) ? province.cityPos : province.GetCentre();
   const CMapPoint army = IsSet(province.armyPos) ? province.armyPos : city;
-  return {(city.x + army.x) / 2, (city.y + army.y) / 2};
+  const i32 away = army.x >= city.x ? -kCampShift : kCampShift;
+  return {(city.x + army.x) / 2 + away, (city.y + army.y) / 2};
 }
 
 CSiegeSprite::CSiegeSprite(const CProvince& province) : provinceId_(province.provinceId) {

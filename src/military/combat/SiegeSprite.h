@@ -39,7 +39,8 @@ class CSiegeSprite final : public CSpriteSet {
   bool IsDrawnNow() const;
 
   // Where the camp stands: between the city and the province's army place,
-  // so that neither the walls nor the besiegers hide it.
+  // a little aside from the army's side, so that neither the walls nor the
+  // besiegers hide it.
   static CMapPoint CampPosition(const CProvince& province);
 
  private:

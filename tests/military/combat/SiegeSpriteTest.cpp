@@ -1,7 +1,7 @@
 // The siege on the map: the camp a begun siege puts in the draw list
 // between the city and the army's place, its siege tower while the walls
 // are stormed, what the player sees of it, and its going when the siege
-// ends.
+// ends; the cannonade of its roll.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +10,7 @@
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Scheduler.h"
+#include "country/object/CountryTable.h"
 #include "military/combat/SiegeSprite.h"
 #include "platform/drawables/DrawList.h"
 #include "platform/sprites/Sprite.h"
@@ -78,11 +79,24 @@ TEST_F(SiegeSpriteTest, ABegunSiegePutsItsCampInTheDrawListBetweenTheCityAndTheA
   EXPECT_EQ(listed[0].first, siege->MapSprite());
   EXPECT_EQ(listed[0].second, 401) << "with the units";
   const CSiegeSprite& camp = *siege->MapSprite();
-  EXPECT_EQ(camp.GetX(), 110);
+  EXPECT_EQ(camp.GetX(), 98) << "the middle, 110, and aside from the army to the east";
   EXPECT_EQ(camp.GetY(), 60);
   EXPECT_EQ(camp.GetKeys().type, 10) << "t-siege";
   EXPECT_EQ(camp.GetKeys().action, 27) << "the camp: no action";
   EXPECT_TRUE(camp.IsDrawnNow());
+}
+
+TEST_F(SiegeSpriteTest, TheCampStandsBetweenCityAndArmyAsideFromTheArmy) {
+  struct Case {
+    CMapPoint city, army, camp;
+  };
+  CProvince& p = GetProvince(402);
+  for (const Case& c : {Case{{100, 50}, {120, 70}, {98, 60}}, Case{{120, 50}, {100, 70}, {122, 60}},
+                        Case{{100, 50}, {100, 90}, {88, 70}}}) {
+    p.cityPos = c.city;
+    p.armyPos = c.army;
+    EXPECT_EQ(CSiegeSprite::CampPosition(p), c.camp) << c.city.x << "," << c.city.y << " " << c.army.x;
+  }
 }
 
 TEST_F(SiegeSpriteTest, TheStormShowsTheSiegeTowerAndTheSiegeHeldAgainTheCamp) {
@@ -120,6 +134,17 @@ TEST_F(SiegeSpriteTest, TheRollStartsTheCampsAnimationOver) {
   siege->SiegeRoll(4 - siege->SiegeModifier());  // nothing but the supply
   EXPECT_EQ(sprite.tickAccumulator, 0);
   EXPECT_EQ(sprite.currentFrame, 0);
+}
+
+TEST_F(SiegeSpriteTest, TheRollSoundsOnlyWhereTheLocalPlayerTakesPart) {
+  CSiegeCombat* siege = Besiege(10000.0f);
+  ASSERT_NE(siege, nullptr);
+  siege->SiegeRoll(4 - siege->SiegeModifier());
+  EXPECT_FALSE(siege->RollSound().IsPlaying()) << "nobody plays here";
+  SetControllerType(france->GetCountryId(), 1);  // the besieged
+  siege->SiegeRoll(4 - siege->SiegeModifier());
+  EXPECT_TRUE(siege->RollSound().IsPlaying());
+  SetControllerType(france->GetCountryId(), 0);
 }
 
 TEST_F(SiegeSpriteTest, TheSurrenderEndsTheSiegeAndTakesItsCampOffTheMap) {
