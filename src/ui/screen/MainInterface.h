@@ -576,6 +576,8 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   bool PopupRollover(i32 x, i32 y);
   void HighlightPort(u32 province);
   void MapRollover(i32 x, i32 y);
+  // The journey of the travelling figure under the point; false for none.
+  bool FigureRollover(i32 x, i32 y);
   void UnitRollover(MapHit hit);
   void LandRollover(i32 x, i32 y);
   // A land province's tooltip by map mode.

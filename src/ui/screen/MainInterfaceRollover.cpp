@@ -161,6 +161,18 @@ void CMainInterface::UpdateRolloverAt(i32 x, i32 y) {
   MapRollover(x, y);
 }
 
+// A travelling figure stands over the land it crosses: its journey is told
+// before the land. Its body stands about ten map pixels above its feet.
+bool CMainInterface::FigureRollover(i32 x, i32 y) {
+  constexpr i32 kFigureBody = 10;
+  if (mecenats.GetCount() == 0) return false;
+  const CMapPoint at = ScreenToMap(x, y);
+  std::string figure = MecenatRolloverAt(mecenats, {at.x, at.y + kFigureBody}, kFigureBody);
+  if (figure.empty()) return false;
+  instantText_ = std::move(figure);
+  return true;
+}
+
 // The pop-ups under the point, the newest last, then the map overlays; the
 // map beneath says nothing once one of them has spoken, nor while a pop-up
 // stands over it: an open offer is read, not the province behind it.
@@ -249,16 +261,9 @@ bool CMainInterface::TopBarRollover(i32 x, i32) {
 }
 
 void CMainInterface::MapRollover(i32 x, i32 y) {
-  // A travelling figure stands over the land it crosses: its journey is
-  // told first. Its body stands about ten map pixels above its feet.
-  constexpr i32 kFigureBody = 10;
-  const CMapPoint at = ScreenToMap(x, y);
-  if (std::string figure = MecenatRolloverAt(mecenats, {at.x, at.y + kFigureBody}, kFigureBody); !figure.empty()) {
-    instantText_ = std::move(figure);
-    return;
-  }
   const MapHit hit = HitTestMap(x, y);
   const u32 province = provinceUnderCursor_;
+  if (FigureRollover(x, y)) return;
   struct {
     int mode;
     u32 flags;
