@@ -2,7 +2,8 @@
 // command line, then the application shell.
 //
 // QZ_DATA names the data folder ("data" by default), QZ_USER the folder the
-// game writes to (the working folder by default). QZ_EXIT_AT_MAIN_LOOP ends
+// game writes to (the working folder by default; a second copy of the game
+// on the machine takes a free one beside it, core/files/UserFolder.h). QZ_EXIT_AT_MAIN_LOOP ends
 // the program as soon as start-up is over, for the start-up benchmark: 0 when
 // the main loop was reached with the world map loaded, else non-zero.
 // QZ_DAYS=N on the headless backend runs N game days of the game that
@@ -23,6 +24,7 @@
 #include "app/shell/Startup.h"
 #include "app/shell/WindowProc.h"
 #include "core/files/DataPath.h"
+#include "core/files/UserFolder.h"
 #include "os/system/Backend.h"
 #include "world/map/WorldMap.h"
 
@@ -30,12 +32,26 @@ namespace {
 
 constexpr int kNoWorldAtMainLoop = 3;
 
+// The user folder QZ_USER names (the working folder without it), or, while
+// another copy of the game holds that one, a free one beside it; held until
+// the program ends.
+void TakeUserFolder(const char* asked) {
+  static qz::os::CFileLock lock;
+  const std::filesystem::path wanted = asked != nullptr && *asked != '\0' ? asked : ".";
+  const qz::UserFolderChoice choice = qz::ChooseUserFolder(wanted, lock);
+  qz::SetUserRoot(choice.folder);
+  if (choice.moved) {
+    std::fprintf(stderr, "quinta: %s is in use by another copy of the game; this copy keeps its settings, saves and "
+                         "logs in %s\n", wanted.c_str(), choice.folder.c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* data = std::getenv("QZ_DATA");
   qz::SetDataRoot(data ? std::filesystem::path(data) : std::filesystem::path("data"));
-  if (const char* user = std::getenv("QZ_USER")) qz::SetUserRoot(user);
+  TakeUserFolder(std::getenv("QZ_USER"));
   const bool exitAtMainLoop = std::getenv("QZ_EXIT_AT_MAIN_LOOP") != nullptr;
   static bool reachedMainLoop = false;
   if (exitAtMainLoop) {
