@@ -7,7 +7,12 @@
 #    cannot draw a box on this display (no zenity, no X fonts) the box's
 #    text goes to stderr instead and start-up goes on, silent;
 #  - SDL_AUDIODRIVER=disk: what the game played through the intro videos and
-#    the first music track is captured, and it is not silence.
+#    the first music track is captured, and it is not silence;
+#  - no driver named, as a player starts the game: on a machine without a
+#    sound device the terminal shows the game's own lines only (its one line
+#    "quinta: no sound device (...)", and the box's text where the box
+#    cannot be drawn), none of the sound libraries' own; on a machine with a
+#    device there is nothing to check.
 # Skipped (exit 77) when Xvfb, xwininfo or sox is missing.
 set -uo pipefail
 quinta="$1"; data="$2"
@@ -53,5 +58,28 @@ else
   peak="$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$capture" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }')"
   echo "disk driver: $(stat -c %s "$capture") bytes captured, peak ${peak}"
   awk -v p="$peak" 'BEGIN { exit !(p > 0.05) }' || { echo "disk driver: the capture is silent"; status=1; }
+fi
+
+# 4. No driver named: nothing on the terminal but the game's own lines.
+env -u SDL_AUDIODRIVER QZ_EXIT_AT_MAIN_LOOP=1 "$quinta" >"$work/plain.log" 2>&1 &
+game_pid=$!
+for _ in $(seq 600); do
+  xwininfo -root -tree | grep -qF "\"$title\"" && break
+  grep -qF "$text" "$work/plain.log" && break
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+sleep 1
+kill -KILL "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; game_pid=""
+if grep -q '^quinta: no sound device' "$work/plain.log"; then
+  said="$(grep -c '^quinta: no sound device' "$work/plain.log")"
+  others="$(grep -v -e '^quinta: ' -e "^$title: $text\$" "$work/plain.log")"
+  echo "no driver named: no sound device, said ${said} time(s)"
+  [ "$said" -eq 1 ] || status=1
+  if [ -n "$others" ]; then
+    echo "no driver named: lines on the terminal that are not the game's:"; echo "$others"; status=1
+  fi
+else
+  echo "no driver named: this machine has a sound device; nothing to check"
 fi
 exit $status

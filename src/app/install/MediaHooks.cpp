@@ -10,6 +10,7 @@
 #include "core/time/GameClock.h"
 #include "country/object/CountryHooks.h"
 #include "os/display/MessageBox.h"
+#include "os/media/AudioDevice.h"
 #include "os/system/Backend.h"
 #include "platform/sound/CdAudioPlayer.h"
 #include "platform/sound/DirectSound.h"
@@ -46,9 +47,14 @@ void ShowSoundBox(const std::string& text, const std::string& title) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
+// A machine without a sound device gets one line of the game's own, with the
+// system's reason, before the no-sound box.
 void CreateSoundManager() {
   M().sound = std::make_unique<CDirectSound>();
   SetSoundManager(M().sound.get());
+  if (M().sound->HasDevice() || os::AudioDeviceFailure().empty()) return;
+  std::fprintf(stderr, "quinta: no sound device (%s); the game plays without sound\n",
+               os::AudioDeviceFailure().c_str());
 }
 
 void DeleteSoundManager() {

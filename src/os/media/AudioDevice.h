@@ -13,6 +13,7 @@
 // sound hardware), which the game treats as a machine without sound.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "os/Types.h"
 #include "os/media/AudioMixer.h"
@@ -67,7 +68,11 @@ std::shared_ptr<AudioDevice> AcquireAudioDevice();
 // The device while one is open, else null (tests, the headless run).
 AudioDevice* CurrentAudioDevice();
 HeadlessAudioDevice* CurrentHeadlessAudioDevice();
-// Null when the program was built without SDL or the device cannot open.
+// Null when the program was built without SDL or the device cannot open;
+// after one failure it answers null at once, without asking the system again.
 std::unique_ptr<AudioDevice> OpenSdlAudioDevice();
+// Why the sdl device could not be opened, in SDL's words; empty until it
+// failed.
+const std::string& AudioDeviceFailure();
 
 }  // namespace qz::os
