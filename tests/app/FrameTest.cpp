@@ -209,6 +209,26 @@ TEST_F(FrameTest, NoFrameRunsWhileTheApplicationIsInactive) {
   EXPECT_EQ(Routed(CQZEVT_TIMER_TICK_LOOP), 1);
 }
 
+// In a window the game stays on the desktop when another window takes the
+// focus: frames, game time and drawing go on, and the focus coming back
+// changes nothing.
+TEST_F(FrameTest, AWindowWithoutTheFocusGoesOnRunningAndDrawing) {
+  CountRoutedEvents(0);
+  os::HeadlessDisplay* display = run_->Display();
+  ASSERT_NE(display, nullptr);
+  display->inWindow = true;
+  const int presents = display->PresentCount();
+  run_->Window()->Push(os::WindowMessageKind::kDeactivate);
+  EXPECT_EQ(run_->RunFrames(3, 1), 3);
+  EXPECT_EQ(App().active, 1);
+  EXPECT_EQ(Routed(CQZEVT_TIMER_TICK_LOOP), 3) << "a frame each pass";
+  EXPECT_EQ(display->PresentCount(), presents + 3) << "each frame is shown";
+  run_->Window()->Push(os::WindowMessageKind::kActivate);
+  run_->RunFrames(1, 1);
+  EXPECT_EQ(App().active, 1);
+  EXPECT_EQ(Routed(CQZEVT_TIMER_TICK_LOOP), 4);
+}
+
 // The picture that start-up leaves on the screen: the town with the loading
 // bar at its last phase (frames/startup.png).
 TEST_F(FrameTest, StartUpLeavesTheTownWithTheLoadingBar) {

@@ -9,6 +9,7 @@
 #include "core/input/Input.h"
 #include "core/input/InputEvents.h"
 #include "core/time/GameClock.h"
+#include "os/display/HeadlessDisplay.h"
 #include "os/display/HeadlessWindow.h"
 #include "platform/pictures/Screen.h"
 
@@ -150,6 +151,23 @@ TEST_F(WindowProcTest, DeactivationStopsGameTime) {
   EXPECT_NE(screen->cursors[static_cast<std::size_t>(screen->cursorIndex)]->GetFileName().find("cursor_select"),
             std::string::npos)
       << "the cursor comes back with the mode";
+}
+
+TEST_F(WindowProcTest, AWindowThatLosesTheFocusKeepsGameTime) {
+  GetRouterHooks().isGameRunning = [] { return true; };
+  run_->Display()->inWindow = true;
+  GameClock()->Resume();
+  ASSERT_TRUE(GameClock()->IsRunning());
+  const int cursor = GetScreen()->cursorIndex;
+  window_->Push(os::WindowMessageKind::kDeactivate);
+  Deliver();
+  EXPECT_TRUE(GameClock()->IsRunning());
+  EXPECT_EQ(App().active, 1);
+  EXPECT_TRUE(GetScreen()->applicationActive) << "the window is still drawn";
+  window_->Push(os::WindowMessageKind::kActivate);
+  Deliver();
+  EXPECT_TRUE(GameClock()->IsRunning());
+  EXPECT_EQ(GetScreen()->cursorIndex, cursor) << "nothing to restore: the mode never went";
 }
 
 TEST_F(WindowProcTest, AQuitIsRecordedAndTheLoopEndsAfterThatPass) {

@@ -27,11 +27,15 @@ class CWindowCursor final : public os::InputSource {
 bool VideoPlaying() { return AskHook(GetFrameHooks().isVideoPlaying, false); }
 void StopVideo() { CallHook(GetFrameHooks().stopVideo); }
 
-// Activation comes back with the game's display mode, cursors and game time;
-// deactivation stops game time.
+// Full screen: activation comes back with the game's display mode, cursors
+// and game time; deactivation stops game time, frames and drawing, since the
+// player has left the game's screen. A window stays on the desktop beside the
+// one that took the focus: it keeps running, drawing and answering its peers
+// (a network game must not stop because its window lost the focus).
 void Activate(bool active) {
-  App().active = active ? 1 : 0;
   CScreen* screen = GetScreen();
+  if (screen && screen->ShowsInWindow()) return;
+  App().active = active ? 1 : 0;
   if (screen) screen->SetApplicationActive(active);
   CGameClock* clock = GameClock();
   if (!clock) return;

@@ -97,6 +97,10 @@ class DisplayDevice {
   virtual std::vector<DisplayMode> EnumerateModes() const;
   virtual DisplayResult SetCooperation(bool fullScreen);
   bool IsFullScreen() const { return fullScreen_; }
+  // Whether the picture shows in a window among others on the desktop
+  // rather than covering the whole screen: there, losing the keyboard focus
+  // does not take the game off the screen.
+  virtual bool ShowsInWindow() const { return false; }
   // Switches to a mode of EnumerateModes.
   virtual DisplayResult SetMode(const DisplayMode& mode);
   const DisplayMode& CurrentMode() const { return mode_; }

@@ -17,8 +17,10 @@ class HeadlessDisplay : public DisplayDevice {
   DisplayResult Open() override;
   std::vector<DisplayMode> EnumerateModes() const override { return modes_; }
   bool GetCursorPos(i32* x, i32* y) const override;
+  bool ShowsInWindow() const override { return inWindow; }
 
   // Test controls.
+  bool inWindow = false;
   bool failOpen = false;
   bool failSetMode = false;
   bool failVideoMemory = false;

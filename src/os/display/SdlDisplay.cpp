@@ -2,8 +2,10 @@
 // surface through an RGB565 streaming texture at the mode's size, scaled to
 // the window and presented with vsync. Full screen (the desktop's own mode,
 // the picture scaled to fit with its aspect kept) unless QUINTA_WINDOWED is
-// set (development and screenshots): then a window of the mode's size,
-// centred. Without a display it fails and says why (SdlDisplayFailure).
+// set: then a window of the mode's size, centred, or, for a later copy of the
+// game on the machine, moved a step right and down a copy, so that two copies
+// never open exactly on top of each other. Without a display it fails and
+// says why (SdlDisplayFailure).
 #include "os/display/SdlDisplay.h"
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "os/display/DisplayDevice.h"
 #include "os/display/X11WindowGuard.h"
+#include "os/system/FileLock.h"
 
 #ifdef QZ_HAVE_SDL
 #include <SDL.h>
@@ -26,13 +29,19 @@ std::string g_failure;
 
 constexpr const char* kNoDisplay = "no display: set DISPLAY, or QUINTA_BACKEND=headless for a run without a window";
 
-bool DisplayNamed() {
+bool WindowedAsked() { return std::getenv("QUINTA_WINDOWED") != nullptr; }
+
+// The display the window opens on, as its variable names it; empty when none
+// is named.
+std::string ScreenName() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(name);
-    if (value && *value) return true;
+    if (value && *value) return value;
   }
-  return false;
+  return {};
 }
+
+bool DisplayNamed() { return !ScreenName().empty(); }
 
 }  // namespace
 
@@ -89,6 +98,8 @@ class SdlDisplay : public DisplayDevice {
 
   const char* BackendName() const override { return "sdl"; }
 
+  bool ShowsInWindow() const override { return !IsFullScreen() || WindowedAsked(); }
+
   // Whether the window system has said (in an event not yet taken) or an
   // error has shown that the window is gone.
   static bool WindowDestroyedFromOutside() {
@@ -112,6 +123,7 @@ class SdlDisplay : public DisplayDevice {
                                  SDL_WINDOW_SHOWN);
       if (!window_) return DisplayResult::kFailed;
       g_window = window_;
+      PlaceWindow(640, 480);
     }
     if (!renderer_) {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -126,12 +138,10 @@ class SdlDisplay : public DisplayDevice {
   }
 
   bool GetCursorPos(i32* x, i32* y) const override {
-    int wx = 0, wy = 0;
-    SDL_GetMouseState(&wx, &wy);
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
-    *x = static_cast<i32>(lx);
-    *y = static_cast<i32>(ly);
+    int cx = 0, cy = 0;
+    SdlCursorPos(window_, cx, cy);
+    *x = static_cast<i32>(cx);
+    *y = static_cast<i32>(cy);
     return true;
   }
 
@@ -142,15 +152,14 @@ class SdlDisplay : public DisplayDevice {
   // window takes the mode's size, centred.
   DisplayResult ApplyMode(const DisplayMode& mode) override {
     const int w = static_cast<int>(mode.width), h = static_cast<int>(mode.height);
-    const bool windowed = std::getenv("QUINTA_WINDOWED") != nullptr;
-    if (IsFullScreen() && !windowed) {
+    if (IsFullScreen() && !WindowedAsked()) {
       CoverTheDisplay();
       if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return DisplayResult::kFailed;
     } else {
       SDL_SetWindowFullscreen(window_, 0);
       SDL_SetWindowBordered(window_, SDL_TRUE);
       SDL_SetWindowSize(window_, w, h);
-      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      PlaceWindow(w, h);
     }
     if (SDL_RenderSetLogicalSize(renderer_, w, h) != 0) return DisplayResult::kFailed;
     if (texture_) SDL_DestroyTexture(texture_);
@@ -185,6 +194,31 @@ class SdlDisplay : public DisplayDevice {
     SDL_SetWindowSize(window_, bounds.w, bounds.h);
   }
 
+  // A window of w x h pixels centred on its display, a later copy of the
+  // game kCopyStep further right and down per copy (to the left and up where
+  // the display ends).
+  void PlaceWindow(int w, int h) {
+    const int step = static_cast<int>(ThisCopyNumber(ScreenName()) - 1) * kCopyStep;
+    SDL_Rect bounds;
+    const int index = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    if (step == 0 || SDL_GetDisplayBounds(index, &bounds) != 0) {
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      return;
+    }
+    SDL_SetWindowPosition(window_, Shifted(bounds.x, bounds.w, w, step), Shifted(bounds.y, bounds.h, h, step));
+  }
+
+  // One coordinate: centred in the display's span, moved by step and kept on
+  // the display.
+  static int Shifted(int start, int span, int size, int step) {
+    const int centred = start + (span - size) / 2;
+    const int last = start + std::max(span - size, 0);
+    const int moved = centred + step <= last ? centred + step : centred - step;
+    return std::clamp(moved, start, last);
+  }
+
+  static constexpr int kCopyStep = 48;
+
   bool videoUp_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -194,6 +228,24 @@ class SdlDisplay : public DisplayDevice {
 }  // namespace
 
 SDL_Window* SdlMainWindow() { return g_window; }
+
+bool SdlCursorPos(SDL_Window* window, int& x, int& y) {
+  SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
+  if (!renderer) return false;
+  int wx = 0, wy = 0;
+  SDL_GetMouseState(&wx, &wy);
+  float lx = 0, ly = 0;
+  SDL_RenderWindowToLogical(renderer, wx, wy, &lx, &ly);
+  x = static_cast<int>(lx);
+  y = static_cast<int>(ly);
+  int w = 0, h = 0;
+  SDL_RenderGetLogicalSize(renderer, &w, &h);
+  if (SDL_GetMouseFocus() == window || w < 6 || h < 6) return true;
+  constexpr int kInside = 2;
+  x = std::clamp(x, kInside, w - 1 - kInside);
+  y = std::clamp(y, kInside, h - 1 - kInside);
+  return true;
+}
 
 bool SaysGameWindowDestroyed(const SDL_SysWMmsg* msg) {
 #ifdef SDL_VIDEO_DRIVER_X11
@@ -218,6 +270,8 @@ std::unique_ptr<DisplayDevice> CreateSdlDisplay() {
 #else
 
 SDL_Window* SdlMainWindow() { return nullptr; }
+
+bool SdlCursorPos(SDL_Window*, int&, int&) { return false; }
 
 bool SaysGameWindowDestroyed(const SDL_SysWMmsg*) { return false; }
 

@@ -143,15 +143,10 @@ class SdlWindow final : public Window {
   const char* BackendName() const override { return "sdl"; }
 
   bool GetCursorPos(i32& x, i32& y) const override {
-    SDL_Window* window = SdlMainWindow();
-    SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
-    if (!renderer) return false;
-    int wx = 0, wy = 0;
-    SDL_GetMouseState(&wx, &wy);
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(renderer, wx, wy, &lx, &ly);
-    x = static_cast<i32>(lx);
-    y = static_cast<i32>(ly);
+    int cx = 0, cy = 0;
+    if (!SdlCursorPos(SdlMainWindow(), cx, cy)) return false;
+    x = static_cast<i32>(cx);
+    y = static_cast<i32>(cy);
     return true;
   }
 

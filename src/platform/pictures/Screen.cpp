@@ -111,6 +111,11 @@ void CScreen::Reset(bool keepBackBuffer) {
 
 void CScreen::ResetDisplay() { Reset(false); }
 
+bool CScreen::ShowsInWindow() const {
+  const os::DisplayDevice* device = directDraw ? directDraw->Device() : nullptr;
+  return device != nullptr && device->ShowsInWindow();
+}
+
 void CScreen::RestoreAfterActivation() { Reset(true); }
 
 void CScreen::PresentFrame() {

@@ -53,6 +53,8 @@ class CScreen {
   bool TakeScreenshot();
   void SetScreenRect(const CRect& rect) { screenRect = rect; }
   void SetApplicationActive(bool active) { applicationActive = active; }
+  // Whether the display shows the game in a window on the desktop.
+  bool ShowsInWindow() const;
 
   CDirectDraw* GetDirectDrawObject() const { return directDraw.get(); }
   CImage* GetBackBuffer() const { return backBuffer.get(); }
