@@ -10,6 +10,7 @@
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
 #include "core/keywords/KeywordIds.h"
+#include "core/keywords/RepeatLimits.h"
 #include "core/keywords/StatementReader.h"
 #include "core/keywords/ValueNode.h"
 #include "core/time/GameDateText.h"
@@ -84,6 +85,14 @@ int ReadKey(CProvince& p, CStatementReader& reader) {
     case kw::construction: {
       if (!reader.ValueIsBlock()) {
         reader.Error("No Left curly");
+        return 0;
+      }
+      if (p.constructions.GetCount() >= read_limit::kConstructionsPerProvince) {
+        reader.RefuseRepeated(kw::construction, "Too many constructions in one province: the rest are left out");
+        return 0;
+      }
+      if (!reader.TakeRepeated(kw::construction + read_limit::kFileTallies, read_limit::kConstructions,
+                               "Too many constructions: the rest are left out")) {
         return 0;
       }
       auto* construction = new CConstruction;

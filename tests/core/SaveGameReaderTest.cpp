@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "KeywordFormatTestSupport.h"
 #include "core/files/DataPath.h"
+#include "core/keywords/RepeatLimits.h"
 #include "core/saves/InterfaceSections.h"
 #include "support/GenericSaveSections.h"
 
@@ -139,6 +141,23 @@ TEST_F(SaveGameReaderTest, ProvinceSections) {
   EXPECT_TRUE(Boxed("illegal province id"));
   EXPECT_TRUE(Boxed("id HAS to be first in province"));
   EXPECT_TRUE(Boxed("Unexpected token }"));
+}
+
+// Sections of one kind over the file and the files it includes: those
+// beyond the kind's limit are skipped, with one report for the file.
+TEST_F(SaveGameReaderTest, SectionsBeyondTheirKindsLimitAreSkippedWithOneReport) {
+  Data("a.inc", "province = { id = 1 }");
+  std::string text = "province = { id = 2 }\n";
+  for (u32 i = 0; i < read_limit::kIncludes + 4; ++i) text += "include = a.inc\n";
+  for (u32 i = 0; i < read_limit::kProvinceSections; ++i) text += "province = { id = 3 }\n";
+  Data("main.qzg", text);
+  ReadAll("main.qzg");
+  const std::vector<u32> ids = ProvinceIds();
+  ASSERT_EQ(ids.size(), read_limit::kProvinceSections);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 1u), static_cast<long>(read_limit::kIncludes));
+  EXPECT_EQ(ids.back(), 3u);
+  EXPECT_EQ(boxes_.Messages().size(), 2u);  // once for the includes, once for the provinces
+  EXPECT_TRUE(Boxed("Too many sections of this kind"));
 }
 
 TEST_F(SaveGameReaderTest, SectionsNeedingABlockReportAValueWithoutOne) {

@@ -8,6 +8,11 @@
 #include "core/KeywordFormatTestSupport.h"
 #include "core/events/EventTypes.h"
 #include "core/keywords/KeywordIds.h"
+#include "core/keywords/RepeatLimits.h"
+#include "core/saves/SaveGameHooks.h"
+#include "core/saves/SaveGameReader.h"
+#include "country/object/TagTable.h"
+#include "game/SaveSections.h"
 #include "core/keywords/StatementReader.h"
 #include "country/object/CountryHooks.h"
 #include "country/state/GlobalState.h"
@@ -261,6 +266,44 @@ TEST_F(UnitRecordsTest, ProvincesAndLeaderNumbersOutsideTheirTablesAreRefused) {
   EXPECT_EQ(army->Path(), (std::vector<u32>{128}));
   EXPECT_TRUE(army->Leaders().empty());
   EXPECT_TRUE(GetProvince(1473).units->IsEmpty());
+}
+
+// A generated scenario of a hundred thousand armies in one province: the
+// country takes as many as a country may hold, the rest are refused with one
+// report, and the reader goes on with the next section.
+TEST_F(UnitRecordsTest, AScenarioOfAHundredThousandArmiesIsCutAtWhatACountryMayHold) {
+  Use(120);
+  InstallSaveSections();
+  const std::string army =
+      "  landunit = { name = \"Levy\" location = 120 date = { year = 1500 month = january day = 0 } "
+      "development = no morale = 2.0 infantry = 1000 }\n";
+  std::string text = "country = {\n  tag = " + std::string(CountryIdToTag(1)) + "\n";
+  text.reserve(army.size() * 100000 + 200);
+  for (int i = 0; i < 100000; ++i) text += army;
+  text += "}\ncountry = { tag = " + std::string(CountryIdToTag(2)) + " manpower = 7 }\n";
+  test::TextFile file(text);
+  CStatementReader reader(file.Path(), "r");
+  const auto before = boxes_.Messages().size();
+  ReadAllObjects(reader);
+
+  EXPECT_EQ(england->units.GetCount(), read_limit::kUnitsPerCountry);
+  EXPECT_EQ(GetProvince(120).units->GetCount(), read_limit::kUnitsPerCountry);
+  EXPECT_EQ(boxes_.Messages().size(), before + 1);
+  EXPECT_TRUE(boxes_.Contains("Too many units in one country"));
+  EXPECT_FLOAT_EQ(france->manpower, 7.0f);
+  GetSaveGameHooks() = {};
+}
+
+TEST_F(UnitRecordsTest, AUnitTakesNoMoreLeadersThanAUnitMayHold) {
+  Use(128);
+  std::string text = "landunit = { location = 128 infantry = 100 ";
+  for (u32 i = 0; i < read_limit::kLeadersPerUnit + 5; ++i) {
+    text += "leader = { name = \"L" + std::to_string(i) + "\" category = general rank = 4 }\n";
+  }
+  const auto before = boxes_.Messages().size();
+  ASSERT_EQ(ReadEntry(text + "}"), 0);
+  EXPECT_EQ(Last()->Leaders().size(), read_limit::kLeadersPerUnit);
+  EXPECT_EQ(boxes_.Messages().size(), before + 1);
 }
 
 TEST_F(UnitRecordsTest, ABadMovementListEndsTheBlockAndAWordAsDevelopmentIsReported) {

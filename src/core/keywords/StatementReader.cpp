@@ -76,6 +76,32 @@ int CStatementReader::SkipBlock() {
 
 int CStatementReader::SkipValue() { return ValueIsBlock() ? SkipBlock() : 0; }
 
+CStatementReader& CStatementReader::Root() {
+  CStatementReader* root = this;
+  while (root->includer_ != nullptr) root = root->includer_;
+  return *root;
+}
+
+bool CStatementReader::TakeRepeated(u32 kind, u32 limit, const char* message) {
+  RepeatTally& tally = Root().repeats_[kind];
+  if (tally.count < limit) {
+    ++tally.count;
+    return true;
+  }
+  RefuseRepeated(kind, message);
+  return false;
+}
+
+void CStatementReader::RefuseRepeated(u32 kind, const char* message) {
+  RepeatTally& tally = Root().repeats_[kind];
+  // Once a file: a file of thousands of blocks too many shows one box.
+  if (tally.refused == 0) {
+    tally.refused = 1;
+    Error(message);
+  }
+  SkipValue();
+}
+
 void CStatementReader::SkipUnexpected() {
   if (!tokenizer_->Next()) return;
   const std::string message = std::string("Unexpected token ") + tokenizer_->Current().text;

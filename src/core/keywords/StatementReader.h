@@ -10,6 +10,7 @@
 // cannot hold is taken and reported, so no reading loop can stall.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string_view>
 
@@ -83,6 +84,15 @@ class CStatementReader {
   CNamedObject* CurrentObject() const { return currentObject_; }
   void SetCurrentObject(CNamedObject* object) { currentObject_ = object; }
 
+  // Repeated blocks of a kind (a keyword id, or any number the callers
+  // agree on) over this file and the files it includes: TakeRepeated counts
+  // one more and answers true while no more than limit are counted; beyond
+  // it, as RefuseRepeated does for a limit its caller counts itself, the
+  // statement's value is skipped, the first refusal of the kind in the file
+  // is reported with message, and the answer is false.
+  bool TakeRepeated(u32 kind, u32 limit, const char* message);
+  void RefuseRepeated(u32 kind, const char* message);
+
   // The reader whose include statement opened this one, or null.
   CStatementReader* Includer() const { return includer_; }
   void SetIncluder(CStatementReader* includer) { includer_ = includer; }
@@ -97,6 +107,13 @@ class CStatementReader {
  private:
   template <class Append>
   int ReadList(u32 wanted, Append&& append);
+  // The reader of the file that includes all others.
+  CStatementReader& Root();
+
+  struct RepeatTally {
+    u32 count = 0;
+    u8 refused = 0;
+  };
 
   std::unique_ptr<CTokenizer> tokenizer_;
   CToken key_;
@@ -106,6 +123,7 @@ class CStatementReader {
   u8 endReported_ = 0;
   CNamedObject* currentObject_ = nullptr;
   CStatementReader* includer_ = nullptr;
+  std::map<u32, RepeatTally> repeats_;
 };
 
 // Values of the pointer lists that the list readers fill.

@@ -8,6 +8,7 @@
 #include "core/files/DataPath.h"
 #include "core/keywords/CountryTags.h"
 #include "core/keywords/KeywordIds.h"
+#include "core/keywords/RepeatLimits.h"
 #include "core/keywords/StatementReader.h"
 #include "core/objects/IdSpace.h"
 #include "core/saves/InterfaceSections.h"
@@ -165,6 +166,34 @@ int ReadDroppedResult(CStatementReader& reader, BlockReader read) {
   return result == -1 ? -1 : 0;
 }
 
+// The most sections of the statement's kind a file may hold; 0 for a key
+// that is no section.
+u32 SectionLimit(u32 key) {
+  switch (key) {
+    case kw::country: return read_limit::kCountrySections;
+    case kw::province: return read_limit::kProvinceSections;
+    case kw::combat: return read_limit::kCombats;
+    case kw::mission: return read_limit::kMissions;
+    case kw::cot: return read_limit::kCentresOfTrade;
+    case kw::mecenat: return read_limit::kMecenats;
+    case kw::ai: return read_limit::kComputerPlayerSections;
+    case kw::include: return read_limit::kIncludes;
+    case kw::globaldata:
+    case kw::eyr:
+    case kw::interface:
+    case kw::header: return read_limit::kSingleSections;
+    default: return 0;
+  }
+}
+
+// Counts the section the statement opens: false (the section skipped and
+// the first such refusal reported) once its kind is over its limit.
+bool TakeSection(CStatementReader& reader) {
+  const u32 limit = SectionLimit(reader.KeyId());
+  if (limit == 0) return true;
+  return reader.TakeRepeated(reader.KeyId(), limit, "Too many sections of this kind: the rest are left out");
+}
+
 }  // namespace
 
 int ReadSaveFile(CStatementReader& reader) {
@@ -175,6 +204,7 @@ int ReadSaveFile(CStatementReader& reader) {
     reader.SkipUnexpected();  // a "}" with no block open
     return 0;
   }
+  if (!TakeSection(reader)) return 0;
   const SaveGameHooks& hooks = GetSaveGameHooks();
   switch (reader.KeyId()) {
     case kw::country:

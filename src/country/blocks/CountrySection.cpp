@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "core/base/Diagnostics.h"
 #include "core/events/Router.h"
 #include "core/files/DataPath.h"
 #include "core/files/SettingsFile.h"
 #include "core/keywords/KeywordIds.h"
+#include "core/keywords/RepeatLimits.h"
 #include "core/keywords/StatementReader.h"
 #include "core/time/GameDateText.h"
 #include "country/blocks/CountryBlockKeys.h"
@@ -74,12 +76,6 @@ bool ReadText(const CStatementReader& reader, std::array<char, CCountry::kTextSi
   std::copy_n(text.data(), n, field.data());
   field[n] = '\0';
   return true;
-}
-
-bool HasId(const CPtrList& list, u32 id) { return list.Contains(IntToListValue(static_cast<i32>(id))); }
-
-void AddIdOnce(CPtrList& list, u32 id) {
-  if (!HasId(list, id)) list.AddTail(IntToListValue(static_cast<i32>(id)));
 }
 
 // Moves a settlement into this country's list. It leaves whichever list
@@ -230,8 +226,8 @@ class CCountrySectionReader {
       case kw::controlledprovinces: return Provinces(&CCountrySectionReader::Controlled, c.controlledProvinces);
       case kw::nationalprovinces: return Provinces(nullptr, c.nationalProvinces);
       case kw::loan: return Loan();
-      case kw::city: return Settlement(new CCity, c.cities, true);
-      case kw::tradingpost: return Settlement(new CTradingPost, c.tradingPosts, false);
+      case kw::city: return Settlement<CCity>(c.cities, true);
+      case kw::tradingpost: return Settlement<CTradingPost>(c.tradingPosts, false);
       case kw::monarchtable: return Table(c.monarchTable, monarchTableGiven_, "No filename");
       case kw::leadertable: return Table(c.leaderTable, leaderTableGiven_, "No filename ");
       case kw::landunit: return Unit(false);
@@ -282,7 +278,7 @@ class CCountrySectionReader {
       return true;
     }
     if (key == country_block::kJourneyKey) {
-      step = NeedsBlock() ? Nested(c.ReadJourney(r)) : Step::kGoOn;
+      step = Journey();
       return true;
     }
     if (key == country_block::kEventUndoKey) {
@@ -554,6 +550,15 @@ class CCountrySectionReader {
     if (!NeedsBlock()) return Step::kGoOn;
     CPtrList ids;
     if (!ReadIds(reader_, ids)) return Step::kEnd;
+    // Which provinces the list holds, kept beside it: a file that names a
+    // province over and over is read in time in proportion to its length,
+    // not to its length times the list's.
+    std::vector<bool> listed(kLastMapProvince + 1, false);
+    std::vector<bool> named(kLastMapProvince + 1, false);
+    for (CListCell* cell = list.GetFirst(); cell != nullptr; cell = cell->next) {
+      const i32 id = ListValueToInt(cell->value);
+      if (id >= 0 && id <= static_cast<i32>(kLastMapProvince)) listed[static_cast<std::size_t>(id)] = true;
+    }
     for (CListCell* cell = ids.GetFirst(); cell != nullptr; cell = cell->next) {
       const i32 id = ListValueToInt(cell->value);
       if (id < 1 || id > static_cast<i32>(kLastMapProvince)) {
@@ -562,14 +567,49 @@ class CCountrySectionReader {
         reader_.Error(message);
         return Step::kStop;
       }
-      AddIdOnce(list, static_cast<u32>(id));
-      if (rule != nullptr) (this->*rule)(GetProvince(static_cast<u32>(id)));
+      const auto index = static_cast<std::size_t>(id);
+      if (named[index]) continue;  // once is enough: the rules give a province to one country
+      named[index] = true;
+      if (!listed[index]) {
+        listed[index] = true;
+        list.AddTail(IntToListValue(id));
+      }
+      if (rule == nullptr) continue;
+      CListCell* last = list.GetLast();
+      (this->*rule)(GetProvince(static_cast<u32>(id)));
+      // A rule may list further provinces (a discovery shows the waters
+      // around): they count as listed too.
+      for (CListCell* added = last ? last->next : list.GetFirst(); added != nullptr; added = added->next) {
+        const i32 other = ListValueToInt(added->value);
+        if (other >= 0 && other <= static_cast<i32>(kLastMapProvince)) listed[static_cast<std::size_t>(other)] = true;
+      }
     }
     return Step::kGoOn;
   }
 
+  // A block of a kind the country already holds as many of as it may:
+  // true when it was skipped (the first refusal in the file reported).
+  bool Refused(u32 held, u32 limit, u32 kind, const char* message) {
+    if (held < limit) return false;
+    reader_.RefuseRepeated(kind, message);
+    return true;
+  }
+
+  Step Journey() {
+    if (!NeedsBlock()) return Step::kGoOn;
+    if (Refused(static_cast<u32>(country_.journeys.size()), read_limit::kJourneysPerCountry, kw::location,
+                "Too many journeys in one country: the rest are left out")) {
+      return Step::kGoOn;
+    }
+    return Nested(country_.ReadJourney(reader_));
+  }
+
   Step Monarch(bool historical) {
     if (!NeedsBlock()) return Step::kGoOn;
+    if (Refused(monarchsRead_++, read_limit::kMonarchsPerCountry, kw::monarch,
+                "Too many monarchs in one country: the rest are left out")) {
+      return Step::kGoOn;
+    }
     std::unique_ptr<CMonarch> monarch;
     if (historical) {
       monarch = std::make_unique<CHistoricalMonarch>();
@@ -590,15 +630,26 @@ class CCountrySectionReader {
 
   Step Loan() {
     if (!NeedsBlock()) return Step::kGoOn;
+    if (Refused(country_.loans.GetCount(), read_limit::kLoansPerCountry, kw::loan,
+                "Too many loans in one country: the rest are left out")) {
+      return Step::kGoOn;
+    }
     if (CLoan* loan = ReadLoan(reader_, country_.IdHolder().GetId())) country_.loans.AddTail(loan);
     return Step::kGoOn;
   }
 
-  Step Settlement(CNamedObject* settlement, COwningPtrList& list, bool city) {
-    if (!NeedsBlock()) {
-      delete settlement;
+  template <class TSettlement>
+  Step Settlement(COwningPtrList& list, bool city) {
+    const u32 kind = city ? kw::city : kw::tradingpost;
+    if (!NeedsBlock() || Refused(list.GetCount(), read_limit::kSettlementsPerCountry, kind,
+                                 "Too many settlements in one country: the rest are left out")) {
       return Step::kGoOn;
     }
+    if (!reader_.TakeRepeated(kind + read_limit::kFileTallies, read_limit::kSettlements,
+                              "Too many settlements: the rest are left out")) {
+      return Step::kGoOn;
+    }
+    CNamedObject* settlement = new TSettlement;
     list.AddTail(settlement);
     const int result = settlement->Read(reader_);
     if (city && static_cast<CCity*>(settlement)->IsCapitalCity()) country_.UpdateCapital();
@@ -705,6 +756,7 @@ class CCountrySectionReader {
   CStatementReader& reader_;
   bool vpRead_ = false;
   bool monarchTableGiven_ = false;
+  u32 monarchsRead_ = 0;
   bool leaderTableGiven_ = false;
   bool stopped_ = false;
 };

@@ -10,6 +10,7 @@
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
 #include "core/keywords/KeywordIds.h"
+#include "core/keywords/RepeatLimits.h"
 #include "core/keywords/StatementReader.h"
 #include "core/keywords/Token.h"
 #include "core/keywords/ValueNode.h"
@@ -125,6 +126,10 @@ int CCOTMerchant::Read(CStatementReader& reader, u32 centre) {
       }
       case kw::extra: {
         if (!reader.ValueIsBlock()) break;
+        if (arrivals.size() >= read_limit::kArrivalsPerMerchant) {
+          reader.RefuseRepeated(kw::extra, "Too many merchants on their way: the rest are left out");
+          continue;
+        }
         auto arrival = std::make_unique<CMerchantArrival>();
         if (arrival->Read(reader) != 0) return -2;
         // An arrival must name a country and the centre it travels to.

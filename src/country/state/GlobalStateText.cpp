@@ -17,6 +17,7 @@
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/keywords/KeywordIds.h"
+#include "core/keywords/RepeatLimits.h"
 #include "core/keywords/StatementReader.h"
 #include "core/keywords/ValueNode.h"
 #include "core/objects/IdSpace.h"
@@ -166,6 +167,10 @@ int CGlobalState::Read(CStatementReader& reader) {
         if (reader.ValueId() == tok::kString) name = reader.Value().text;
         break;
       case kw::war: {
+        if (DiplomacyLists().wars.GetCount() >= read_limit::kWars) {
+          reader.RefuseRepeated(kw::war, "Too many wars: the rest are left out");
+          break;
+        }
         auto war = std::make_unique<CWar>();
         read = war->Read(reader);
         // A war without both sides cannot be fought or ended: dropped.
@@ -186,6 +191,10 @@ int CGlobalState::Read(CStatementReader& reader) {
         break;
       }
       case kw::alliance: {
+        if (DiplomacyLists().alliances.GetCount() >= read_limit::kAlliances) {
+          reader.RefuseRepeated(kw::alliance, "Too many alliances: the rest are left out");
+          break;
+        }
         auto alliance = std::make_unique<CAlliance>();
         alliance->Init();
         read = alliance->Read(reader);

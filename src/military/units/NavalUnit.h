@@ -31,7 +31,7 @@ class CNavalUnit : public CUnit {
   // Takes its place in the province it was read in with its armies still
   // aboard: a fleet saved in port with armies aboard had kept them there, and
   // the game saved would have gone on with them aboard.
-  void PlaceAsRead();
+  void PlaceAsRead() override;
   void CancelAllMovement() override;
   f32 GetMoveTimeFactor() const override;
   void RefreshStrengthBar() override;

@@ -107,6 +107,9 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   // The console's two lines about the unit, through the console's printer.
   virtual void PrintConsoleInfo(void (*print)(const char* line)) const;
   virtual void MoveToProvince(u32 provinceId);
+  // Takes its place in the province it was read in, where no list holds it
+  // yet.
+  virtual void PlaceAsRead();
   virtual void CancelAllMovement();
   virtual f32 GetMoveTimeFactor() const = 0;
   virtual void RefreshStrengthBar() = 0;
@@ -298,6 +301,8 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   void OnArrival(CQZEvent& event);
   void LeaveProvince();
   void EnterProvince(u32 provinceId);
+  // MoveToProvince once the unit has left where it stood.
+  void SettleIn(u32 provinceId);
   void MergeIntoIdleNeighbours();
   // Spreads a loss evenly over the first `eligible` arms, re-dividing what an
   // exhausted arm cannot take, for a bounded number of rounds; what is left.

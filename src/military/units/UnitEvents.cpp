@@ -243,12 +243,22 @@ void CUnit::CancelAllMovement() {
 
 void CUnit::MoveToProvince(u32 id) {
   if (!IsMapProvince(id)) return;
+  LeaveProvince();
+  SettleIn(id);
+}
+
+// Only entering: looking for the unit in its province's list first would
+// make reading a file take time in the square of the units of a province.
+void CUnit::PlaceAsRead() {
+  if (IsMapProvince(provinceId)) SettleIn(provinceId);
+}
+
+void CUnit::SettleIn(u32 id) {
   if (GetOwnerId() == kNativesCountry) {
     static constexpr int kCultures[10] = {12, 12, 15, 16, 17, 13, 14, 14, 13, 17};
     const int typeClass = GetProvince(id).region;
     sprite.culture = (typeClass >= 0 && typeClass < 10) ? kCultures[typeClass] : 16;
   }
-  LeaveProvince();
   EnterProvince(id);
   if (path_.empty() && previousProvince != 0 && previousProvince != id && owner_ && owner_->IsLocalPlayer()) {
     if (auto post = GetUnitHooks().postArrivalMessage) post(*this, id);

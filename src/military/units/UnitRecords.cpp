@@ -16,6 +16,7 @@
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/keywords/KeywordIds.h"
+#include "core/keywords/RepeatLimits.h"
 #include "core/keywords/StatementReader.h"
 #include "core/keywords/ValueNode.h"
 #include "core/objects/IdSpace.h"
@@ -60,10 +61,15 @@ bool LeaderNumberAllowed(const CLeader& leader) {
 }
 
 // A leader block after its "=": the unit takes the leader, unless the
-// block has no "{" or names a leader number beyond the table.
+// block has no "{", the unit holds as many leaders as a unit may, or the
+// block names a leader number beyond the table.
 void ReadLeader(CUnit& unit, CStatementReader& reader, CCountry* country, bool historical) {
   if (!reader.ValueIsBlock()) {
     reader.Error(kNoLeftCurly);
+    return;
+  }
+  if (unit.Leaders().size() >= read_limit::kLeadersPerUnit) {
+    reader.RefuseRepeated(kw::leader, "Too many leaders in one unit: the rest are left out");
     return;
   }
   std::unique_ptr<CLeader> leader;
@@ -227,6 +233,18 @@ CListNode* WriteArms(CListNode* list, u32 k0, f32 a0, u32 k1, f32 a1, u32 k2, f3
   return list;
 }
 
+// Counts one more unit block of the country's: false (the block skipped,
+// the first refusal in the file reported) once the country or the file
+// holds as many units as it may.
+bool TakeUnitBlock(const CCountry* country, CStatementReader& reader) {
+  if (country != nullptr &&
+      country->units.GetCount() + country->unitsUnderConstruction.GetCount() >= read_limit::kUnitsPerCountry) {
+    reader.RefuseRepeated(kw::landunit, "Too many units in one country: the rest are left out");
+    return false;
+  }
+  return reader.TakeRepeated(kw::unit, read_limit::kUnits, "Too many units: the rest are left out");
+}
+
 }  // namespace
 
 CListNode* CUnit::WriteCommon() const {
@@ -287,6 +305,7 @@ int CNavalUnit::Read(CStatementReader& reader) {
           reader.Error(kNoLeftCurly);
           break;
         }
+        if (!TakeUnitBlock(GetOwner(), reader)) break;
         auto* army = new CLandUnit(GetOwner());
         army->ResetUpdateState();
         army->Read(reader);
@@ -314,6 +333,7 @@ CListNode* CNavalUnit::Write() const {
 }
 
 int ReadCountryUnit(CCountry& country, bool naval, CStatementReader& reader) {
+  if (!TakeUnitBlock(&country, reader)) return 0;
   CUnit* unit = naval ? static_cast<CUnit*>(new CNavalUnit(&country)) : new CLandUnit(&country);
   const int result = unit->Read(reader);
   if (unit->development) {
@@ -324,7 +344,7 @@ int ReadCountryUnit(CCountry& country, bool naval, CStatementReader& reader) {
     if (CNavalUnit* fleet = unit->AsNavalUnit()) {
       fleet->PlaceAsRead();
     } else {
-      unit->MoveToProvince(unit->GetLocation());
+      unit->PlaceAsRead();
     }
   }
   unit->AddToCountryTotals();

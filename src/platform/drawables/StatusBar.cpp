@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/pictures/Image.h"
 #include "platform/pictures/Palette.h"
 #include "platform/pictures/SharedPalettes.h"
 
@@ -27,6 +28,19 @@ u8 Nearest(const CPalette& palette, const Rgb8& colour) {
   return static_cast<u8>(palette.FindNearestColour(colour.red, colour.green, colour.blue));
 }
 
+// The cached picture every bar copies, held while any bar lives: every unit
+// has a bar, and a file of many units would otherwise read the picture from
+// disk once for each.
+struct SourceHold {
+  CSharedImage* image = nullptr;
+  u32 bars = 0;
+};
+
+SourceHold& Source() {
+  static SourceHold hold;
+  return hold;
+}
+
 }  // namespace
 
 const StatusColours& GetStatusColours() { return Colours(); }
@@ -40,9 +54,24 @@ void PrepareStatusColours(const CPalette& statusPalette, const Rgb8* countryColo
 }
 
 CStatusBar::CStatusBar() : CSurfaceImage(kStatusBarFile) {
+  SourceHold& source = Source();
+  ++source.bars;
+  if (source.image == nullptr && image != nullptr && image->cacheName[0] != '\0') {
+    source.image = image;
+    ++source.image->refCount;
+  }
   // Each bar shows its own value, so it must not paint the cached picture.
   MakePrivateImage();
   if (CPalette* palette = GetSharedPalettes().statusBar) SetPalette(palette);
+}
+
+CStatusBar::~CStatusBar() {
+  SourceHold& source = Source();
+  if (source.bars > 0) --source.bars;
+  if (source.bars == 0 && source.image != nullptr) {
+    ReleaseSharedImage(source.image);
+    source.image = nullptr;
+  }
 }
 
 int CStatusBar::SetLevel(i32 percent, i32 level) {

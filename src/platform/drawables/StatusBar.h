@@ -38,6 +38,7 @@ void PrepareStatusColours(const CPalette& statusPalette, const Rgb8* countryColo
 class CStatusBar : public CSurfaceImage {
  public:
   CStatusBar();
+  ~CStatusBar() override;
 
   // Fill with level colour 0 to 4 (held at the nearest end).
   int SetLevel(i32 percent, i32 level);
