@@ -22,6 +22,8 @@
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
+#include "country/province/COTList.h"
+#include "country/province/CentreOfTrade.h"
 #include "country/requests/RequestBodies.h"
 #include "os/system/TickSource.h"
 #include "world/map/WorldNames.h"
@@ -114,6 +116,67 @@ TEST_F(Treaties, AnAnnexationCostsANeighbourWhoLikedTheAnnexed) {
   EXPECT_FLOAT_EQ(C(3).relations->At(1)->GetValue(), -140.0f);
   EXPECT_FLOAT_EQ(C(1).relations->At(4)->GetValue(), -50.0f);
   EXPECT_FLOAT_EQ(C(1).relations->At(5)->GetValue(), 0.0f);
+}
+
+// Centres at 250 (both countries trade there) and 251 (only the annexed
+// one, with a merchant still on its way).
+TEST_F(Treaties, AnAnnexedCountrysMerchantsPassToTheAnnexer) {
+  CentresOfTrade().Clear();
+  const auto record = [](u32 country, f32 level, f32 value) {
+    auto merchant = std::make_unique<CCOTMerchant>();
+    merchant->country = country;
+    merchant->level = level;
+    merchant->value = value;
+    return merchant;
+  };
+  auto shared = CentresOfTrade().NewCentre(250);
+  shared->merchants[1] = record(1, 3.0f, 7.0f);
+  shared->merchants[2] = record(2, 2.0f, 5.0f);
+  shared->merchants[3] = record(3, 4.0f, 1.0f);
+  auto alone = CentresOfTrade().NewCentre(251);
+  alone->merchants[2] = record(2, 4.0f, 9.0f);
+  alone->merchants[2]->arrivals.push_back(std::make_unique<CMerchantArrival>());
+  ASSERT_TRUE(CentresOfTrade().RegisterCentre(std::move(shared)));
+  ASSERT_TRUE(CentresOfTrade().RegisterCentre(std::move(alone)));
+  C(1).relations->At(3)->SetValue(0.0f);
+
+  CPayloadEvent<CTwoWordBody> annex(CQZEVT_EXEC_SET_ANNEXATION, CountryId(1));
+  annex.Body().first = 1;
+  annex.Body().second = 2;
+  C(1).HandleEvent(annex);
+
+  ASSERT_EQ(GetCountry(2), nullptr);
+  const CCentreOfTrade& first = *CentresOfTrade().At(0);
+  EXPECT_EQ(first.Merchant(2), nullptr);
+  ASSERT_NE(first.Merchant(1), nullptr);
+  EXPECT_FLOAT_EQ(first.Merchant(1)->level, 5.0f);
+  EXPECT_FLOAT_EQ(first.Merchant(1)->value, 12.0f);
+  EXPECT_FLOAT_EQ(first.Merchant(3)->level, 4.0f);
+  EXPECT_EQ(first.merchantTotal, 9u);
+  const CCentreOfTrade& second = *CentresOfTrade().At(1);
+  EXPECT_EQ(second.Merchant(2), nullptr);
+  ASSERT_NE(second.Merchant(1), nullptr);
+  EXPECT_EQ(second.Merchant(1)->country, 1u);
+  EXPECT_FLOAT_EQ(second.Merchant(1)->level, 4.0f);
+  EXPECT_FLOAT_EQ(second.Merchant(1)->value, 9.0f);
+  EXPECT_TRUE(second.Merchant(1)->arrivals.empty());
+  EXPECT_EQ(second.merchantTotal, 4u);
+  CentresOfTrade().Clear();
+}
+
+TEST_F(Treaties, AMergedMerchantRecordKeepsNoMoreThanACountryMay) {
+  CentresOfTrade().Clear();
+  auto centre = CentresOfTrade().NewCentre(250);
+  for (u32 id : {1u, 2u}) {
+    centre->merchants[id] = std::make_unique<CCOTMerchant>();
+    centre->merchants[id]->country = id;
+    centre->merchants[id]->level = 4.0f;
+  }
+  ASSERT_TRUE(CentresOfTrade().RegisterCentre(std::move(centre)));
+  C(1).TransferProvinces(2);
+  EXPECT_FLOAT_EQ(CentresOfTrade().At(0)->Merchant(1)->level, CCOTMerchant::kMaxLevel);
+  EXPECT_EQ(CentresOfTrade().At(0)->merchantTotal, 6u);
+  CentresOfTrade().Clear();
 }
 
 TEST_F(Treaties, AnnexationOfAnUnknownCountryChangesNothing) {

@@ -283,4 +283,23 @@ i32 CCOTList::CountAbove(u32 countryId, f32 level) const {
   return n;
 }
 
+void CCOTList::TransferMerchants(u32 fromId, u32 toId) {
+  if (fromId == toId || fromId >= CCentreOfTrade::kCountrySlots || toId >= CCentreOfTrade::kCountrySlots) return;
+  for (u32 i = 0; i < count_; ++i) {
+    CCentreOfTrade& centre = *centres_[i];
+    std::unique_ptr<CCOTMerchant> taken = std::move(centre.merchants[fromId]);
+    if (!taken) continue;
+    taken->arrivals.clear();
+    std::unique_ptr<CCOTMerchant>& kept = centre.merchants[toId];
+    if (!kept) {
+      taken->country = toId;
+      kept = std::move(taken);
+    } else {
+      kept->SetLevel(kept->level + taken->level);
+      kept->value += taken->value;
+    }
+    centre.SumMerchants();
+  }
+}
+
 }  // namespace qz

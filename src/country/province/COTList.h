@@ -61,6 +61,12 @@ class CCOTList {
   u32 CountOwnerless() const;
   // Centres where the country's merchants hold more than the level.
   i32 CountAbove(u32 countryId, f32 level) const;
+  // An annexed country's merchants pass to its annexer: in each centre the
+  // annexer's record takes them (up to the most one country keeps there)
+  // with their income, and the centre's total is summed again. The annexed
+  // country's merchants still on their way are dropped: their arrivals
+  // were addressed to it and are never carried out.
+  void TransferMerchants(u32 fromId, u32 toId);
   // Scratch of the yearly update, kept for the tests.
   const std::array<u32, kCandidateSlots>& Order() const { return order_; }
   u32 CandidateCount() const { return candidateCount_; }

@@ -193,6 +193,7 @@ f32 MeasureOf(u32 provinceId, f32 (*measure)(const CProvince&)) {
 }  // namespace
 
 void InstallProvinceWork() {
+  GetCountryHooks().transferMerchants = [](u32 fromId, u32 toId) { CentresOfTrade().TransferMerchants(fromId, toId); };
   ProvinceServices& services = GetProvinceServices();
   services.handleEvent = &HandleProvinceEvent;
   services.yearlyTaxIncome = [](const CProvince& p) { return static_cast<double>(GetTaxIncome(p)); };
