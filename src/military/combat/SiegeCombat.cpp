@@ -189,7 +189,7 @@ void CFortressSide::RetreatUnits() {
   FortressDamage(1.0f);
   const CCountry* defending = leaderCountry;
   const CCountry* besieging = Opponent().leaderCountry;
-  if (defending && besieging && defending->IsReligiousEnemyOf(besieging->GetCountryId())) {
+  if (defending && besieging && defending->IsReligiousFoe(*besieging)) {
     CityDamage(static_cast<f32>(siege_.BesiegerStrength()) * 0.1f);
   }
   retreated = 1;

@@ -14,6 +14,7 @@
 #include "country/economy/EconomyTables.h"
 #include "country/economy/TechBase.h"
 #include "country/rulers/Leader.h"
+#include "world/map/WorldNames.h"
 #include "world/settlements/City.h"
 
 namespace qz::test {
@@ -213,6 +214,38 @@ TEST_F(SiegeCombatTest, TheLastLevelOfTheWallsIsNeverLostAndSmallTownsTakeNoDama
   const std::vector<SentEvent> damage = Sent(CQZEVT_CITY_DAMAGE);
   ASSERT_EQ(damage.size(), 1u);
   EXPECT_FLOAT_EQ(ValueAt<f32>(damage[0].bytes.data(), 20), 1000.0f);
+}
+
+// The garrison that gives up the field costs the city people only when the
+// two faiths are foes in war: pagans always, Catholics and Muslims before
+// 1700, never a reformed and a catholic country.
+TEST_F(SiegeCombatTest, AGarrisonGivingUpCostsTheCityPeopleOnlyBetweenFoesInFaith) {
+  struct Case {
+    u32 besieger;
+    u32 defender;
+    i32 year;
+    bool damage;
+  };
+  const Case cases[] = {
+      {kReformed, kCatholic, 1500, false}, {kPagan, kPagan, 1500, true},   {kCatholic, kSunni, 1500, true},
+      {kCatholic, kSunni, 1750, false},    {kCatholic, kCatholic, 1500, false}, {kSunni, kShiite, 1750, true},
+  };
+  const CGameDate start = today;
+  for (const Case& c : cases) {
+    today = CGameDate(0, 0, c.year);
+    england->religion.stateReligion = c.besieger;
+    france->religion.stateReligion = c.defender;
+    Walls(2.0f, 8000.0f);
+    CSiegeCombat* siege = Besiege(20000.0f);
+    ASSERT_NE(siege, nullptr);
+    GetScheduler().SendOutgoingPackets();
+    siege->Retreat(402, false);
+    EXPECT_EQ(Sent(CQZEVT_CITY_DAMAGE).size(), c.damage ? 1u : 0u) << c.besieger << " " << c.defender << " " << c.year;
+    GetProvince(401).RemoveCombat(siege->GetId());
+    england->units.Each([this](CNamedObject* unit) { england->DeleteUnit(static_cast<CUnit*>(unit)->GetId()); });
+    GetScheduler().RouteAllDue();
+  }
+  today = start;
 }
 
 TEST_F(SiegeCombatTest, AnAssaultThrownBackFallsBackToTheSiegeItCanHold) {
