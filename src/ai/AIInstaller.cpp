@@ -11,6 +11,7 @@
 #include "ai/rules/FixedRules.h"
 #include "core/events/AgentNotices.h"
 #include "core/events/Router.h"
+#include "country/handlers/UnitLifeHooks.h"
 #include "country/object/Country.h"
 #include "country/province/Territory.h"
 #include "game/GameStartHooks.h"
@@ -57,6 +58,17 @@ void InstallUnitNews() {
     }
   };
   units.unitLeavesGame = [](CUnit& unit) { OnUnitLeavesGame(unit); };
+  // Told inside the deletion, while the unit still stands where it stood:
+  // the plans that held it let it go before the country's lists drop it.
+  GetUnitLifeHooks().notifyUnitDeleted = [](CNamedObject* object) {
+    CUnit* unit = dynamic_cast<CUnit*>(object);
+    if (!unit) return;
+    if (unit->IsNaval()) {
+      OnFleetDeleted(*unit);
+    } else {
+      OnArmyDeleted(*unit);
+    }
+  };
   GetLeaderUnitHooks().notifyNewLeader = [](u32 country, u32 category) {
     NotifyAgents(ai_channel::kLeader, country, category);
   };

@@ -251,10 +251,14 @@ void OnArmyDeleted(CUnit& unit) { OnUnitDeleted(unit, false); }
 void OnFleetDeleted(CUnit& unit) { OnUnitDeleted(unit, true); }
 
 void OnUnitLeavesGame(CUnit& unit) {
-  if (unit.IsNaval()) {
-    OnFleetDeleted(unit);
-  } else {
-    OnArmyDeleted(unit);
+  // A unit its country deleted was told of inside the deletion; one that
+  // goes with its country or the game is told of now.
+  if (unit.deleted == 0) {
+    if (unit.IsNaval()) {
+      OnFleetDeleted(unit);
+    } else {
+      OnArmyDeleted(unit);
+    }
   }
   // Whatever machine this is, no agent may keep the unit once it is gone.
   if (CAIAgent* agent = unit.GetAgent()) {

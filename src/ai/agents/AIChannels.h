@@ -91,8 +91,9 @@ void OnFleetCreated(CUnit& unit);
 // The agent releases the unit before the listeners hear of it.
 void OnArmyDeleted(CUnit& unit);
 void OnFleetDeleted(CUnit& unit);
-// A unit leaves the game: the deletion notice of its kind, and every agent
-// that refused it forgets it.
+// A unit leaves the game: the deletion notice of its kind (unless its
+// country's deletion gave it already), and every agent that refused it
+// forgets it.
 void OnUnitLeavesGame(CUnit& unit);
 // A province's blockade state: its in-work agent, then channel 15.
 void OnProvinceNotice(u32 provinceId, u32 value);

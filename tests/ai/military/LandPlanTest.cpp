@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "MilitaryFixture.h"
 #include "ai/agents/AIChannels.h"
@@ -175,6 +177,31 @@ TEST_F(LandPlanTest, AUnitDeletedWhileThePlanHoldsItLeavesTheStack) {
   EXPECT_EQ(plan->UnitStack().GetCount(), 0u);
   EXPECT_TRUE(plan->GetArmyList()->empty());
   EXPECT_EQ(army->GetAgent(), nullptr);
+}
+
+// The country's deletion tells the plan at once, before the kill event
+// destroys the unit; the destruction tells nobody a second time.
+TEST_F(LandPlanTest, AUnitItsCountryDeletesLeavesThePlanInsideTheDeletion) {
+  Army(france, kC, 1000);
+  auto* plan = StartPlan<CAILandAttackPlan>(kC);
+  CLandUnit* army = Army(england, kB, 1000);
+  ASSERT_TRUE(plan->ReceiveUnit(*army));
+  RecordingAgent listener(nullptr, england);
+  listener.SetName("listener");
+  Subscribe(listener, ai_channel::kArmyDeleted, false);
+  const CObjectId id = army->GetId();
+
+  england->DeleteUnit(id);
+  EXPECT_EQ(plan->UnitStack().GetCount(), 0u);
+  EXPECT_TRUE(plan->GetArmyList()->empty());
+  EXPECT_EQ(army->GetAgent(), nullptr);
+  EXPECT_EQ(listener.heard, (std::vector<std::string>{"listener deleted, free"}));
+  ASSERT_EQ(UnitFromId(id), army);  // still there, waiting for its kill
+
+  Pump();
+  EXPECT_EQ(UnitFromId(id), nullptr);
+  EXPECT_EQ(listener.heard.size(), 1u);
+  Unsubscribe(listener, ai_channel::kArmyDeleted);
 }
 
 TEST_F(LandPlanTest, AUnitMergedAwayLeavesTheStack) {
