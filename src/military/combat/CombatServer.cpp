@@ -156,7 +156,9 @@ int CCombatServer::FindCombatToJoin(CProvince& province, CUnit& unit) {
 int CCombatServer::ResolveArrivalCombat(CProvince& province, CUnit& unit) {
   if (unit.IsFighting()) return 0;
   for (CUnit* other : UnitsOf(province)) {
-    if (other == &unit || !IsFieldUnit(*other) || IsPlainBattle(*other) || !unit.IsHostileTo(*other)) continue;
+    // The cheap test first: a country's own stack of thousands would
+    // otherwise look each of its units up in the country's list.
+    if (other == &unit || !unit.IsHostileTo(*other) || !IsFieldUnit(*other) || IsPlainBattle(*other)) continue;
     if (province.IsLand()) {
       CreateCombat(province, combat_kind::kLand, unit, other);
       return combat_kind::kLand;
