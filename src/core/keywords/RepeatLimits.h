@@ -39,6 +39,7 @@ inline constexpr u32 kUnits = 20000;
 inline constexpr u32 kSettlements = 2 * 1473;  // cities, or trading posts
 inline constexpr u32 kWars = 1000;
 inline constexpr u32 kAlliances = 1000;
+inline constexpr u32 kPeaceOffers = 1000;
 
 // Inside a province's section: work under way, a few at a time in a
 // province, and over the file.

@@ -178,6 +178,10 @@ int CGlobalState::Read(CStatementReader& reader) {
         break;
       }
       case kw::peace: {
+        if (DiplomacyLists().peace.GetCount() >= read_limit::kPeaceOffers) {
+          reader.RefuseRepeated(kw::peace, "Too many peace offers: the rest are left out");
+          break;
+        }
         // After the wars: an offer about no war of the game, without its
         // id or its two parties, is dropped.
         auto offer = std::make_unique<CPeaceOffer>();
