@@ -207,7 +207,15 @@ void InstallCountryUnitHooks() {
   hooks.prepareUnitAtStart = &PrepareUnitAtStart;
   hooks.updateExiled = [](const CTypedPtrList<CNamedObject>& units) {
     units.Each([](CNamedObject* object) {
-      if (auto* army = dynamic_cast<CLandUnit*>(object)) UpdateArmyExiled(*army);
+      auto* army = dynamic_cast<CLandUnit*>(object);
+      if (!army) return;
+      // A loaded army starts with the exile its save kept.
+      if (army->exiledFromSave) {
+        army->exiledFromSave = 0;
+        if (!army->retreating) army->RefreshFlag();
+        return;
+      }
+      UpdateArmyExiled(*army);
     });
   };
   hooks.generateMonarch = [](CCountry& country) {

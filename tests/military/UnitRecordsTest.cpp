@@ -80,6 +80,29 @@ TEST_F(UnitRecordsTest, AnArmyBlockRoundTrips) {
   EXPECT_EQ(Written(*Last()), first);
 }
 
+// An army's exile follows its entries and the wars' changes, not the map of
+// the day: the save keeps it, and the loaded game's start takes it as kept
+// instead of measuring it afresh; a later change measures it again.
+TEST_F(UnitRecordsTest, AnArmysExileIsKeptThroughTheLoadedGamesStart) {
+  Use(120);
+  ASSERT_EQ(ReadEntry("landunit = { id = { type = 4712 id = 78 } location = 120 infantry = 900 exiled = yes }"), 0);
+  CUnit* army = Last();
+  ASSERT_NE(army, nullptr);
+  EXPECT_EQ(army->exiled, 1);
+  EXPECT_NE(Written(*army).find("exiled = yes"), std::string::npos) << Written(*army);
+  // England may enter its own province: measured afresh, no exile.
+  GetProvince(120).owner = GetProvince(120).controller = england;
+  GetCountryHooks().updateExiled(england->units);
+  EXPECT_EQ(army->exiled, 1);
+  GetCountryHooks().updateExiled(england->units);
+  EXPECT_EQ(army->exiled, 0);
+  EXPECT_NE(Written(*army).find("exiled = no"), std::string::npos) << Written(*army);
+  // A word that is neither yes nor no changes nothing.
+  ASSERT_EQ(ReadEntry("landunit = { id = { type = 4712 id = 79 } location = 120 infantry = 900 exiled = 5 }"), 0);
+  EXPECT_EQ(Last()->exiled, 0);
+  EXPECT_EQ(Last()->exiledFromSave, 0);
+}
+
 TEST_F(UnitRecordsTest, ArmsBeyondAnyArmyAreHeldAtTenMillion) {
   // A file's 3e15 men would overflow the army's size; negative ones are left.
   Use(128);

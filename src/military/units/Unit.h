@@ -257,6 +257,10 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   u8 siegeAttacker = 0;
   u8 retreating = 0;
   u8 exiled = 0;
+  // The exile came from a save ("exiled" of the army's block): the start of
+  // the loaded game keeps it rather than measuring it afresh, as the flag
+  // follows the army's entries and the wars' changes, not the day's map.
+  u8 exiledFromSave = 0;
   u8 selected = 0;  // in the local player's selection on the map
   u8 finishIgnored = 0;
   u8 arrowsShown = 0;

@@ -9,6 +9,7 @@
 // it last left port, written at sea) and one "landunit" block per army
 // aboard. Every id, province and leader number read is checked.
 #include <memory>
+#include <string_view>
 
 #include "core/base/Diagnostics.h"
 #include "core/events/EventClasses.h"
@@ -42,6 +43,8 @@ namespace qz {
 namespace {
 
 constexpr const char* kIllegalArgument = "Illegal Argument";
+// An army's exile, kept apart from the format's own keys.
+constexpr std::string_view kExiledKey = "exiled";
 constexpr const char* kNoLeftCurly = "No left curly";
 
 // What a block leaves for its closing steps.
@@ -273,6 +276,16 @@ CListNode* CUnit::WriteCommon() const {
 
 int CLandUnit::Read(CStatementReader& reader) {
   return ReadUnitBlock(*this, reader, [&] {
+    if (std::string_view(reader.Key().text) == kExiledKey) {
+      if (reader.ValueId() == kw::yes || reader.ValueId() == kw::no) {
+        exiled = reader.ValueId() == kw::yes ? 1 : 0;
+        exiledFromSave = 1;
+      } else {
+        reader.Error(kIllegalArgument);
+      }
+      reader.SkipValue();
+      return;
+    }
     switch (reader.KeyId()) {
       case kw::infantry: ReadArm(reader, infantry); break;
       case kw::cavalry: ReadArm(reader, cavalry); break;
@@ -283,7 +296,10 @@ int CLandUnit::Read(CStatementReader& reader) {
 }
 
 CListNode* CLandUnit::Write() const {
-  return WriteArms(WriteCommon(), kw::infantry, infantry, kw::cavalry, cavalry, kw::artillery, artillery);
+  CListNode* list =
+      WriteArms(WriteCommon(), kw::infantry, infantry, kw::cavalry, cavalry, kw::artillery, artillery);
+  list->Add(new CValuePair(new CIdentifierNode(kExiledKey), new CIdentifierNode(exiled ? kw::yes : kw::no)));
+  return list;
 }
 
 int CNavalUnit::Read(CStatementReader& reader) {
