@@ -1,7 +1,9 @@
 // Feeds a hostile peer's byte stream to the session layer's frame reader, in
 // pieces whose sizes the input chooses, and every frame it accepts to the
 // body decoder of its kind, as the layer does with what a connection brings.
-// Discovery datagrams are decoded whole.
+// Discovery datagrams are decoded whole, probes checked as the host checks
+// them.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -30,6 +32,12 @@ void DecodeBody(const FrameHeader& header, const std::vector<u8>& payload) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::span<const u8> bytes(data, size);
+  // A discovery datagram: the host answers only a whole probe.
+  ApplicationId application{};
+  if (size >= kFrameHeaderBytes + kApplicationIdBytes) {
+    std::copy_n(bytes.begin() + kFrameHeaderBytes, kApplicationIdBytes, application.begin());
+  }
+  (void)IsProbeFor(bytes, application);
   FrameHeader header;
   if (DecodeFrameHeader(bytes, header) == HeaderStatus::kGood && size == kFrameHeaderBytes + header.length) {
     std::vector<u8> payload(bytes.begin() + kFrameHeaderBytes, bytes.end());

@@ -385,6 +385,31 @@ TEST_F(AddressEntryTest, ADeadAddressBringsTheFailBoxAfterTheSearchWhileFramesGo
   EXPECT_NE(manager.CurrentScreen()->GetOwnId(), screen_id::kAddressEntry);
 }
 
+// A host of other data files refuses the join, and the joining player
+// reads why over the screen it stays on.
+TEST_F(AddressEntryTest, AHostOfOtherDataRefusesTheJoinAndThePlayerReadsWhy) {
+  os::SessionSettings other = GameSessionSettings(0);
+  other.checksum ^= 0x00010000u;
+  CNetSession host(other);
+  ASSERT_TRUE(host.HostSession("Host"));
+  CAddressEntryScreen& screen = MakeScreen();
+  CFrontEndManager& manager = FrontEndManager();
+  Type(manager, "127.0.0.1:" + std::to_string(host.Layer().Port()));
+  ClickButton(manager, *screen.buttons[CAddressEntryScreen::kJoin]);
+  ASSERT_TRUE(Frames(manager, [&] { return screen.failBox != nullptr; }, {&host}));
+  EXPECT_EQ(manager.CurrentScreen(), &screen);
+  EXPECT_EQ(screen.stage, CAddressEntryScreen::Stage::kIdle);
+  ASSERT_NE(NetSession(), nullptr);
+  EXPECT_EQ(NetSession()->JoinRefusal(), os::RefuseReason::kOtherData);
+  EXPECT_FALSE(NetSession()->IsNetworked());
+  EXPECT_EQ(host.PlayerCount(), 1);
+  EXPECT_STREQ(TextDB().GetText("FETCP_OTHERDATA"), "Other game data");
+  manager.Draw(0);
+  Dump("frontend-address-entry-other-data");
+  Send(manager, CQZEVT_KEYUP, 0, 0, kEnterKeyCode);
+  EXPECT_EQ(screen.failBox, nullptr);
+}
+
 TEST_F(AddressEntryTest, ANameAtADomainGoesThroughTheLocatorAndTheTypedTextIsKept) {
   CNetSession host(GameSessionSettings(0));
   ASSERT_TRUE(host.HostSession("Host"));

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <poll.h>
 #include <string>
 #include <vector>
@@ -52,11 +55,16 @@ class SessionLayerTest : public ::testing::Test {
     EXPECT_EQ(client.IsOpen(), expectOpen) << name;
     return client;
   }
-  // Polls every layer until `done` or the bound.
+  // Polls every layer until `done` or the bound. The host passes on every
+  // client's packet, as an owner that finds them all sound, unless
+  // `refused_` says otherwise; what is for the host itself is kept.
   template <class F>
   bool PumpUntil(F done, int rounds = 5000) {
     for (int i = 0; i < rounds; ++i) {
-      if (host_) host_->Poll();
+      if (host_) {
+        host_->Poll();
+        if (!holdAtHost_) TakeAtHost();
+      }
       for (auto& c : clients_) {
         if (c) c->Poll();
       }
@@ -65,8 +73,19 @@ class SessionLayerTest : public ::testing::Test {
     }
     return false;
   }
-  static std::vector<SessionMessage> Drain(CSessionLayer& layer) {
+  void TakeAtHost() {
+    SessionMessage m;
+    while (host_->Receive(m)) {
+      if (m.from != 0 && !(refused_ && refused_(m))) host_->PassOn(m);
+      if (m.forLocal) hostHeard_.push_back(std::move(m));
+    }
+  }
+  std::vector<SessionMessage> Drain(CSessionLayer& layer) {
     std::vector<SessionMessage> out;
+    if (&layer == host_.get()) {
+      TakeAtHost();
+      return std::exchange(hostHeard_, {});
+    }
     SessionMessage m;
     while (layer.Receive(m)) out.push_back(std::move(m));
     return out;
@@ -89,6 +108,9 @@ class SessionLayerTest : public ::testing::Test {
   }
 
   u64 now_ = 1000;
+  std::function<bool(const SessionMessage&)> refused_;
+  bool holdAtHost_ = false;  // the test takes the host's messages itself
+  std::vector<SessionMessage> hostHeard_;
   std::unique_ptr<CSessionLayer> host_;
   std::vector<std::unique_ptr<CSessionLayer>> clients_;
 };
@@ -209,7 +231,7 @@ TEST_F(SessionLayerTest, ASilentPeerIsLostAfterTheSilenceLimitAndKeepAlivesKeepO
   CSessionLayer& a = AddClient("Anne");
   CSocket mute = RawPeer();
   ASSERT_TRUE(mute.IsOpen());
-  HelloBody hello{LayerSettings().application, 125, 0, "Mute"};
+  HelloBody hello{LayerSettings().application, 125, LayerSettings().checksum, "Mute"};
   WriteAll(mute, EncodeFrame(FrameKind::kHello, 0, EncodeHello(hello)));
   ASSERT_TRUE(PumpUntil([&] { return host.EnumPlayers().size() == 3; }));
   // Twenty seconds pass a second at a time: Anne's keep-alives hold her.
@@ -283,7 +305,7 @@ TEST_F(SessionLayerTest, AMalformedOrOversizedFrameDropsOnlyItsPeer) {
   }
   // A welcomed player that speaks of players is dropped too.
   CSocket raw = RawPeer();
-  WriteAll(raw, EncodeFrame(FrameKind::kHello, 0, EncodeHello({LayerSettings().application, 125, 0, "Liar"})));
+  WriteAll(raw, EncodeFrame(FrameKind::kHello, 0, EncodeHello({LayerSettings().application, 125, LayerSettings().checksum, "Liar"})));
   ASSERT_TRUE(PumpUntil([&] { return host.EnumPlayers().size() == 3; }));
   WriteAll(raw, EncodeFrame(FrameKind::kPlayerDestroyed, 2, {}));
   ASSERT_TRUE(PumpUntil([&] { return host.EnumPlayers().size() == 2; }));
@@ -382,11 +404,158 @@ TEST_F(SessionLayerTest, APacketForSomePlayersReachesThemAlone) {
 TEST_F(SessionLayerTest, AMalformedListOfPlayersDropsItsSender) {
   CSessionLayer& host = MakeHost();
   CSocket raw = RawPeer();
-  WriteAll(raw, EncodeFrame(FrameKind::kHello, 0, EncodeHello({LayerSettings().application, 125, 0, "Liar"})));
+  WriteAll(raw, EncodeFrame(FrameKind::kHello, 0, EncodeHello({LayerSettings().application, 125, LayerSettings().checksum, "Liar"})));
   ASSERT_TRUE(PumpUntil([&] { return host.EnumPlayers().size() == 2; }));
   WriteAll(raw, EncodeFrame(FrameKind::kDataTo, 2, EncodeU32(3)));
   ASSERT_TRUE(PumpUntil([&] { return host.EnumPlayers().size() == 1; }));
   EXPECT_EQ(host.DroppedPeers(), 1u);
+}
+
+// A connection that has not said hello within the limit goes, whatever it
+// sends meanwhile: here the hello a byte a second.
+TEST_F(SessionLayerTest, AConnectionThatDoesNotSayHelloInTimeIsClosed) {
+  CSessionLayer& host = MakeHost();
+  CSocket slow = RawPeer();
+  ASSERT_TRUE(slow.IsOpen());
+  const std::vector<u8> hello =
+      EncodeFrame(FrameKind::kHello, 0, EncodeHello({LayerSettings().application, 125, LayerSettings().checksum, "Slow"}));
+  for (std::size_t i = 0; i < 4; ++i) {
+    WriteAll(slow, {hello[i]});
+    PumpUntil([] { return false; }, 20);
+    now_ += 1000;
+  }
+  EXPECT_EQ(host.ClosedUnwelcomed(), 0u);
+  WriteAll(slow, {hello[4]});
+  now_ += 1000;
+  ASSERT_TRUE(PumpUntil([&] { return host.ClosedUnwelcomed() == 1; }));
+  // The rest of its hello comes too late: nobody joined.
+  std::vector<u8> rest(hello.begin() + 5, hello.end());
+  const long n = slow.Write(rest);
+  (void)n;
+  PumpUntil([] { return false; }, 50);
+  EXPECT_EQ(Ids(host), (std::vector<u32>{1}));
+  // An honest player joins at once.
+  AddClient("Anne");
+  EXPECT_EQ(Ids(host), (std::vector<u32>{1, 2}));
+}
+
+// Many connections that never speak: the host keeps few of them, the
+// oldest going first, and a player still joins among them.
+TEST_F(SessionLayerTest, IdleConnectionsAreBoundedAndAPlayerStillJoins) {
+  SessionSettings few = LayerSettings();
+  few.pendingLimit = 4;
+  CSessionLayer& host = MakeHost(few);
+  std::vector<CSocket> idle;
+  for (int i = 0; i < 40; ++i) {
+    idle.push_back(RawPeer());
+    ASSERT_TRUE(idle.back().IsOpen());
+  }
+  ASSERT_TRUE(PumpUntil([&] { return host.ClosedUnwelcomed() == 36; }));
+  CSessionLayer& a = AddClient("Anne", true, few);
+  EXPECT_TRUE(a.IsOpen());
+  EXPECT_EQ(Ids(host), (std::vector<u32>{1, 2}));
+  // The host closed the oldest: the first connections read their end.
+  std::array<u8, 16> buffer;
+  ASSERT_TRUE(PumpUntil([&] { return idle.front().Read(buffer) < 0; }));
+  EXPECT_GE(idle.back().Read(buffer), 0);
+}
+
+TEST_F(SessionLayerTest, AClientOfOtherDataIsRefused) {
+  CSessionLayer& host = MakeHost();
+  SessionSettings other = LayerSettings();
+  other.checksum = 0x12345679;
+  CSessionLayer& stranger = AddClient("Stranger", false, other);
+  EXPECT_EQ(stranger.GetJoinStatus(), CSessionLayer::JoinStatus::kRefused);
+  EXPECT_EQ(stranger.Refusal(), RefuseReason::kOtherData);
+  EXPECT_EQ(Ids(host), (std::vector<u32>{1}));
+}
+
+// The host passes on what its owner finds sound, in the order it came;
+// what the owner refuses reaches nobody, and a player who joined after a
+// packet came never gets it.
+TEST_F(SessionLayerTest, OnlyWhatTheHostPassesOnReachesTheOthersInArrivalOrder) {
+  CSessionLayer& host = MakeHost();
+  CSessionLayer& a = AddClient("Anne");
+  CSessionLayer& b = AddClient("Bertrand");
+  ASSERT_TRUE(PumpUntil([&] { return a.EnumPlayers().size() == 3 && b.EnumPlayers().size() == 3; }));
+  for (CSessionLayer* layer : {&host, &a, &b}) Drain(*layer);
+  // Odd numbers are refused.
+  refused_ = [](const SessionMessage& m) { return NumberOf(m.data) % 2 == 1; };
+  for (u32 i = 0; i < 20; ++i) ASSERT_TRUE(a.Send(Numbered(i)));
+  std::vector<u32> atB;
+  std::vector<u32> atHost;
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const SessionMessage& m : Drain(b)) {
+      if (m.from == 2) atB.push_back(NumberOf(m.data));
+    }
+    for (const SessionMessage& m : Drain(host)) {
+      if (m.from == 2) atHost.push_back(NumberOf(m.data));
+    }
+    return atHost.size() == 20 && atB.size() == 10;
+  }));
+  EXPECT_EQ(atB, (std::vector<u32>{0, 2, 4, 6, 8, 10, 12, 14, 16, 18}));
+  // Held at the host, a packet is not passed on to a player who joined
+  // after it came.
+  refused_ = nullptr;
+  holdAtHost_ = true;
+  ASSERT_TRUE(a.Send(Numbered(100)));
+  SessionMessage held;
+  ASSERT_TRUE(PumpUntil([&] { return host.Receive(held) && held.from == 2; }));
+  CSessionLayer& c = AddClient("Catalina");
+  ASSERT_TRUE(host.PassOn(held));
+  holdAtHost_ = false;
+  PumpUntil([] { return false; }, 100);
+  for (const SessionMessage& m : Drain(c)) EXPECT_NE(m.from, 2u);
+  bool bHeard = false;
+  for (const SessionMessage& m : Drain(b)) bHeard = bHeard || (m.from == 2 && NumberOf(m.data) == 100);
+  EXPECT_TRUE(bHeard);
+  EXPECT_FALSE(a.PassOn(held));
+}
+
+// A probe is answered only when whole, never with more bytes than it
+// carried, and so many times a second to one address.
+TEST_F(SessionLayerTest, ProbesAreAnsweredOnlyWholeAndNoMoreOftenThanAllowed) {
+  SessionSettings limited = LayerSettings();
+  limited.probeAnswersPerSecond = 3;
+  limited.probeAnswersPerSource = 2;
+  CSessionLayer& host = MakeHost(limited);
+  const NetEndpoint probeAddress{kLocalhost, host.Port()};
+  CSocket asker = CSocket::BindUdp(0);
+  CSocket other = CSocket::BindUdp(0);
+  ASSERT_TRUE(asker.IsOpen() && other.IsOpen());
+  const std::vector<u8> probe = EncodeProbe(limited.application);
+  EXPECT_GE(probe.size(), kFrameHeaderBytes + kSessionInfoBytes);
+  std::vector<u8> shortProbe = EncodeFrame(FrameKind::kProbe, 0, std::vector<u8>(limited.application.begin(), limited.application.end()));
+  std::vector<u8> dirty = probe;
+  dirty.back() = 1;
+  for (const auto* bad : {&shortProbe, &dirty}) ASSERT_TRUE(asker.SendTo(*bad, probeAddress));
+  auto answers = [&](const CSocket& socket) {
+    u32 count = 0;
+    std::array<u8, 512> datagram;
+    std::size_t size = 0;
+    NetEndpoint from;
+    while (socket.ReceiveFrom(datagram, size, from)) {
+      EXPECT_LE(size, probe.size());
+      ++count;
+    }
+    return count;
+  };
+  PumpUntil([] { return false; }, 50);
+  EXPECT_EQ(answers(asker), 0u);
+  EXPECT_EQ(host.ProbesAnswered(), 0u);
+  // Within one second: two answers to one address, whichever of its
+  // sockets asks, and nothing more.
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(asker.SendTo(probe, probeAddress));
+  ASSERT_TRUE(PumpUntil([&] { return host.ProbesAnswered() == 2; }));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(other.SendTo(probe, probeAddress));
+  PumpUntil([] { return false; }, 100);
+  EXPECT_EQ(host.ProbesAnswered(), 2u);
+  EXPECT_EQ(answers(asker), 2u);
+  EXPECT_EQ(answers(other), 0u);
+  // The next second answers again.
+  now_ += 1000;
+  ASSERT_TRUE(asker.SendTo(probe, probeAddress));
+  ASSERT_TRUE(PumpUntil([&] { return host.ProbesAnswered() == 3; }));
 }
 
 }  // namespace

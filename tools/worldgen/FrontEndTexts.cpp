@@ -54,6 +54,10 @@ const char* const kFrontEndTexts[][2] = {
     {"FETCPIPX_IPADDRESS", "Host address"},
     {"FETCP_FAIL", "No game found"},
     {"FETCP_FAILTEXT", "No game answered at %s."},
+    // The host refused a join because the joining machine's data files
+    // are not the host's; FETCP_OTHERDATATEXT takes the address typed.
+    {"FETCP_OTHERDATA", "Other game data"},
+    {"FETCP_OTHERDATATEXT", "The game at %s is played with other data files than yours. Install the same version of the game as the host to join it."},
     // A nation's difficulty rating and the difficulty option: 5 is the
     // easiest (three times the gold), 1 the hardest.
     {"FE_DIFFI1", "Very hard"},

@@ -187,6 +187,7 @@ bool CNetSession::JoinAddress(const os::NetEndpoint& host, std::string_view play
 
 bool CNetSession::StartJoin(const os::NetEndpoint& host, std::string_view playerName, int connectTimeoutMs) {
   CloseSession();
+  refusal_.reset();
   if (!layer_.Join(host, playerName, connectTimeoutMs)) return false;
   joining_ = true;
   return true;
@@ -211,6 +212,10 @@ bool CNetSession::WaitForJoin(int timeoutMs) {
 void CNetSession::FinishJoin() {
   if (!joining_ || layer_.GetJoinStatus() == os::CSessionLayer::JoinStatus::kJoining) return;
   joining_ = false;
+  if (layer_.GetJoinStatus() == os::CSessionLayer::JoinStatus::kRefused) {
+    refusal_ = layer_.Refusal();
+    DebugTrace("the host refused the join: reason %u\n", static_cast<u32>(*refusal_));
+  }
   if (layer_.GetJoinStatus() != os::CSessionLayer::JoinStatus::kJoined) return;
   ClearRecords();
   playerCount_ = 0;
@@ -498,9 +503,38 @@ void CNetSession::PollReceive() {
     if (message.from == 0) {
       OnNotice(message);
     } else {
-      TakeMessage(message.from, message.data);
+      TakeFromLayer(message);
     }
   }
+}
+
+// The host judges a client's packet before any other machine hears of it:
+// what it drops reaches nobody, and of what it takes the others hear only
+// what a machine takes from a client (chat, a player's word about itself);
+// the rest the host answers with events of its own.
+void CNetSession::TakeFromLayer(const os::SessionMessage& message) {
+  if (!host_) {
+    if (message.forLocal) TakeMessage(message.from, message.data);
+    return;
+  }
+  const bool sound = message.to.empty() ? TakeMessage(message.from, message.data) : TakeGroupLine(message);
+  if (!sound) return;
+  const TrustRule rule = GetTrustRule(MessageType(message.data));
+  if (rule == TrustRule::kAnyPlayer || rule == TrustRule::kOwnPlayer) layer_.PassOn(message);
+}
+
+// A packet for some players only is a chat group's line and nothing else;
+// the host judges it even when it is not one of them.
+bool CNetSession::TakeGroupLine(const os::SessionMessage& message) {
+  const CPacketSender from = SenderOf(message.from);
+  if (MessageType(message.data) != APPMSG_CHATSTRING) {
+    DebugTrace("group packet dropped from player %u: not a chat line\n", from.player);
+    return false;
+  }
+  if (message.forLocal) return TakeMessage(message.from, message.data);
+  const auto packet = CPacketEvent::CopyFromMessage(message.data);
+  const auto event = packet ? CreateEventFromPacket(*packet) : nullptr;
+  return event && ChatAcceptable(message.data, from);
 }
 
 CPacketSender CNetSession::SenderOf(u32 id) const {
@@ -526,7 +560,7 @@ bool CNetSession::IsSendersOwn(const CQZEvent& event, const CPacketSender& from)
   return false;
 }
 
-void CNetSession::TakeMessage(u32 fromId, std::span<const u8> message) {
+bool CNetSession::TakeMessage(u32 fromId, std::span<const u8> message) {
   const CPacketSender from = SenderOf(fromId);
   // A country claim speaks with the host's voice only when the host sent
   // it, whatever its byte says.
@@ -559,7 +593,7 @@ void CNetSession::TakeMessage(u32 fromId, std::span<const u8> message) {
       message = grouped;
     }
   }
-  if (ChatAcceptable(message, from)) ReceiveMessage(message, from);
+  return ChatAcceptable(message, from) && ReceiveMessage(message, from);
 }
 
 void CNetSession::OnNotice(const os::SessionMessage& message) {

@@ -91,6 +91,8 @@ class CNetSession {
   // PollReceive (IsNetworked turns true), or ends it.
   bool StartJoin(const os::NetEndpoint& host, std::string_view playerName, int connectTimeoutMs = 5000);
   bool IsJoining() const { return joining_; }
+  // Why the host refused the last join, once it has; empty otherwise.
+  std::optional<os::RefuseReason> JoinRefusal() const { return refusal_; }
   // Packets and notices taken from the layer since the session was made.
   u64 MessagesTaken() const { return messagesTaken_; }
   void CloseSession();
@@ -110,8 +112,9 @@ class CNetSession {
   // PollReceive).
   void FlushSends() { layer_.Poll(); }
   // One packet that arrived from the player of that id: the receive pump's
-  // step, open to the fuzzing of what peers send.
-  void TakeMessage(u32 from, std::span<const u8> message);
+  // step, open to the fuzzing of what peers send. Answers whether it took
+  // effect here (on the host: whether it passed the host's checks).
+  bool TakeMessage(u32 from, std::span<const u8> message);
   // One packet to every other player.
   bool Send(std::span<const u8> message);
   bool DestroyPlayer(u32 id);
@@ -180,6 +183,8 @@ class CNetSession {
   void AddRecord(u32 id, std::string_view name);
   void SendAllPlayerData();
   void OnNotice(const os::SessionMessage& message);
+  void TakeFromLayer(const os::SessionMessage& message);
+  bool TakeGroupLine(const os::SessionMessage& message);
   void OnPlayerCreated(const os::SessionMessage& message);
   void OnPlayerDestroyed(u32 id);
   void OnSessionLost();
@@ -195,6 +200,7 @@ class CNetSession {
   bool host_ = false;
   bool networked_ = false;
   bool joining_ = false;
+  std::optional<os::RefuseReason> refusal_;
   u32 hostId_ = 0;
   u64 messagesTaken_ = 0;  // the host's player id, kept after a loss
   bool gameStartPending_ = false;

@@ -107,9 +107,14 @@ int CAddressEntryScreen::Join() {
 void CAddressEntryScreen::FailSearch() {
   stage = Stage::kIdle;
   if (CNetSession* session = NetSession()) session->CloseSession();
+  ShowFailBox("FETCP_FAIL", "FETCP_FAILTEXT");
+}
+
+// A box over the screen whose text names the address typed.
+void CAddressEntryScreen::ShowFailBox(const char* titleKey, const char* textKey) {
   const CSettingsFile* settings = SettingsFile();
-  const std::string text = FormatText(TextDB().GetText("FETCP_FAILTEXT"), {settings ? settings->HostAddress() : ""});
-  failBox = std::make_unique<CTextBox>(TextDB().GetText("FETCP_FAIL"), text, kFailBoxLifetime);
+  const std::string text = FormatText(TextDB().GetText(textKey), {settings ? settings->HostAddress() : ""});
+  failBox = std::make_unique<CTextBox>(TextDB().GetText(titleKey), text, kFailBoxLifetime);
 }
 
 // The box is the screen's own: the front end offers its input to the
@@ -161,7 +166,11 @@ int CAddressEntryScreen::FollowJoin() {
   if (session && session->IsJoining() && ScreenClockMs() - stageStarted < kJoinPatienceMs) return kNotConsumed;
   DebugTrace("address entry: the join failed\n");
   stage = Stage::kIdle;
-  if (session) session->CloseSession();
+  if (!session) return kNotConsumed;
+  session->CloseSession();
+  // A host whose data differ from this machine's says so: the player reads
+  // why, rather than wondering.
+  if (session->JoinRefusal() == os::RefuseReason::kOtherData) ShowFailBox("FETCP_OTHERDATA", "FETCP_OTHERDATATEXT");
   return kNotConsumed;
 }
 

@@ -62,6 +62,7 @@ class CAddressEntryScreen : public CFrontEndScreen {
   int FollowSearch();
   int FollowJoin();
   void FailSearch();
+  void ShowFailBox(const char* titleKey, const char* textKey);
 };
 
 }  // namespace qz

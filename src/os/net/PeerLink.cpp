@@ -11,7 +11,7 @@ constexpr std::size_t kReadPerPass = 256 * 1024;
 }  // namespace
 
 CPeerLink::CPeerLink(CSocket socket, std::size_t queueLimit, u64 now)
-    : socket_(std::move(socket)), queueLimit_(queueLimit), lastHeard_(now), lastQueued_(now) {}
+    : socket_(std::move(socket)), queueLimit_(queueLimit), accepted_(now), lastHeard_(now), lastQueued_(now) {}
 
 bool CPeerLink::ReadWaiting(u64 now) {
   std::array<u8, kReadChunk> chunk;

@@ -20,6 +20,7 @@ class CPeerLink {
   CFrameReader::Status NextFrame(FrameHeader& header, std::vector<u8>& payload) {
     return reader_.Next(header, payload);
   }
+  HeaderStatus PeekHeader(FrameHeader& header) const { return reader_.PeekHeader(header); }
   // Queues a whole frame; false when the queue would pass its limit (the
   // peer reads too slowly and is to be dropped).
   bool Queue(const std::vector<u8>& frame, u64 now);
@@ -28,6 +29,7 @@ class CPeerLink {
   bool HasQueued() const { return outStart_ < out_.size(); }
   std::size_t Queued() const { return out_.size() - outStart_; }
 
+  u64 Accepted() const { return accepted_; }
   u64 LastHeard() const { return lastHeard_; }
   u64 LastQueued() const { return lastQueued_; }
   const CSocket& Socket() const { return socket_; }
@@ -35,6 +37,7 @@ class CPeerLink {
   u32 player = 0;        // 0 until welcomed
   std::string name;
   bool closing = false;  // refused: dropped once its answer is written
+  u64 welcomedAt = 0;    // the host's count of arrivals when it was welcomed
 
  private:
   CSocket socket_;
@@ -42,6 +45,7 @@ class CPeerLink {
   std::vector<u8> out_;
   std::size_t outStart_ = 0;
   std::size_t queueLimit_;
+  u64 accepted_;
   u64 lastHeard_;
   u64 lastQueued_;
 };

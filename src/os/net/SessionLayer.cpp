@@ -10,7 +10,7 @@ namespace {
 
 constexpr u32 kBroadcastAddress = 0xFFFFFFFFu;
 constexpr u32 kLoopbackAddress = 0x7F000001u;
-constexpr int kAcceptsPerPass = 16;
+constexpr int kAcceptsPerPass = 64;
 constexpr int kDatagramsPerPass = 32;
 
 u64 SteadyMilliseconds() {
@@ -26,7 +26,9 @@ std::vector<u8> Frame(FrameKind kind, u32 player, const std::vector<u8>& payload
 }  // namespace
 
 CSessionLayer::CSessionLayer(SessionSettings settings, Clock clock)
-    : settings_(settings), clock_(clock ? std::move(clock) : Clock(SteadyMilliseconds)) {}
+    : settings_(settings),
+      clock_(clock ? std::move(clock) : Clock(SteadyMilliseconds)),
+      probeLimiter_(settings.probeAnswersPerSecond, settings.probeAnswersPerSource) {}
 
 CSessionLayer::~CSessionLayer() { Close(); }
 
@@ -54,8 +56,7 @@ bool CSessionLayer::EnumSessions() {
   if (searched_ && now - lastSearch_ < settings_.searchIntervalMs) return true;
   searched_ = true;
   lastSearch_ = now;
-  const std::vector<u8> probe =
-      EncodeFrame(FrameKind::kProbe, 0, std::vector<u8>(settings_.application.begin(), settings_.application.end()));
+  const std::vector<u8> probe = EncodeProbe(settings_.application);
   if (searchTarget_) return searchSocket_.SendTo(probe, *searchTarget_);
   const bool broadcast = searchSocket_.SendTo(probe, {kBroadcastAddress, settings_.port});
   const bool loopback = searchSocket_.SendTo(probe, {kLoopbackAddress, settings_.port});
@@ -258,6 +259,24 @@ bool CSessionLayer::Receive(SessionMessage& out) {
   if (inbox_.empty()) return false;
   out = std::move(inbox_.front());
   inbox_.pop_front();
+  if (hosting_ && out.notice == SessionNotice::kPlayerDestroyed) {
+    Broadcast(Frame(FrameKind::kPlayerDestroyed, out.player), nullptr, Now());
+  }
+  return true;
+}
+
+bool CSessionLayer::PassOn(const SessionMessage& message) {
+  if (!hosting_ || message.from == 0 || message.from == localPlayer_) return false;
+  const std::vector<u8> frame = EncodeFrame(FrameKind::kData, message.from, message.data);
+  const u64 now = Now();
+  for (const auto& peer : peers_) {
+    if (peer->player == 0 || peer->closing || peer->player == message.from || peer->welcomedAt > message.arrival) {
+      continue;
+    }
+    const bool listed =
+        message.to.empty() || std::find(message.to.begin(), message.to.end(), peer->player) != message.to.end();
+    if (listed) Queue(*peer, frame, now);
+  }
   return true;
 }
 
@@ -296,22 +315,20 @@ SessionDescription CSessionLayer::Describe() const {
   return d;
 }
 
+// An answer goes only to the sender of a whole probe, no larger than the
+// probe, and no more often than the limiter allows.
 void CSessionLayer::AnswerProbes() {
-  std::array<u8, kFrameHeaderBytes + kApplicationIdBytes + 1> datagram;
+  std::array<u8, kFrameHeaderBytes + kProbeBytes + 1> datagram;
+  const u64 now = Now();
   for (int i = 0; i < kDatagramsPerPass; ++i) {
     std::size_t size = 0;
     NetEndpoint from;
     if (!probeSocket_.ReceiveFrom(datagram, size, from)) return;
-    FrameHeader header;
-    const std::span<const u8> bytes(datagram.data(), size);
-    if (DecodeFrameHeader(bytes, header) != HeaderStatus::kGood || header.kind != FrameKind::kProbe ||
-        header.length != kApplicationIdBytes || size != kFrameHeaderBytes + kApplicationIdBytes) {
-      continue;
+    if (!IsProbeFor(std::span<const u8>(datagram.data(), size), settings_.application)) continue;
+    if (from.address == 0 || from.port == 0 || !probeLimiter_.Allow(from.address, now)) continue;
+    if (probeSocket_.SendTo(EncodeFrame(FrameKind::kSessionInfo, port_, EncodeSessionInfo(Describe())), from)) {
+      ++probesAnswered_;
     }
-    if (!std::equal(settings_.application.begin(), settings_.application.end(), bytes.begin() + kFrameHeaderBytes)) {
-      continue;
-    }
-    probeSocket_.SendTo(EncodeFrame(FrameKind::kSessionInfo, port_, EncodeSessionInfo(Describe())), from);
   }
 }
 
@@ -320,7 +337,22 @@ void CSessionLayer::AcceptConnections(u64 now) {
     CSocket socket = listener_.Accept();
     if (!socket.IsOpen()) return;
     peers_.push_back(std::make_unique<CPeerLink>(std::move(socket), settings_.queueLimit, now));
+    DropOldestPending();
   }
+}
+
+// Connections that have not been welcomed are few: past the limit the one
+// waiting longest goes, so that idle connections cannot shut out a player.
+void CSessionLayer::DropOldestPending() {
+  std::size_t pending = 0;
+  for (const auto& peer : peers_) pending += peer->player == 0 ? 1 : 0;
+  if (pending <= settings_.pendingLimit) return;
+  const auto oldest = std::min_element(peers_.begin(), peers_.end(), [](const auto& a, const auto& b) {
+    if ((a->player == 0) != (b->player == 0)) return a->player == 0;
+    return a->Accepted() < b->Accepted();
+  });
+  ++closedUnwelcomed_;
+  peers_.erase(oldest);
 }
 
 void CSessionLayer::Refuse(CPeerLink& peer, RefuseReason reason, u64 now) {
@@ -333,6 +365,8 @@ bool CSessionLayer::Admit(CPeerLink& peer, const std::vector<u8>& payload, u64 n
   if (!hello) return false;
   if (hello->application != settings_.application || hello->version != settings_.version) {
     Refuse(peer, RefuseReason::kWrongApplication, now);
+  } else if (hello->checksum != settings_.checksum) {
+    Refuse(peer, RefuseReason::kOtherData, now);
   } else if (joinDisabled_) {
     Refuse(peer, RefuseReason::kJoinDisabled, now);
   } else if (players_.size() >= kMaxSessionPlayers) {
@@ -340,6 +374,7 @@ bool CSessionLayer::Admit(CPeerLink& peer, const std::vector<u8>& payload, u64 n
   } else {
     peer.player = nextPlayer_++;
     peer.name = hello->playerName;
+    peer.welcomedAt = ++arrivals_;
     peer.Queue(Frame(FrameKind::kWelcome, 0, EncodeWelcome({peer.player, instance_, hostPlayer_})), now);
     for (const SessionPlayer& player : players_) {
       peer.Queue(Frame(FrameKind::kPlayerCreated, player.id, EncodeName(player.name)), now);
@@ -347,8 +382,39 @@ bool CSessionLayer::Admit(CPeerLink& peer, const std::vector<u8>& payload, u64 n
     Broadcast(Frame(FrameKind::kPlayerCreated, peer.player, EncodeName(peer.name)), &peer, now);
     AddPlayer(peer.player, peer.name);
     Notify(SessionNotice::kPlayerCreated, peer.player, peer.name);
+    inbox_.back().arrival = peer.welcomedAt;
   }
   return true;
+}
+
+namespace {
+
+// What comes before a welcome is a hello and nothing else: a peer whose
+// first header says otherwise is not waited for.
+bool HelloAhead(const CPeerLink& peer) {
+  FrameHeader header;
+  switch (peer.PeekHeader(header)) {
+    case HeaderStatus::kIncomplete: return true;
+    case HeaderStatus::kBad: return false;
+    case HeaderStatus::kGood: break;
+  }
+  return header.kind == FrameKind::kHello && header.length == kHelloBytes;
+}
+
+}  // namespace
+
+// A client's packet waits for the host's owner, which judges it and passes
+// it on (PassOn).
+void CSessionLayer::Arrive(u32 from, std::vector<u8> data, std::vector<u32> to) {
+  SessionMessage message;
+  message.from = from;
+  message.data = std::move(data);
+  std::sort(to.begin(), to.end());
+  to.erase(std::unique(to.begin(), to.end()), to.end());
+  message.forLocal = to.empty() || std::binary_search(to.begin(), to.end(), localPlayer_);
+  message.to = std::move(to);
+  message.arrival = ++arrivals_;
+  inbox_.push_back(std::move(message));
 }
 
 // Takes the frames a client sent; false when it is to be dropped.
@@ -356,6 +422,7 @@ bool CSessionLayer::ServePeer(CPeerLink& peer, u64 now) {
   FrameHeader header;
   std::vector<u8> payload;
   for (;;) {
+    if (peer.player == 0 && !peer.closing && !HelloAhead(peer)) return false;
     const auto status = peer.NextFrame(header, payload);
     if (status == CFrameReader::Status::kNone) return true;
     if (status == CFrameReader::Status::kBad) return false;
@@ -366,18 +433,12 @@ bool CSessionLayer::ServePeer(CPeerLink& peer, u64 now) {
     }
     switch (header.kind) {
       case FrameKind::kKeepAlive: break;
-      case FrameKind::kData: {
-        SessionMessage message;
-        message.from = peer.player;
-        message.data = payload;
-        inbox_.push_back(std::move(message));
-        Broadcast(EncodeFrame(FrameKind::kData, peer.player, payload), &peer, now);
-        break;
-      }
+      case FrameKind::kData: Arrive(peer.player, std::move(payload), {}); break;
       case FrameKind::kDataTo: {
         auto body = DecodeDataTo(payload);
         if (!body) return false;
-        DeliverTo(peer.player, body->packet, std::move(body->players), now);
+        std::erase(body->players, peer.player);
+        if (!body->players.empty()) Arrive(peer.player, std::move(body->packet), std::move(body->players));
         break;
       }
       default: return false;  // only the host speaks of players and sessions
@@ -402,23 +463,23 @@ void CSessionLayer::DeliverTo(u32 from, std::span<const u8> packet, std::vector<
       continue;
     }
     for (const auto& peer : peers_) {
-      if (peer->player != id || peer->closing) continue;
-      if (!peer->Queue(frame, now)) {
-        peer->closing = true;
-        ++dropped_;
-      }
+      if (peer->player == id && !peer->closing) Queue(*peer, frame, now);
     }
   }
 }
 
 void CSessionLayer::Broadcast(const std::vector<u8>& frame, const CPeerLink* except, u64 now) {
   for (const auto& peer : peers_) {
-    if (peer.get() == except || peer->player == 0 || peer->closing) continue;
-    if (!peer->Queue(frame, now)) {  // too slow a reader: dropped this pass
-      peer->closing = true;
-      ++dropped_;
-    }
+    if (peer.get() != except && peer->player != 0 && !peer->closing) Queue(*peer, frame, now);
   }
+}
+
+// A peer too slow a reader to take more is dropped this pass.
+bool CSessionLayer::Queue(CPeerLink& peer, const std::vector<u8>& frame, u64 now) {
+  if (peer.Queue(frame, now)) return true;
+  peer.closing = true;
+  ++dropped_;
+  return false;
 }
 
 void CSessionLayer::DropPeer(std::size_t index) {
@@ -426,8 +487,8 @@ void CSessionLayer::DropPeer(std::size_t index) {
   peers_.erase(peers_.begin() + static_cast<std::ptrdiff_t>(index));
   if (player == 0) return;
   RemovePlayer(player);
+  // The others hear of it once the packets it sent before are passed on.
   Notify(SessionNotice::kPlayerDestroyed, player);
-  Broadcast(Frame(FrameKind::kPlayerDestroyed, player), nullptr, Now());
 }
 
 void CSessionLayer::KeepAlive(CPeerLink& peer, u64 now) {
@@ -445,7 +506,10 @@ void CSessionLayer::PollHost(u64 now) {
     const bool good = ServePeer(peer, now);  // its last packets before its leaving
     if (!good) ++dropped_;
     const bool silent = now - peer.LastHeard() > settings_.silenceLimitMs;
-    if (!open || !good || silent || (peer.closing && peer.player != 0)) {
+    // Whatever it sends meanwhile, a connection says hello in time or goes.
+    const bool late = peer.player == 0 && now - peer.Accepted() >= settings_.helloLimitMs;
+    if (late) ++closedUnwelcomed_;
+    if (!open || !good || silent || late || (peer.closing && peer.player != 0)) {
       DropPeer(i);
       continue;
     }

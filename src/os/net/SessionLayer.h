@@ -1,9 +1,14 @@
 #pragma once
 // CSessionLayer: the network session of a game over TCP, in place of the
 // system service the game was designed around. One machine hosts: it
-// listens, answers discovery probes, admits up to 16 players and relays
-// every packet of a client to the others in the order it arrived, so that
-// each receiver gets each sender's packets in order and never its own. A
+// listens, answers discovery probes (so many a second, and never with more
+// bytes than the probe), admits up to 16 players of the same application,
+// version and data, and passes on a client's packet to the others once its
+// owner has judged it (`PassOn`), in the order the packets arrived, so that
+// each receiver gets each sender's packets in order and never its own; what
+// the host would drop reaches nobody. A connection that has not said hello
+// within a few seconds is closed, and the connections still to say it are
+// few: the oldest goes first, so an honest player always finds room. A
 // client holds one connection, to the host. Nothing blocks but making a
 // connection and looking up a typed address; `Poll` does the rest once a
 // main-loop pass, with one write per connection.
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "os/net/PeerLink.h"
+#include "os/net/ProbeLimiter.h"
 #include "os/net/SessionWire.h"
 #include "os/net/Socket.h"
 
@@ -40,6 +46,10 @@ struct SessionSettings {
   u32 silenceLimitMs = 30000;      // one silent this long is lost
   std::size_t queueLimit = 4u << 20;  // bytes waiting for a peer before it is dropped
   u32 searchIntervalMs = 1000;     // probes at most this often
+  u32 helloLimitMs = 5000;         // a connection says hello within this, or is closed
+  std::size_t pendingLimit = 32;   // connections still to be welcomed; the oldest goes first
+  u32 probeAnswersPerSecond = 16;  // discovery answers a second, in all
+  u32 probeAnswersPerSource = 2;   // and to any one address
 };
 
 enum class SessionNotice { kNone, kPlayerCreated, kPlayerDestroyed, kSessionLost };
@@ -50,6 +60,12 @@ struct SessionMessage {
   u32 player = 0;    // the player a notice is about
   std::string name;  // its name (created)
   std::vector<u8> data;
+  // On the host, a client's packet for some players only: their ids (empty:
+  // for everybody). `forLocal` tells whether this machine is one of them;
+  // the host hears every client's packet, to judge it before passing it on.
+  std::vector<u32> to;
+  bool forLocal = true;
+  u64 arrival = 0;  // the host's count of arrivals when it came
 };
 
 struct SessionPlayer {
@@ -104,7 +120,16 @@ class CSessionLayer {
   // which hands it to them and to nobody else; false when too long, no
   // session is open or the list is empty or longer than the session.
   bool SendTo(std::span<const u8> packet, std::span<const u32> players);
+  // The next packet or notice. On the host a player's leaving goes out to
+  // the others when it is taken here, behind the packets it sent before.
   bool Receive(SessionMessage& out);
+  // The host passes a client's packet, taken with `Receive` and judged
+  // sound, on to the others it was for (never back to its sender, nor to a
+  // player who joined after it came). A packet not passed on reaches
+  // nobody. Each is to be passed on before the next is taken, so that the
+  // others hear them in the order they arrived. False on a client or for
+  // a message that is not a client's packet.
+  bool PassOn(const SessionMessage& message);
   void Poll();
 
   // The host drops a player's connection; a player's own id leaves the session.
@@ -129,6 +154,10 @@ class CSessionLayer {
 
   // Peers dropped because a frame was malformed or a queue overflowed.
   u32 DroppedPeers() const { return dropped_; }
+  // Connections closed before their welcome: too slow to say hello, or the
+  // oldest of too many waiting.
+  u32 ClosedUnwelcomed() const { return closedUnwelcomed_; }
+  u32 ProbesAnswered() const { return probesAnswered_; }
 
  private:
   u64 Now() const;
@@ -140,6 +169,9 @@ class CSessionLayer {
   void AnswerProbes();
   void AcceptConnections(u64 now);
   bool ServePeer(CPeerLink& peer, u64 now);
+  void Arrive(u32 from, std::vector<u8> data, std::vector<u32> to);
+  void DropOldestPending();
+  bool Queue(CPeerLink& peer, const std::vector<u8>& frame, u64 now);
   bool Admit(CPeerLink& peer, const std::vector<u8>& payload, u64 now);
   void Refuse(CPeerLink& peer, RefuseReason reason, u64 now);
   void DropPeer(std::size_t index);
@@ -180,7 +212,11 @@ class CSessionLayer {
   std::vector<SessionPlayer> players_;
   std::deque<SessionMessage> inbox_;
   std::array<std::optional<std::vector<u32>>, kMaxSessionGroups> groups_;
+  CProbeLimiter probeLimiter_;
+  u64 arrivals_ = 0;
   u32 dropped_ = 0;
+  u32 closedUnwelcomed_ = 0;
+  u32 probesAnswered_ = 0;
 };
 
 }  // namespace qz::os

@@ -174,6 +174,23 @@ std::optional<DataToBody> DecodeDataTo(std::span<const u8> payload) {
   return body;
 }
 
+std::vector<u8> EncodeProbe(const ApplicationId& application) {
+  std::vector<u8> payload(kProbeBytes, 0);
+  std::copy(application.begin(), application.end(), payload.begin());
+  return EncodeFrame(FrameKind::kProbe, 0, payload);
+}
+
+bool IsProbeFor(std::span<const u8> datagram, const ApplicationId& application) {
+  FrameHeader header;
+  if (DecodeFrameHeader(datagram, header) != HeaderStatus::kGood || header.kind != FrameKind::kProbe ||
+      header.player != 0 || header.length != kProbeBytes || datagram.size() != kFrameHeaderBytes + kProbeBytes) {
+    return false;
+  }
+  const std::span<const u8> payload = datagram.subspan(kFrameHeaderBytes);
+  if (!std::equal(application.begin(), application.end(), payload.begin())) return false;
+  return std::all_of(payload.begin() + kApplicationIdBytes, payload.end(), [](u8 b) { return b == 0; });
+}
+
 std::optional<u32> DecodeU32(std::span<const u8> payload) {
   if (payload.size() != 4) return std::nullopt;
   return GetU32(payload.data());
@@ -188,6 +205,10 @@ void CFrameReader::Append(std::span<const u8> bytes) {
     start_ = 0;
   }
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+}
+
+HeaderStatus CFrameReader::PeekHeader(FrameHeader& header) const {
+  return DecodeFrameHeader(std::span<const u8>(buffer_.data() + start_, buffer_.size() - start_), header);
 }
 
 CFrameReader::Status CFrameReader::Next(FrameHeader& header, std::vector<u8>& payload) {

@@ -40,7 +40,9 @@ enum class FrameKind : u16 {
   kDataTo = 10,          // client: a packet for the listed players only (payload: recipients, packet)
 };
 
-enum class RefuseReason : u32 { kWrongApplication = 1, kFull = 2, kJoinDisabled = 3 };
+// kOtherData: the client's data files differ from the host's (the hello's
+// checksum), so it would play another game.
+enum class RefuseReason : u32 { kWrongApplication = 1, kFull = 2, kJoinDisabled = 3, kOtherData = 4 };
 
 struct FrameHeader {
   u32 length = 0;
@@ -75,6 +77,16 @@ struct SessionDescription {
   u32 maximum = kMaxSessionPlayers;
 };
 inline constexpr std::size_t kSessionInfoBytes = 4 + kSessionNameBytes + kApplicationIdBytes + 4 + 4 + 4 + 4 + 4;
+
+// A probe: the application id, then zeros up to the size of the answer, so
+// that an answer is never larger than the datagram that asked for it (a
+// forged sender cannot use the host to send more than it sent itself).
+inline constexpr std::size_t kProbeBytes = kSessionInfoBytes;
+static_assert(kProbeBytes >= kSessionInfoBytes && kProbeBytes > kApplicationIdBytes);
+std::vector<u8> EncodeProbe(const ApplicationId& application);
+// Whether a datagram is a whole, well-formed probe for that application:
+// its header, its exact size, the id and the zeros behind it.
+bool IsProbeFor(std::span<const u8> datagram, const ApplicationId& application);
 
 // A packet for some players only (a chat group's line): a u32 count of
 // 1 to 16 player ids, the ids, then the packet.
@@ -116,6 +128,8 @@ class CFrameReader {
   enum class Status { kNone, kFrame, kBad };
   // The next whole frame, its payload in `payload`.
   Status Next(FrameHeader& header, std::vector<u8>& payload);
+  // The header of the next frame, before its payload has come.
+  HeaderStatus PeekHeader(FrameHeader& header) const;
   std::size_t Waiting() const { return buffer_.size() - start_; }
 
  private:

@@ -15,6 +15,11 @@
 namespace qz::os {
 namespace {
 
+// Connections the system completes before the host takes them: room for
+// a burst of idle ones with an honest player among them (the host takes
+// them quickly and closes the idle ones, see CSessionLayer).
+constexpr int kListenBacklog = 256;
+
 bool MakeNonBlocking(int fd) {
   const int flags = fcntl(fd, F_GETFL, 0);
   return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
@@ -94,7 +99,7 @@ void CSocket::ShutdownWrite() const {
 
 CSocket CSocket::ListenTcp(u16 port) {
   CSocket s = OpenBound(SOCK_STREAM, port);
-  if (!s.IsOpen() || listen(s.Descriptor(), 32) != 0) return {};
+  if (!s.IsOpen() || listen(s.Descriptor(), kListenBacklog) != 0) return {};
   return s;
 }
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -258,7 +260,11 @@ TEST_F(NetSessionTest, AClientsForgedRecordsAndDateAreDropped) {
   }
   GetRouterHooks().isHost = [] { return false; };
   const u32 droppedBefore = DroppedMessageCount();
-  PumpUntil(All(), [&] { return DroppedMessageCount() >= droppedBefore + 4; });
+  // The host drops both; nothing of them goes on to Anne.
+  const u64 anneTook = a->MessagesTaken();
+  ASSERT_TRUE(PumpUntil(All(), [&] { return DroppedMessageCount() >= droppedBefore + 2; }));
+  Settle(All());
+  EXPECT_EQ(a->MessagesTaken(), anneTook);
   GetRouterHooks().isHost = nullptr;
   EXPECT_EQ(a->Player(0).name, "Lisbon");
   EXPECT_EQ(a->Player(0).id, host.Player(0).id);
@@ -451,6 +457,85 @@ TEST_F(NetSessionTest, ALostSessionTellsEveryReceiver) {
   ASSERT_NE(event, nullptr);
   EXPECT_EQ(event->GetType(), CQZEVT_SESSION_REMOVED);
   EXPECT_EQ(event->GetBody()->receiver, IdAll);
+}
+
+// The host judges a client's packet before it goes on: what it refuses
+// reaches no other machine, and what it takes goes on in the order it came.
+TEST_F(NetSessionTest, WhatTheHostRefusesReachesNoOtherClient) {
+  JoinTwo();
+  Settle(All());
+  DrainTypes();
+  const auto message = [](const CQZEvent& event) {
+    const auto packet = CPacketEvent::MakePacket(event);
+    const auto bytes = packet->Message();
+    return std::vector<u8>(bytes.begin(), bytes.end());
+  };
+  CPayloadEvent<CSessionWordBody> assault(33, CObjectId{2, 3});  // a request the host has no check for here
+  const struct {
+    const char* what;
+    std::vector<u8> bytes;
+  } refused[] = {
+      {"a line in Bess's name", message(CChatEvent("forged", 2, IdAll))},
+      {"a line past its limit", message(CChatEvent(std::string(400, 'x'), 1, IdAll))},
+      {"a ping for another player", message(*Word(CQZEVT_PING, 2))},
+      {"a request the host refuses", message(assault)},
+      {"the host's own date", message(CPlainEvent(CQZEVT_TIMER_DATE, IdAll))},
+      {"bytes that are no packet", {1, 2, 3, 4, 5, 6, 7}},
+  };
+  const std::vector<u8> sound = message(CChatEvent("sound", 1, IdAll));
+  const u64 bessTook = b->MessagesTaken();
+  for (const auto& r : refused) ASSERT_TRUE(a->Layer().Send(r.bytes)) << r.what;
+  ASSERT_TRUE(a->Layer().Send(sound));
+  // A group's line that is no chat line goes to nobody either.
+  const u32 bess = b->LocalId();
+  ASSERT_TRUE(a->Layer().SendTo(message(*Word(CQZEVT_PING, 1)), std::span<const u32>(&bess, 1)));
+  ASSERT_TRUE(PumpUntil(All(), [&] { return b->MessagesTaken() > bessTook; }));
+  Settle(All());
+  EXPECT_EQ(b->MessagesTaken(), bessTook + 1);
+  std::vector<std::string> lines;
+  while (auto event = GetScheduler().PopDueEvent()) {
+    if (event->GetType() == APPMSG_CHATSTRING) lines.emplace_back(static_cast<CChatEvent&>(*event).GetText());
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"sound", "sound"}));  // the host's and Bess's
+  EXPECT_TRUE(a->IsOpen());
+}
+
+// What passes goes on in the order it came, a flood of refused packets
+// between the lines.
+TEST_F(NetSessionTest, WhatPassesGoesOnInArrivalOrder) {
+  JoinTwo();
+  Settle(All());
+  DrainTypes();
+  const u64 bessTook = b->MessagesTaken();
+  for (int i = 0; i < 50; ++i) {
+    const CChatEvent line(std::to_string(i), 1, IdAll);
+    ASSERT_TRUE(a->Layer().Send(CPacketEvent::MakePacket(line)->Message()));
+    for (int k = 0; k < 20; ++k) {
+      const CChatEvent forged("forged", 0, IdAll);
+      ASSERT_TRUE(a->Layer().Send(CPacketEvent::MakePacket(forged)->Message()));
+    }
+  }
+  ASSERT_TRUE(PumpUntil(All(), [&] { return b->MessagesTaken() >= bessTook + 50; }));
+  Settle(All());
+  EXPECT_EQ(b->MessagesTaken(), bessTook + 50);
+  std::vector<std::string> lines;
+  while (auto event = GetScheduler().PopDueEvent()) {
+    if (event->GetType() == APPMSG_CHATSTRING) lines.emplace_back(static_cast<CChatEvent&>(*event).GetText());
+  }
+  // Every line twice: first the host's copy, then Bess's, which the host
+  // passed on once it took it; each machine's copies in Anne's order.
+  ASSERT_EQ(lines.size(), 100u);
+  std::vector<int> seen(50, 0);
+  std::vector<int> firsts;
+  std::vector<int> seconds;
+  for (const std::string& line : lines) {
+    const int n = std::stoi(line);
+    (seen[static_cast<std::size_t>(n)]++ == 0 ? firsts : seconds).push_back(n);
+  }
+  std::vector<int> expected(50);
+  for (int i = 0; i < 50; ++i) expected[static_cast<std::size_t>(i)] = i;
+  EXPECT_EQ(firsts, expected);
+  EXPECT_EQ(seconds, expected);
 }
 
 }  // namespace
