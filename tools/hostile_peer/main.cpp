@@ -8,6 +8,8 @@
 //   hostile_peer PORT [HOST_PID]          every class; exit 1 when one fails
 //   hostile_peer --idle N PORT [HOST_PID]  N idle connections held open
 //                                          while an honest player joins
+//   hostile_peer --in-game PORT [HOST_PID] a player of the game to come,
+//                                          forging requests once it runs
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/events/EventSizes.h"
@@ -97,6 +100,36 @@ i32 IndexIn(const std::vector<std::vector<u8>>& data, u32 player) {
     if (word(kPacketHeader + 24) == player) index = static_cast<i32>(word(kPacketHeader + 20));
   }
   return index;
+}
+
+u32 TypeOf(const std::vector<u8>& message) {
+  if (message.size() < kPacketHeader + 4) return ~0u;
+  return static_cast<u32>(message[4] | (message[5] << 8) | (message[6] << 16) | (message[7] << 24));
+}
+
+std::vector<u8> WordPayload(u32 value) {
+  std::vector<u8> out;
+  PutU32(out, value);
+  return out;
+}
+
+// Every request and notice a client could send, each with random bodies of
+// its size and of a wrong size; returns the packets sent.
+std::vector<std::vector<u8>> SendForgedRequests(CPeer& forger) {
+  std::vector<std::vector<u8>> forged;
+  for (u32 type = 0; type < kEventTypeCount; ++type) {
+    const TrustRule rule = GetTrustRule(type);
+    if (rule == TrustRule::kAnyPlayer || rule == TrustRule::kOwnPlayer) continue;
+    const u16 size = FixedBodySize(type);
+    for (const std::size_t payload : {std::size_t{size > kEventHeadSize ? size - kEventHeadSize : 0u}, std::size_t{3}}) {
+      for (int round = 0; round < 3; ++round) {
+        forged.push_back(Packet(type, Draw() % 12, Draw() % 2000, Garbage(payload)));
+        forger.Write(os::EncodeFrame(os::FrameKind::kData, forger.Player(), forged.back()));
+      }
+    }
+    forger.ReadSome();
+  }
+  return forged;
 }
 
 void MalformedFrames(const Target& target) {
@@ -238,21 +271,8 @@ void ForgedRequests(const Target& target) {
   auto forger = Joined(target, "Requester");
   auto witness = Joined(target, "Witness");
   if (!forger || !witness) return Check(false, "two players join");
-  u32 sent = 0;
-  std::vector<std::vector<u8>> forged;
-  for (u32 type = 0; type < kEventTypeCount; ++type) {
-    const TrustRule rule = GetTrustRule(type);
-    if (rule == TrustRule::kAnyPlayer || rule == TrustRule::kOwnPlayer) continue;
-    const u16 size = FixedBodySize(type);
-    for (const std::size_t payload : {std::size_t{size > kEventHeadSize ? size - kEventHeadSize : 0u}, std::size_t{3}}) {
-      for (int round = 0; round < 3; ++round) {
-        forged.push_back(Packet(type, Draw() % 12, Draw() % 2000, Garbage(payload)));
-        forger->Write(os::EncodeFrame(os::FrameKind::kData, forger->Player(), forged.back()));
-        ++sent;
-      }
-    }
-    forger->ReadSome();
-  }
+  const std::vector<std::vector<u8>> forged = SendForgedRequests(*forger);
+  const auto sent = static_cast<u32>(forged.size());
   SleepMs(1500);
   u32 reached = 0;
   for (const auto& m : witness->TakeData()) {
@@ -355,18 +375,119 @@ bool IdleConnections(const Target& target, int count) {
   return joined;
 }
 
+// The countries of the host's player records, by player id.
+void ReadCountries(const std::vector<std::vector<u8>>& data, std::vector<std::pair<u32, i32>>& countries) {
+  for (const std::vector<u8>& m : data) {
+    if (TypeOf(m) != CQZEVT_PLAYER_DATA || m.size() < kPacketHeader + 104) continue;
+    const auto word = [&](std::size_t at) {
+      return static_cast<u32>(m[at] | (m[at + 1] << 8) | (m[at + 2] << 16) | (m[at + 3] << 24));
+    };
+    const u32 id = word(kPacketHeader + 24);
+    const i32 country = static_cast<i32>(word(kPacketHeader + 100));
+    std::erase_if(countries, [id](const auto& c) { return c.first == id; });
+    countries.emplace_back(id, country);
+  }
+}
+
+// A player of the running game: it joins the lobby, claims a country the
+// others left once the real client has claimed its own, boots up and
+// starts with the others, pings as a machine does, and once the game's
+// time runs sends every request forged, then leaves. The game goes on for
+// the others (the script checks that host and client agree).
+bool InGame(const Target& target) {
+  std::printf("class: forged requests in a running game\n");
+  auto spy = Joined(target, "Spy");
+  if (!spy) {
+    Check(false, "a player joins the lobby");
+    return false;
+  }
+  std::printf("  joined the lobby; waiting for the game\n");
+  std::fflush(stdout);
+  bool loading = false;
+  bool started = false;
+  bool timer = false;
+  i32 own = -1;
+  u64 lastWord = 0;
+  const u64 until = NowMs() + 240000;
+  std::vector<std::pair<u32, i32>> countries;
+  i32 claim = 0;
+  while (!timer && NowMs() < until && !spy->Closed()) {
+    const auto fromHost = spy->TakeDataFrom(1);
+    ReadCountries(fromHost, countries);
+    for (const auto& m : fromHost) {
+      const i32 index = IndexIn({m}, spy->Player());
+      if (index >= 0) own = index;
+      loading = loading || TypeOf(m) == APPMSG_LOADGAME;
+      started = started || TypeOf(m) == CQZEVT_GAME_STARTED;
+      timer = timer || TypeOf(m) == CQZEVT_START_GAME_TIMER;
+    }
+    if (NowMs() - lastWord >= 200 && own >= 0) {
+      lastWord = NowMs();
+      // Once every other player holds a country, claim the next free one
+      // until the host grants one.
+      const bool othersChose = countries.size() >= 3 && std::all_of(countries.begin(), countries.end(), [&](const auto& c) {
+                                 return c.first == spy->Player() || c.second >= 0;
+                               });
+      const bool mine = std::any_of(countries.begin(), countries.end(),
+                                    [&](const auto& c) { return c.first == spy->Player() && c.second >= 0; });
+      if (othersChose && !mine && !loading && claim < 98) {
+        ++claim;
+        while (std::any_of(countries.begin(), countries.end(), [&](const auto& c) { return c.second == claim; })) ++claim;
+        std::vector<u8> body;
+        PutU32(body, spy->Player());
+        PutU32(body, static_cast<u32>(claim));
+        body.resize(12, 0);
+        spy->Write(os::EncodeFrame(os::FrameKind::kData, spy->Player(), Packet(APPMSG_COUNTRY, 0xFFFF, 0xFFFFFFFFu, body)));
+      }
+      spy->Write(os::EncodeFrame(os::FrameKind::kData, spy->Player(),
+                                 Packet(CQZEVT_PING, 8, 1, WordPayload(static_cast<u32>(own)))));
+      if (loading) {
+        spy->Write(os::EncodeFrame(os::FrameKind::kData, spy->Player(),
+                                   Packet(CQZEVT_BOOTUP_READY, 0xFFFF, 0xFFFFFFFFu, WordPayload(spy->Player()))));
+      }
+      if (started) {
+        spy->Write(os::EncodeFrame(os::FrameKind::kData, spy->Player(),
+                                   Packet(CQZEVT_PLAYER_START, 0xFFFF, 0xFFFFFFFFu, WordPayload(static_cast<u32>(own)))));
+      }
+    }
+    SleepMs(5);
+  }
+  Check(timer, "the game starts with the forger among its players");
+  if (!timer) return false;
+  std::optional<u32> refusal;
+  CPeer late(target);
+  const bool answered = late.Connect() && late.Hello("Late", target.checksum) && !late.AwaitWelcome(5000, &refusal) &&
+                        refusal == static_cast<u32>(os::RefuseReason::kJoinDisabled);
+  Check(answered, "a join during the game is refused at once: the game has started");
+  // The host plays its days meanwhile and may be done before the last
+  // round: its own end is the script's to judge.
+  u32 sent = 0;
+  for (int round = 0; round < 5 && HostAlive(target) && !spy->Closed(); ++round) {
+    sent += static_cast<u32>(SendForgedRequests(*spy).size());
+    spy->Write(os::EncodeFrame(os::FrameKind::kData, spy->Player(),
+                               Packet(CQZEVT_PING, 8, 1, WordPayload(static_cast<u32>(own)))));
+    SleepMs(100);
+  }
+  std::printf("  %u forged requests sent while the game ran\n", sent);
+  return !failed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   int first = 1;
   int idle = 0;
+  bool inGame = false;
   if (argc > 2 && std::string_view(argv[1]) == "--idle") {
     idle = std::atoi(argv[2]);
     first = 3;
+  } else if (argc > 1 && std::string_view(argv[1]) == "--in-game") {
+    inGame = true;
+    first = 2;
   }
   if (argc <= first) {
-    std::fprintf(stderr, "usage: hostile_peer [--idle N] PORT [HOST_PID]\n");
+    std::fprintf(stderr, "usage: hostile_peer [--idle N | --in-game] PORT [HOST_PID]\n");
     return 2;
   }
   Target target;
@@ -378,6 +499,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("host at port %u: data checksum %08x, version %u\n", target.host.port, target.checksum, target.version);
+  if (inGame) return InGame(target) ? 0 : 1;
   Check(HonestJoin(target), "an honest player joins before anything");
   if (idle > 0) return IdleConnections(target, idle) && !failed ? 0 : 1;
   MalformedFrames(target);
