@@ -25,6 +25,8 @@
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "frontend/FrontEndManager.h"
+#include "frontend/net/NetService.h"
+#include "frontend/net/NetSession.h"
 #include "frontend/panels/CountryChooser.h"
 #include "frontend/panels/VictoryPointPanel.h"
 #include "frontend/screens/EndOfGameScreens.h"
@@ -37,6 +39,9 @@
 #include "os/display/InputSource.h"
 #include "reports/briefing/ScenarioInfoWindow.h"
 #include "reports/briefing/HintWindow.h"
+#include "reports/console/Console.h"
+#include "country/state/GlobalState.h"
+#include "ui/toolkit/UiHooks.h"
 #include "reports/menu/OptionsMenu.h"
 #include "reports/messages/MessageBoxes.h"
 #include "reports/tutorial/TutorialScreen.h"
@@ -347,6 +352,58 @@ TEST_F(FrontEndRoadTest, NoWinterPassesFromOneGameToTheNext) {
   EXPECT_EQ(run_->Finish(), 0);
 }
 
+
+// The road from a network game to a game alone: the game this machine hosts
+// ends, the points taken for the winner's screen end its session, the main
+// menu empties the player table, and the next game started from the set-up
+// is a game alone: its start waits for no other machine, the in-game menu
+// stops the date and the console takes its cheat words.
+TEST_F(FrontEndRoadTest, ANetworkGamesEndLeavesTheNextGameAGameAlone) {
+  ASSERT_TRUE(Run().StartUp());
+  const u16 port = SessionPort();
+  SetSessionPort(0);
+  DeleteNetSession();
+  CreateNetSession();
+  ASSERT_TRUE(NetSession()->HostSession("Anne"));
+  NetSession()->RefreshPlayers();
+  ASSERT_GE(NetSession()->PlayerCount(), 1);
+  ASSERT_TRUE(IsNetworked());
+  std::vector<std::string> videos;
+  ASSERT_EQ(PlayAndEndWith("ENG", videos), screen_id::kWinner);
+  ASSERT_NE(NetSession(), nullptr);
+  EXPECT_FALSE(NetSession()->IsNetworked()) << "the winner's points end the session";
+  EXPECT_FALSE(NetSession()->IsHost());
+  EXPECT_FALSE(IsNetworked());
+  run_->RunFrames(8, 1);
+  PressEnter();
+  ASSERT_NE(FrontEndManager().CurrentScreen(), nullptr);
+  ASSERT_EQ(FrontEndManager().CurrentScreen()->GetOwnId(), screen_id::kMainMenu);
+  // The main menu's table: the local player alone, nobody's name, no country.
+  EXPECT_EQ(NetSession()->PlayerCount(), 1);
+  for (i32 i = 0; i < 16; ++i) {
+    EXPECT_TRUE(NetSession()->Player(i).name.empty()) << i;
+    EXPECT_EQ(NetSession()->Player(i).country, -1) << i;
+  }
+  StartCampaignAsEngland(0);
+  EXPECT_FALSE(IsNetworked());
+  EXPECT_FALSE(IsNetworkedSession());
+  EXPECT_FALSE(NetSession()->IsGameStartPending());
+  // The in-game menu stops the date of a game alone.
+  CurrentPlayerInterface()->OnCommand(48);
+  run_->RunFrames(2, 1);
+  ASSERT_NE(OpenOptionsMenu(), nullptr);
+  EXPECT_FALSE(GameClock()->IsRunning());
+  // A cheat word is taken.
+  CConsole* console = Console();
+  ASSERT_NE(console, nullptr);
+  GlobalState().totalControl = 0;
+  console->SetInput("cardinaux");
+  console->Execute();
+  EXPECT_EQ(GlobalState().totalControl, 1);
+  GlobalState().totalControl = 0;
+  EXPECT_EQ(run_->Finish(), 0);
+  SetSessionPort(port);
+}
 
 TEST_F(FrontEndRoadTest, AGameWonByAnotherEndsOnTheLoserScreen) {
   ASSERT_TRUE(Run().StartUp());

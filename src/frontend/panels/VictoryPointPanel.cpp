@@ -12,6 +12,8 @@
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "country/object/VictoryPoints.h"
+#include "frontend/net/NetService.h"
+#include "frontend/net/NetSession.h"
 #include "frontend/net/PlayerNames.h"
 #include "frontend/screens/FrontEndScreen.h"
 #include "game/GameGlobals.h"
@@ -144,6 +146,9 @@ CVictoryPointPanel::CVictoryPointPanel(u32 local, VictoryPointCopies taken, u32 
     : localCountry(local), gameType(type), copies(std::move(taken)) {
   if (gameType != game_type::kDeathmatch && gameType != game_type::kScenarioMissions) MakePageButtons();
   BuildPage();
+  // The points are taken: the game that made them is over, and so is its
+  // network session.
+  if (CNetSession* session = NetSession()) session->CloseSession();
 }
 
 CVictoryPointPanel::~CVictoryPointPanel() = default;

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "core/events/Event.h"
+#include "frontend/net/NetService.h"
+#include "frontend/net/NetSession.h"
 #include "frontend/panels/VictoryPointPanel.h"
 #include "ui/toolkit/PictureButton.h"
 
@@ -34,7 +36,11 @@ int CEndOfGameScreen::HandleEvent(CQZEvent& event) {
   okButton->SetPosition(kOkX, kOkY);
   if (const int guard = CFrontEndScreen::HandleEvent(event); guard != kNotConsumed) return guard;
   if (const int answer = okButton->HandleEvent(event); answer != kNotConsumed) {
-    return okButton->clicked ? kScreenFinished : answer;
+    if (!okButton->clicked) return answer;
+    // OK leaves the ended game for the main menu: a network game's session
+    // ends with it.
+    if (CNetSession* session = NetSession()) session->CloseSession();
+    return kScreenFinished;
   }
   if (panel) panel->HandleEvent(event);
   return kNotConsumed;

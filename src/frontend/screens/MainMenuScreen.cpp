@@ -4,6 +4,7 @@
 #include "core/files/SettingsFile.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/FrontEndManager.h"
+#include "frontend/net/NetService.h"
 #include "game/DataChecksum.h"
 #include "game/GameGlobals.h"
 #include "platform/fonts/BitmapFont.h"
@@ -45,6 +46,9 @@ CMainMenuScreen::CMainMenuScreen() : CFrontEndScreen(kStartBackground) {
     buttons[i]->SetPosition(400 - buttons[i]->GetWidth() / 2, kMainMenuButtons[i].y);
   }
   SetGameType(game_type::kStandard);
+  // Every road starts here with an empty player table: no player of a
+  // game before stays in it.
+  ResetPlayers();
 }
 
 CMainMenuScreen::~CMainMenuScreen() = default;
