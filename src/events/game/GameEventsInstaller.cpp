@@ -45,6 +45,7 @@ void InstallGameEvents() {
     ScheduleMonarchEvents(country, monarchId);
   };
   GetCountryHooks().mayChooseEventOption = &CountryMayChooseEventOption;
+  GetCountryHooks().describeGameEvent = &DescribeGameEvent;
   static CGameEventRequests requests;
   SetCountryRequests(&requests);
 }
