@@ -10,6 +10,7 @@
 #include "core/events/CoreEvents.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
+#include "core/events/Scheduler.h"
 #include "core/files/BinaryFile.h"
 #include "core/files/FileLimits.h"
 #include "core/files/TextDB.h"
@@ -224,6 +225,14 @@ void CNetSession::FinishJoin() {
   hostId_ = layer_.HostPlayer();
   playersChanged_ = false;
   timerPosted_ = false;
+}
+
+void CNetSession::CloseAfterLastPackets() {
+  if (networked_) {
+    GetScheduler().SendOutgoingPackets();
+    layer_.Drain(kLeaveDrainMs);
+  }
+  CloseSession();
 }
 
 void CNetSession::CloseSession() {

@@ -96,6 +96,9 @@ class CNetSession {
   // Packets and notices taken from the layer since the session was made.
   u64 MessagesTaken() const { return messagesTaken_; }
   void CloseSession();
+  // At the end of a game: what the game still has to send goes out and is
+  // let arrive, as when a host leaves, before the session closes.
+  void CloseAfterLastPackets();
 
   void ResetPlayers();
   bool RefreshPlayers();

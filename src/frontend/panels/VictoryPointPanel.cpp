@@ -148,7 +148,7 @@ CVictoryPointPanel::CVictoryPointPanel(u32 local, VictoryPointCopies taken, u32 
   BuildPage();
   // The points are taken: the game that made them is over, and so is its
   // network session.
-  if (CNetSession* session = NetSession()) session->CloseSession();
+  if (CNetSession* session = NetSession()) session->CloseAfterLastPackets();
 }
 
 CVictoryPointPanel::~CVictoryPointPanel() = default;

@@ -39,7 +39,7 @@ int CEndOfGameScreen::HandleEvent(CQZEvent& event) {
     if (!okButton->clicked) return answer;
     // OK leaves the ended game for the main menu: a network game's session
     // ends with it.
-    if (CNetSession* session = NetSession()) session->CloseSession();
+    if (CNetSession* session = NetSession()) session->CloseAfterLastPackets();
     return kScreenFinished;
   }
   if (panel) panel->HandleEvent(event);
