@@ -8,6 +8,7 @@
 #include "core/keywords/KeywordIds.h"
 #include "core/keywords/ValueNode.h"
 #include "core/objects/IdSpace.h"
+#include "core/saves/SaveGameHooks.h"
 #include "country/economy/EconomyHooks.h"
 #include "country/handlers/UnitLifeHooks.h"
 #include "country/month/CountryRequests.h"
@@ -69,6 +70,8 @@ void InstallProvinceUnitServices() {
 // The province's own rules behind the units' province questions; tests put
 // fixed answers in their place.
 void InstallUnitProvinceHooks() {
+  // The provinces' lists of units in the order the saved game had them.
+  GetSaveGameHooks().objectsRead = [] { RestoreProvinceUnitOrder(); };
   UnitHooks& hooks = GetUnitHooks();
   hooks.addUnitToProvince = [](CProvince& province, CUnit* unit) { province.AddUnit(unit); };
   hooks.removeUnitFromProvince = [](CProvince& province, CUnit* unit) { province.RemoveUnit(unit); };

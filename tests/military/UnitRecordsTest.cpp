@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/KeywordFormatTestSupport.h"
 #include "core/events/EventTypes.h"
@@ -18,6 +19,7 @@
 #include "country/state/GlobalState.h"
 #include "military/UnitFixture.h"
 #include "military/units/UnitEventBodies.h"
+#include "military/units/Unit.h"
 #include "military/units/UnitRecords.h"
 
 namespace qz {
@@ -101,6 +103,33 @@ TEST_F(UnitRecordsTest, AnArmysExileIsKeptThroughTheLoadedGamesStart) {
   ASSERT_EQ(ReadEntry("landunit = { id = { type = 4712 id = 79 } location = 120 infantry = 900 exiled = 5 }"), 0);
   EXPECT_EQ(Last()->exiled, 0);
   EXPECT_EQ(Last()->exiledFromSave, 0);
+}
+
+// A province lists its units in the order they came (the local player's
+// newest first, the others' oldest first); a loaded game, which places them
+// as it reads them, lays each list out again by the saved entries, and its
+// count of entries goes on from the save's, not from the placing.
+TEST_F(UnitRecordsTest, AProvinceListsItsUnitsInTheOrderTheyCameAfterALoad) {
+  Use(120);
+  GlobalState().unitEntries = 9;
+  for (const char* entry : {"7", "3", "5"}) {
+    ASSERT_EQ(ReadEntry(std::string("landunit = { location = 120 infantry = 900 entry = ") + entry + " }"), 0);
+  }
+  EXPECT_EQ(GlobalState().unitEntries, 9u);
+  const auto order = [] {
+    std::vector<u32> entries;
+    GetProvince(120).units->Each([&](CUnit* unit) { entries.push_back(unit->entryOrder); });
+    return entries;
+  };
+  ASSERT_EQ(order().size(), 3u);
+  ASSERT_NE(GetSaveGameHooks().objectsRead, nullptr);
+  GetSaveGameHooks().objectsRead();
+  const bool local = england->IsLocalPlayer();
+  EXPECT_EQ(order(), local ? (std::vector<u32>{7, 5, 3}) : (std::vector<u32>{3, 5, 7}));
+  EXPECT_NE(Written(*Last()).find("entry = 5"), std::string::npos) << Written(*Last());
+  // The next entry is the count's next.
+  EXPECT_EQ(NextUnitEntryOrder(), 10u);
+  GlobalState().unitEntries = 0;
 }
 
 TEST_F(UnitRecordsTest, ArmsBeyondAnyArmyAreHeldAtTenMillion) {

@@ -56,6 +56,8 @@ struct SaveGameHooks {
   // ai = { ... }: what the computer players remember, taken up once they
   // have started in the loaded game.
   int (*readComputerPlayers)(CStatementReader& reader) = nullptr;
+  // Once every section is read: what the objects must set up together.
+  void (*objectsRead)() = nullptr;
 
   SectionWriter writeHeader = nullptr;          // once
   SectionWriter writeGlobalData = nullptr;      // once

@@ -235,6 +235,7 @@ int ReadAllObjects(CStatementReader& reader) {
     result = ReadSaveFile(reader);
   } while (result == 0);
   if (result == -2) DebugTrace("got a parsing error at line %d\n", static_cast<int>(reader.Line() + 1));
+  if (const auto done = GetSaveGameHooks().objectsRead) done();
   return 0;
 }
 

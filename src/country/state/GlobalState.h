@@ -174,6 +174,10 @@ class CGlobalState {
   // as it stands, which the computer players would then read in place of
   // the month's. The saved ones replace it once that start is over.
   std::optional<std::vector<std::pair<u32, i32>>> savedFrontier;
+  // The count of the units' entries into provinces so far, by which each
+  // province orders its units; a loaded game counts on from it.
+  u32 unitEntries = 0;
+  static constexpr std::string_view kUnitEntriesKey = "unitentries";
   static constexpr std::string_view kFrontierKey = "frontier";
   // The header keeps the highest id of each kind still in use, but numbering
   // goes on from the last id given, which an object since gone may have

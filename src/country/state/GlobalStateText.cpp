@@ -328,6 +328,9 @@ CListNode* CGlobalState::Write() const {
     }
     list->Add(new CValuePair(new CIdentifierNode(kSupplyKey), pairs));
   }
+  if (unitEntries != 0) {
+    list->Add(new CValuePair(new CIdentifierNode(kUnitEntriesKey), new CIntegerNode(static_cast<i32>(unitEntries))));
+  }
   const std::vector<std::pair<u32, i32>> frontier = savedFrontier.value_or(StaleFrontiers());
   if (!frontier.empty()) {
     auto* pairs = new CListNode;
@@ -463,6 +466,11 @@ bool CGlobalState::ReadRunningState(CStatementReader& reader) {
   }
   if (key == kSupplyKey) {
     savedSupply = ReadProvinceNumbers(reader);
+    return true;
+  }
+  if (key == kUnitEntriesKey) {
+    i32 entries = 0;
+    if (ValueAsInt(reader, entries) && entries > 0) unitEntries = static_cast<u32>(entries);
     return true;
   }
   if (key == kFrontierKey) {

@@ -13,6 +13,7 @@
 #include "core/files/TextFormat.h"
 #include "core/keywords/StatementReader.h"
 #include "country/object/Country.h"
+#include "country/state/GlobalState.h"
 #include "game/GameStart.h"
 #include "military/units/LandUnit.h"
 #include "military/units/UnitEventBodies.h"
@@ -346,7 +347,12 @@ std::string CNavalUnit::GetAttritionDescription() { return TextDB().GetText("NU_
 
 void CNavalUnit::MoveToProvince(u32 id) { Place(id, true); }
 
-void CNavalUnit::PlaceAsRead() { Place(provinceId, false); }
+void CNavalUnit::PlaceAsRead() {
+  const u32 kept = entryOrder;
+  const u32 entries = GlobalState().unitEntries;
+  Place(provinceId, false);
+  KeepEntryOrderRead(kept, entries);
+}
 
 void CNavalUnit::Place(u32 id, bool landCargo) {
   if (!IsMapProvince(id)) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <vector>
 
 #include "core/base/Diagnostics.h"
 #include "core/events/Router.h"
@@ -156,8 +157,41 @@ void CUnit::LeaveProvinceForFleet() {
   SetProvinceId(0);
 }
 
+namespace {
+bool g_entryOrderRead = false;
+}  // namespace
+
+u32 NextUnitEntryOrder() { return ++GlobalState().unitEntries; }
+
+void KeepUnitEntryOrder(u32 order) {
+  GlobalState().unitEntries = std::max(GlobalState().unitEntries, order);
+  g_entryOrderRead = true;
+}
+
+bool RestoreProvinceUnitOrder() {
+  if (!g_entryOrderRead) return false;
+  g_entryOrderRead = false;
+  std::vector<CUnit*> listed;
+  for (u32 id = 1; id <= kLastMapProvince; ++id) {
+    CTypedPtrList<CUnit>& units = *GetProvince(id).units;
+    listed.clear();
+    units.Each([&](CUnit* unit) { listed.push_back(unit); });
+    if (listed.size() < 2) continue;
+    const auto local = [](const CUnit* unit) { return unit->GetOwner() && unit->GetOwner()->IsLocalPlayer(); };
+    // The local player's entries go in at the head, the others' at the tail.
+    std::stable_sort(listed.begin(), listed.end(), [&](const CUnit* a, const CUnit* b) {
+      if (local(a) != local(b)) return local(a);
+      return local(a) ? a->entryOrder > b->entryOrder : a->entryOrder < b->entryOrder;
+    });
+    units.RemoveAll();
+    for (CUnit* unit : listed) units.AddTail(unit);
+  }
+  return true;
+}
+
 void CUnit::EnterProvince(u32 id) {
   SetProvinceId(id);
+  entryOrder = NextUnitEntryOrder();
   if (auto add = GetUnitHooks().addUnitToProvince; add && IsMapProvinceId(id)) add(GetProvince(id), this);
 }
 

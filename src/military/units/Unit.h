@@ -110,6 +110,9 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   // Takes its place in the province it was read in, where no list holds it
   // yet.
   virtual void PlaceAsRead();
+  // After placing a unit read: the entry number its block gave (0: none)
+  // and the count of entries before the placing.
+  void KeepEntryOrderRead(u32 kept, u32 entries);
   virtual void CancelAllMovement();
   virtual f32 GetMoveTimeFactor() const = 0;
   virtual void RefreshStrengthBar() = 0;
@@ -261,6 +264,11 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   // the loaded game keeps it rather than measuring it afresh, as the flag
   // follows the army's entries and the wars' changes, not the day's map.
   u8 exiledFromSave = 0;
+  // When the unit last entered a province, counted over all units: a
+  // province lists the local player's units newest first, then the others
+  // oldest first, and a loaded game lays each province's list out again by
+  // these numbers ("entry" of the unit's block), as the game saved had it.
+  u32 entryOrder = 0;
   u8 selected = 0;  // in the local player's selection on the map
   u8 finishIgnored = 0;
   u8 arrowsShown = 0;
@@ -348,5 +356,13 @@ void ReportArmLoss(CCountry& country, u32 arm, f32 amount, u32 cause);
 
 // The unit an id names (null when none is registered).
 CUnit* UnitFromId(const CObjectId& id);
+
+// The next number of the province entries, and a number read from a save
+// that later entries must pass.
+u32 NextUnitEntryOrder();
+void KeepUnitEntryOrder(u32 order);
+// Each province's list of units in the order their entries give (after a
+// save is read); false when no unit read had a number.
+bool RestoreProvinceUnitOrder();
 
 }  // namespace qz

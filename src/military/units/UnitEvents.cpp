@@ -250,7 +250,19 @@ void CUnit::MoveToProvince(u32 id) {
 // Only entering: looking for the unit in its province's list first would
 // make reading a file take time in the square of the units of a province.
 void CUnit::PlaceAsRead() {
+  const u32 kept = entryOrder;
+  const u32 entries = GlobalState().unitEntries;
   if (IsMapProvince(provinceId)) SettleIn(provinceId);
+  KeepEntryOrderRead(kept, entries);
+}
+
+// Placing a unit read is no entry of the game's: the count stays as the
+// save left it.
+void CUnit::KeepEntryOrderRead(u32 kept, u32 entries) {
+  if (kept == 0) return;
+  GlobalState().unitEntries = entries;
+  entryOrder = kept;
+  KeepUnitEntryOrder(kept);
 }
 
 void CUnit::SettleIn(u32 id) {

@@ -43,8 +43,10 @@ namespace qz {
 namespace {
 
 constexpr const char* kIllegalArgument = "Illegal Argument";
-// An army's exile, kept apart from the format's own keys.
+// An army's exile, and a unit's entry number, kept apart from the format's
+// own keys.
 constexpr std::string_view kExiledKey = "exiled";
+constexpr std::string_view kEntryKey = "entry";
 constexpr const char* kNoLeftCurly = "No left curly";
 
 // What a block leaves for its closing steps.
@@ -180,7 +182,13 @@ int ReadCommonUnitKey(CUnit& unit, CStatementReader& reader, PendingRecord& pend
       if (reader.ValueId() == kw::yes) pending.retreat = 1;
       return 1;
     case kw::movement: return ReadPath(reader, pending) == 0 ? 1 : -2;
-    default: return 0;
+    default:
+      if (std::string_view(reader.Key().text) == kEntryKey) {
+        i32 order = 0;
+        if (ValueAsInt(reader, order) && order > 0) unit.entryOrder = static_cast<u32>(order);
+        return 1;
+      }
+      return 0;
   }
 }
 
@@ -271,6 +279,9 @@ CListNode* CUnit::WriteCommon() const {
     list->Add(new CValuePair(kw::movement, ids));
   }
   if (retreating) list->Add(new CValuePair(kw::retreat, new CIdentifierNode(kw::yes)));
+  if (entryOrder != 0) {
+    list->Add(new CValuePair(new CIdentifierNode(kEntryKey), new CIntegerNode(static_cast<i32>(entryOrder))));
+  }
   return list;
 }
 
