@@ -5,6 +5,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "ai/agents/AIChannels.h"
 #include "ai/king/KingCensus.h"
@@ -53,6 +55,38 @@ u32 ReportInterval() {
   if (!text || !*text) return 0;
   const unsigned long n = std::strtoul(text, nullptr, 10);
   return n > 100000 ? 100000u : static_cast<u32>(n);
+}
+
+// QZ_SAVES_AT="D1 D2 ...": the days (counted from the run's first, in
+// rising order) after which the run also writes a save game into the
+// folder QZ_SAVES_DIR, as split-D.qzg, printing "saved D <hash>".
+std::vector<u32> SaveDays() {
+  std::vector<u32> days;
+  const char* text = std::getenv("QZ_SAVES_AT");
+  const char* dir = std::getenv("QZ_SAVES_DIR");
+  if (!text || !dir || !*dir) return days;
+  char* end = nullptr;
+  for (const char* at = text; *at != '\0'; at = end) {
+    const unsigned long day = std::strtoul(at, &end, 10);
+    if (end == at) {
+      ++end;
+      continue;
+    }
+    if (day <= 100000 && (days.empty() || day > days.back())) days.push_back(static_cast<u32>(day));
+  }
+  return days;
+}
+
+bool WriteSplitSave(u32 day) {
+  const std::string path = std::string(std::getenv("QZ_SAVES_DIR")) + "/split-" + std::to_string(day) + ".qzg";
+  if (CGameStart* game = GameObject()) game->SetFileName(kDevelopmentSaveGame);
+  if (WriteSaveGame(path.c_str()) != 0) {
+    std::fprintf(stderr, "the game could not be saved to %s\n", path.c_str());
+    return false;
+  }
+  std::printf("saved %u %016" PRIx64 "\n", day, ComputeStateHash());
+  std::fflush(stdout);
+  return true;
 }
 
 void Report(const CGameDate& date, double daysPerSecond) {
@@ -109,7 +143,18 @@ int RunHeadlessDays(u32 days, std::string commandLine) {
   // game is saved again as it was read.
   if (days > 0 && !GameClock()->GetDate().IsAtOrAfter(kFirstGameDate)) run.RunFrames(1, GameClock()->TicksPerDay());
   if (!GameClock()) return run.Finish(), 1;
+  // A loaded game's state as its start leaves it, before its first day.
+  if (const char* load = std::getenv("QZ_LOAD"); load != nullptr && *load != '\0') {
+    std::printf("loaded %016" PRIx64 "\n", ComputeStateHash());
+  }
+  const std::vector<u32> saveDays = SaveDays();
+  std::size_t nextSave = 0;
+  bool saved = true;
   const i32 first = GameClock()->GetDate().DayNumber();
+  if (!saveDays.empty() && saveDays.front() == 0) {
+    saved = WriteSplitSave(0);
+    nextSave = 1;
+  }
   i32 passed = 0;
   idle = 0;
   const auto began = std::chrono::steady_clock::now();
@@ -118,13 +163,20 @@ int RunHeadlessDays(u32 days, std::string commandLine) {
   auto lastReport = began;
   const u32 perFrame = DaysPerFrame();
   while (passed < static_cast<i32>(days) && idle < kPatienceFrames) {
-    const u32 step = std::min(perFrame, days - static_cast<u32>(passed));
+    u32 step = std::min(perFrame, days - static_cast<u32>(passed));
+    if (nextSave < saveDays.size() && saveDays[nextSave] > static_cast<u32>(passed)) {
+      step = std::min(step, saveDays[nextSave] - static_cast<u32>(passed));
+    }
     const u32 ticks = GameClock()->TicksPerDay() * step;
     run.RunFrames(1, ticks);
     if (!GameClock()) break;
     const i32 now = GameClock()->GetDate().DayNumber() - first;
     idle = now > passed ? 0 : idle + 1;
     passed = now;
+    while (nextSave < saveDays.size() && saveDays[nextSave] <= static_cast<u32>(passed)) {
+      if (saveDays[nextSave] == static_cast<u32>(passed)) saved = WriteSplitSave(saveDays[nextSave]) && saved;
+      ++nextSave;
+    }
     if (interval > 0 && passed - reported >= static_cast<i32>(interval)) {
       const auto at = std::chrono::steady_clock::now();
       const double spent = std::chrono::duration<double>(at - lastReport).count();
@@ -135,10 +187,9 @@ int RunHeadlessDays(u32 days, std::string commandLine) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf("days %d, game days per second %.1f\n", passed, seconds > 0 ? passed / seconds : 0.0);
-  bool saved = true;
   if (const char* save = std::getenv("QZ_SAVE"); save != nullptr && *save != '\0') {
     if (CGameStart* game = GameObject()) game->SetFileName(kDevelopmentSaveGame);
-    saved = WriteSaveGame(save) == 0;
+    saved = WriteSaveGame(save) == 0 && saved;
     if (!saved) std::fprintf(stderr, "the game could not be saved to %s\n", save);
   }
   std::printf("state %016" PRIx64 "\n", ComputeStateHash());
