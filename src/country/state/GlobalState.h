@@ -177,6 +177,9 @@ class CGlobalState {
   // The count of the units' entries into provinces so far, by which each
   // province orders its units; a loaded game counts on from it.
   u32 unitEntries = 0;
+  // The count as the save had it: reading the units places them (and a
+  // fleet's armies board), which the count must not keep.
+  std::optional<u32> savedUnitEntries;
   static constexpr std::string_view kUnitEntriesKey = "unitentries";
   static constexpr std::string_view kFrontierKey = "frontier";
   // The header keeps the highest id of each kind still in use, but numbering

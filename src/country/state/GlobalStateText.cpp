@@ -470,7 +470,10 @@ bool CGlobalState::ReadRunningState(CStatementReader& reader) {
   }
   if (key == kUnitEntriesKey) {
     i32 entries = 0;
-    if (ValueAsInt(reader, entries) && entries > 0) unitEntries = static_cast<u32>(entries);
+    if (ValueAsInt(reader, entries) && entries > 0) {
+      unitEntries = static_cast<u32>(entries);
+      savedUnitEntries = unitEntries;
+    }
     return true;
   }
   if (key == kFrontierKey) {

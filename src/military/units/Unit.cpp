@@ -159,18 +159,25 @@ void CUnit::LeaveProvinceForFleet() {
 
 namespace {
 bool g_entryOrderRead = false;
+u32 g_highestEntryRead = 0;
 }  // namespace
 
 u32 NextUnitEntryOrder() { return ++GlobalState().unitEntries; }
 
 void KeepUnitEntryOrder(u32 order) {
   GlobalState().unitEntries = std::max(GlobalState().unitEntries, order);
+  g_highestEntryRead = std::max(g_highestEntryRead, order);
   g_entryOrderRead = true;
 }
 
 bool RestoreProvinceUnitOrder() {
   if (!g_entryOrderRead) return false;
   g_entryOrderRead = false;
+  // The count goes on from the save's, never below a number a unit holds.
+  CGlobalState& globals = GlobalState();
+  if (globals.savedUnitEntries) globals.unitEntries = std::max(*globals.savedUnitEntries, g_highestEntryRead);
+  globals.savedUnitEntries.reset();
+  g_highestEntryRead = 0;
   std::vector<CUnit*> listed;
   for (u32 id = 1; id <= kLastMapProvince; ++id) {
     CTypedPtrList<CUnit>& units = *GetProvince(id).units;
