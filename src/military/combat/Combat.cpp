@@ -67,6 +67,10 @@ CCombat::~CCombat() {
   // The sides go first: they let go of their units while the combat is whole.
   attacker_.reset();
   defender_.reset();
+  // A next day still queued for a combat that is gone is cancelled in place:
+  // it falls due to nobody, and a save keeps it where it stands in the
+  // queue, as nothing would queue it again for a loaded game.
+  if (IsHost()) GetScheduler().CancelMatchingEvents(CQZEVT_COMBAT_PHASE, GetId(), {});
 }
 
 void CCombat::SetSides(std::unique_ptr<CCombatSide> attacker, std::unique_ptr<CCombatSide> defender) {

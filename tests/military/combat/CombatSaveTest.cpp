@@ -122,6 +122,19 @@ TEST_F(CombatSaveTest, ALoadedBattleKeepsTheBonusesOfItsFirstDay) {
   EXPECT_EQ(Text(*again), text);
 }
 
+// A battle gone with its next day still queued: the day is cancelled in
+// place, so nothing falls due to the battle and a save keeps the queue's
+// order (no loaded game would queue that day again).
+TEST_F(CombatSaveTest, ABattleGoneLeavesNoNextDayForItself) {
+  CLandUnit* a = Soldiers(england, 501, 10000.0f);
+  CLandUnit* b = Soldiers(france, 501, 20000.0f);
+  CCombat* combat = Battle(*a, *b);
+  const CObjectId id = combat->GetId();
+  ASSERT_EQ(PendingCount(id), 1);
+  GetProvince(501).RemoveCombat(id);
+  EXPECT_EQ(PendingCount(id), 0);
+}
+
 // Numbers no battle could have set up are brought into their ranges.
 TEST_F(CombatSaveTest, AHostileSetUpIsBroughtIntoRange) {
   CLandUnit* a = Soldiers(england, 501, 10000.0f);
