@@ -212,6 +212,14 @@ void InstallCountryUnitHooks() {
     units.Each([](CNamedObject* object) {
       auto* army = dynamic_cast<CLandUnit*>(object);
       if (!army) return;
+      army->exiledFromSave = 0;
+      UpdateArmyExiled(*army);
+    });
+  };
+  hooks.startExiled = [](const CTypedPtrList<CNamedObject>& units) {
+    units.Each([](CNamedObject* object) {
+      auto* army = dynamic_cast<CLandUnit*>(object);
+      if (!army) return;
       // A loaded army starts with the exile its save kept.
       if (army->exiledFromSave) {
         army->exiledFromSave = 0;

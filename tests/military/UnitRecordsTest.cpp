@@ -92,12 +92,18 @@ TEST_F(UnitRecordsTest, AnArmysExileIsKeptThroughTheLoadedGamesStart) {
   ASSERT_NE(army, nullptr);
   EXPECT_EQ(army->exiled, 1);
   EXPECT_NE(Written(*army).find("exiled = yes"), std::string::npos) << Written(*army);
-  // England may enter its own province: measured afresh, no exile.
+  // England may enter its own province: the start keeps the saved exile,
+  // any later change measures it afresh.
   GetProvince(120).owner = GetProvince(120).controller = england;
-  GetCountryHooks().updateExiled(england->units);
+  GetCountryHooks().startExiled(england->units);
   EXPECT_EQ(army->exiled, 1);
   GetCountryHooks().updateExiled(england->units);
   EXPECT_EQ(army->exiled, 0);
+  // An army the start did not reach (aboard a fleet, say) is measured
+  // afresh by the first change after it, not kept for ever.
+  ASSERT_EQ(ReadEntry("landunit = { id = { type = 4712 id = 80 } location = 120 infantry = 900 exiled = yes }"), 0);
+  GetCountryHooks().updateExiled(england->units);
+  EXPECT_EQ(Last()->exiled, 0);
   EXPECT_NE(Written(*army).find("exiled = no"), std::string::npos) << Written(*army);
   // A word that is neither yes nor no changes nothing.
   ASSERT_EQ(ReadEntry("landunit = { id = { type = 4712 id = 79 } location = 120 infantry = 900 exiled = 5 }"), 0);

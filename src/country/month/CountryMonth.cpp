@@ -296,7 +296,7 @@ int CCountry::OnGameStarted(CQZEvent& event) {
     const f32 navalMorale = GetNavalMorale();
     units.Each([&](CNamedObject* unit) { hooks.prepareUnitAtStart(unit, landMorale, navalMorale); });
   }
-  if (hooks.updateExiled) hooks.updateExiled(units);
+  if (const auto exiled = hooks.startExiled ? hooks.startExiled : hooks.updateExiled) exiled(units);
   // A loaded game goes on with the month its save was in.
   const bool monthValuesKept = monthValuesRead != 0;
   monthValuesRead = 0;

@@ -121,6 +121,9 @@ struct CountryHooks {
   void (*prepareUnitAtStart)(CNamedObject* unit, f32 landMorale, f32 navalMorale) = nullptr;
   // The exiled flag of every army of a list of units. Unset: nothing.
   void (*updateExiled)(const CTypedPtrList<CNamedObject>& units) = nullptr;
+  // The same at the game's start, where an army read from a save keeps the
+  // exile its save gave it (unset: updateExiled).
+  void (*startExiled)(const CTypedPtrList<CNamedObject>& units) = nullptr;
   // On the host: the battles of the country's provinces and units are
   // checked again, and its idle units for new ones. Unset: nothing.
   void (*validateCombats)(CCountry& country) = nullptr;
