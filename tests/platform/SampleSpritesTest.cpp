@@ -63,7 +63,16 @@ std::vector<CSpriteKeys> SelectedLooks() {
   looks.push_back({11, 19, 27, kNoDirection, 1});  // smoke
   looks.push_back({12, 19, 27, kNoDirection, 1});  // building site
   for (const i32 kind : {3, 6, 7, 8, 9, 10, 12, 13, 14, 15}) looks.push_back({12, 19, kind, kNoDirection, 1});  // what is built
-  looks.push_back({13, 19, 27, kNoDirection, 1});  // patronage
+  looks.push_back({13, 19, 27, kNoDirection, 1});  // a journey's figure before it is placed
+  // A journey's figure on its way: walking or the trader's cart on land, a
+  // ship at sea, in the eight directions of its legs.
+  for (i32 direction = 0; direction < 8; ++direction) {
+    looks.push_back({13, 19, 1, direction, 1});   // a colonist walking
+    looks.push_back({13, 19, 18, direction, 2});  // a trader's cart
+    looks.push_back({13, 19, 17, direction, 1});  // a colonist's ship
+    looks.push_back({13, 19, 17, direction, 2});  // a trader's ship
+  }
+  looks.push_back({10, 19, 27, kNoDirection, 1});  // the besiegers' camp
   for (i32 action = 16; action <= 23; ++action) looks.push_back({14, 19, action, kNoDirection, 1});  // manufactories
   looks.push_back({15, 19, 27, kNoDirection, 1});  // loot
   looks.push_back({16, 19, 27, kNoDirection, 1});  // strait

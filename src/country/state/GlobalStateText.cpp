@@ -150,6 +150,10 @@ int CGlobalState::Read(CStatementReader& reader) {
   savedLocalRandomState.reset();
   savedQueue.reset();
   savedCountryOrder.reset();
+  savedFrontier.reset();
+  // Each game counts its units' entries from its own start or save.
+  unitEntries = 0;
+  savedUnitEntries.reset();
   for (;;) {
     const int next = reader.ReadStatementInBlock();
     if (next == 0) return 0;

@@ -209,6 +209,15 @@ class ContextMenuTest : public UiTest {
       GetProvince(id).knownBy[ui_->GetCountryId()] = 1;
       return id;
     }
+    // An earlier test of the program may have made every neighbour sea: the
+    // first one becomes land again.
+    for (int i = 0; i < list.GetCount(); ++i) {
+      const u32 id = list.At(i).provinceId;
+      if (!IsMapProvince(id)) continue;
+      GetProvince(id).terrain = 0;
+      GetProvince(id).knownBy[ui_->GetCountryId()] = 1;
+      return GetProvince(id).IsLand() ? id : 0;
+    }
     return 0;
   }
   // Input as the side bar hands it out: the open menu first.
