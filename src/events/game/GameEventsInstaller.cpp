@@ -45,7 +45,6 @@ void InstallGameEvents() {
     ScheduleMonarchEvents(country, monarchId);
   };
   GetCountryHooks().mayChooseEventOption = &CountryMayChooseEventOption;
-  GetCountryHooks().describeGameEvent = &DescribeGameEvent;
   static CGameEventRequests requests;
   SetCountryRequests(&requests);
 }
