@@ -314,6 +314,9 @@ void CGameStart::EndGame() {
   Call(hooks.deleteCentresOfTrade);
   GetScheduler().Clear();
   Call(hooks.deleteUnitServer);
+  // Each game counts its units' entries from its own start. Not on reading
+  // the global data: a scenario's included units have entered by then.
+  GlobalState().unitEntries = 0;
   Call(hooks.deleteCountryRequestExecutor);
   Call(hooks.deleteCombatServer);
   DeleteScenarioInfo();

@@ -110,11 +110,12 @@ TEST_F(SaveRoundTrip, TheGrandCampaignSavesLoadsAndSavesTheSameBytes) {
 TEST_F(SaveRoundTrip, EveryFixtureSavesLoadsAndSavesTheSameBytes) {
   // Each played by one of its own countries (a start with a country the
   // scenario lacks is refused); the fantasy world has none, so nobody.
+  // Tordesillas takes its units from an include read before its global data.
   const std::pair<const char*, const char*> fixtures[] = {{"fantasy.qzg", ""},    {"sections.qzg", "ENG"},
                                                           {"neighbours.qzg", "ENG"}, {"vassal.qzg", "TUR"},
                                                           {"debtors.qzg", "FRA"},   {"rebels.qzg", "SPA"},
                                                           {"league.qzg", "VEN"},    {"flodden.qzg", "SCO"},
-                                                          {"armada1588.qzg", "SPA"}};
+                                                          {"armada1588.qzg", "SPA"}, {"tordesillas.qzg", "ENG"}};
   for (const auto& [scenario, country] : fixtures) {
     SCOPED_TRACE(scenario);
     ASSERT_TRUE(Start(scenario, country));

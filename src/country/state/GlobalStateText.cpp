@@ -151,8 +151,6 @@ int CGlobalState::Read(CStatementReader& reader) {
   savedQueue.reset();
   savedCountryOrder.reset();
   savedFrontier.reset();
-  // Each game counts its units' entries from its own start or save.
-  unitEntries = 0;
   savedUnitEntries.reset();
   for (;;) {
     const int next = reader.ReadStatementInBlock();
