@@ -186,6 +186,31 @@ TEST_F(LandNavalUnitTest, AFleetToldToEnterALandProvinceWithoutAPortStays) {
   EXPECT_FALSE(fleet->CanMoveTo(67));
 }
 
+// The port lists each ship lying in it once, through every way in and out:
+// a ship listed twice stayed listed when it went, and the map's hit test
+// then read a fleet already deleted.
+TEST_F(LandNavalUnitTest, APortListsEachShipInItOnceAndNoneGone) {
+  // The game's own placing: a fleet in a province with a port lies in it.
+  GetUnitHooks().addUnitToProvince = [](CProvince& province, CUnit* unit) { province.AddUnit(unit); };
+  GetUnitHooks().removeUnitFromProvince = [](CProvince& province, CUnit* unit) { province.RemoveUnit(unit); };
+  Use(66, 5);
+  CProvince& harbour = Use(67, 0);
+  PortIn(harbour);
+  harbour.owner = england;
+  CCityPortSprite& port = *harbour.port;
+  CNavalUnit* fleet = Fleet(england, 67, 2);
+  EXPECT_EQ(port.ships.GetCount(), 1u) << "built in the port";
+  fleet->MoveToProvince(67);
+  EXPECT_EQ(port.ships.GetCount(), 1u) << "told to the port it lies in";
+  fleet->MoveToProvince(66);
+  EXPECT_EQ(port.ships.GetCount(), 0u) << "out to sea";
+  fleet->MoveToProvince(67);
+  EXPECT_EQ(port.ships.GetCount(), 1u) << "back from the sea";
+  england->units.Remove(fleet);
+  delete fleet;
+  EXPECT_EQ(port.ships.GetCount(), 0u) << "gone";
+}
+
 TEST_F(LandNavalUnitTest, AFleetOfOneShipLosesAtMostAllAndAtLeastATenth) {
   Use(68, 5);
   CNavalUnit* fleet = Fleet(england, 68, 1);

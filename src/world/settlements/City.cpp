@@ -100,7 +100,10 @@ int CCityPortSprite::Draw(u32 argument) {
   return answer;
 }
 
+// A fleet entering the port is told twice, once as it moves and once as the
+// province takes it in; listed twice, it stayed listed when it went.
 void CCityPortSprite::AddShip(void* ship) {
+  if (ships.Contains(ship)) return;
   if (ships.IsEmpty()) SetLevel(1);
   ships.AddTail(ship);
 }
