@@ -341,19 +341,6 @@ void CAIKing::OfferProvince(CProvince& province) {
 
 bool CAIKing::ManagesProvince(const CProvince& province) const { return province.agent == this; }
 
-void CAIKing::OnValueAdded(i32 value) {
-  if (const auto told = GetAIKingParts().valueAdded; told && IsStarted()) told(*this, value);
-}
-
-void CAIKing::OnValueRemoved(i32 value) {
-  const auto subject = GetAIKingParts().planSubject;
-  if (!IsStarted() || !subject || value < 0) return;
-  for (CAIAgent* child : std::vector<CAIAgent*>(Children())) {
-    CAIPlan* plan = child->AsPlan();
-    if (plan && plan->IsStarted() && subject(*plan) == static_cast<u32>(value)) plan->Cancel();
-  }
-}
-
 // --- territories -------------------------------------------------------------------------------
 
 void CAIKing::OnTerritoryAdded(CTerritory& territory) {

@@ -68,10 +68,6 @@ struct AIKingParts {
   // An army claim the candidates cannot meet: the army build plan for it,
   // attached to the asking plan and started; false when none was made.
   bool (*makeArmyBuildPlan)(CAIKing& king, CAIPlan& asking, CAIArmyAccount& claim) = nullptr;
-  // A value joins the country's value list: the King's household hears it.
-  void (*valueAdded)(CAIKing& king, i32 value) = nullptr;
-  // A plan's subject (0 none): a value leaving the list ends its plans.
-  u32 (*planSubject)(const CAIPlan& plan) = nullptr;
 };
 AIKingParts& GetAIKingParts();
 
@@ -115,8 +111,6 @@ class CAIKing : public CAIAgent {
   void OnProvinceFreed(CProvince& province);
   // A value joins the country's value list / leaves it: the plans about
   // that subject end.
-  void OnValueAdded(i32 value);
-  void OnValueRemoved(i32 value);
 
   // --- pools (AIKingClaims.cpp) -------------------------------------------------------
   f32 GetReserve(Resource resource) const override;

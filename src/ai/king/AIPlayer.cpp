@@ -159,16 +159,6 @@ i32 CAIPlayer::DeleteUnit(const CObjectId& unitId) {
   return result;
 }
 
-void CAIPlayer::AddToValueList(i32 value) {
-  if (CAIKing* king = ActiveKing()) king->OnValueAdded(value);
-  CCountry::AddToValueList(value);
-}
-
-void CAIPlayer::RemoveFromValueList(i32 value) {
-  if (CAIKing* king = ActiveKing()) king->OnValueRemoved(value);
-  CCountry::RemoveFromValueList(value);
-}
-
 void CAIPlayer::CallAlliesToArms(u32 enemy, const CObjectId& war, const CObjectId& side, u32 /*flag*/) {
   // The call carries the war last, where the answer and its execution read
   // it (the side before it).

@@ -71,8 +71,6 @@ class CAIPlayer : public CCountry {
   void AddDiplomats(f32 n) override;
   void AddMoneyRaw(f32 amount, u32 category) override;
   i32 DeleteUnit(const CObjectId& unitId) override;
-  void AddToValueList(i32 value) override;
-  void RemoveFromValueList(i32 value) override;
   void CallAlliesToArms(u32 enemy, const CObjectId& war, const CObjectId& side, u32 flag) override;
 
   int OnAskExtendLoan(CQZEvent& event) override;
