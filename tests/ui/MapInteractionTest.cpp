@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "platform/SoundRecorder.h"
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/objects/IdSpace.h"
@@ -516,23 +517,6 @@ TEST_F(MapInteractionTest, EverySelectedUnitIsToldAndShiftAppends) {
   EXPECT_EQ(OpenDialogs(), 0u);
 }
 
-// The effects the order plays, by number.
-class EffectRecorder final : public CSoundSystem {
- public:
-  bool LoadSound(i32, const char*, bool) override { return true; }
-  void ReleaseSound(i32) override {}
-  void Play(i32 sound, bool, i32, i32) override { played.push_back(sound); }
-  void Stop(i32) override {}
-  void Pause(i32) override {}
-  void Resume(i32) override {}
-  void SetFrequency(i32, i32) override {}
-  void SetPan(i32, i32) override {}
-  void SetAllVolumes(i32) override {}
-  void SetVolume(i32, i32) override {}
-  bool IsPlaying(i32) override { return false; }
-  std::vector<i32> played;
-};
-
 TEST_F(MapInteractionTest, UndiscoveredPlacesBelowTheExploringLevelWarnPlayTheIllegalMarkAndStillOrder) {
   // An army into undiscovered land, a fleet into an undiscovered sea: the
   // country explores neither, and no leader of the selection explores.
@@ -541,7 +525,7 @@ TEST_F(MapInteractionTest, UndiscoveredPlacesBelowTheExploringLevelWarnPlayTheIl
     int terrain;
   } cases[] = {{false, 0}, {true, 5}};
   for (const auto& c : cases) {
-    EffectRecorder sounds;
+    test::SoundRecorder sounds;
     SetSoundManager(&sounds);
     CUnit* unit = c.naval ? static_cast<CUnit*>(Unit<CNavalUnit>(ids_[0], 1, -1, -1))
                           : static_cast<CUnit*>(Unit<CLandUnit>(ids_[0], 1000, -1, -1));
@@ -549,7 +533,7 @@ TEST_F(MapInteractionTest, UndiscoveredPlacesBelowTheExploringLevelWarnPlayTheIl
     Shape(ids_[1], c.terrain).knownBy[0] = 0;
     EXPECT_EQ(RightClick(points_[1], kRowY), kConsumed);
     EXPECT_EQ(OpenDialogs(), 1u) << "LANDMORON or NAVALMORON";
-    EXPECT_EQ(sounds.played, (std::vector<i32>{2}));
+    EXPECT_EQ(sounds.played, (std::vector<test::SoundRecorder::Played>{{0, 2}}));
     EXPECT_EQ(DropOrderMarks(), (std::vector<i32>{10}));  // the illegal mark
     EXPECT_EQ(OrdersSent(), (std::vector<Order>{{unit->GetId().id, static_cast<u16>(ids_[1]), 1}}));
     SetSoundManager(nullptr);

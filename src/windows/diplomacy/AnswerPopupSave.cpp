@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/saves/InterfaceSections.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/economy/Loan.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
@@ -112,7 +113,7 @@ AnswerPopup* Make(CMainInterface& owner, AnswerPopupKind kind, CSubjectWords& in
 std::vector<std::vector<i32>> SaveAnswerPopups(CMainInterface& owner) {
   std::vector<std::vector<i32>> saved;
   for (CListCell* cell = owner.Popups().GetFirst(); cell != nullptr; cell = cell->next) {
-    if (cell->removed || saved.size() >= kMaxSavedPopups) continue;
+    if (cell->removed || saved.size() >= kMaxSavedPopupRecords) continue;
     const auto* popup = dynamic_cast<const AnswerPopup*>(static_cast<CNamedObject*>(cell->value));
     std::vector<i32> subject;
     if (popup == nullptr || !popup->WriteSubject(subject) || subject.empty()) continue;
@@ -127,7 +128,7 @@ std::vector<std::vector<i32>> SaveAnswerPopups(CMainInterface& owner) {
 void RestoreAnswerPopups(CMainInterface& owner, const std::vector<std::vector<i32>>& saved) {
   std::size_t made = 0;
   for (const std::vector<i32>& words : saved) {
-    if (made >= kMaxSavedPopups || words.size() < kWaitWords) continue;
+    if (made >= kMaxSavedPopupRecords || words.size() < kWaitWords) continue;
     if (words[0] < 0 || static_cast<std::size_t>(words[0]) >= kAnswerPopupKinds || words[1] < 0) continue;
     CSubjectWords in(words, kWaitWords);
     AnswerPopup* popup = Make(owner, static_cast<AnswerPopupKind>(words[0]), in);

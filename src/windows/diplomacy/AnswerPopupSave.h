@@ -7,7 +7,8 @@
 //
 // The words of a pop-up come from a file: a kind out of range, a count that
 // does not fit the kind, or a subject the game no longer holds makes no
-// pop-up (the makers' own checks), and at most kMaxSavedPopups are made.
+// pop-up (the makers' own checks), and at most kMaxSavedPopupRecords are
+// made.
 #include <vector>
 
 #include "core/Types.h"
@@ -15,8 +16,6 @@
 namespace qz {
 
 class CMainInterface;
-
-inline constexpr std::size_t kMaxSavedPopups = 64;
 
 // The waiting pop-ups of the player's interface, first to last.
 std::vector<std::vector<i32>> SaveAnswerPopups(CMainInterface& owner);
