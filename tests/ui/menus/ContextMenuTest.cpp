@@ -128,7 +128,9 @@ class ContextMenuTest : public UiTest {
     ASSERT_EQ(ids_.size(), 3u);
     // A test run before in the program may have made the province records
     // afresh, without the map's neighbours: the world map is read again.
-    if (GetProvince(ids_[1]).Neighbours().GetCount() == 0) ASSERT_TRUE(LoadWorldMap());
+    if (GetProvince(ids_[1]).Neighbours().GetCount() == 0) {
+      ASSERT_TRUE(LoadWorldMap());
+    }
     for (u32 id : ids_) {
       CProvince& p = GetProvince(id);
       p.terrain = 0;
