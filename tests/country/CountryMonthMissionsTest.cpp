@@ -200,25 +200,66 @@ TEST_F(MonthMissions, TheEarlierOfTwoEqualScoresWinsAndIsAnnounced) {
   }
 }
 
-// A client's choice goes to the host, which carries it out on its day and
-// sends it back; the client does not take it on its own day first.
-TEST_F(MonthMissions, AClientsChoiceWaitsForTheHost) {
+// The month's choice is the host's, for every country a person plays: a
+// client makes none (it would reach the host on whatever day the network
+// carried it), and the host takes one for another machine's player at once,
+// leaving the message to that machine.
+TEST_F(MonthMissions, TheHostChoosesForEveryPlayersCountryAndAClientForNone) {
   CCountry& country = Player();
   FakeMission& first = Offer(country, 9);
   LocalRand().Seed(6);
   GetRouterHooks().isHost = [] { return false; };
   country.UpdateMissionsMonthly();
   GetRouterHooks().isHost = nullptr;
-  EXPECT_EQ(Activated(), std::vector<CObjectId>{first.GetId()});
+  EXPECT_TRUE(Activated().empty());
+  EXPECT_TRUE(g_messages.empty());
   EXPECT_EQ(country.activeMissionCount, 0u);
-  EXPECT_EQ(country.missions.size(), 1u);
-  // The host's own choice takes effect at once.
-  GetScheduler().Clear();
-  LocalRand().Seed(6);
-  country.UpdateMissionsMonthly();
-  EXPECT_EQ(Activated(), std::vector<CObjectId>{first.GetId()});
-  EXPECT_EQ(country.activeMissionCount, 1u);
-  EXPECT_TRUE(country.missions.empty());
+  EXPECT_EQ(LocalRoll(), 58) << "the client drew nothing";
+
+  const struct {
+    u32 id;
+    u32 controller;
+    bool chooses;
+  } cases[] = {{4, kControllerRemoteHuman, true}, {5, kControllerComputer, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.controller);
+    CCountry& other = *CreateCountry(c.id);
+    SetControllerType(c.id, c.controller);
+    FakeMission& offered = Offer(other, 9);
+    GetScheduler().Clear();
+    LocalRand().Seed(6);
+    other.UpdateMissionsMonthly();
+    EXPECT_EQ(Activated(), c.chooses ? std::vector<CObjectId>{offered.GetId()} : std::vector<CObjectId>{});
+    EXPECT_EQ(other.activeMissionCount, c.chooses ? 1u : 0u);
+    EXPECT_TRUE(g_messages.empty());
+  }
+  EXPECT_EQ(country.missions, std::vector<CObjectId>{first.GetId()});
+}
+
+// At a client the host's choice is announced as it arrives; a mission the
+// player took in the missions window is not.
+TEST_F(MonthMissions, AClientAnnouncesTheHostsChoiceButNotItsPlayersOwn) {
+  CCountry& country = Player();
+  FakeMission& chosen = Offer(country, 9);
+  FakeMission& taken = Offer(country, 2);
+  chosen.title = "Ally with Castile";
+  GetRouterHooks().isHost = [] { return false; };
+  const auto arrive = [&](const FakeMission& mission) {
+    CPayloadEvent<CMissionActivatedBody> event(CQZEVT_MISSION_ACTIVATED, CountryId(3));
+    event.Body().mission = mission.GetId();
+    event.Body().country = CountryId(3);
+    country.HandleEvent(event);
+  };
+  arrive(chosen);
+  ASSERT_EQ(g_messages.size(), 1u);
+  EXPECT_EQ(g_messages[0].type, 7u);
+  EXPECT_EQ(g_messages[0].second, "Ally with Castile");
+  EXPECT_EQ(g_messages[0].window, 18u);
+  country.ActivateMission(taken.GetId());
+  arrive(taken);
+  GetRouterHooks().isHost = nullptr;
+  EXPECT_EQ(g_messages.size(), 1u);
+  EXPECT_EQ(country.activeMissionCount, 2u);
 }
 
 TEST_F(MonthMissions, DrawsComeInOrderAndATieKeepsTheEarlier) {
@@ -344,7 +385,7 @@ TEST_F(MonthMissions, AFinishedOfferIsAskedForTwiceWithNoMissionActiveAndOnceWit
   EXPECT_EQ(LocalRoll(), 41);
 }
 
-TEST_F(MonthMissions, OnlyTheLocalPlayerWithMissionsOnChooses) {
+TEST_F(MonthMissions, OnlyAPlayersCountryWithMissionsOnChooses) {
   CCountry& country = Player();
   Offer(country, 2);
   Offer(country, 3, kMissionFailed);

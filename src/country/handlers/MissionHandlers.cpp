@@ -81,6 +81,11 @@ int CCountry::OnMissionActivated(CQZEvent& event) {
   CGameDate deadline = CurrentGameDate();
   deadline.AddDuration(duration);
   mission->SetDeadline(deadline);
+  // The host chose it for this machine's player, who did not take it himself.
+  if (!IsHost() && IsLocalPlayer()) {
+    if (body->mission != missionTakenByPlayer) PostNewMissionMessage(*this, *mission);
+    missionTakenByPlayer = kNullId;
+  }
   return kConsumed;
 }
 

@@ -12,6 +12,7 @@
 
 namespace qz {
 
+class CCountry;
 class CValueNode;
 
 // The body of _CQZEVT_REQUEST_NEW_MISSION_.
@@ -80,5 +81,8 @@ class CCountryMission : public CNamedObject {
 
 // The mission an id names, or null.
 CCountryMission* FindMission(const CObjectId& id);
+
+// "MISSNEW" for the country's player: the month's choice of its new mission.
+void PostNewMissionMessage(const CCountry& country, const CCountryMission& mission);
 
 }  // namespace qz

@@ -65,6 +65,7 @@ void CCountry::ActivateMission(const CObjectId& mission) {
   // A client's choice is a request: the host carries it out and sends it
   // back to every machine, all on the host's day.
   if (!IsHost()) {
+    missionTakenByPlayer = mission;
     RouteEventRemoteNow(std::move(event));
     return;
   }

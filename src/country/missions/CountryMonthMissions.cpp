@@ -16,6 +16,7 @@
 #include "country/economy/TechBase.h"
 #include "country/missions/CountryMission.h"
 #include "country/object/Country.h"
+#include "country/object/CountryTable.h"
 #include "country/object/CountryPredicates.h"
 #include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
@@ -106,11 +107,19 @@ void ChooseNextMission(CCountry& country) {
   }
   const CCountryMission* winner = FindMission(best);
   if (!winner) return;
-  if (auto post = GetEconomyHooks().postWindowMessage) {
-    const char* title = winner->GetTitle();
-    post(kNewMissionMessage, country.GetCountryId(), "", title ? title : "", kMissionsWindow);
-  }
+  // Another machine's player hears of it as the activation arrives there.
+  if (country.IsLocalPlayer()) PostNewMissionMessage(country, *winner);
   country.ActivateMission(best);
+}
+
+// The month's choice is no order of the player's but a rule: the host makes
+// it for every country a person plays, here or at another machine, so that
+// it takes effect on the month's first day wherever it is played. Made at
+// the player's machine it reached the host whenever the network carried it,
+// and one game parted from the next.
+bool ChoosesMissionsHere(const CCountry& country) {
+  if (!IsHost()) return false;
+  return country.IsLocalPlayer() || GetControllerType(country.GetCountryId()) == kControllerRemoteHuman;
 }
 
 void RouteOutcome(CCountry& country, u32 type, const CObjectId& mission) {
@@ -123,8 +132,15 @@ void RouteOutcome(CCountry& country, u32 type, const CObjectId& mission) {
 
 }  // namespace
 
+void PostNewMissionMessage(const CCountry& country, const CCountryMission& mission) {
+  if (auto post = GetEconomyHooks().postWindowMessage) {
+    const char* title = mission.GetTitle();
+    post(kNewMissionMessage, country.GetCountryId(), "", title ? title : "", kMissionsWindow);
+  }
+}
+
 void CCountry::UpdateMissionsMonthly() {
-  if (!IsLocalPlayer() || !OptionOn(kWordMissions)) return;
+  if (!ChoosesMissionsHere(*this) || !OptionOn(kWordMissions)) return;
   if (activeMissionCount == 0) ChooseNextMission(*this);
   // Whether or not a mission is active, a finished offer asks for its
   // successor (so with none active, twice in the same month).

@@ -165,6 +165,9 @@ struct CCountryData {
   u32 activeMissionCount = 0;
   std::array<CObjectId, kActiveMissionSlots> activeMissions{};
   std::vector<CObjectId> missions;
+  // The mission this machine's player last took in the missions window, so
+  // that the host's answer is not announced as the month's new choice.
+  CObjectId missionTakenByPlayer;
   std::vector<CDatedId> gameEvents;
   std::vector<CDatedId> archivedGameEvents;
   std::vector<i32> valueList;
