@@ -123,6 +123,9 @@ class SdlDisplay : public DisplayDevice {
                                  SDL_WINDOW_SHOWN);
       if (!window_) return DisplayResult::kFailed;
       g_window = window_;
+      // Guarded from the moment it shows: making the renderer may take a
+      // while, and the window can be destroyed from outside meanwhile.
+      GuardX11Window(X11WindowId(window_));
       PlaceWindow(640, 480);
     }
     if (!renderer_) {
