@@ -57,9 +57,12 @@ endfunction()
 # Its ctest cases are shards of the program run whole and shuffled, a few
 # suites' worth each (cmake/QzListSuites.cmake writes them after every link
 # and says why). Suites named *UnderXvfb need a display and are run by their
-# own scripts, not here.
+# own scripts, not here. The campaign's sixty years of events run alone.
 function(qz_area_tests area)
-  cmake_parse_arguments(QT "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(QT "" "SUITES_PER_SHARD" "DEPS" ${ARGN})
+  if(NOT QT_SUITES_PER_SHARD)
+    set(QT_SUITES_PER_SHARD 4)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
   if(NOT srcs)
@@ -76,7 +79,8 @@ function(qz_area_tests area)
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D OUT=${suites}
-            -D "FILTER_OUT=UnderXvfb$"
+            -D "FILTER_OUT=UnderXvfb$" -D "ALONE=^CampaignEvents$" -D ALONE_TIMEOUT=1500
+            -D SUITES_PER_SHARD=${QT_SUITES_PER_SHARD}
             -D "PROPERTIES=FIXTURES_REQUIRED;sample_world;ENVIRONMENT;QZ_BACKEND=headless"
             -P ${PROJECT_SOURCE_DIR}/cmake/QzListSuites.cmake
     VERBATIM)

@@ -15,8 +15,12 @@
 # as long as a few suites, so ctest spreads the work over the cores. Run
 # one suite alone with the program's --gtest_filter.
 #
-#   cmake -D EXE=... -D OUT=... -D FILTER_OUT=REGEX -D PROPERTIES=... [-D SUITES_PER_SHARD=N] [-D SEED=N]
-#         -P QzListSuites.cmake
+# A suite matching ALONE (a game of decades, longer under the sanitizers
+# than a shard may take) is a case of its own, ${program}_${suite}, with
+# the time ALONE_TIMEOUT allows it.
+#
+#   cmake -D EXE=... -D OUT=... -D FILTER_OUT=REGEX -D PROPERTIES=... [-D ALONE=REGEX -D ALONE_TIMEOUT=S]
+#         [-D SUITES_PER_SHARD=N] [-D SEED=N] -P QzListSuites.cmake
 execute_process(COMMAND "${EXE}" --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE result ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
@@ -31,6 +35,7 @@ endif()
 string(REPLACE "\n" ";" lines "${listing}")
 set(suites 0)
 set(filter "")
+set(alone "")
 foreach(line IN LISTS lines)
   # Suite lines start in the first column and end with a dot, before an
   # optional "  # TypeParam = ..." remark; case lines are indented.
@@ -40,6 +45,11 @@ foreach(line IN LISTS lines)
   set(suite "${CMAKE_MATCH_1}")
   if(FILTER_OUT AND suite MATCHES "${FILTER_OUT}")
     string(APPEND filter ":${suite}.*")
+    continue()
+  endif()
+  if(ALONE AND suite MATCHES "${ALONE}")
+    string(APPEND filter ":${suite}.*")
+    list(APPEND alone "${suite}")
     continue()
   endif()
   math(EXPR suites "${suites} + 1")
@@ -66,4 +76,9 @@ if(shards GREATER 0)
     string(APPEND body "set_tests_properties([=[${name}]=] PROPERTIES ${PROPERTIES})\n")
   endforeach()
 endif()
+foreach(suite IN LISTS alone)
+  set(name "${program}_${suite}")
+  string(APPEND body "add_test([=[${name}]=] [=[${EXE}]=] [=[--gtest_filter=${suite}.*]=])\n")
+  string(APPEND body "set_tests_properties([=[${name}]=] PROPERTIES ${PROPERTIES} TIMEOUT ${ALONE_TIMEOUT})\n")
+endforeach()
 file(WRITE "${OUT}" "${body}")
