@@ -96,6 +96,9 @@ void SetUpNewCountry(CCountry& parent, CCountry& born, const std::vector<u32>& p
   // the db\ tables of its tag, as it would have at a game's start.
   born.LoadDefaultLeaders();
   born.LoadDefaultMonarchs();
+  // Its budget shares settled as a country's read from a file are: the same
+  // nation read back from a save is then the same.
+  born.NormaliseBudgetShares();
   // Last, as at a game's start: a computer player's head then finds the
   // nation whole.
   born.InitCountrySpecifics();

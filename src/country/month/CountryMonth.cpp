@@ -315,7 +315,9 @@ int CCountry::OnGameStarted(CQZEvent& event) {
   const bool loaded = hooks.isSaveGame && hooks.isSaveGame();
   if (IsHost() && major != 0 && OptionOn(kWordMissions) && !loaded) RequestMissingMissions();
   RefreshActiveMissions();
-  if (manpowerIncomeRead == 0) UpdateManpowerIncome();
+  // A save leaves out an income of nought (a nation born since the last
+  // month): a loaded game keeps it so, as the game saved had it.
+  if (manpowerIncomeRead == 0 && !loaded) UpdateManpowerIncome();
   manpowerIncomeRead = 0;
   return kNotConsumed;
 }
