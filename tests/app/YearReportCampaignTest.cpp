@@ -22,11 +22,15 @@
 #include "core/keywords/StatementReader.h"
 #include "core/KeywordFormatTestSupport.h"
 #include "game/GameStart.h"
+#include "os/display/HeadlessWindow.h"
+#include "os/display/InputSource.h"
 #include "platform/pictures/Colour.h"
 #include "platform/pictures/Screen.h"
+#include "world/map/MapGeometry.h"
 #include "reports/yearreport/GraphPage.h"
 #include "reports/yearreport/MonarchPages.h"
 #include "reports/yearreport/YearReportBook.h"
+#include "ui/toolkit/RadioGroup.h"
 #include "support/FramePng.h"
 
 namespace qz {
@@ -76,6 +80,39 @@ TEST_F(YearReportCampaign, EveryYearAddsASampleAndEveryPageDraws) {
                         screen->height, screen->rowStride, GetPixelFormat() == kFormat555);
   }
   book->Close();
+  EXPECT_EQ(run_->Finish(), 0);
+}
+
+// The player opens the book and clicks a chapter's tab at its foot, as
+// the mouse does in a window: the chapter opens at its first page. The
+// book's exit closes it on the map as the player left it.
+TEST_F(YearReportCampaign, AClickOnAChaptersTabOpensIt) {
+  ASSERT_TRUE(Start());
+  CYearReportBook* book = GetYearReportBook();
+  ASSERT_NE(book, nullptr);
+  run_->RunFrames(2, 1);
+  const CMapPoint origin = MapViewState().origin;
+  book->Open();
+  run_->RunFrames(2, 1);
+  const auto click = [&](const CPictureButton& button) {
+    const i32 x = button.x + button.GetWidth() / 2;
+    const i32 y = button.y + button.GetHeight() / 2;
+    os::HeadlessWindow* window = run_->Window();
+    ASSERT_NE(window, nullptr);
+    window->SetCursorPos(x, y);
+    window->PushInput(os::MouseMessage(os::InputKind::kLeftButtonDown, x, y, os::mk::kLeftButton));
+    window->PushInput(os::MouseMessage(os::InputKind::kLeftButtonUp, x, y));
+    run_->RunFrames(3, 1);
+  };
+  // The first two tabs lie over the bar and the message log behind the book.
+  for (const u32 tab : {3u, 1u, 0u, 6u}) {
+    click(*book->ChapterButtons().buttons[tab]);
+    EXPECT_EQ(book->CurrentChapter(), static_cast<i32>(tab)) << "tab " << tab;
+  }
+  click(book->ExitButton());
+  EXPECT_FALSE(book->IsOpen());
+  EXPECT_EQ(MapViewState().origin.x, origin.x) << "the map stays where the player left it";
+  EXPECT_EQ(MapViewState().origin.y, origin.y);
   EXPECT_EQ(run_->Finish(), 0);
 }
 

@@ -117,6 +117,23 @@ TEST_F(YearReportBookTest, ForwardAndBackCrossChaptersAndStopAtTheEnds) {
   EXPECT_FALSE(book_->BackButton().disabled);
 }
 
+// A chapter's tab at the foot of the book opens that chapter at its first
+// page, from any page of another.
+TEST_F(YearReportBookTest, AChaptersTabOpensItsFirstPage) {
+  book_->Open();
+  book_->ShowPage(2);
+  const struct {
+    u32 tab;
+    i32 page;
+  } cases[] = {{2, 16}, {6, 32}, {0, 0}, {4, 22}};
+  for (const auto& c : cases) {
+    Press(*book_->ChapterButtons().buttons[c.tab]);
+    EXPECT_EQ(book_->CurrentChapter(), static_cast<i32>(c.tab));
+    EXPECT_EQ(ShownPage(), c.page) << "tab " << c.tab;
+    EXPECT_EQ(book_->ChapterButtons().selectedId, c.tab);
+  }
+}
+
 TEST_F(YearReportBookTest, TheOpenBookTakesEveryClickAndKey) {
   auto click = MakeInput(CQZEVT_MOUSELBUP, 5, 5);
   EXPECT_EQ(book_->HandleEvent(*click), kNotConsumed);

@@ -253,6 +253,13 @@ int CSidebar::OfferToHandlers(CQZEvent& event) {
   return answer;
 }
 
+namespace {
+bool YearReportOpen() {
+  const auto open = GetYearReportSlots().isOpen;
+  return open && open();
+}
+}  // namespace
+
 int CSidebar::HandleInput(CQZEvent& event) {
   const bool locked = InterfaceLock() != 0;
   const int console = locked ? kNotConsumed : Offer(GetConsoleSlots().handleInput, event);
@@ -277,6 +284,10 @@ int CSidebar::RunningGameInput(CQZEvent& event, int consoleAnswer) {
   const bool locked = InterfaceLock() != 0;
   if (consoleAnswer != kNotConsumed) return consoleAnswer;
   if (const int r = OfferToContextMenu(event)) return r;
+  // The open year report covers the bar, its windows and the message log:
+  // what it covers gets no input, and the book (through the main interface)
+  // takes it all.
+  if (YearReportOpen()) return OfferToHandlers(event);
   if (!locked) {
     if (const int r = OfferToPauseButton(event)) return r;
     if (const int r = OfferChatEntry(event)) return r;
