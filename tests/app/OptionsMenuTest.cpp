@@ -31,6 +31,7 @@
 #include "os/display/HeadlessDisplay.h"
 #include "os/display/HeadlessWindow.h"
 #include "os/display/InputSource.h"
+#include "world/map/MapGeometry.h"
 #include "platform/drawables/DrawList.h"
 #include "platform/sound/CdAudioPlayer.h"
 #include "platform/sound/SoundSystem.h"
@@ -370,6 +371,7 @@ TEST_F(OptionsMenuGameTest, SavingInJune1520AsPortugalWritesTheProposedNameAndPl
 TEST_F(OptionsMenuGameTest, AMenuSaveLoadsIntoTheStateOfTheSameFileLoadedAtStartUp) {
   ASSERT_TRUE(StartAs("ENG"));
   for (int day = 0; day < 20; ++day) RunDay();
+  const CMapPoint centre = MapViewState().centre;
   SaveByMenu("menu_trip");
   const std::filesystem::path file = SaveFile("menu_trip");
   ASSERT_TRUE(std::filesystem::is_regular_file(file));
@@ -380,6 +382,10 @@ TEST_F(OptionsMenuGameTest, AMenuSaveLoadsIntoTheStateOfTheSameFileLoadedAtStart
   ASSERT_TRUE(WaitForTime());
   EXPECT_EQ(OpenOptionsMenu(), nullptr);
   const u64 loaded = ComputeStateHash();
+  // The map opens where the player saved it.
+  run_->RunFrames(2, 1);
+  EXPECT_EQ(MapViewState().centre.x, centre.x);
+  EXPECT_EQ(MapViewState().centre.y, centre.y);
   // Saved again under its name, the loaded game writes the same bytes.
   ASSERT_TRUE(GameObject()->SaveNow("scenarios\\save games\\menu_trip.qzg"));
   EXPECT_TRUE(test::ReadFile(file) == written);
@@ -395,6 +401,9 @@ TEST_F(OptionsMenuGameTest, AMenuSaveLoadsIntoTheStateOfTheSameFileLoadedAtStart
   setenv("QZ_LOAD", copy.string().c_str(), 1);
   ASSERT_TRUE(Start());
   EXPECT_EQ(ComputeStateHash(), loaded);
+  run_->RunFrames(2, 1);
+  EXPECT_EQ(MapViewState().centre.x, centre.x);
+  EXPECT_EQ(MapViewState().centre.y, centre.y);
   EXPECT_EQ(run_->Finish(), 0);
 }
 

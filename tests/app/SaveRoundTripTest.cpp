@@ -22,6 +22,7 @@
 #include "game/GameStart.h"
 #include "game/ScenarioInfo.h"
 #include "world/map/MapConstants.h"
+#include "world/map/MapGeometry.h"
 #include "world/map/Neighbours.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
@@ -253,6 +254,25 @@ TEST_F(SaveRoundTrip, AReloadedGameEndsItsYearInTheSameState) {
   run_->Finish();
   EXPECT_EQ(reloaded, never);
   EXPECT_NE(later, never);
+}
+
+// A loaded game opens where the player was: the map on the same point at
+// the same zoom.
+TEST_F(SaveRoundTrip, ALoadedGameOpensTheMapWhereThePlayerLeftIt) {
+  ASSERT_TRUE(Start("1492.qzg"));
+  run_->RunFrames(2, 1);
+  const CMapPoint centre = MapViewState().centre;
+  const CMapPoint origin = MapViewState().origin;
+  const int zoom = MapViewState().zoom;
+  Save("view");
+  ASSERT_TRUE(Load("view"));
+  run_->RunFrames(2, 1);
+  EXPECT_EQ(MapViewState().zoom, zoom);
+  EXPECT_EQ(MapViewState().centre.x, centre.x);
+  EXPECT_EQ(MapViewState().centre.y, centre.y);
+  EXPECT_EQ(MapViewState().origin.x, origin.x);
+  EXPECT_EQ(MapViewState().origin.y, origin.y);
+  run_->Finish();
 }
 
 // The places among the countries are worked out as a month begins and
