@@ -113,6 +113,8 @@ TEST_F(InputTest, KeysBecomeKeyCodes) {
   const Case cases[] = {
       {"Ctrl then numeric-pad plus", {Down(vk::kControl), Down(vk::kNumpadAdd)}, {Key('+')}},
       {"Ctrl then numeric-pad minus", {Down(vk::kControl), Down(vk::kNumpadSubtract)}, {Key('-')}},
+      {"Ctrl then the main keyboard's plus", {Down(vk::kControl), Down(vk::kPlusKey)}, {Key('+')}},
+      {"Ctrl then the main keyboard's minus", {Down(vk::kControl), Down(vk::kMinusKey)}, {Key('-')}},
       {"a plain letter", {Down('A'), Char('a'), Up('A')}, {Key('a', 0x1e0001)}},
       {"Ctrl holds back characters", {Down(vk::kControl), Down('A'), Char(1)}, {Key('A')}},
       {"characters again after Ctrl", {Down(vk::kControl), Up(vk::kControl), Char('b')}, {Key('b', 0x1e0001)}},

@@ -141,9 +141,11 @@ void TranslateKeyDown(u32 virtualKey, u32 keyData) {
     ToggleConsole();
   }
   if (!state.ctrl) return;
-  if (virtualKey == vk::kNumpadAdd) {
+  // Ctrl with plus or minus changes the game speed: on the numeric pad or
+  // on the main keyboard, whichever the player reaches for.
+  if (virtualKey == vk::kNumpadAdd || virtualKey == vk::kPlusKey) {
     PostKeyEvent('+', keyData);
-  } else if (virtualKey == vk::kNumpadSubtract) {
+  } else if (virtualKey == vk::kNumpadSubtract || virtualKey == vk::kMinusKey) {
     PostKeyEvent('-', keyData);
   } else {
     PostKeyEvent(virtualKey, keyData);

@@ -32,6 +32,8 @@ inline constexpr u32 kDown = 40;
 inline constexpr u32 kDelete = 46;
 inline constexpr u32 kNumpadAdd = 107;
 inline constexpr u32 kNumpadSubtract = 109;
+inline constexpr u32 kPlusKey = 187;   // the main keyboard's "=" and "+"
+inline constexpr u32 kMinusKey = 189;  // the main keyboard's "-"
 inline constexpr u32 kF1 = 112;  // F1 .. F12 are 112 .. 123
 inline constexpr u32 kF10 = 121;
 inline constexpr u32 kF11 = 122;

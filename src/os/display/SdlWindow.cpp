@@ -68,9 +68,9 @@ u32 VirtualKey(SDL_Keycode key) {
     case SDLK_NUMLOCKCLEAR: return 144;
     case SDLK_SCROLLLOCK: return 145;
     case SDLK_SEMICOLON: return 186;
-    case SDLK_EQUALS: return 187;
+    case SDLK_EQUALS: return vk::kPlusKey;
     case SDLK_COMMA: return 188;
-    case SDLK_MINUS: return 189;
+    case SDLK_MINUS: return vk::kMinusKey;
     case SDLK_PERIOD: return 190;
     case SDLK_SLASH: return 191;
     case SDLK_BACKQUOTE: return 192;
