@@ -179,6 +179,20 @@ TEST_F(EntryTest, SetTextPastTheMaximumIsCut) {
   EXPECT_EQ(entry.colour, RgbTo16(224, 224, 224));
 }
 
+// The save dialog's proposed name: clicked, the field edits at its end.
+TEST_F(EntryTest, AFieldOpenedWithATextEditsAtItsEnd) {
+  CTextEntry entry(10, 10, 200, 40, Garamond14(), Back(), "England 1492");
+  EXPECT_EQ(entry.caret, 12);
+  EXPECT_EQ(Send(entry, CQZEVT_MOUSELBUP, 20, 15), kConsumed);
+  for (int i = 0; i < 4; ++i) Key(entry, 8);  // Backspace
+  Type(entry, "1500");
+  EXPECT_STREQ(entry.GetText(), "England 1500");
+  // A long one keeps the caret in sight.
+  CTextEntry narrow(10, 40, 40, 100, Garamond14(), Back(), std::string(30, 'w').c_str());
+  EXPECT_EQ(narrow.caret, 30);
+  EXPECT_GT(narrow.firstVisible, 0);
+}
+
 TEST_F(EntryTest, ReleaseOutsideTakesTheFocusAndIsConsumed) {
   CTextEntry entry(10, 10, 200, 20, Garamond14(), Back(), nullptr);
   EXPECT_EQ(Send(entry, CQZEVT_MOUSELBUP, 500, 500), kConsumed);

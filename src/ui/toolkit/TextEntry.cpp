@@ -32,7 +32,13 @@ CTextEntry::CTextEntry(i32 x, i32 y, i32 width_, i32 maximumLength, CBitmapFont*
   text = std::make_unique<char[]>(static_cast<std::size_t>(capacity) + 2);
   std::memset(text.get(), 0, static_cast<std::size_t>(capacity) + 2);
   SetPosition(x, y);
-  if (initialText) SetText(initialText);
+  if (!initialText) return;
+  SetText(initialText);
+  // A field that opens with a text (the save's proposed name) opens with the
+  // caret after it: a click gives the focus, BackSpace then takes the name
+  // back and typing adds to it, not before it.
+  caret = Length();
+  Scroll();
 }
 
 CTextEntry::~CTextEntry() = default;
