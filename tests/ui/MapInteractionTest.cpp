@@ -78,10 +78,16 @@ class MapInteractionTest : public UiTest {
     ui_ = std::make_unique<CShipwrightInterface>();
     // Three different provinces along one row of the screen, far enough apart
     // that the pictures placed on them do not overlap.
-    for (i32 x = 300; x < 800 && points_.size() < 3; x += 4) {
+    // Each point well inside its province, off the border lines that the
+    // map's modes draw or leave out.
+    const auto provinceAt = [](i32 x) {
       const CMapPoint m = ScreenToMap(x, kRowY);
-      const u32 id = ProvinceAt(m.x, m.y);
+      return ProvinceAt(m.x, m.y);
+    };
+    for (i32 x = 300; x < 800 && points_.size() < 3; x += 4) {
+      const u32 id = provinceAt(x);
       if (id == 0 || id > kLastMapProvince) continue;
+      if (provinceAt(x - 6) != id || provinceAt(x + 6) != id) continue;
       if (!points_.empty() && x < points_.back() + 40) continue;  // pictures apart
       if (!ids_.empty() && ids_.back() == id) continue;
       bool seen = false;
