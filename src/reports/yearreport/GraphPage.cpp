@@ -57,7 +57,10 @@ std::string YearReportText(const char* key) { return TextDB().GetText(key); }
 // --- check box and series --------------------------------------------------
 
 CGraphCheckBox::CGraphCheckBox(std::string_view nameKey, u16 boxColour)
-    : CPictureButton("gfx\\interface\\eyr\\eyr_btn_check_false.bmp", 0, -1), name(nameKey), colour(boxColour) {}
+    : CPictureButton("gfx\\interface\\eyr\\eyr_btn_check_false.bmp", 0, -1), name(nameKey), colour(boxColour) {
+  // A toggle: it stays down (the curve shown) until clicked again.
+  autoRelease = 0;
+}
 
 void CGraphCheckBox::DrawBox(CImage* screen) {
   CBitmapFont* font = CFontCache::GetFont("gfx\\fonts\\garamond14.bmp");
