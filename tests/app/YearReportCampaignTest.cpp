@@ -109,6 +109,18 @@ TEST_F(YearReportCampaign, AClickOnAChaptersTabOpensIt) {
     click(*book->ChapterButtons().buttons[tab]);
     EXPECT_EQ(book->CurrentChapter(), static_cast<i32>(tab)) << "tab " << tab;
   }
+  // A series' box on the first page, where the province's window lies
+  // behind the book, shows and hides its curve.
+  click(*book->ChapterButtons().buttons[0]);
+  auto* points = dynamic_cast<CYearReportGraphPage*>(book->PageByNumber(0));
+  ASSERT_NE(points, nullptr);
+  ASSERT_GT(points->SeriesCount(), 0);
+  CGraphSeries& first = points->Series(0);
+  EXPECT_TRUE(first.IsChecked()) << "every curve starts shown";
+  click(first);
+  EXPECT_FALSE(first.IsChecked()) << "at " << first.x << "," << first.y;
+  click(first);
+  EXPECT_TRUE(first.IsChecked());
   click(book->ExitButton());
   EXPECT_FALSE(book->IsOpen());
   EXPECT_EQ(MapViewState().origin.x, origin.x) << "the map stays where the player left it";

@@ -141,7 +141,9 @@ void COwningPtrList::RemoveAndDelete(CNamedObject* object) {
 // (so it is asked first next time); either way the event is consumed. The
 // list is busy during the walk, so members that handlers remove are only
 // marked and the walk never follows a freed cell.
-int COwningPtrList::OfferEvent(CQZEvent& event) {
+int COwningPtrList::OfferEvent(CQZEvent& event) { return OfferEventExcept(event, nullptr); }
+
+int COwningPtrList::OfferEventExcept(CQZEvent& event, bool (*skip)(const CNamedObject* member)) {
   const bool wasBusy = IsBusy();
   SetBusy(true);
   CNamedObject* answering = nullptr;
@@ -149,6 +151,7 @@ int COwningPtrList::OfferEvent(CQZEvent& event) {
   for (CListCell* cell = last_; cell; cell = cell->previous) {
     if (cell->removed) continue;
     auto* member = static_cast<CNamedObject*>(cell->value);
+    if (skip && skip(member)) continue;
     result = member->HandleEvent(event);
     if (result != kNotConsumed) {
       answering = member;

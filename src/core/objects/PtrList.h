@@ -98,6 +98,8 @@ class COwningPtrList : public CPtrList {
   void RemoveAndDelete(CNamedObject* object);
   // Offers the event from the last member to the first; see the .cpp.
   virtual int OfferEvent(CQZEvent& event);
+  // The same, passing over the members skip answers true for.
+  int OfferEventExcept(CQZEvent& event, bool (*skip)(const CNamedObject* member));
 };
 
 }  // namespace qz

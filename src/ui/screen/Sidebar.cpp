@@ -19,6 +19,7 @@
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/ScreenPartners.h"
 #include "ui/toolkit/ButtonSet.h"
+#include "ui/toolkit/InfoWindow.h"
 #include "ui/toolkit/UiHooks.h"
 #include "ui/toolkit/WindowFrame.h"
 
@@ -284,10 +285,15 @@ int CSidebar::RunningGameInput(CQZEvent& event, int consoleAnswer) {
   const bool locked = InterfaceLock() != 0;
   if (consoleAnswer != kNotConsumed) return consoleAnswer;
   if (const int r = OfferToContextMenu(event)) return r;
-  // The open year report covers the bar, its windows and the message log:
-  // what it covers gets no input, and the book (through the main interface)
-  // takes it all.
-  if (YearReportOpen()) return OfferToHandlers(event);
+  // The open year report covers the bar, the information window, the
+  // message log and the minimap: what it covers gets no input. The boxes
+  // drawn over it still take theirs; the book (through the main interface)
+  // takes the rest.
+  if (YearReportOpen()) {
+    const auto covered = [](const CNamedObject* window) { return dynamic_cast<const CInfoWindow*>(window) != nullptr; };
+    if (const int r = windows.OfferEventExcept(event, covered)) return r;
+    return OfferToHandlers(event);
+  }
   if (!locked) {
     if (const int r = OfferToPauseButton(event)) return r;
     if (const int r = OfferChatEntry(event)) return r;
