@@ -68,7 +68,7 @@ TEST(MessageSlots, PostsReachTheMessageOutput) {
 
 
 // The country's two texts of a piece of news whose log line names both
-// ("%s makes peace with %s.") both reach the line, in their order.
+// ("Peace for %s with %s.") both reach the line, in their order.
 TEST(MessageSlots, TheNewsOfOthersNamesBothSidesInItsLogLine) {
   const test::SavedHookTables hookTables;
   const MessageCenterHooks savedCenter = GetMessageCenterHooks();
@@ -88,7 +88,7 @@ TEST(MessageSlots, TheNewsOfOthersNamesBothSidesInItsLogLine) {
   ASSERT_NE(GetEconomyHooks().postGameMessage, nullptr);
   GetEconomyHooks().postGameMessage(97, 0, 1, "Spain and Aragon", "Granada");
   ASSERT_EQ(gSlotLines.size(), 1u);
-  EXPECT_EQ(gSlotLines[0].text, "1 January 1492 : Spain and Aragon makes peace with Granada.");
+  EXPECT_EQ(gSlotLines[0].text, "1 January 1492 : Peace for Spain and Aragon with Granada.");
   GetMessageCenterHooks() = savedCenter;
   GetEconomyHooks() = savedEconomy;
   ResetMessageTypeTable();

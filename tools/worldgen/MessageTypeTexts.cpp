@@ -152,10 +152,12 @@ const MessageTypeTexts kWarTexts[] = {
      "%s has accepted our loan.", "OK", nullptr},
     {"LOANSREJECT", "Our loan is refused", "NO LOAN TO %s", {"%s has refused our loan.", "", "", "", ""},
      "%s has refused our loan.", "OK", nullptr},
-    {"WHITEPEACEUS", "White peace", "%sWHITE PEACE", {"%s makes peace with %s, and nothing changes hands.", "", "", "", ""},
-     "%s makes peace with %s, and nothing changes hands.", "OK", nullptr},
+    // Either side may be several countries ("Spain and Aragon"): the line
+    // reads for one or many.
+    {"WHITEPEACEUS", "White peace", "%sWHITE PEACE", {"Peace for %s with %s, and nothing changes hands.", "", "", "", ""},
+     "Peace for %s with %s, and nothing changes hands.", "OK", nullptr},
     {"WHITEPEACEOTHER", "White peace of others", "%sWHITE PEACE ABROAD",
-     {"%s makes peace with %s, and nothing changes hands.", "", "", "", ""}, "%s makes peace with %s.", "OK", nullptr},
+     {"Peace for %s with %s, and nothing changes hands.", "", "", "", ""}, "Peace for %s with %s.", "OK", nullptr},
     {"DECLWAROTHERALLY", "War on an ally", "WAR ON OUR ALLY %s", {"War has been declared on our ally %s.", "", "", "", ""},
      "War has been declared on our ally %s.", "OK", nullptr},
     {"PEACEACCEPTOTHERALLY", "Peace of an ally", "OUR ALLY %s MAKES PEACE", {"Our ally %s has made peace.", "", "", "", ""},
