@@ -30,6 +30,7 @@
 #include "country/object/CountryTable.h"
 #include "country/state/GlobalState.h"
 #include "world/provinces/Province.h"
+#include "world/rules/LandReach.h"
 #include "world/provinces/ProvinceTable.h"
 
 namespace qz::test {
@@ -99,10 +100,12 @@ class MonthMissions : public DatedCountryTest {
     savedTerrain_ = {GetProvince(kLandProvince).terrain, GetProvince(kSeaProvince).terrain};
     GetProvince(kLandProvince).terrain = 0;
     GetProvince(kSeaProvince).terrain = 5;
+    ForgetLandMasses();
   }
   void TearDown() override {
     GetProvince(kLandProvince).terrain = savedTerrain_[0];
     GetProvince(kSeaProvince).terrain = savedTerrain_[1];
+    ForgetLandMasses();
     FreeLevelTables();
     GetEconomyHooks().postWindowMessage = nullptr;
     SetSettingsFile(nullptr);

@@ -2,6 +2,7 @@
 // one step of a move takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "support/TestSupport.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapProvinceAccess.h"
+#include "world/rules/LandReach.h"
 #include "world/rules/PathSearch.h"
 #include "world/rules/TerrainTypes.h"
 
@@ -393,6 +395,106 @@ TEST_F(PathSearchTest, TheTravellingFiguresFindRoutesByLandThenBySea) {
   EXPECT_FALSE(hooks.findRoute(PathPolicy::kLand, A, Port, route));
   EXPECT_TRUE(hooks.findRoute(PathPolicy::kSea, A, Port, route));
   EXPECT_EQ(route, (std::vector<u32>{Sea, Port}));
+}
+
+// Two islands and the water between them: A1 and A2 on one, B1 on the
+// other, S off both coasts, O open sea beside S and off no land. A march
+// never crosses water, so what the land masses rule out no search finds.
+TEST_F(PathSearchTest, LandMassesRuleOutMarchesAcrossTheWater) {
+  constexpr u32 A1 = 1080, A2 = 1081, B1 = 1082, S = 1083, O = 1084;
+  Place(A1, 0, 0);
+  Place(A2, 0, 100);
+  Place(B1, 0, 300);
+  Place(S, 5, 200);
+  Place(O, 5, 200, 100);
+  const std::vector<std::tuple<u32, u32, bool>> islands = {{A1, A2, false}, {A2, S, false}, {S, B1, false}, {S, O, false}};
+  Link(islands);
+  struct Case {
+    const char* name;
+    u32 start, goal;
+    bool may;
+  };
+  const Case cases[] = {
+      {"along the island", A1, A2, true},
+      {"onto the coast's waters", A1, S, true},
+      {"over the water to the other island", A1, B1, false},
+      {"and back", B1, A2, false},
+      {"from the water ashore and inland", S, A1, true},
+      {"to open sea that touches no land", A1, O, false},
+      {"from open sea with no step ashore", O, A1, false},
+      {"one step straight into the goal", O, S, true},
+  };
+  const CLandPathPolicy land;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MayReachOverLand(c.start, c.goal), c.may);
+    if (!c.may) {
+      EXPECT_FALSE(CPathSearch(land).FindPath(nullptr, c.start, c.goal));
+    }
+  }
+  // A land bridge joins the islands: the masses follow the new lists.
+  std::vector<std::tuple<u32, u32, bool>> bridged = islands;
+  bridged.emplace_back(A2, B1, false);
+  Link(bridged);
+  EXPECT_TRUE(MayReachOverLand(A1, B1));
+  CPathSearch search(land);
+  ASSERT_TRUE(search.FindPath(nullptr, A1, B1));
+  EXPECT_EQ(search.Path(), (std::vector<u32>{A2, B1}));
+}
+
+// On small random worlds of land and sea, a march finds a route exactly
+// when a walk from the start reaches the goal through land alone, onto land
+// or onto waters off a coast: ruling out whole land masses loses no route.
+TEST_F(PathSearchTest, AMarchFindsARouteExactlyWhenTheLandJoinsStartAndGoal) {
+  constexpr u32 kFirst = 1090, kCount = 12;
+  u32 seed = 12345;
+  const auto next = [&seed](u32 below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  const CLandPathPolicy land;
+  for (int world = 0; world < 25; ++world) {
+    SCOPED_TRACE(world);
+    std::vector<bool> isLand(kCount);
+    for (u32 i = 0; i < kCount; ++i) {
+      isLand[i] = next(10) < 6;
+      Place(kFirst + i, isLand[i] ? 0 : 5, static_cast<i32>(100 * i));
+    }
+    std::vector<std::tuple<u32, u32, bool>> links;
+    std::vector<std::vector<u32>> around(kCount);
+    for (int link = 0; link < 13; ++link) {
+      const u32 a = next(kCount), b = next(kCount);
+      if (a == b) continue;
+      links.emplace_back(kFirst + a, kFirst + b, false);
+      around[a].push_back(b);
+      around[b].push_back(a);
+    }
+    for (u32 i = 0; i < kCount; ++i) {
+      if (around[i].empty()) ProvinceNeighbours(kFirst + i) = CProvinceNeighbours{};
+    }
+    Link(links);
+    for (u32 start = 0; start < kCount; ++start) {
+      // Every province a walk reaches whose steps before the last are on land.
+      std::vector<bool> reached(kCount);
+      std::vector<u32> walk{start};
+      while (!walk.empty()) {
+        const u32 at = walk.back();
+        walk.pop_back();
+        for (u32 to : around[at]) {
+          if (reached[to]) continue;
+          reached[to] = true;
+          if (isLand[to]) walk.push_back(to);
+        }
+      }
+      for (u32 goal = 0; goal < kCount; ++goal) {
+        if (goal == start) continue;
+        const bool offACoast = std::any_of(around[goal].begin(), around[goal].end(), [&](u32 n) { return isLand[n]; });
+        const bool expected = reached[goal] && (isLand[goal] || offACoast);
+        EXPECT_EQ(CPathSearch(land).FindPath(nullptr, kFirst + start, kFirst + goal), expected)
+            << "from " << start << " to " << goal;
+      }
+    }
+  }
 }
 
 }  // namespace

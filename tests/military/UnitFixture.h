@@ -25,6 +25,7 @@
 #include "world/map/Neighbours.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/rules/LandReach.h"
 #include "world/settlements/City.h"
 #include "world/settlements/SettlementServices.h"
 
@@ -85,6 +86,7 @@ class UnitFixture : public CountryTest {
       p.climate = 0;
       ProvinceNeighbours(id) = CProvinceNeighbours{};
     }
+    ForgetLandMasses();
     cities_.clear();
     ports_.clear();
     GetUnitHooks() = {};
@@ -100,6 +102,7 @@ class UnitFixture : public CountryTest {
     CProvince& p = GetProvince(id);
     p.terrain = terrain;
     if (terrain == 5) p.area = 139;
+    ForgetLandMasses();
     return p;
   }
   void Know(u32 provinceId, u32 countryId) { GetProvince(provinceId).knownBy[countryId] = 1; }

@@ -40,6 +40,7 @@
 #include "world/provinces/ProvinceTable.h"
 #include "world/rules/PathSearch.h"
 #include "world/settlements/City.h"
+#include "world/rules/LandReach.h"
 #include "world/settlements/Construction.h"
 #include "world/view/MapModeState.h"
 #include "world/view/MapSprites.h"
@@ -117,6 +118,7 @@ class MapInteractionTest : public UiTest {
       p.visible = 1;
       p.knownBy.fill(0);
       ProvinceNeighbours(id) = CProvinceNeighbours{};
+      ForgetLandMasses();
     }
     for (u32 id = 1; id <= kLastMapProvince; ++id) GetProvince(id).visible = 1;
     GlobalState().fogOfWarOff = 0;
@@ -137,6 +139,7 @@ class MapInteractionTest : public UiTest {
   CProvince& Shape(u32 id, int terrain) {
     CProvince& p = GetProvince(id);
     p.terrain = terrain;
+    ForgetLandMasses();
     return p;
   }
   // A picture under the screen point that hits wherever it is opaque.
@@ -283,6 +286,7 @@ TEST_F(MapInteractionTest, AFleetInPortIsHitThroughItsPortAndThePortThroughTheSe
   EXPECT_TRUE(ui_->SelectionIsNaval());
   EXPECT_EQ(ui_->GetOpenWindowId(), kWindowNavy);
   sea.terrain = 0;
+  ForgetLandMasses();
   port.EmptyShips();
   land.port = nullptr;
   ui_->ClearUnitSelection();

@@ -6,6 +6,7 @@
 #include "military/units/Unit.h"
 #include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
+#include "world/rules/LandReach.h"
 
 namespace qz {
 namespace {
@@ -76,6 +77,10 @@ bool CLandPathPolicy::StartCheck(const CUnit* unit, const CProvince& start, cons
   if (!goal.IsLand()) return false;
   if (!IsKnownToOwner(unit, goal)) return true;
   return CanEnter(unit, goal);
+}
+
+bool CLandPathPolicy::MayReach(const CProvince& start, const CProvince& goal) const {
+  return MayReachOverLand(start.provinceId, goal.provinceId);
 }
 
 bool CLandPathPolicy::IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current,

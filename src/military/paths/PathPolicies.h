@@ -15,6 +15,9 @@ class CLandPathPolicy : public CPathPolicy {
  public:
   int GetKind() const override { return kLandKind; }
   bool StartCheck(const CUnit* unit, const CProvince& start, const CProvince& goal) const override;
+  // Every step but the last is on land: the goal must lie in (or off) a
+  // land mass the start steps into.
+  bool MayReach(const CProvince& start, const CProvince& goal) const override;
   bool IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current, const CProvince& next,
                   const CNeighbourRecord& entry) const override;
   f32 StepCost(const CUnit* unit, const CProvince& current, const CProvince& next,

@@ -25,6 +25,10 @@ class CPathPolicy {
   virtual int GetKind() const = 0;
   // Whether a search from `start` to `goal` may begin at all.
   virtual bool StartCheck(const CUnit* unit, const CProvince& start, const CProvince& goal) const = 0;
+  // Whether the map's shape leaves a route possible at all, asked after the
+  // start check: false only where every search would fail whatever the
+  // units and countries, so that such a search costs nothing.
+  virtual bool MayReach(const CProvince& /*start*/, const CProvince& /*goal*/) const { return true; }
   // Whether the step from `current` to `next` across `entry` may be taken.
   virtual bool IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current,
                           const CProvince& next, const CNeighbourRecord& entry) const = 0;

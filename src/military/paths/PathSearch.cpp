@@ -105,7 +105,7 @@ bool CPathSearch::FindPath(const CUnit* unit, u32 startId, u32 goalId) {
   const CPathPolicy& policy = *policy_;
   CProvince& start = GetProvince(startId);
   const CProvince& goal = GetProvince(goalId);
-  if (!policy.StartCheck(unit, start, goal)) return false;
+  if (!policy.StartCheck(unit, start, goal) || !policy.MayReach(start, goal)) return false;
 
   const CSearchGuard guard;
   // The search changes nothing of the game: who is whose vassal is asked of

@@ -17,11 +17,16 @@ std::array<CProvinceNeighbours, kProvinceCount>& Table() {
   return table;
 }
 
+u64 listsVersion = 0;
+
 }  // namespace
+
+u64 NeighbourListsVersion() { return listsVersion; }
 
 void CProvinceNeighbours::Allocate(int count, int landCount) {
   records_.assign(static_cast<std::size_t>(count < 0 ? 0 : count), CNeighbourRecord{});
   landCount_ = landCount < 0 ? 0 : (landCount > count ? count : landCount);
+  ++listsVersion;
   // The flags describe this list only; a reload must not keep the last map's.
   ClearFlags();
 }
@@ -38,18 +43,21 @@ void CProvinceNeighbours::UpdateFlags(u32 selfId, const CNeighbourRecord& record
 void CProvinceNeighbours::StoreNeighbour(u32 selfId, int index, const CNeighbourRecord& record) {
   if (index < 0 || index >= GetCount()) return;
   records_[static_cast<std::size_t>(index)] = record;
+  ++listsVersion;
   UpdateFlags(selfId, record);
 }
 
 void CProvinceNeighbours::AddNeighbour(u32 selfId, const CNeighbourRecord& record) {
   records_.insert(records_.begin() + landCount_, record);
   ++landCount_;
+  ++listsVersion;
   UpdateFlags(selfId, record);
 }
 
 void CProvinceNeighbours::Clear() {
   records_.clear();
   landCount_ = 0;
+  ++listsVersion;
 }
 
 void CProvinceNeighbours::ClearFlags() { coastal_ = seaNextToLand_ = borderKind1_ = false; }
@@ -69,9 +77,9 @@ bool CProvinceNeighbours::IsNeighbour(u32 id) const {
 
 CProvinceNeighbours& ProvinceNeighbours(u32 id) {
   if (id < kProvinceCount) return Table()[id];
+  // Handed out afresh each time: whatever a caller stored in it is gone.
   static CProvinceNeighbours none;
-  none.Clear();
-  none.ClearFlags();
+  none = CProvinceNeighbours{};
   return none;
 }
 

@@ -59,6 +59,10 @@ class CProvinceNeighbours {
   bool borderKind1_ = false;
 };
 
+// Rises with every change to any province's list (a loaded map, a strait
+// added): what is worked out from the lists is worked out again.
+u64 NeighbourListsVersion();
+
 // The list of province `id`; ids outside 0..1,476 get an empty list that
 // accepts no records.
 CProvinceNeighbours& ProvinceNeighbours(u32 id);

@@ -49,6 +49,7 @@
 #include "world/map/WorldMap.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/rules/LandReach.h"
 #include "world/settlements/City.h"
 #include "world/settlements/Construction.h"
 #include "world/view/MapModeState.h"
@@ -136,6 +137,7 @@ class ContextMenuTest : public UiTest {
       p.terrain = 0;
       p.knownBy[ui_->GetCountryId()] = 1;
     }
+    ForgetLandMasses();
   }
   void TearDown() override {
     for (CUnit* unit : owned_) ui_->units.Remove(unit);
@@ -220,6 +222,7 @@ class ContextMenuTest : public UiTest {
       const u32 id = list.At(i).provinceId;
       if (!IsMapProvince(id)) continue;
       GetProvince(id).terrain = 0;
+      ForgetLandMasses();
       GetProvince(id).knownBy[ui_->GetCountryId()] = 1;
       return GetProvince(id).IsLand() ? id : 0;
     }
@@ -368,6 +371,7 @@ TEST_F(ContextMenuTest, ARowWithoutAListenerDoesNothingAndTheMenuCloses) {
   // A fleet at sea with an army aboard beside land the player knows: it
   // may unload.
   GetProvince(ids_[1]).terrain = 5;
+  ForgetLandMasses();
   const u32 shore = KnownLandNeighbour(ids_[1]);
   if (shore == 0) GTEST_SKIP() << "province " << ids_[1] << " has no neighbour on the map as read";
   CNavalUnit* fleet = Unit<CNavalUnit>(ids_[1], 3.0f, points_[1], kMenuRowY);
@@ -385,6 +389,7 @@ TEST_F(ContextMenuTest, ARowWithoutAListenerDoesNothingAndTheMenuCloses) {
   fleet->Disembark(*army);
   GetProvince(shore).knownBy[ui_->GetCountryId()] = 0;
   GetProvince(ids_[1]).terrain = 0;
+  ForgetLandMasses();
 }
 
 TEST_F(ContextMenuTest, AUnitsOrdersAreGreyedAsItsWindowsAllowThem) {

@@ -27,6 +27,7 @@
 #include "world/map/WorldMap.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/rules/LandReach.h"
 #include "world/view/MapModeState.h"
 #include "world/view/MapSprites.h"
 #include "world/view/Minimap.h"
@@ -208,6 +209,7 @@ TEST_F(RolloverTest, AnOwnFleetShowsItsShipsItsCargoAndItsRoom) {
   GetProvince(id).knownBy[0] = 1;
   const i32 terrain = GetProvince(id).terrain;
   GetProvince(id).terrain = 5;
+  ForgetLandMasses();
   touched_.push_back(id);
   auto fleet = std::make_unique<CNavalUnit>(ui_.get());
   fleet->IdHolder().SetId(NewObjectId());
@@ -235,6 +237,7 @@ TEST_F(RolloverTest, AnOwnFleetShowsItsShipsItsCargoAndItsRoom) {
   EXPECT_EQ(ui_->DelayedText(), FormatText("(%d/%d/%d)\n%d[%d]", {3, 1, 3, 0, raw->GetCapacity()}));
   EXPECT_EQ(ui_->ShieldCountry(), ui_->GetCountryId());
   GetProvince(id).terrain = terrain;
+  ForgetLandMasses();
 }
 
 TEST_F(RolloverTest, OnTheGoodsMapsTheGoodsIconNamesItsGoodsAndTheRestTheProvince) {

@@ -1,0 +1,115 @@
+#include "world/rules/LandReach.h"
+
+#include <algorithm>
+#include <numeric>
+#include <span>
+#include <vector>
+
+#include "world/map/MapConstants.h"
+#include "world/map/Neighbours.h"
+#include "world/provinces/Province.h"
+#include "world/provinces/ProvinceTable.h"
+
+namespace qz {
+namespace {
+
+constexpr u32 kNoMass = 0;
+
+struct CLandMasses {
+  bool built = false;
+  u64 shapeVersion = 0;
+  // The land mass of every land province, numbered from 1; kNoMass at sea.
+  std::vector<u32> mass;
+  // For every province that is not land: the masses whose land holds a
+  // record into it, each once, in rising order.
+  std::vector<std::vector<u32>> landingMasses;
+};
+
+bool IsLandProvince(u32 id) { return IsMapProvince(id) && GetProvince(id).IsLand(); }
+
+// The records a route follows (the lake records after them do not count).
+std::span<const CNeighbourRecord> StepRecords(u32 id) {
+  const CProvinceNeighbours& list = ProvinceNeighbours(id);
+  return list.Records().first(static_cast<std::size_t>(list.GetLandCount()));
+}
+
+u32 Root(std::vector<u32>& parent, u32 id) {
+  while (parent[id] != id) {
+    parent[id] = parent[parent[id]];
+    id = parent[id];
+  }
+  return id;
+}
+
+void Build(CLandMasses& out) {
+  std::vector<u32> parent(kProvinceCount);
+  std::iota(parent.begin(), parent.end(), 0u);
+  for (u32 id = 1; id <= kLastMapProvince; ++id) {
+    if (!IsLandProvince(id)) continue;
+    for (const CNeighbourRecord& record : StepRecords(id)) {
+      if (IsLandProvince(record.provinceId)) parent[Root(parent, id)] = Root(parent, record.provinceId);
+    }
+  }
+  out.mass.assign(kProvinceCount, kNoMass);
+  std::vector<u32> numberOfRoot(kProvinceCount, kNoMass);
+  u32 next = 1;
+  for (u32 id = 1; id <= kLastMapProvince; ++id) {
+    if (!IsLandProvince(id)) continue;
+    u32& number = numberOfRoot[Root(parent, id)];
+    if (number == kNoMass) number = next++;
+    out.mass[id] = number;
+  }
+  out.landingMasses.assign(kProvinceCount, {});
+  for (u32 id = 1; id <= kLastMapProvince; ++id) {
+    if (!IsLandProvince(id)) continue;
+    for (const CNeighbourRecord& record : StepRecords(id)) {
+      if (IsMapProvince(record.provinceId) && !IsLandProvince(record.provinceId)) {
+        out.landingMasses[record.provinceId].push_back(out.mass[id]);
+      }
+    }
+  }
+  for (std::vector<u32>& masses : out.landingMasses) {
+    std::sort(masses.begin(), masses.end());
+    masses.erase(std::unique(masses.begin(), masses.end()), masses.end());
+  }
+  out.shapeVersion = NeighbourListsVersion();
+  out.built = true;
+}
+
+CLandMasses& Masses() {
+  static CLandMasses masses;
+  return masses;
+}
+
+const CLandMasses& CurrentMasses() {
+  CLandMasses& masses = Masses();
+  if (!masses.built || masses.shapeVersion != NeighbourListsVersion()) Build(masses);
+  return masses;
+}
+
+// Whether a route over land of `mass` can end in the goal.
+bool EndsIn(const CLandMasses& masses, u32 mass, u32 goalId) {
+  if (IsLandProvince(goalId)) return masses.mass[goalId] == mass;
+  const std::vector<u32>& landings = masses.landingMasses[goalId];
+  return std::binary_search(landings.begin(), landings.end(), mass);
+}
+
+}  // namespace
+
+bool MayReachOverLand(u32 startId, u32 goalId) {
+  if (!IsMapProvince(startId) || !IsMapProvince(goalId) || startId == goalId) return true;
+  for (const CNeighbourRecord& record : StepRecords(startId)) {
+    if (record.provinceId == goalId) return true;
+  }
+  const CLandMasses& masses = CurrentMasses();
+  if (IsLandProvince(startId)) return EndsIn(masses, masses.mass[startId], goalId);
+  // From the water the first step goes ashore into some mass.
+  for (const CNeighbourRecord& record : StepRecords(startId)) {
+    if (IsLandProvince(record.provinceId) && EndsIn(masses, masses.mass[record.provinceId], goalId)) return true;
+  }
+  return false;
+}
+
+void ForgetLandMasses() { Masses().built = false; }
+
+}  // namespace qz
