@@ -123,14 +123,13 @@ f32 CSeaPathPolicy::StepCost(const CUnit* unit, const CProvince& current, const 
 bool CAILandPathPolicy::IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current,
                                    const CProvince& next, const CNeighbourRecord& /*entry*/) const {
   if (!IsOpenStep(current, next)) return false;
-  if (&next != &goal) {
+  if (&next == &goal) return true;
+  return EntryAnswer(next.provinceId, [&] {
     if (!next.IsLand()) return false;
     if (IsKnownToOwner(unit, next) && !CanEnter(unit, next)) return false;
-  }
-  if (&next == &goal) return true;
-  if (unit && unit->exiled) return true;  // an exiled army must get out, whatever stands in the way
-  if (HasEnemyOf(unit, next)) return false;
-  return !HasNatives(next);
+    if (unit && unit->exiled) return true;  // an exiled army must get out, whatever stands in the way
+    return !HasEnemyOf(unit, next) && !HasNatives(next);
+  });
 }
 
 bool CAISeaPathPolicy::IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current,
@@ -150,11 +149,12 @@ bool CConquestPathPolicy::IsPassable(const CUnit* unit, const CProvince& goal, c
   if (!IsOpenStep(current, next)) return false;
   if (next.area == kLakeArea) return false;
   if (&next == &goal) return true;
-  if (!IsKnownToOwner(unit, next) && (!next.IsLand() || !CanExplore(unit))) return false;
   // Once ashore from the sea, the route stays ashore.
   if (current.routeMark && current.IsLand() && next.area == kSeaArea) return false;
-  if (!CanEnter(unit, next) || HasEnemyOf(unit, next)) return false;
-  return !HasNatives(next);
+  return EntryAnswer(next.provinceId, [&] {
+    if (!IsKnownToOwner(unit, next) && (!next.IsLand() || !CanExplore(unit))) return false;
+    return CanEnter(unit, next) && !HasEnemyOf(unit, next) && !HasNatives(next);
+  });
 }
 
 f32 CConquestPathPolicy::StepCost(const CUnit* unit, const CProvince& current, const CProvince& next,

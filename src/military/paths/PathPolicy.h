@@ -7,7 +7,10 @@
 // players and of the world's routes live in PathPolicies.h; a new kind of
 // route is one more subclass. Every slot may be asked without a unit (the
 // world's routes): then the province counts as known and enterable.
+#include <array>
+
 #include "core/Types.h"
+#include "world/map/MapConstants.h"
 
 namespace qz {
 
@@ -42,6 +45,27 @@ class CPathPolicy {
   virtual f32 Estimate(const CUnit* unit, const CProvince& province, const CProvince& goal) const;
   // Told of every province the search (re)reaches, its parent already set.
   virtual void Touch(CProvince& /*province*/) const {}
+  // Called as every search begins: what the last search learnt is forgotten.
+  void BeginSearch() const { entries_.fill(kUnasked); }
+
+ protected:
+  // The part of a step's test that asks only of the province entered (and
+  // of the unit), answered once a search: a province on the edge of what a
+  // search reaches is asked from each of its reached neighbours, and the
+  // world does not change while a search runs.
+  template <class Ask>
+  bool EntryAnswer(u32 provinceId, Ask&& ask) const {
+    if (provinceId >= kProvinceCount) return ask();
+    u8& answer = entries_[provinceId];
+    if (answer == kUnasked) answer = ask() ? kYes : kNo;
+    return answer == kYes;
+  }
+
+ private:
+  static constexpr u8 kUnasked = 0;
+  static constexpr u8 kNo = 1;
+  static constexpr u8 kYes = 2;
+  mutable std::array<u8, kProvinceCount> entries_{};
 };
 
 // A step that may be considered at all: not back to where `current` came

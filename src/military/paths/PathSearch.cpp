@@ -108,6 +108,7 @@ bool CPathSearch::FindPath(const CUnit* unit, u32 startId, u32 goalId) {
   if (!policy.StartCheck(unit, start, goal) || !policy.MayReach(start, goal)) return false;
 
   const CSearchGuard guard;
+  policy.BeginSearch();
   // The search changes nothing of the game: who is whose vassal is asked of
   // every province it reaches, and answered once per pair.
   const CVassalageMemo vassals;
