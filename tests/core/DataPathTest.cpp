@@ -44,6 +44,23 @@ TEST_F(DataPathTest, MissingFilesKeepTheirSpelling) {
   EXPECT_EQ(DataPath("Nothing\\Here.txt"), dir.Path() / "Nothing" / "Here.txt");
 }
 
+// Folders once found are looked up on the disk no more; what is not yet
+// there is looked for again, and setting the root again looks afresh.
+TEST_F(DataPathTest, FoldersMadeLaterAndFilesMadeLaterAreFound) {
+  EXPECT_EQ(DataPath("Saves\\a.qzg"), dir.Path() / "Saves" / "a.qzg");
+  std::filesystem::create_directories(dir.Path() / "saves");
+  std::ofstream(dir.Path() / "saves" / "a.qzg") << "x";
+  EXPECT_EQ(DataPath("Saves\\a.qzg"), dir.Path() / "saves" / "a.qzg");
+  std::ofstream(dir.Path() / "db" / "late.csv") << "x";
+  EXPECT_EQ(DataPath("DB\\LATE.csv"), dir.Path() / "db" / "late.csv");
+  EXPECT_EQ(DataPath("db\\province.csv"), dir.Path() / "db" / "province.csv");
+  std::filesystem::rename(dir.Path() / "db", dir.Path() / "Tables");
+  std::filesystem::create_directories(dir.Path() / "DB");
+  std::ofstream(dir.Path() / "DB" / "province.csv") << "x";
+  SetDataRoot(dir.Path());
+  EXPECT_EQ(DataPath("db\\province.csv"), dir.Path() / "DB" / "province.csv");
+}
+
 TEST_F(DataPathTest, NamesOutsideTheRootResolveToNothing) {
   for (const char* name : {"..\\secret", "db\\..\\..\\x", "\\etc\\passwd", "/etc/passwd", "C:\\x", ""}) {
     EXPECT_TRUE(DataPath(name).empty()) << name;

@@ -1,7 +1,10 @@
 #include "core/files/DataPath.h"
 
+#include <map>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/files/NameTree.h"
@@ -55,19 +58,60 @@ fs::path MatchComponent(const fs::path& dir, const std::string& part) {
   return exact;
 }
 
+// The folders found so far, by the folder they were looked up in and the
+// name asked for: start-up alone opens a few thousand files in a few dozen
+// folders, and each would otherwise ask the disk for every folder of its
+// path again. Files are never remembered (saves come and go), nor a folder
+// not found; a new root forgets everything.
+class CFolderMemo {
+ public:
+  fs::path Match(const fs::path& dir, const std::string& part) {
+    std::pair<fs::path::string_type, std::string> key{dir.native(), part};
+    {
+      const std::lock_guard lock(mutex_);
+      if (const auto found = folders_.find(key); found != folders_.end()) return found->second;
+    }
+    fs::path matched = MatchComponent(dir, part);
+    std::error_code ec;
+    if (!fs::is_directory(matched, ec)) return matched;
+    const std::lock_guard lock(mutex_);
+    folders_.emplace(std::move(key), matched);
+    return matched;
+  }
+  void Forget() {
+    const std::lock_guard lock(mutex_);
+    folders_.clear();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::pair<fs::path::string_type, std::string>, fs::path> folders_;
+};
+
+CFolderMemo& FolderMemo() {
+  static CFolderMemo memo;
+  return memo;
+}
+
 }  // namespace
 
-void SetDataRoot(const fs::path& root) { DataRootRef() = root; }
+void SetDataRoot(const fs::path& root) {
+  DataRootRef() = root;
+  FolderMemo().Forget();
+}
 const fs::path& DataRoot() { return DataRootRef(); }
-void SetUserRoot(const fs::path& root) { UserRootRef() = root; }
+void SetUserRoot(const fs::path& root) {
+  UserRootRef() = root;
+  FolderMemo().Forget();
+}
 const fs::path& UserRoot() { return UserRootRef(); }
 
 fs::path ResolveBelow(const fs::path& root, std::string_view gameName) {
   std::vector<std::string> parts;
   if (!SplitGameName(gameName, parts) || parts.empty()) return {};
   fs::path path = root;
-  for (const std::string& part : parts) path = MatchComponent(path, part);
-  return path;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) path = FolderMemo().Match(path, parts[i]);
+  return MatchComponent(path, parts.back());
 }
 
 fs::path DataPath(std::string_view gameName) { return ResolveBelow(DataRoot(), gameName); }
