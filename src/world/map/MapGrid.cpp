@@ -1,6 +1,7 @@
 #include "world/map/MapGrid.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "core/base/Diagnostics.h"
 #include "world/view/MapModeState.h"
@@ -27,27 +28,31 @@ bool CMapGrid::SetIdGrid(ByteSpan bytes) {
   return true;
 }
 
-bool CMapGrid::SetLevel(int level, ByteSpan bytes) {
+bool CMapGrid::SetLevel(int level, ByteSpan bytes) { return SetLevel(level, std::vector<u8>(bytes.begin(), bytes.end())); }
+
+bool CMapGrid::SetLevel(int level, std::vector<u8>&& file) {
   if (level < 1 || level > kZoomLevelCount) return false;
   CZoomLevel& target = levels_[static_cast<std::size_t>(level - 1)];
   target = {};
   cacheInvalid_ = true;
   const std::size_t tableBytes = LevelTableBytes(level);
-  if (bytes.size() < tableBytes + 4) {
+  if (file.size() < tableBytes + 4) {
     DebugTrace("lightmap %d too short\n", level);
     return false;
   }
-  const std::size_t length = LoadU32(bytes.data() + tableBytes);
-  if (length > bytes.size() - tableBytes - 4) {
+  const std::size_t length = LoadU32(file.data() + tableBytes);
+  if (length > file.size() - tableBytes - 4) {
     DebugTrace("lightmap %d: packed length %zu beyond the file\n", level, length);
     return false;
   }
   CZoomLevel loaded;
-  loaded.table.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(tableBytes));
-  loaded.packed.assign(bytes.begin() + static_cast<std::ptrdiff_t>(tableBytes + 4),
-                       bytes.begin() + static_cast<std::ptrdiff_t>(tableBytes + 4 + length));
-  // Blocks often share one record; each distinct record is checked once.
-  std::vector<u8> checked(loaded.packed.size(), 0);
+  loaded.file = std::move(file);
+  const ByteSpan whole(loaded.file);
+  loaded.table = whole.first(tableBytes);
+  loaded.packed = whole.subspan(tableBytes + 4, length);
+  // Blocks often share one record; each distinct record is checked once
+  // (a bit per byte of records: the largest level has megabytes of them).
+  std::vector<bool> checked(loaded.packed.size(), false);
   for (u32 b = 0; b < LevelBlockCount(level); ++b) {
     const u32 offset = LoadU24(loaded.table.data() + b * 3);
     if (offset >= loaded.packed.size()) {
@@ -59,7 +64,7 @@ bool CMapGrid::SetLevel(int level, ByteSpan bytes) {
       DebugTrace("lightmap %d: block %u has a bad record\n", level, b);
       return false;
     }
-    checked[offset] = 1;
+    checked[offset] = true;
   }
   target = std::move(loaded);
   return true;
@@ -79,8 +84,8 @@ bool CMapGrid::LoadLightmaps() {
   for (int level = 1; level <= kZoomLevelCount; ++level) {
     char name[32];
     std::snprintf(name, sizeof name, "map\\lightmap%d.tbl", level);
-    const auto bytes = ReadMapFile(name);
-    if (!bytes || !SetLevel(level, *bytes)) {
+    auto bytes = ReadMapFile(name);
+    if (!bytes || !SetLevel(level, std::move(*bytes))) {
       DebugTrace(" Error reading file %s!\n", name);
       ok = false;
     }

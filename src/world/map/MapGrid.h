@@ -13,9 +13,19 @@
 
 namespace qz {
 
+// One level's file kept whole, read through two views into it. Moving a
+// level keeps the views (the buffer moves with it); a copy would not, so
+// there is none.
 struct CZoomLevel {
-  std::vector<u8> table;   // 3-byte offsets, one per block, row by row
-  std::vector<u8> packed;  // the block records
+  CZoomLevel() = default;
+  CZoomLevel(CZoomLevel&&) = default;
+  CZoomLevel& operator=(CZoomLevel&&) = default;
+  CZoomLevel(const CZoomLevel&) = delete;
+  CZoomLevel& operator=(const CZoomLevel&) = delete;
+
+  std::vector<u8> file;
+  ByteSpan table;   // 3-byte offsets, one per block, row by row
+  ByteSpan packed;  // the block records
 };
 
 class CMapGrid {
@@ -29,6 +39,8 @@ class CMapGrid {
   // length and the packed data, with every block record validated against
   // the current neighbour lists. On failure the level is left empty.
   bool SetLevel(int level, ByteSpan bytes);
+  // The same, keeping the file's own buffer rather than a copy.
+  bool SetLevel(int level, std::vector<u8>&& file);
   bool LoadIdGrid();
   bool LoadLightmaps();
   void FreeLightmaps();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "core/base/Diagnostics.h"
 #include "core/files/BinaryFile.h"
@@ -86,7 +87,7 @@ CMapFiles ReadMapFiles() {
 
 bool LoadWorldMap() { return LoadWorldMapFrom(ReadMapFiles()); }
 
-bool LoadWorldMapFrom(const CMapFiles& files) {
+bool LoadWorldMapFrom(CMapFiles files) {
   CWorldMapState& state = State();
   state.loaded = false;
   ClearIoErrorFlag();
@@ -108,8 +109,8 @@ bool LoadWorldMapFrom(const CMapFiles& files) {
     return false;
   }
   for (int level = 1; level <= kZoomLevelCount; ++level) {
-    const auto& bytes = files.lightmaps[static_cast<std::size_t>(level - 1)];
-    if (!bytes || !state.grid.SetLevel(level, *bytes)) {
+    auto& bytes = files.lightmaps[static_cast<std::size_t>(level - 1)];
+    if (!bytes || !state.grid.SetLevel(level, std::move(*bytes))) {
       DebugTrace(" Error reading file map\\lightmap%d.tbl!\n", level);
       state.grid.FreeLightmaps();
       return false;

@@ -41,7 +41,7 @@ CMapFiles ReadMapFiles();
 bool LoadWorldMap();
 // The same load with the binary tables already in memory ("map\\colorscales.csv"
 // is still read from the data folder).
-bool LoadWorldMapFrom(const CMapFiles& files);
+bool LoadWorldMapFrom(CMapFiles files);
 // LoadWorldMap, reporting "Map init failed" through the critical box on failure.
 bool InitWorldMap();
 bool IsWorldMapLoaded();
