@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "UnitFixture.h"
+#include "military/paths/FailedMarches.h"
 #include "military/paths/PathCosts.h"
 #include "military/paths/PathPolicies.h"
 #include "support/TestSupport.h"
@@ -495,6 +496,47 @@ TEST_F(PathSearchTest, AMarchFindsARouteExactlyWhenTheLandJoinsStartAndGoal) {
       }
     }
   }
+}
+
+// While a King grants its armies the map stands still: a march that found
+// no way is remembered, and an army like it (of the same country, exiled
+// or not alike, on land of the same owner, no stronger) standing where that
+// march reached is told there is none without a search. Natives bar the
+// only way from S1 and S2 to G.
+TEST_F(PathSearchTest, AMarchThatFoundNoWayIsRememberedForArmiesLikeIt) {
+  constexpr u32 S1 = 1100, S2 = 1101, N = 1102, G = 1103, Away = 1104;
+  Place(S1, 0, 0);
+  Place(S2, 0, 100);
+  Place(N, 0, 200).natives = 500;
+  Place(G, 0, 300);
+  Place(Away, 0, 500);
+  Link({{S1, S2, false}, {S2, N, false}, {N, G, false}});
+  for (u32 id : {S1, S2, N, G, Away}) Know(id, 1);
+  CLandUnit* first = Army(england, S1, 1000);
+  CLandUnit* weaker = Army(england, S2, 500);
+  CLandUnit* stronger = Army(england, S2, 2000);
+  CLandUnit* elsewhere = Army(england, Away, 100);
+  CLandUnit* foreign = Army(france, S2, 100);
+  const CAILandPathPolicy march;
+  EXPECT_FALSE(CPathSearch(march).FindPath(first, S1, G));
+  EXPECT_FALSE(IsKnownFailedMarch(*weaker, S2, G)) << "nothing is remembered outside a grant";
+  {
+    const CFailedMarchScope grant;
+    EXPECT_FALSE(CPathSearch(march).FindPath(first, S1, G));
+    EXPECT_TRUE(IsKnownFailedMarch(*weaker, S2, G));
+    const u64 before = CPathSearch::SearchCount();
+    EXPECT_FALSE(CPathSearch(march).FindPath(weaker, S2, G));
+    EXPECT_EQ(CPathSearch::SearchCount(), before + 1);
+    EXPECT_FALSE(IsKnownFailedMarch(*stronger, S2, G)) << "a stronger army may pass where the first could not";
+    EXPECT_FALSE(IsKnownFailedMarch(*weaker, S2, N)) << "another goal";
+    EXPECT_FALSE(IsKnownFailedMarch(*elsewhere, Away, G)) << "a start the march never reached";
+    EXPECT_FALSE(IsKnownFailedMarch(*foreign, S2, G)) << "another country";
+    weaker->exiled = 1;
+    EXPECT_FALSE(IsKnownFailedMarch(*weaker, S2, G)) << "an exiled army passes the natives";
+    EXPECT_TRUE(CPathSearch(march).FindPath(weaker, S2, G));
+    weaker->exiled = 0;
+  }
+  EXPECT_FALSE(IsKnownFailedMarch(*weaker, S2, G)) << "forgotten when the grant ends";
 }
 
 }  // namespace

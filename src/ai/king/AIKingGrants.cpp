@@ -12,6 +12,7 @@
 #include "country/object/Country.h"
 #include "country/object/CountryPredicates.h"
 #include "country/province/Territory.h"
+#include "military/paths/FailedMarches.h"
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
 #include "military/units/Unit.h"
@@ -152,20 +153,25 @@ void CAIKing::GrantArmies(CAIArmyAccount& claim) {
     candidates.push_back({unit, score});
   });
   ExchangeSort(candidates);
-  for (const CCandidate& candidate : candidates) {
-    if (claim.IsSatisfied() || !claim.owner) break;
-    CUnit& unit = *candidate.unit;
-    if (unit.finishIgnored != 0) continue;
-    const f32 infantry = WholeUp(unit.Arm(0));
-    const f32 cavalry = WholeUp(unit.Arm(1));
-    const f32 artillery = WholeUp(unit.Arm(2));
-    if (!asking->IsStarted()) return;
-    if (!asking->OfferArmy(unit)) continue;
-    claim.SetAmount(claim.GetAmount() - CLandUnit::EstimateStrength(*country, infantry, cavalry, artillery));
-    claim.infantry += static_cast<i32>(infantry);
-    claim.cavalry += static_cast<i32>(cavalry);
-    claim.artillery += static_cast<i32>(artillery);
-    if (claim.GetAmount() < 0.5f) claim.Clear();
+  // The offers give orders and change nothing on the map: a march that
+  // found no way for one army is known to find none for the next like it.
+  {
+    const CFailedMarchScope marches;
+    for (const CCandidate& candidate : candidates) {
+      if (claim.IsSatisfied() || !claim.owner) break;
+      CUnit& unit = *candidate.unit;
+      if (unit.finishIgnored != 0) continue;
+      const f32 infantry = WholeUp(unit.Arm(0));
+      const f32 cavalry = WholeUp(unit.Arm(1));
+      const f32 artillery = WholeUp(unit.Arm(2));
+      if (!asking->IsStarted()) return;
+      if (!asking->OfferArmy(unit)) continue;
+      claim.SetAmount(claim.GetAmount() - CLandUnit::EstimateStrength(*country, infantry, cavalry, artillery));
+      claim.infantry += static_cast<i32>(infantry);
+      claim.cavalry += static_cast<i32>(cavalry);
+      claim.artillery += static_cast<i32>(artillery);
+      if (claim.GetAmount() < 0.5f) claim.Clear();
+    }
   }
   if (claim.IsSatisfied() || !claim.owner || claim.buildRequested != 0 || explorers) return;
   const auto build = GetAIKingParts().makeArmyBuildPlan;

@@ -2,6 +2,7 @@
 
 #include "core/objects/IdSpace.h"
 #include "country/object/Country.h"
+#include "military/paths/FailedMarches.h"
 #include "military/paths/PathCosts.h"
 #include "military/units/Unit.h"
 #include "world/map/MapConstants.h"
@@ -79,7 +80,7 @@ bool CLandPathPolicy::StartCheck(const CUnit* unit, const CProvince& start, cons
   return CanEnter(unit, goal);
 }
 
-bool CLandPathPolicy::MayReach(const CProvince& start, const CProvince& goal) const {
+bool CLandPathPolicy::MayReach(const CUnit* /*unit*/, const CProvince& start, const CProvince& goal) const {
   return MayReachOverLand(start.provinceId, goal.provinceId);
 }
 
@@ -119,6 +120,16 @@ f32 CSeaPathPolicy::StepCost(const CUnit* unit, const CProvince& current, const 
 }
 
 // --- the computer players' routes ------------------------------------------------
+
+bool CAILandPathPolicy::MayReach(const CUnit* unit, const CProvince& start, const CProvince& goal) const {
+  if (!CLandPathPolicy::MayReach(unit, start, goal)) return false;
+  return !unit || !IsKnownFailedMarch(*unit, start.provinceId, goal.provinceId);
+}
+
+void CAILandPathPolicy::NoWayFound(const CUnit* unit, const CProvince& goal,
+                                   std::span<CProvince* const> reached) const {
+  if (unit) RememberFailedMarch(*unit, goal.provinceId, reached);
+}
 
 bool CAILandPathPolicy::IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current,
                                    const CProvince& next, const CNeighbourRecord& /*entry*/) const {

@@ -17,7 +17,7 @@ class CLandPathPolicy : public CPathPolicy {
   bool StartCheck(const CUnit* unit, const CProvince& start, const CProvince& goal) const override;
   // Every step but the last is on land: the goal must lie in (or off) a
   // land mass the start steps into.
-  bool MayReach(const CProvince& start, const CProvince& goal) const override;
+  bool MayReach(const CUnit* unit, const CProvince& start, const CProvince& goal) const override;
   bool IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current, const CProvince& next,
                   const CNeighbourRecord& entry) const override;
   f32 StepCost(const CUnit* unit, const CProvince& current, const CProvince& next,
@@ -34,8 +34,12 @@ class CSeaPathPolicy : public CPathPolicy {
                const CNeighbourRecord& entry) const override;
 };
 
+// A march that finds no way is remembered while a King grants its armies
+// (military/paths/FailedMarches.h).
 class CAILandPathPolicy : public CLandPathPolicy {
  public:
+  bool MayReach(const CUnit* unit, const CProvince& start, const CProvince& goal) const override;
+  void NoWayFound(const CUnit* unit, const CProvince& goal, std::span<CProvince* const> reached) const override;
   bool IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current, const CProvince& next,
                   const CNeighbourRecord& entry) const override;
 };

@@ -8,6 +8,7 @@
 // route is one more subclass. Every slot may be asked without a unit (the
 // world's routes): then the province counts as known and enterable.
 #include <array>
+#include <span>
 
 #include "core/Types.h"
 #include "world/map/MapConstants.h"
@@ -31,7 +32,13 @@ class CPathPolicy {
   // Whether the map's shape leaves a route possible at all, asked after the
   // start check: false only where every search would fail whatever the
   // units and countries, so that such a search costs nothing.
-  virtual bool MayReach(const CProvince& /*start*/, const CProvince& /*goal*/) const { return true; }
+  virtual bool MayReach(const CUnit* /*unit*/, const CProvince& /*start*/, const CProvince& /*goal*/) const {
+    return true;
+  }
+  // Told when a search that began found no way, with every province it
+  // reached (all that the unit may reach from the start).
+  virtual void NoWayFound(const CUnit* /*unit*/, const CProvince& /*goal*/,
+                          std::span<CProvince* const> /*reached*/) const {}
   // Whether the step from `current` to `next` across `entry` may be taken.
   virtual bool IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current,
                           const CProvince& next, const CNeighbourRecord& entry) const = 0;

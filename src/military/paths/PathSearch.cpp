@@ -105,7 +105,7 @@ bool CPathSearch::FindPath(const CUnit* unit, u32 startId, u32 goalId) {
   const CPathPolicy& policy = *policy_;
   CProvince& start = GetProvince(startId);
   const CProvince& goal = GetProvince(goalId);
-  if (!policy.StartCheck(unit, start, goal) || !policy.MayReach(start, goal)) return false;
+  if (!policy.StartCheck(unit, start, goal) || !policy.MayReach(unit, start, goal)) return false;
 
   const CSearchGuard guard;
   policy.BeginSearch();
@@ -146,6 +146,7 @@ bool CPathSearch::FindPath(const CUnit* unit, u32 startId, u32 goalId) {
       if (!next.inSearchQueue) queue.Push(next);
     }
   }
+  policy.NoWayFound(unit, goal, reached);
   ClearReached();
   return false;
 }
