@@ -4,6 +4,7 @@
 #include "country/object/Country.h"
 #include "game/GameStart.h"
 #include "game/GameStartHooks.h"
+#include "game/ScenarioInfo.h"
 #include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceServices.h"
@@ -57,13 +58,18 @@ void DrawNatives(CProvince& province) {
 }  // namespace
 
 bool CheckScenarioOwnership() {
+  // A saved game keeps its natives as they were saved: a colony that grew
+  // into a full city during play kept them, and clearing them on loading
+  // would make the loaded game another than the one saved.
+  const CScenarioInfo* info = ScenarioInfo();
+  const bool savedGame = info != nullptr && info->saved != 0;
   bool errors = false;
   for (u32 id = 0; id <= kLastMapProvince; ++id) {
     CProvince& province = GetProvince(id);
     if (province.owner != nullptr && !province.HasSettlement()) errors = true;
     if (province.owner != nullptr && province.controller == nullptr) errors = true;
     if (province.controller != nullptr && province.owner == nullptr) errors = true;
-    if (province.city != nullptr && IsFullCity(province.city)) ClearNatives(province);
+    if (!savedGame && province.city != nullptr && IsFullCity(province.city)) ClearNatives(province);
   }
   const auto& ownerless = GetGameStartHooks().ownerlessCentreCount;
   if (ownerless && ownerless() != 0) errors = true;

@@ -206,6 +206,14 @@ TEST_F(GameStartTest, AFullCityLosesItsNatives) {
   CheckScenarioOwnership();
   EXPECT_EQ(province.natives, 0);
   EXPECT_EQ(province.nativesMax, 0);
+  // A saved game's city grew there during play: its natives stay as saved.
+  province.nativesMax = 40;
+  province.natives = 25;
+  ResetScenarioInfo().saved = 1;
+  CheckScenarioOwnership();
+  EXPECT_EQ(province.natives, 25);
+  EXPECT_EQ(province.nativesMax, 40);
+  DeleteScenarioInfo();
   province.city = nullptr;
 }
 
