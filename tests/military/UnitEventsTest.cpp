@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <map>
 #include <memory>
 
 #include "core/events/CoreEvents.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
+#include "core/events/Scheduler.h"
+#include "core/objects/IdSpace.h"
 #include "country/object/CountryTable.h"
+#include "country/rulers/Leader.h"
 #include "military/UnitFixture.h"
+#include "military/leaders/LeaderEvents.h"
 #include "military/units/UnitEventBodies.h"
 #include "platform/sprites/Sprite.h"
 
@@ -209,6 +214,30 @@ TEST_F(UnitEventsTest, AUnitFacesItsNextProvinceAcrossTheMapEdge) {
   army->CancelAllMovement();
   EXPECT_EQ(army->sprite.action, 0);
   EXPECT_EQ(army->sprite.direction, 10);
+}
+
+// A leader who changes sides with his unit keeps his dated death: the event
+// goes to the country that now has him, and another leader's stays put.
+TEST_F(UnitEventsTest, ALeadersDeathFollowsHisUnitToItsNewOwner) {
+  CLandUnit* army = Army(england, 0, 1000);
+  auto* leader = new CGeneratedLeader;
+  leader->IdHolder().SetId(CObjectId(IdKind::kLeader, 9001));
+  army->AddLeader(leader);
+  const auto kill = [](CCountry* country, u32 leaderNumber) {
+    auto event = std::make_unique<CPayloadEvent<CLeaderIdBody>>(CQZEVT_KILL_LEADER, CountryId(country->GetCountryId()));
+    event->Body().leader = CObjectId(IdKind::kLeader, leaderNumber);
+    PostEventAt(std::move(event), CGameDate(0, 0, 1515));
+  };
+  kill(england, 9001);
+  kill(england, 9002);
+  army->SetOwner(france);
+  std::map<u32, CObjectId> addressed;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    if (event.GetType() != CQZEVT_KILL_LEADER) return;
+    addressed[BodyOf<CLeaderIdBody>(event)->leader.id] = event.GetBody()->receiver;
+  });
+  EXPECT_EQ(addressed[9001], CountryId(france->GetCountryId()));
+  EXPECT_EQ(addressed[9002], CountryId(england->GetCountryId()));
 }
 
 }  // namespace

@@ -118,11 +118,32 @@ u32 CUnit::GetFinalDestination() const { return path_.empty() ? provinceId : pat
 void CUnit::SetOwner(CCountry* owner) { SetOwnerBase(owner); }
 
 void CUnit::SetOwnerBase(CCountry* owner) {
+  CCountry* previous = owner_;
   owner_ = owner;
   native = GetOwnerId() == kNativesCountry ? 1 : 0;
   defaultLeader_.SetOwner(owner);
   for (CLeader* leader : leaders_) leader->SetOwner(owner);
+  if (previous && owner && previous != owner) ReaddressLeaderDeaths(*previous, *owner);
   RefreshFlag();
+}
+
+// A leader who changes sides with his unit (an annexation, a switch of
+// allegiance) still dies when his time comes: his death was dated for the
+// country that had him, which would look for him among its own units in
+// vain, or, once annexed, never hear of it. A game saved and loaded dates
+// it anew for the owner, so the game going on must too.
+void CUnit::ReaddressLeaderDeaths(const CCountry& from, const CCountry& to) {
+  const CObjectId before = CountryId(from.GetCountryId());
+  const CObjectId after = CountryId(to.GetCountryId());
+  for (const CLeader* leader : leaders_) {
+    if (leader->IsHistorical() || leader->GetId().IsNull()) continue;
+    const CObjectId id = leader->GetId();
+    GetScheduler().ForEachEvent([&](CQZEvent& event) {
+      if (event.GetType() != CQZEVT_KILL_LEADER || event.GetBody()->receiver != before) return;
+      const CLeaderIdBody* body = event.GetSize() == sizeof(CLeaderIdBody) ? BodyOf<CLeaderIdBody>(event) : nullptr;
+      if (body && body->leader == id) event.GetBody()->receiver = after;
+    });
+  }
 }
 
 const CTypedPtrList<CUnit>* CUnit::GetCoLocatedUnits() const {

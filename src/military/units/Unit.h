@@ -305,6 +305,9 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   // Shared with the subclasses.
   bool RecoverMoraleTo(f32 target);
   void SetOwnerBase(CCountry* owner);
+  // The dated deaths of the unit's own leaders go to the country that now
+  // has them.
+  void ReaddressLeaderDeaths(const CCountry& from, const CCountry& to);
   void AfterLosses();
   int MoveUpdate(CQZEvent& event);
   int GenericUpdate(CQZEvent& event);
