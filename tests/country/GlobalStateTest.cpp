@@ -327,8 +327,9 @@ TEST_F(GlobalStateTest, TheCountriesTakeTheirTurnsInTheSavedGamesOrder) {
 }
 
 // A step cancelled in place stays a node of the queue's heap until its date,
-// and the host's requests of a successor, a natives' attack and their
-// pacification are queued by nobody when a save is read; yet the heap's
+// the host's requests of a successor, a natives' attack and their
+// pacification, and a historical event of a monarch since gone are queued
+// by nobody when a save is read; yet the heap's
 // nodes decide the order in which the events of one date leave. The save
 // keeps those events whole and the loaded game queues again those its start
 // did not, before it lays the heap out as saved.
@@ -359,15 +360,16 @@ TEST_F(GlobalStateTest, EventsNoOwnerQueuesAgainComeBackToTheirPlacesInTheQueue)
   post(CQZEVT_PACIFY_NATIVE, kNativesHostId, 13, due);
   post(CQZEVT_REQUEST_REPLACEMENT_MONARCH, kLeaderManagerId, 14, due);
   post(CQZEVT_REQUEST_NATIVE_ATTACK, kNativesHostId, 15, CGameDate(2, 1, 1500));
+  post(CQZEVT_START_EVENT, kEventHostId, 17, due);
   ASSERT_EQ(scheduler.CancelMatchingEvents(CQZEVT_UNNAMED_57, kUnitServerId, {}), 1u);
   const std::vector<u64> before = scheduler.HeapWalk();
-  ASSERT_EQ(before.size(), 6u);
+  ASSERT_EQ(before.size(), 7u);
 
   CGlobalState state;
   const std::string text = Written(state.Write());
   std::size_t kept = 0;
   for (std::size_t at = text.find("queuedevent"); at != std::string::npos; at = text.find("queuedevent", at + 1)) ++kept;
-  EXPECT_EQ(kept, 5u) << text;  // all but the owner's
+  EXPECT_EQ(kept, 6u) << text;  // all but the owner's
 
   // The loaded game: its start queues the owner's event, the save the rest.
   scheduler.Clear();

@@ -46,13 +46,16 @@ namespace {
 
 // The queued events a save keeps whole (CGlobalState::kQueuedEventKey): a
 // step or a siege's phase cancelled in place, the host's requests of these
-// types, which their owners do not queue again on load, and a leader's dated
+// types, which their owners do not queue again on load, a leader's dated
 // death, which a load posts again only for the leaders it reads with their
-// units; the rest are.
+// units, and a historical event, which a load queues again only for the
+// monarch on the throne (one queued for a monarch since gone still comes);
+// the rest are.
 bool IsRequeuedOnLoad(const CQZEvent& event) {
   if (event.GetBody()->receiver == kNullId) return true;
   switch (event.GetType()) {
-    case CQZEVT_KILL_LEADER: return true;
+    case CQZEVT_KILL_LEADER:
+    case CQZEVT_START_EVENT: return true;
     case CQZEVT_REQUEST_REPLACEMENT_MONARCH:
     case CQZEVT_REQUEST_NATIVE_ATTACK:
     case CQZEVT_PACIFY_NATIVE: return IsHost();
