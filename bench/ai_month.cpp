@@ -80,15 +80,7 @@ void BM_AIMonth(benchmark::State& state, const char* scenario, bool neighboursWa
   ColonyCounts() = {};
   const u64 trials = CAIColonialAgent::TrialEvaluations();
   const u64 centres = CAIMerchantAgent::ScoredCentres();
-  for (auto _ : state) {
-    // Thirty days of the agents' own events, day by day.
-    for (int day = 0; day < 30; ++day) {
-      CGameDate date = GameClock()->GetDate();
-      date.AddDays(1);
-      GameClock()->SetDate(date);
-      routed += GetScheduler().RouteDueAgentEvents();
-    }
-  }
+  for (auto _ : state) routed += bench::RouteAgentDays(30);
   const CAICensus census = TakeAICensus();
   state.counters["kings"] = census.kings;
   state.counters["agents"] = census.live;

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "SampleGame.h"
 #include "app/headless/HeadlessRun.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
@@ -205,21 +206,8 @@ void RunDay(CHeadlessRun& run) {
 }
 
 void BM_CampaignYearAtWar(benchmark::State& state) {
-  const char* world = std::getenv("QZ_TEST_DATA");
-  if (!world) world = std::getenv("QZ_DATA");
-  if (!world) {
-    state.SkipWithError("set QZ_TEST_DATA to a generated sample world");
-    return;
-  }
-  SetDataRoot(world);
-  const std::filesystem::path user = std::filesystem::temp_directory_path() / "qz-bench-campaign-year";
-  std::filesystem::create_directories(user);
-  SetUserRoot(user);
-  setenv("QZ_SCENARIO", "1492.qzg", 1);
-  setenv("QZ_COUNTRY", "", 1);
-  setenv("QZ_SEED", "1", 1);
-  unsetenv("QZ_LOAD");
-  unsetenv("QZ_DAYS");
+  if (!bench::UseSampleWorld(state, "qz-bench-campaign-year")) return;
+  bench::AskForAllComputerCampaign();
 
   WarDriver totals;
   int days = 0;

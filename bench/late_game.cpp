@@ -16,10 +16,10 @@
 #include <memory>
 #include <string>
 
+#include "SampleGame.h"
 #include "app/headless/HeadlessDays.h"
 #include "app/headless/HeadlessRun.h"
 #include "app/install/GameInstall.h"
-#include "core/events/Scheduler.h"
 #include "core/files/DataPath.h"
 #include "core/saves/SaveGameWriter.h"
 #include "core/time/GameClock.h"
@@ -40,20 +40,6 @@ int LateYear() {
   return year > 1492 && year <= 1792 ? year : kDefaultYear;
 }
 
-bool UseSampleWorld(benchmark::State& state) {
-  const char* world = std::getenv("QZ_TEST_DATA");
-  if (!world) world = std::getenv("QZ_DATA");
-  if (!world) {
-    state.SkipWithError("set QZ_TEST_DATA to a generated sample world");
-    return false;
-  }
-  SetDataRoot(world);
-  const std::filesystem::path user = std::filesystem::temp_directory_path() / "qz-bench-late-game";
-  std::filesystem::create_directories(user);
-  SetUserRoot(user);
-  return true;
-}
-
 // A game started by the run (the scenario or save the environment names).
 // Nobody reads a message box: each is answered as it opens, so that none
 // pauses the game.
@@ -68,11 +54,7 @@ bool StartGame(CHeadlessRun& run) {
 // The campaign played to the first of January of the late year and saved;
 // the save's path, or empty when the game did not get there.
 std::string WriteLateSave() {
-  setenv("QZ_SCENARIO", "1492.qzg", 1);
-  setenv("QZ_COUNTRY", "", 1);
-  setenv("QZ_SEED", "1", 1);
-  unsetenv("QZ_LOAD");
-  unsetenv("QZ_DAYS");
+  bench::AskForAllComputerCampaign();
   CHeadlessRun run;
   if (!StartGame(run)) return {};
   const int year = LateYear();
@@ -93,7 +75,7 @@ std::string WriteLateSave() {
 // The late save, written once a process.
 const std::string& LateSave(benchmark::State& state) {
   static const std::string none;
-  if (!UseSampleWorld(state)) return none;
+  if (!bench::UseSampleWorld(state, "qz-bench-late-game")) return none;
   static const std::string path = WriteLateSave();
   if (path.empty()) state.SkipWithError("the campaign did not reach the late year");
   return path;
@@ -115,14 +97,7 @@ void BM_LateComputerMonth(benchmark::State& state) {
   if (!LoadLateGame(state, run)) return;
   const u64 searches = CPathSearch::SearchCount();
   u64 routed = 0;
-  for (auto _ : state) {
-    for (int day = 0; day < 30; ++day) {
-      CGameDate date = GameClock()->GetDate();
-      date.AddDays(1);
-      GameClock()->SetDate(date);
-      routed += GetScheduler().RouteDueAgentEvents();
-    }
-  }
+  for (auto _ : state) routed += bench::RouteAgentDays(30);
   const auto perMonth = [](u64 n) { return benchmark::Counter(static_cast<double>(n), benchmark::Counter::kAvgIterations); };
   state.counters["events_a_month"] = perMonth(routed);
   state.counters["path_searches"] = perMonth(CPathSearch::SearchCount() - searches);
