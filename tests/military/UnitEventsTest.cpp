@@ -230,6 +230,9 @@ TEST_F(UnitEventsTest, ALeadersDeathFollowsHisUnitToItsNewOwner) {
   };
   kill(england, 9001);
   kill(england, 9002);
+  // As a switch of allegiance hands the unit over.
+  england->units.Remove(army);
+  france->units.AddTail(army);
   army->SetOwner(france);
   std::map<u32, CObjectId> addressed;
   GetScheduler().ForEachEvent([&](CQZEvent& event) {
