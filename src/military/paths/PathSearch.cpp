@@ -54,12 +54,6 @@ void ClearSearchFields(CProvince& p) {
   p.routeMark = 0;
 }
 
-// The neighbour records a step may follow: the land-reachable ones.
-std::span<const CNeighbourRecord> LandRecords(const CProvince& p) {
-  const CProvinceNeighbours& list = p.Neighbours();
-  return list.Records().first(static_cast<std::size_t>(list.GetLandCount()));
-}
-
 // The provinces the running search has reached, each once, in the order
 // first reached; never more than the records of the map.
 std::vector<CProvince*>& ReachedList() {
@@ -128,7 +122,7 @@ bool CPathSearch::FindPath(const CUnit* unit, u32 startId, u32 goalId) {
       queue.Clear();
       return true;
     }
-    for (const CNeighbourRecord& entry : LandRecords(*current)) {
+    for (const CNeighbourRecord& entry : current->Neighbours().LandRecords()) {
       if (!IsMapProvince(entry.provinceId)) continue;
       CProvince& next = records[entry.provinceId];
       // A step costs more than nothing, so a province reached no dearer

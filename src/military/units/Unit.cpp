@@ -133,17 +133,18 @@ void CUnit::SetOwnerBase(CCountry* owner) {
 // vain, or, once annexed, never hear of it. A game saved and loaded dates
 // it anew for the owner, so the game going on must too.
 void CUnit::ReaddressLeaderDeaths(const CCountry& from, const CCountry& to) {
+  std::vector<CObjectId> own;
+  for (const CLeader* leader : leaders_) {
+    if (!leader->IsHistorical() && !leader->GetId().IsNull()) own.push_back(leader->GetId());
+  }
+  if (own.empty()) return;
   const CObjectId before = CountryId(from.GetCountryId());
   const CObjectId after = CountryId(to.GetCountryId());
-  for (const CLeader* leader : leaders_) {
-    if (leader->IsHistorical() || leader->GetId().IsNull()) continue;
-    const CObjectId id = leader->GetId();
-    GetScheduler().ForEachEvent([&](CQZEvent& event) {
-      if (event.GetType() != CQZEVT_KILL_LEADER || event.GetBody()->receiver != before) return;
-      const CLeaderIdBody* body = event.GetSize() == sizeof(CLeaderIdBody) ? BodyOf<CLeaderIdBody>(event) : nullptr;
-      if (body && body->leader == id) event.GetBody()->receiver = after;
-    });
-  }
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    if (event.GetType() != CQZEVT_KILL_LEADER || event.GetBody()->receiver != before) return;
+    const CLeaderIdBody* body = event.GetSize() == sizeof(CLeaderIdBody) ? BodyOf<CLeaderIdBody>(event) : nullptr;
+    if (body && std::find(own.begin(), own.end(), body->leader) != own.end()) event.GetBody()->receiver = after;
+  });
 }
 
 const CTypedPtrList<CUnit>* CUnit::GetCoLocatedUnits() const {

@@ -42,6 +42,11 @@ class CProvinceNeighbours {
   // The record at `index`; an empty record outside the list.
   const CNeighbourRecord& At(int index) const;
   std::span<const CNeighbourRecord> Records() const { return records_; }
+  // The land-reachable records, those a route may follow (the lakes after
+  // them do not count).
+  std::span<const CNeighbourRecord> LandRecords() const {
+    return Records().first(static_cast<std::size_t>(landCount_));
+  }
   // Whether `id` is among the land-reachable neighbours.
   bool IsNeighbour(u32 id) const;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <span>
 #include <vector>
 
 #include "world/map/MapConstants.h"
@@ -27,12 +26,6 @@ struct CLandMasses {
 
 bool IsLandProvince(u32 id) { return IsMapProvince(id) && GetProvince(id).IsLand(); }
 
-// The records a route follows (the lake records after them do not count).
-std::span<const CNeighbourRecord> StepRecords(u32 id) {
-  const CProvinceNeighbours& list = ProvinceNeighbours(id);
-  return list.Records().first(static_cast<std::size_t>(list.GetLandCount()));
-}
-
 u32 Root(std::vector<u32>& parent, u32 id) {
   while (parent[id] != id) {
     parent[id] = parent[parent[id]];
@@ -46,7 +39,7 @@ void Build(CLandMasses& out) {
   std::iota(parent.begin(), parent.end(), 0u);
   for (u32 id = 1; id <= kLastMapProvince; ++id) {
     if (!IsLandProvince(id)) continue;
-    for (const CNeighbourRecord& record : StepRecords(id)) {
+    for (const CNeighbourRecord& record : ProvinceNeighbours(id).LandRecords()) {
       if (IsLandProvince(record.provinceId)) parent[Root(parent, id)] = Root(parent, record.provinceId);
     }
   }
@@ -62,7 +55,7 @@ void Build(CLandMasses& out) {
   out.landingMasses.assign(kProvinceCount, {});
   for (u32 id = 1; id <= kLastMapProvince; ++id) {
     if (!IsLandProvince(id)) continue;
-    for (const CNeighbourRecord& record : StepRecords(id)) {
+    for (const CNeighbourRecord& record : ProvinceNeighbours(id).LandRecords()) {
       if (IsMapProvince(record.provinceId) && !IsLandProvince(record.provinceId)) {
         out.landingMasses[record.provinceId].push_back(out.mass[id]);
       }
@@ -98,13 +91,13 @@ bool EndsIn(const CLandMasses& masses, u32 mass, u32 goalId) {
 
 bool MayReachOverLand(u32 startId, u32 goalId) {
   if (!IsMapProvince(startId) || !IsMapProvince(goalId) || startId == goalId) return true;
-  for (const CNeighbourRecord& record : StepRecords(startId)) {
+  for (const CNeighbourRecord& record : ProvinceNeighbours(startId).LandRecords()) {
     if (record.provinceId == goalId) return true;
   }
   const CLandMasses& masses = CurrentMasses();
   if (IsLandProvince(startId)) return EndsIn(masses, masses.mass[startId], goalId);
   // From the water the first step goes ashore into some mass.
-  for (const CNeighbourRecord& record : StepRecords(startId)) {
+  for (const CNeighbourRecord& record : ProvinceNeighbours(startId).LandRecords()) {
     if (IsLandProvince(record.provinceId) && EndsIn(masses, masses.mass[record.provinceId], goalId)) return true;
   }
   return false;
