@@ -13,11 +13,14 @@
 #include "core/keywords/StatementReader.h"
 #include "country/SampleWorldCountryTest.h"
 #include "country/object/Country.h"
+#include "country/object/CountryTable.h"
+#include "country/object/TagTable.h"
 #include "country/province/Territory.h"
 #include "world/map/MapConstants.h"
 #include "world/map/Neighbours.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/settlements/City.h"
 
 namespace qz::test {
 namespace {
@@ -88,6 +91,40 @@ class Territories : public SampleWorldCountryTest {
       if (GetProvince(id).IsLand()) ids.push_back(id);
     }
     return ids;
+  }
+
+  // The territories as one sees them: every country's, in its list's order,
+  // each its provinces and its links (to a sea or lake territory named by
+  // its first province, to a land one likewise).
+  using Picture = std::vector<std::pair<std::vector<u32>, std::map<u32, u32>>>;
+  static Picture Look() {
+    Picture picture;
+    for (u32 id = 0; id < kCountrySlots; ++id) {
+      const CCountry* country = GetCountry(id);
+      if (!country) continue;
+      for (const CTerritory* t : country->territories) {
+        std::vector<u32> members;
+        for (const CProvince* p : t->provinces) members.push_back(p->provinceId);
+        std::map<u32, u32> links;
+        for (const CTerritory::Link& link : t->neighbours) links[link.territory->provinces.front()->provinceId] = link.count;
+        picture.emplace_back(members, links);
+      }
+    }
+    return picture;
+  }
+
+  // What a game loaded at this moment would build is what the game has.
+  void ExpectAsBuilt() {
+    const Picture before = Look();
+    ClearTerritories();
+    BuildTerritories();
+    const Picture after = Look();
+    EXPECT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < std::min(after.size(), before.size()); ++i) {
+      EXPECT_EQ(after[i].first, before[i].first) << "territory " << i;
+      EXPECT_EQ(after[i].second, before[i].second) << "territory " << i;
+      if (after[i] != before[i]) return;
+    }
   }
 
   // Every invariant the game relies on, checked from scratch.
@@ -205,6 +242,29 @@ TEST_F(Territories, TakingTheMiddleOfAChainSplitsIt) {
   ExpectInvariants();
 }
 
+// The neighbours of the province taken each still touch their own side, but
+// the sides touch only through it: the owner's land falls into two
+// territories, as a game loaded now would group it.
+TEST_F(Territories, TakingTheMiddleOfALongChainSplitsItAsABuildWould) {
+  ASSERT_TRUE(loaded_);
+  const std::vector<u32> ids = IsolatedLand(5);
+  Wire(ids, {{ids[0], ids[1]}, {ids[1], ids[2]}, {ids[2], ids[3]}, {ids[3], ids[4]}});
+  CCountry* a = CreateCountry(1);
+  CCountry* b = CreateCountry(2);
+  for (u32 id : ids) Own(a, id);
+  BuildTerritories();
+  ASSERT_EQ(a->territories.size(), 1u);
+
+  GetProvince(ids[2]).SetOwner(b);
+  ASSERT_EQ(a->territories.size(), 2u);
+  EXPECT_EQ(GetProvince(ids[0]).territory, GetProvince(ids[1]).territory);
+  EXPECT_EQ(GetProvince(ids[3]).territory, GetProvince(ids[4]).territory);
+  EXPECT_NE(GetProvince(ids[1]).territory, GetProvince(ids[3]).territory);
+  EXPECT_EQ(GetProvince(ids[2]).territory->neighbours.size(), 2u);
+  ExpectInvariants();
+  ExpectAsBuilt();
+}
+
 TEST_F(Territories, ConqueringABridgeMergesTwoTerritories) {
   ASSERT_TRUE(loaded_);
   const std::vector<u32> ids = IsolatedLand(4);
@@ -231,6 +291,36 @@ TEST_F(Territories, ConqueringABridgeMergesTwoTerritories) {
   EXPECT_TRUE(b->territories.empty());
   EXPECT_EQ(removed.size(), 2u);
   ExpectInvariants();
+}
+
+// A colony grows into a city, or a city dwindles, with no change of owner:
+// the territory's count of colonial members follows the cities as they are,
+// as a territory built afresh by a load counts them.
+TEST_F(Territories, ColonialMembersAreTheCitiesAsTheyAreNow) {
+  ASSERT_TRUE(loaded_);
+  const std::vector<u32> ids = IsolatedLand(3);
+  Wire(ids, {{ids[0], ids[1]}, {ids[1], ids[2]}});
+  CCountry* a = CreateCountry(1);
+  for (u32 id : ids) Own(a, id);
+  CCity colony;
+  colony.SetPopulation(500.0f);
+  colony.SetLocation(ids[0]);
+  CCity city;
+  city.SetPopulation(20000.0f);
+  city.SetLocation(ids[1]);
+  BuildTerritories();
+  ASSERT_EQ(a->territories.size(), 1u);
+  const CTerritory& land = *a->territories[0];
+  EXPECT_EQ(land.CountColonialProvinces(), 2);  // the colony and the empty province
+
+  colony.SetPopulation(900.0f);
+  EXPECT_EQ(land.CountColonialProvinces(), 1);
+  city.SetPopulation(600.0f);
+  EXPECT_EQ(land.CountColonialProvinces(), 2);
+  // An owner update without a change of owner counts nothing more or less.
+  UpdateTerritoriesOnOwnerChange(GetProvince(ids[0]), a, a, true);
+  EXPECT_EQ(land.CountColonialProvinces(), 2);
+  EXPECT_EQ(land.provinces.size(), 3u);
 }
 
 TEST_F(Territories, AnUnownedProvinceHasNoTerritory) {
@@ -264,13 +354,15 @@ TEST_F(Territories, RandomOwnerChangesKeepEveryInvariant) {
   for (int step = 0; step < 400; ++step) {
     CProvince& p = GetProvince(land[static_cast<u32>(rand.Next()) % land.size()]);
     const u32 pick = static_cast<u32>(rand.Next()) % 6;
+    SCOPED_TRACE(testing::Message() << "step " << step << ", province " << p.provinceId);
     if (pick == 5) {
       p.ClearOwnership();
     } else {
       p.SetOwner(countries[pick]);
     }
-    if (step % 50 == 49) {
+    if (step % 10 == 9) {
       ExpectInvariants();
+      ExpectAsBuilt();
       if (HasFailure()) return;
     }
   }

@@ -37,7 +37,7 @@ f32 TotalStrengthOf(const CCountry& country) {
 
 // Every province of the territory is empty or a colony.
 bool AllColonial(const CTerritory& territory) {
-  return territory.colonialProvinces >= static_cast<i32>(territory.provinces.size());
+  return territory.CountColonialProvinces() >= static_cast<i32>(territory.provinces.size());
 }
 
 bool BordersCountry(const CProvince& province, u32 countryId) {

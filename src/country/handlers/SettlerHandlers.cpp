@@ -164,10 +164,10 @@ void GrowColony(CCountry& country, CProvince& province) {
 // What a settlement arriving changes around it: territories, exile, the
 // player's view, the computer players and the victory progress.
 void AfterSettling(CCountry& country, CProvince& province, CCountry* oldOwner, i32 progress) {
-  if (oldOwner != &country) {
-    UpdateTerritoriesOnOwnerChange(province, &country, oldOwner, true);
-    if (GetProvinceServices().updateExiled) GetProvinceServices().updateExiled(province);
-  }
+  // Also when the country grows its own colony: the province went to the
+  // end of its owned list, whose order the territories follow.
+  UpdateTerritoriesOnOwnerChange(province, &country, oldOwner, true);
+  if (GetProvinceServices().updateExiled) GetProvinceServices().updateExiled(province);
   country.NotifyInterface();
   SetMapDirty();
   country.RefreshWindows();

@@ -20,6 +20,10 @@ struct TerritoryState {
   std::vector<CTerritory*> lake;
   std::vector<CTerritory*> all;  // every territory alive, for the teardown
   bool built = false;
+  // Flood marks of the build's grouping of one owner: a province is marked
+  // when its stamp is the current one.
+  std::vector<u32> stamps;
+  u32 stamp = 0;
 };
 
 TerritoryState& State() {
@@ -199,6 +203,72 @@ void MergeInto(CTerritory* into, CTerritory* from, CCountry* owner) {
   DeleteTerritory(from, owner);
 }
 
+// The owner's land provinces grouped as the build groups them: flooded from
+// each province of the owner's list in turn, in the list's order. The
+// province whose ownership is being cleared still names its owner, but
+// belongs to no territory.
+std::vector<std::vector<CProvince*>> BuildGroupsOf(const CCountry& owner, const CProvince* leaving = nullptr) {
+  TerritoryState& state = State();
+  state.stamps.resize(kProvinceCount, 0);
+  if (++state.stamp == 0) {
+    std::fill(state.stamps.begin(), state.stamps.end(), 0);
+    state.stamp = 1;
+  }
+  if (leaving) state.stamps[leaving->provinceId] = state.stamp;
+  auto mark = [&state](const CProvince& p) {
+    if (state.stamps[p.provinceId] == state.stamp) return false;
+    state.stamps[p.provinceId] = state.stamp;
+    return true;
+  };
+  std::vector<std::vector<CProvince*>> groups;
+  for (const CListCell* cell = owner.ownedProvinces.GetFirst(); cell; cell = cell->next) {
+    const u32 id = static_cast<u32>(ListValueToInt(cell->value));
+    if (cell->removed || !IsMapProvince(id)) continue;
+    CProvince& start = GetProvince(id);
+    if (start.owner != &owner || !start.IsLand() || !mark(start)) continue;
+    std::vector<CProvince*>& group = groups.emplace_back(1, &start);
+    for (std::size_t next = 0; next < group.size(); ++next) {
+      EachLeadingNeighbour(*group[next], [&](CProvince& q) {
+        if (q.owner == &owner && q.IsLand() && mark(q)) group.push_back(&q);
+      });
+    }
+  }
+  return groups;
+}
+
+// After the neighbourhood's regrouping, the owner's territories become what a
+// build would make of its provinces, in the order the build lists them: the
+// regrouping keeps a territory whole that has fallen apart farther away, and
+// a game saved and loaded, whose territories are built afresh, must go on as
+// the game that was saved.
+void MatchBuildGroups(CCountry& owner, const CProvince* leaving = nullptr) {
+  const std::vector<std::vector<CProvince*>> groups = BuildGroupsOf(owner, leaving);
+  std::vector<CTerritory*> ordered;
+  std::vector<CTerritory*> made;
+  for (const std::vector<CProvince*>& group : groups) {
+    CTerritory* target = group.front()->territory;
+    const bool taken = std::find(ordered.begin(), ordered.end(), target) != ordered.end();
+    if (!target || !target->AsLand() || taken) {
+      target = NewTerritory(CTerritory::kLand);
+      owner.territories.push_back(target);
+      made.push_back(target);
+    }
+    ordered.push_back(target);
+    for (CProvince* p : group) Move(*p, target);
+  }
+  for (CTerritory* left : std::vector<CTerritory*>(owner.territories)) {
+    if (left->provinces.empty()) {
+      DeleteTerritory(left, &owner);
+    } else if (std::find(ordered.begin(), ordered.end(), left) == ordered.end()) {
+      ordered.push_back(left);  // provinces its list does not name: kept, last
+    }
+  }
+  owner.territories = ordered;
+  if (const auto added = GetTerritoryHooks().added) {
+    for (CTerritory* territory : made) added(territory);
+  }
+}
+
 void JoinNewOwner(CProvince& p, CCountry* newOwner) {
   std::vector<CTerritory*> found;
   EachLeadingNeighbour(p, [&](const CProvince& q) {
@@ -231,14 +301,12 @@ void CTerritory::AddProvince(CProvince* province) {
   const auto at = std::lower_bound(provinces.begin(), provinces.end(), province,
                                    [](const CProvince* a, const CProvince* b) { return a->provinceId < b->provinceId; });
   provinces.insert(at, province);
-  if (kind == kLand && CountsAsColonial(*province)) ++colonialProvinces;
 }
 
 bool CTerritory::RemoveProvince(CProvince* province) {
   const auto it = std::find(provinces.begin(), provinces.end(), province);
   if (it == provinces.end()) return false;
   provinces.erase(it);
-  if (kind == kLand && CountsAsColonial(*province) && colonialProvinces > 0) --colonialProvinces;
   return true;
 }
 
@@ -262,6 +330,11 @@ void CTerritory::ClearVisitMarks() {
       pending.push_back(link.territory);
     }
   }
+}
+
+i32 CTerritory::CountColonialProvinces() const {
+  if (kind != kLand) return 0;
+  return static_cast<i32>(std::count_if(provinces.begin(), provinces.end(), [](const CProvince* p) { return CountsAsColonial(*p); }));
 }
 
 const CTerritory::Link* CTerritory::FindLink(const CTerritory* other) const {
@@ -356,13 +429,15 @@ bool TerritoriesBuilt() { return State().built; }
 const std::vector<CTerritory*>& SeaTerritories() { return State().sea; }
 const std::vector<CTerritory*>& LakeTerritories() { return State().lake; }
 
-void UpdateTerritoriesOnOwnerChange(CProvince& p, CCountry* newOwner, CCountry* oldOwner, bool colonial) {
+void UpdateTerritoriesOnOwnerChange(CProvince& p, CCountry* newOwner, CCountry* oldOwner, bool /*colonial*/) {
   if (!State().built) return;
-  CTerritory* t = oldOwner && p.territory ? p.territory->AsLand() : nullptr;
   if (newOwner == oldOwner) {
-    if (t && colonial && p.city && !p.city->IsColony() && t->colonialProvinces > 0) --t->colonialProvinces;
+    // Nothing moves; but the province may have gone to the end of its
+    // owner's list, and the list's order is the build's.
+    if (newOwner) MatchBuildGroups(*newOwner);
     return;
   }
+  CTerritory* t = oldOwner && p.territory ? p.territory->AsLand() : nullptr;
   if (t) {
     Move(p, nullptr);
     if (t->provinces.empty()) {
@@ -372,6 +447,8 @@ void UpdateTerritoriesOnOwnerChange(CProvince& p, CCountry* newOwner, CCountry* 
     }
   }
   if (newOwner && p.IsLand()) JoinNewOwner(p, newOwner);
+  if (oldOwner) MatchBuildGroups(*oldOwner, &p);
+  if (newOwner) MatchBuildGroups(*newOwner);
 }
 
 }  // namespace qz

@@ -37,8 +37,6 @@ class CTerritory {
   CTerritory* AsLand() { return kind == kLand ? this : nullptr; }
   CTerritory* AsSea() { return kind == kSea ? this : nullptr; }
   CTerritory* AsLake() { return kind == kLake ? this : nullptr; }
-  // Land territories also count their members without a city or with a
-  // colony only.
   virtual void AddProvince(CProvince* province);
   // Whether it was a member.
   virtual bool RemoveProvince(CProvince* province);
@@ -49,12 +47,15 @@ class CTerritory {
   // Clears the visit mark here and through every marked neighbour.
   void ClearVisitMarks();
   const Link* FindLink(const CTerritory* other) const;
+  // Members without a city or with a colony only, counted when asked: a
+  // colony grows into a city, and a city dwindles, without any owner
+  // change, and a load counts afresh what a game in play would have kept.
+  i32 CountColonialProvinces() const;
 
   std::vector<CProvince*> provinces;
   std::vector<Link> neighbours;
   Kind kind;
   u8 visited = 0;
-  i32 colonialProvinces = 0;  // land: members without a city or with a colony
 };
 
 // What the computer players are told. Unset: nobody listens.
@@ -78,7 +79,9 @@ const std::vector<CTerritory*>& LakeTerritories();
 
 CTerritory* FindNeighbourTerritoryOf(const CProvince& province, const CCountry* country);
 void AdjustNeighbourLink(CTerritory* territory, CTerritory* other, i32 delta);
-// colonial: the province holds a trading post or a colony.
+// colonial: the province holds a trading post or a colony (the members'
+// colonies are counted when asked, so an update without a change of owner
+// has nothing to do).
 void UpdateTerritoriesOnOwnerChange(CProvince& province, CCountry* newOwner, CCountry* oldOwner, bool colonial);
 
 }  // namespace qz
