@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Scheduler.h"
 #include "core/keywords/StatementReader.h"
@@ -14,6 +16,8 @@
 #include "country/object/CountryHooks.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/settlements/City.h"
+#include "world/settlements/SettlementEvents.h"
 
 namespace qz::test {
 namespace {
@@ -124,6 +128,37 @@ TEST_F(Annexation, UnitsStabilityAndScheduledEventsFollow) {
   std::vector<CObjectId> receivers;
   GetScheduler().ForEachEvent([&](CQZEvent& event) { receivers.push_back(event.GetBody()->receiver); });
   EXPECT_EQ(receivers, (std::vector<CObjectId>{kNullId, CountryId(3)}));
+}
+
+// A fortress raised or a building put up in a city of the annexed country
+// finishes for the annexer, as a game saved and loaded before the end would
+// have it; what the annexed country awaited elsewhere goes nowhere.
+TEST_F(Annexation, TheWorksUnderWayInItsCitiesFinishForTheAnnexer) {
+  Own(a_, 290, a_);
+  Own(a_, 291, a_);
+  auto* city = new CCity;  // not in the annexed country's list, which its end deletes
+  city->SetLocation(290);
+  auto post = [](u32 type, u32 province) {
+    auto event = std::make_unique<CPayloadEvent<CImprovementBody>>(type, CountryId(38));
+    event->Body().province = province;
+    GetScheduler().PostEvent(std::move(event), true);
+  };
+  post(CQZEVT_EXPAND_FORTRESS, 290);
+  post(CQZEVT_FINISH_BUILD_IMPROVEMENT, 290);
+  post(CQZEVT_BUILD_FACILITY, 290);
+  post(CQZEVT_EXPAND_FORTRESS, 291);  // no city there
+  post(CQZEVT_GAINMONEY, 290);
+
+  b_->TransferProvinces(38);
+  std::vector<std::pair<u32, CObjectId>> receivers;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) { receivers.emplace_back(event.GetType(), event.GetBody()->receiver); });
+  const std::vector<std::pair<u32, CObjectId>> expected{{CQZEVT_EXPAND_FORTRESS, CountryId(2)},
+                                                        {CQZEVT_FINISH_BUILD_IMPROVEMENT, CountryId(2)},
+                                                        {CQZEVT_BUILD_FACILITY, CountryId(2)},
+                                                        {CQZEVT_EXPAND_FORTRESS, kNullId},
+                                                        {CQZEVT_GAINMONEY, kNullId}};
+  EXPECT_EQ(receivers, expected);
+  delete city;
 }
 
 TEST_F(Annexation, NothingForAMissingCountryOrItself) {

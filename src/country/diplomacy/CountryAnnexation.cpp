@@ -14,6 +14,7 @@
 #include "country/object/CountryList.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
+#include "country/province/ProvinceControl.h"
 #include "country/province/Territory.h"
 #include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
@@ -43,6 +44,7 @@ bool AtWar(CCountry& a, const CCountry& b) {
 
 void SetOwner(CProvince& province, CCountry* owner) {
   CCountry* old = province.owner;
+  if (old && owner && old != owner && province.city) ReaddressCityWork(province, *old, *owner);
   if (old) RemoveId(old->ownedProvinces, province.provinceId);
   province.owner = owner;
   if (owner) AddId(owner->ownedProvinces, province.provinceId);

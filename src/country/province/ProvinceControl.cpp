@@ -66,6 +66,19 @@ void RevealNewOwnersCapital(const CProvince& province, const CCountry& newOwner)
 
 }  // namespace
 
+void ReaddressCityWork(const CProvince& province, const CCountry& from, const CCountry& to) {
+  const u32 provinceId = province.provinceId;
+  const CObjectId before = CountryId(from.GetCountryId());
+  const CObjectId after = CountryId(to.GetCountryId());
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    const u32 type = event.GetType();
+    const bool cityWork =
+        type == CQZEVT_EXPAND_FORTRESS || type == CQZEVT_FINISH_BUILD_IMPROVEMENT || type == CQZEVT_BUILD_FACILITY;
+    if (!cityWork || event.GetBody()->receiver != before || event.GetSize() < sizeof(CProvinceBody)) return;
+    if (BodyOf<CProvinceBody>(event)->province == provinceId) event.GetBody()->receiver = after;
+  });
+}
+
 void CProvince::ChangeOwner(CCountry* newOwner) {
   whiteman = 1;
   if (owner) owner->ownedProvinces.Remove(IdValue(provinceId));
@@ -83,6 +96,7 @@ void CProvince::SetOwner(CCountry* newOwner) {
     wasCapital = city->IsCapitalCity();
     city->ClearCapital();
     MoveSettlement(&CCountry::cities, city, oldOwner, newOwner);
+    if (oldOwner && oldOwner != newOwner) ReaddressCityWork(*this, *oldOwner, *newOwner);
   }
   MoveSettlement(&CCountry::tradingPosts, tradingPost, oldOwner, newOwner);
   ChangeOwner(newOwner);

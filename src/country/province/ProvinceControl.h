@@ -6,6 +6,14 @@
 namespace qz {
 
 class CCountry;
+class CProvince;
+
+// The city's works under way in the province (a fortress raised, an
+// improvement, a manufactory) finish for the country that now holds it: a
+// builder annexed in the meantime would never hear of them, and a game saved
+// and loaded dates them anew for the city's owner, so the game going on
+// must too.
+void ReaddressCityWork(const CProvince& province, const CCountry& from, const CCountry& to);
 
 // UpdateBlockade of every province the country controls.
 void RefreshBlockades(CCountry& country);
