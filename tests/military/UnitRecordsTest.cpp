@@ -217,6 +217,22 @@ TEST_F(UnitRecordsTest, AFleetReadInPortKeepsItsArmyAboard) {
   EXPECT_NE(Written(*fleet).find("\"Aboard\""), std::string::npos);
 }
 
+// Losses in port leave parts of ships; a harbour makes whole ships only of
+// a fleet sailing in, so a fleet read in port holds what the save counted.
+TEST_F(UnitRecordsTest, AFleetReadInPortKeepsItsPartsOfShips) {
+  CProvince& harbour = Use(124);
+  PortIn(harbour);
+  ASSERT_EQ(ReadEntry("navalunit = { name = \"Battered\" location = 124 warships = 2.5 galleys = 0.25 "
+                      "transports = 1.3333333 }"),
+            0);
+  CNavalUnit* fleet = Last()->AsNavalUnit();
+  ASSERT_NE(fleet, nullptr);
+  EXPECT_EQ(fleet->inPort, 1);
+  EXPECT_FLOAT_EQ(fleet->warships, 2.5f);
+  EXPECT_FLOAT_EQ(fleet->galleys, 0.25f);
+  EXPECT_FLOAT_EQ(fleet->transports, 1.3333333f);
+}
+
 // A save keeps the cargo inside its fleet and a load puts it just before
 // the fleet: the country's list must already stand so, or the two games
 // walk their units in different orders.

@@ -350,7 +350,14 @@ void CNavalUnit::MoveToProvince(u32 id) { Place(id, true); }
 void CNavalUnit::PlaceAsRead() {
   const u32 kept = entryOrder;
   const u32 entries = GlobalState().unitEntries;
+  // A fleet read in its harbour holds the ships the save counted: the
+  // harbour makes whole ships of a fleet sailing in, and this one was there
+  // already (losses in port leave parts of ships).
+  const f32 ships[] = {warships, galleys, transports};
   Place(provinceId, false);
+  warships = ships[0];
+  galleys = ships[1];
+  transports = ships[2];
   KeepEntryOrderRead(kept, entries);
 }
 
