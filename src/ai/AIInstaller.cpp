@@ -58,6 +58,7 @@ void InstallUnitNews() {
     }
   };
   units.unitLeavesGame = [](CUnit& unit) { OnUnitLeavesGame(unit); };
+  units.unitChangesSides = [](CUnit& unit) { OnUnitChangesSides(unit); };
   // Told inside the deletion, while the unit still stands where it stood:
   // the plans that held it let it go before the country's lists drop it.
   GetUnitLifeHooks().notifyUnitDeleted = [](CNamedObject* object) {

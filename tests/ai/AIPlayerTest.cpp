@@ -232,5 +232,25 @@ TEST_F(AIPlayerTest, OnlyAUnitThatIsNowItsOwnGoesToTheKing) {
   gone->deleted = 0;
 }
 
+// Gone over to a country whose computer player does not take it (as the
+// rebels' does not), the unit leaves the plan of the country it served: a
+// loaded game would not give it back.
+TEST_F(AIPlayerTest, AUnitGoneOverLeavesThePlanOfTheCountryItServed) {
+  TakingPlan* plan = NewPlan(5.0f);
+  CLandUnit* army = Army(england, Use(12).provinceId, 1000);
+  CLandUnit* staying = Army(england, Use(12).provinceId, 500);
+  ASSERT_TRUE(plan->OfferArmy(*army));
+  ASSERT_TRUE(plan->OfferArmy(*staying));
+  ASSERT_EQ(army->GetAgent(), plan);
+  CObjectEvent switched(CQZEVT_SWITCH_ALLEGIANCE, CountryId(france->GetCountryId()));
+  switched.SetObject(army->GetId());
+  france->CCountry::OnSwitchAllegiance(switched);
+
+  EXPECT_EQ(army->GetOwner(), france);
+  EXPECT_EQ(army->GetAgent(), nullptr);
+  EXPECT_EQ(*plan->GetArmyList(), std::vector<CUnit*>{staying});
+  EXPECT_EQ(staying->GetAgent(), plan);
+}
+
 }  // namespace
 }  // namespace qz::test

@@ -271,6 +271,19 @@ void OnUnitLeavesGame(CUnit& unit) {
   unit.rejectedBy.clear();
 }
 
+void OnUnitChangesSides(CUnit& unit) {
+  // A loaded game hands a unit only to an agent of its own country: the
+  // game going on must not keep it with the one it left.
+  CAIAgent* agent = unit.GetAgent();
+  if (!agent || agent->GetCountry() == unit.GetOwner()) return;
+  unit.SetAgent(nullptr);
+  if (unit.IsNaval()) {
+    agent->ReleaseFleet(unit);
+  } else {
+    agent->ReleaseArmy(unit);
+  }
+}
+
 void OnProvinceNotice(u32 provinceId, u32 value) {
   if (!IsHost() || !ProvinceTable().HasRecords()) return;
   CProvince& province = GetProvince(provinceId);

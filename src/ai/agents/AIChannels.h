@@ -95,6 +95,9 @@ void OnFleetDeleted(CUnit& unit);
 // country's deletion gave it already), and every agent that refused it
 // forgets it.
 void OnUnitLeavesGame(CUnit& unit);
+// A unit gone over to another country (a switch of allegiance, an
+// annexation) leaves the agent of the country it served.
+void OnUnitChangesSides(CUnit& unit);
 // A province's blockade state: its in-work agent, then channel 15.
 void OnProvinceNotice(u32 provinceId, u32 value);
 // Every war of the game at its start, attacker and defender pairs, on

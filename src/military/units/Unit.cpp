@@ -123,7 +123,10 @@ void CUnit::SetOwnerBase(CCountry* owner) {
   native = GetOwnerId() == kNativesCountry ? 1 : 0;
   defaultLeader_.SetOwner(owner);
   for (CLeader* leader : leaders_) leader->SetOwner(owner);
-  if (previous && owner && previous != owner) ReaddressLeaderDeaths(*previous, *owner);
+  if (previous && owner && previous != owner) {
+    ReaddressLeaderDeaths(*previous, *owner);
+    if (auto changes = GetUnitHooks().unitChangesSides) changes(*this);
+  }
   RefreshFlag();
 }
 

@@ -43,6 +43,9 @@ struct UnitHooks {
   void (*newUnitForComputerPlayer)(CUnit& unit) = nullptr;
   // The unit leaves the game (its destructor): no agent may keep it.
   void (*unitLeavesGame)(CUnit& unit) = nullptr;
+  // The unit has gone over to another owner: the agents of the one it left
+  // let it go.
+  void (*unitChangesSides)(CUnit& unit) = nullptr;
   // A siege's sides take their morale from their units again.
   void (*refreshSiegeMorale)(CNamedObject* siege) = nullptr;
   // Whether a side of a combat retreated; the combat's kind (1 land battle,
