@@ -27,9 +27,11 @@
 #include "country/object/CountryList.h"
 #include "country/object/CountryPredicates.h"
 #include "country/object/CountryTable.h"
+#include "support/TestSupport.h"
 #include "platform/pictures/SurfaceImage.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/provinces/TradeGoods.h"
 
 namespace qz::test {
 namespace {
@@ -198,6 +200,51 @@ TEST_F(GlobalStateTest, TheSavedSupplyNetworkReplacesTheOneALoadedGameStartsWith
   EXPECT_EQ(GetProvince(15).supplyCount, 0);
   EXPECT_FALSE(back.savedSupply.has_value());
   for (u32 id : used) GetProvince(id).supplyCount = 0;
+}
+
+// The goods are priced at the month's change from the settlements as they
+// stand, and a loaded game's start prices them afresh: the save keeps the
+// month's prices, supply, demand and producing cities, and the loaded game
+// takes them up once its start is over.
+TEST_F(GlobalStateTest, TheMonthsGoodsPricesOutliveTheLoadedGamesStart) {
+  TempDir dir;
+  WriteFile(dir.Path() / "db" / "goods.csv", "Goods;Price;A;B;N;\nCLO;20;0;0;1;\nGOLD;30;0;0;2;\n");
+  SetDataRoot(dir.Path());
+  const bool loaded = GoodsTable().Load();
+  SetDataRoot(TestDataDir());
+  ASSERT_TRUE(loaded);
+  CGoods* gold = GoodsTable().Get(2);
+  ASSERT_NE(gold, nullptr);
+  gold->price = 45.5f;
+  gold->supply = 0.75f;
+  gold->demand = 1.25f;
+  gold->producingCities = 3;
+  CGlobalState state;
+  const std::string text = Written(state.Write());
+  EXPECT_NE(text.find(" 2 1110835200 1061158912 1067450368 3 "), std::string::npos) << text;
+
+  // The start's prices, then the save's; a record of no goods index, or with
+  // a value that is not a number or below zero, is left out.
+  gold->price = 30.0f;
+  gold->supply = 0.5f;
+  gold->demand = 1.0f;
+  gold->producingCities = 9;
+  CGoods* cloth = GoodsTable().Get(1);
+  ASSERT_NE(cloth, nullptr);
+  const f32 clothPrice = cloth->price;
+  CGlobalState back;
+  ASSERT_EQ(ReadInto(back, "goodsmonth = { 2 1110835200 1061158912 1067450368 3 19 1077936128 1077936128 1077936128 1 "
+                           "1 2143289344 1061158912 1067450368 2 1 1077936128 -1082130432 1067450368 2 5 } }"),
+            0);
+  EXPECT_FLOAT_EQ(gold->price, 30.0f);  // nothing changes before the start is over
+  back.TakeUpSavedRunningState();
+  EXPECT_FLOAT_EQ(gold->price, 45.5f);
+  EXPECT_FLOAT_EQ(gold->supply, 0.75f);
+  EXPECT_FLOAT_EQ(gold->demand, 1.25f);
+  EXPECT_EQ(gold->producingCities, 3u);
+  EXPECT_FLOAT_EQ(cloth->price, clothPrice);
+  EXPECT_FALSE(back.savedGoods.has_value());
+  GoodsTable().Clear();
 }
 
 // A province's frontier exposure is taken at the month's change, and a loaded

@@ -253,6 +253,22 @@ TEST_F(ProvinceControl, TheGameStartGivesAnOwnedProvinceItsController) {
   EXPECT_TRUE(owner->controlledProvinces.Contains(IntToListValue(static_cast<i32>(p.provinceId))));
 }
 
+// A loaded game reads the pirates' fleets before the coast's controller, so
+// their raid counted for nobody: the start counts it again.
+TEST_F(ProvinceControl, TheGameStartCountsThePiratesOffTheCoast) {
+  ASSERT_TRUE(loaded_);
+  const auto [landId, seaId] = Coast();
+  CProvince& land = GetProvince(landId);
+  land.portSeaZone = seaId;
+  FakeUnit raiders{CreateCountry(kPirateCountry), true, false, 1.5f, 0.0f};
+  GetProvince(seaId).AddUnit(AsUnit(raiders));  // no controller yet: nobody's coast
+  EXPECT_EQ(land.pirates, 0);
+  land.owner = land.controller = CreateCountry(1);
+  CPlainEvent started(CQZEVT_GAME_STARTED, land.GetId());
+  land.HandleEvent(started);
+  EXPECT_EQ(land.pirates, 2);
+}
+
 TEST_F(ProvinceControl, LootEndsAYearLaterOnTheHost) {
   ASSERT_TRUE(loaded_);
   CProvince& p = GetProvince(Coast().first);

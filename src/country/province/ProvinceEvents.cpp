@@ -99,6 +99,9 @@ void GameStarted(CProvince& p) {
   if (!p.controller && p.owner) p.SetControllerQuiet(p.owner);
   if (!p.owner && p.controller) p.ChangeOwner(p.controller);
   p.UpdateBlockade();
+  // Read before their provinces' controllers, the pirates' fleets counted
+  // for nobody's coast: counted again now that all stand.
+  p.UpdatePirates();
   // A saved game carries its season: rolling again as it resumes would
   // change the weather the save recorded.
   const auto fromSave = GetCountryHooks().isSaveGame;

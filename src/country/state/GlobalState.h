@@ -174,6 +174,21 @@ class CGlobalState {
   // as it stands, which the computer players would then read in place of
   // the month's. The saved ones replace it once that start is over.
   std::optional<std::vector<std::pair<u32, i32>>> savedFrontier;
+  // The trade goods' month as the game saved left it: per goods index its
+  // price, supply and demand (their bits) and its producing cities. The
+  // prices are the month's, taken at its change; the start of a loaded game
+  // prices the goods afresh from the settlements as they stand, which the
+  // month's trade and income would then read. The saved ones replace them
+  // once that start is over.
+  struct SavedGoods {
+    u32 index = 0;
+    f32 price = 0.0f;
+    f32 supply = 0.0f;
+    f32 demand = 0.0f;
+    u32 producingCities = 0;
+  };
+  std::optional<std::vector<SavedGoods>> savedGoods;
+  static constexpr std::string_view kGoodsKey = "goodsmonth";
   // The count of the units' entries into provinces so far, by which each
   // province orders its units; a loaded game counts on from it.
   u32 unitEntries = 0;

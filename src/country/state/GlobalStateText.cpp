@@ -5,6 +5,8 @@
 //                  establishments = { ... } alliance = { ... } war = { ... }
 //                  flags = { 1 2 } progress = { 0.000 12.500 ... } dutch = no }
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,6 +42,7 @@
 #include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/provinces/TradeGoods.h"
 
 namespace qz {
 namespace {
@@ -72,6 +75,17 @@ std::vector<std::pair<u32, i32>> SupplyCounts() {
     if (count > 0) supply.emplace_back(id, count);
   }
   return supply;
+}
+
+// Every goods record's month, in index order.
+std::vector<CGlobalState::SavedGoods> GoodsMonth() {
+  std::vector<CGlobalState::SavedGoods> month;
+  for (int index = 0; index < kGoodsSlotCount; ++index) {
+    if (const CGoods* g = GoodsTable().Get(index)) {
+      month.push_back({static_cast<u32>(index), g->price, g->supply, g->demand, g->producingCities});
+    }
+  }
+  return month;
 }
 
 // Every map province whose stored frontier exposure is not the one it
@@ -154,6 +168,7 @@ int CGlobalState::Read(CStatementReader& reader) {
   savedQueue.reset();
   savedCountryOrder.reset();
   savedFrontier.reset();
+  savedGoods.reset();
   savedUnitEntries.reset();
   for (;;) {
     const int next = reader.ReadStatementInBlock();
@@ -336,6 +351,16 @@ CListNode* CGlobalState::Write() const {
   if (unitEntries != 0) {
     list->Add(new CValuePair(new CIdentifierNode(kUnitEntriesKey), new CIntegerNode(static_cast<i32>(unitEntries))));
   }
+  if (const std::vector<CGlobalState::SavedGoods> goods = savedGoods.value_or(GoodsMonth()); !goods.empty()) {
+    auto* words = new CListNode;
+    for (const SavedGoods& g : goods) {
+      for (const i32 word : {static_cast<i32>(g.index), std::bit_cast<i32>(g.price), std::bit_cast<i32>(g.supply),
+                             std::bit_cast<i32>(g.demand), static_cast<i32>(g.producingCities)}) {
+        words->Add(new CIntegerNode(word));
+      }
+    }
+    list->Add(new CValuePair(new CIdentifierNode(kGoodsKey), words));
+  }
   const std::vector<std::pair<u32, i32>> frontier = savedFrontier.value_or(StaleFrontiers());
   if (!frontier.empty()) {
     auto* pairs = new CListNode;
@@ -389,6 +414,31 @@ std::vector<std::pair<u32, i32>> ReadProvinceNumbers(CStatementReader& reader) {
     supply.emplace_back(static_cast<u32>(id), count);
   }
   return supply;
+}
+
+// "goodsmonth = { 1 1077936128 ... }": five numbers a goods record; a
+// record of an index outside the table, or with a number no month gives (a
+// value not finite or below zero), is left out.
+std::vector<CGlobalState::SavedGoods> ReadGoodsMonth(CStatementReader& reader) {
+  std::vector<CGlobalState::SavedGoods> month;
+  if (!reader.ValueIsBlock()) {
+    reader.Error("No Left Curly");
+    return month;
+  }
+  CPtrList words;
+  if (reader.ReadIntList(words) != 0) return month;
+  std::vector<i32> all;
+  for (CListCell* cell = words.GetFirst(); cell; cell = cell->next) all.push_back(ListValueToInt(cell->value));
+  const auto sound = [](f32 value) { return std::isfinite(value) && value >= 0.0f; };
+  for (std::size_t at = 0; at + 5 <= all.size() && month.size() < kGoodsSlotCount; at += 5) {
+    const CGlobalState::SavedGoods g{static_cast<u32>(all[at]), std::bit_cast<f32>(all[at + 1]),
+                                     std::bit_cast<f32>(all[at + 2]), std::bit_cast<f32>(all[at + 3]),
+                                     static_cast<u32>(all[at + 4])};
+    if (all[at] < 0 || all[at] >= kGoodsSlotCount || all[at + 4] < 0) continue;
+    if (!sound(g.price) || !sound(g.supply) || !sound(g.demand)) continue;
+    month.push_back(g);
+  }
+  return month;
 }
 
 // "queuedevent = { 30 57 0 1496 ... }": a body's size, then its bytes four
@@ -485,6 +535,10 @@ bool CGlobalState::ReadRunningState(CStatementReader& reader) {
     savedFrontier = ReadProvinceNumbers(reader);
     return true;
   }
+  if (key == kGoodsKey) {
+    savedGoods = ReadGoodsMonth(reader);
+    return true;
+  }
   if (key == kCountryOrderKey) {
     // Ids of countries that may exist, each once; at most one per slot.
     if (!reader.ValueIsBlock()) {
@@ -553,6 +607,17 @@ void CGlobalState::TakeUpSavedRunningState() {
   if (savedFrontier && ProvinceTable().HasRecords()) {
     for (const auto& [id, exposure] : *savedFrontier) GetProvince(id).frontierExposure = exposure;
     savedFrontier.reset();
+  }
+  if (savedGoods) {
+    for (const SavedGoods& saved : *savedGoods) {
+      CGoods* goods = GoodsTable().Get(static_cast<int>(saved.index));
+      if (!goods) continue;
+      goods->price = saved.price;
+      goods->supply = saved.supply;
+      goods->demand = saved.demand;
+      goods->producingCities = saved.producingCities;
+    }
+    savedGoods.reset();
   }
   if (!savedRandomState && !savedLocalRandomState && !savedQueue) return;
   // Events the start has made due are routed first, as in the game saved
