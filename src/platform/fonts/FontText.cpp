@@ -6,8 +6,10 @@
 
 #include "platform/fonts/BitmapFont.h"
 #include "platform/fonts/FontMarkup.h"
+#include "platform/fonts/TextRecorder.h"
 #include "platform/pictures/Bitmap.h"
 #include "platform/pictures/Image.h"
+#include "platform/pictures/Screen.h"
 #include "platform/pictures/SurfaceImage.h"
 
 namespace qz {
@@ -46,6 +48,37 @@ void Put(CBitmap& target, i32 x, i32 y, u16 value) {
   u8* row = target.Row(y);
   if (target.bitsPerPixel == 16) std::memcpy(row + static_cast<std::ptrdiff_t>(x) * 2, &value, 2);
   else row[x] = static_cast<u8>(value);
+}
+
+// The cells a text's pen laid down, for the test recorder.
+class CoveredCells {
+ public:
+  void Add(i64 x, i64 y, i64 width, i64 height) {
+    if (width <= 0) return;
+    const CRect cell{ClampPen(x), ClampPen(y), ClampPen(x + width), ClampPen(y + height)};
+    if (empty_) {
+      rect_ = cell;
+      empty_ = false;
+      return;
+    }
+    rect_ = {std::min(rect_.left, cell.left), std::min(rect_.top, cell.top), std::max(rect_.right, cell.right),
+             std::max(rect_.bottom, cell.bottom)};
+  }
+  bool Empty() const { return empty_; }
+  const CRect& Rect() const { return rect_; }
+
+ private:
+  CRect rect_;
+  bool empty_ = true;
+};
+
+void Record(std::string_view text, const std::string& font, const CBitmap& target, const CRect& area,
+            const CoveredCells& cells) {
+  if (cells.Empty()) return;
+  const bool onScreen = &target == static_cast<const CBitmap*>(GetScreenImage());
+  const CRect* scope = CurrentTextBox();
+  const CRect box = onScreen && scope ? *scope : area;
+  RecordDrawnText({std::string(text), font, box, cells.Rect(), onScreen});
 }
 
 }  // namespace
@@ -88,6 +121,8 @@ int CBitmapFont::DrawTextAt(std::string_view text, i32 x, i32 y, const CRect* cl
   i64 penY = y;
   CFontMarkup markup(text, MarkupUse::kDraw);
   MarkupPiece piece;
+  const bool recording = TextRecorderSet();
+  CoveredCells cells;
   while (markup.Next(&piece)) {
     switch (piece.kind) {
       case MarkupPiece::kColour:
@@ -107,11 +142,13 @@ int CBitmapFont::DrawTextAt(std::string_view text, i32 x, i32 y, const CRect* cl
           lock.Release();
           DrawPicture(c, ClampPen(penX), ClampPen(penY), area, *target);
           lock.Acquire();
+          if (recording) cells.Add(penX, penY, GetAdvance(c), cellHeight);
           penX = std::min(penX + GetAdvance(c), kPenLimit);
           break;
         }
         const CFontGlyph* glyph = GetGlyph(c);
         if (!glyph) break;
+        if (recording && c != kSpaceCharacter) cells.Add(penX, penY, glyph->advance, cellHeight);
         // Only a glyph whose whole cell lies inside the clip is drawn.
         if (penX >= area.left && penX + glyph->advance <= area.right && penY >= area.top &&
             penY + cellHeight <= area.bottom && target->pixels) {
@@ -122,6 +159,7 @@ int CBitmapFont::DrawTextAt(std::string_view text, i32 x, i32 y, const CRect* cl
       }
     }
   }
+  if (recording) Record(text, fileName, *target, area, cells);
   return ClampPen(penX);
 }
 
