@@ -22,6 +22,8 @@
 #include "military/units/NavalUnit.h"
 #include "platform/fonts/BitmapFont.h"
 #include "platform/fonts/FontCache.h"
+#include "platform/fonts/TextRecorder.h"
+#include "platform/fonts/TextWrap.h"
 #include "platform/pictures/Colour.h"
 #include "platform/pictures/Palette.h"
 #include "platform/pictures/Screen.h"
@@ -50,6 +52,8 @@ constexpr u32 kDelayTicks = 50;
 constexpr i32 kBoxMaxWidth = 220;
 constexpr i32 kBoxMaxHeight = 590;
 constexpr i32 kBoxEdge = 8;
+// The box's width beyond its widest line.
+constexpr i32 kBoxPadding = 23;
 constexpr i32 kTipShieldFrames = 4;
 constexpr u32 kMapFlagPorts = 0x80;
 constexpr const char* kTooltipFont = "gfx\\fonts\\garamond14.bmp";
@@ -101,6 +105,8 @@ i32 TextWidth(CBitmapFont& font, const std::string& text) {
   }
   return widest;
 }
+
+i32 RoundUpTo8(i32 size) { return (size + 7) / 8 * 8; }
 
 i32 TextHeight(const CBitmapFont& font, const std::string& text) {
   return static_cast<i32>(std::count(text.begin(), text.end(), '\n') + 1) * font.GetCellHeight();
@@ -491,12 +497,18 @@ void CMainInterface::DrawRollover() {
   CImage* screen = GetScreenImage();
   if (!font || !screen) return;
   const bool delayed = RolloverDelayPassed();
-  const std::string text = ShownRolloverText();
-  i32 width = TextWidth(*font, instantText_) + 23;
-  if (delayed) width = std::max(width, TextWidth(*font, delayedText_) + 23);
+  // A line wider than the widest box wraps inside it.
+  const std::string instant = WrapToWidth(*font, instantText_, kBoxMaxWidth - kBoxPadding);
+  const std::string late = delayed ? WrapToWidth(*font, delayedText_, kBoxMaxWidth - kBoxPadding) : std::string();
+  std::string text = instant;
+  if (!late.empty()) text += (text.empty() ? "" : "\n") + late;
+  i32 width = TextWidth(*font, instant) + kBoxPadding;
+  if (delayed) width = std::max(width, TextWidth(*font, late) + kBoxPadding);
   if (text.empty()) return;
   width = std::min(width, kBoxMaxWidth);
-  const i32 height = std::min(TextHeight(*font, text) + 10 + (delayed ? 4 : 0), kBoxMaxHeight);
+  // The frame is made at its height rounded down to 8: asked for a height
+  // rounded up, it holds the last line (its width keeps room enough).
+  const i32 height = std::min(RoundUpTo8(TextHeight(*font, text) + 10 + (delayed ? 4 : 0)), kBoxMaxHeight);
   const CInputPoint& mouse = GetMousePosition();
   i32 x = std::min(mouse.x + 16, GetScreenWidth() - kBoxEdge - width);
   i32 y = std::min(mouse.y + 20, GetScreenHeight() - kBoxEdge - height);
@@ -510,6 +522,8 @@ void CMainInterface::DrawRollover() {
     shieldSprite_->SetPosition(x + width - shieldSprite_->GetWidth() - 4, y + 4);
     shieldSprite_->Draw(0);
   }
+  // The text stays inside the frame as drawn (its size rounded down to 8).
+  const CTextBoxScope inside({x + 4, y + 4, x + width / 8 * 8 + 1 - 4, y + height / 8 * 8 + 1 - 4});
   font->DrawText(text, x + 10, y + 5, screen, RgbTo16(255, 255, 255));
 }
 
