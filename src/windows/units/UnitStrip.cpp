@@ -12,6 +12,7 @@
 #include "military/units/UnitStack.h"
 #include "platform/fonts/BitmapFont.h"
 #include "platform/fonts/FontCache.h"
+#include "platform/fonts/TextWrap.h"
 #include "platform/pictures/Colour.h"
 #include "platform/pictures/Palette.h"
 #include "platform/pictures/Screen.h"
@@ -326,19 +327,16 @@ void CUnitStrip::DrawMorale(CUnit& unit) {
   }
 }
 
-// The commander's name inside its frame: centred when it fits, else from
-// the frame's left edge and cut at its right.
+// The commander's name inside its frame, centred; a name too long for it
+// is cut with "...".
 void CUnitStrip::DrawName(std::string_view name) {
   CBitmapFont* font = SmallFont();
   CImage* screen = GetScreenImage();
   if (!font || !screen) return;
   const CSurfaceImage& frame = *nameFrame_;
   const CRect clip{frame.x + 2, frame.y, frame.x + frame.GetWidth() - 2, frame.y + frame.GetHeight()};
-  if (font->GetTextWidth(name) <= clip.right - clip.left) {
-    font->DrawTextCentredShadow(name, frame.x + frame.GetWidth() / 2, frame.y + 2, screen, ValueColour(), &clip);
-  } else {
-    font->DrawTextShadow(name, clip.left, frame.y + 2, screen, ValueColour(), &clip);
-  }
+  const std::string shown = CutToFit(*font, name, clip.right - clip.left);
+  font->DrawTextCentredShadow(shown, frame.x + frame.GetWidth() / 2, frame.y + 2, screen, ValueColour(), &clip);
 }
 
 void CUnitStrip::DrawLeader(const CLeader& leader, bool naval) {
