@@ -492,7 +492,9 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   void DrawSelectionAnimations();
   void DrawTopBar();
   void DrawSaveIndicator();
-  void DrawReadOut(CBitmapFont* font, i32 value, i32 x, const char* format);
+  // A read-out of the top bar from x, kept left of right; the date.
+  void DrawReadOut(CBitmapFont* font, i32 value, i32 x, i32 right, const char* format);
+  void DrawBarDate(CBitmapFont* font);
 
   // Map-mode commands' shared tail.
   void SwitchMapMode(int mode);

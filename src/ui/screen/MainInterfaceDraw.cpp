@@ -4,6 +4,8 @@
 // and the pause control, 5 the top bar.
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "core/events/Scheduler.h"
 #include "core/files/TextDB.h"
@@ -15,6 +17,8 @@
 #include "platform/drawables/StatusBar.h"
 #include "platform/fonts/BitmapFont.h"
 #include "platform/fonts/FontCache.h"
+#include "platform/fonts/TextRecorder.h"
+#include "platform/fonts/TextWrap.h"
 #include "platform/pictures/Colour.h"
 #include "platform/pictures/Screen.h"
 #include "platform/pictures/SurfaceImage.h"
@@ -40,6 +44,12 @@ constexpr const char* kBoldFont = "gfx\\fonts\\garamond14bold.bmp";
 constexpr const char* kTopBarFont = "gfx\\fonts\\garamond20bold.bmp";
 constexpr i32 kCaptionCentre = 112;
 constexpr i32 kTopBarY = 6;
+// The bar's height, and the date's box: centred on 512, clear of the
+// diplomats' read-out and of the flag.
+constexpr i32 kTopBarTop = 4;
+constexpr i32 kTopBarBottom = 36;
+constexpr i32 kDateLeft = 424;
+constexpr i32 kDateRight = 600;
 
 bool GameTimeRuns() {
   const CGameClock* clock = GameClock();
@@ -102,7 +112,17 @@ void CMainInterface::DrawMapLevel() {
                    std::max(dragY, mouse.y));
   }
   if (selectionMarker_) selectionMarker_->Draw(0);
-  if (CInfoWindow* open = GetWindow(openWindow_)) open->Draw(0);
+  if (CInfoWindow* open = GetWindow(openWindow_)) {
+    // The window's texts stay on its picture and the side panel it opened.
+    CRect box{open->x, open->y, open->x + open->GetWidth(), open->y + open->GetHeight()};
+    if (selectionMarker_ && !selectionMarker_->hidden) {
+      const CRect panel = selectionMarker_->GetPosition();
+      box = {std::min(box.left, panel.left), std::min(box.top, panel.top), std::max(box.right, panel.right),
+             std::max(box.bottom, panel.bottom)};
+    }
+    const CTextBoxScope inside(box);
+    open->Draw(0);
+  }
   if (CConfirmDialog* dialog = GetConfirmDialog()) dialog->Draw(0);
 }
 
@@ -180,10 +200,50 @@ void CMainInterface::DrawSelectionAnimations() {
   });
 }
 
-void CMainInterface::DrawReadOut(CBitmapFont* font, i32 value, i32 x, const char* format) {
+namespace {
+
+// The top bar's fonts, largest first: a text too wide for its box in the
+// bar's own font takes the next that holds it.
+constexpr const char* kTopBarFonts[] = {kTopBarFont, "gfx\\fonts\\garamond18bold.bmp",
+                                        "gfx\\fonts\\garamond14bold.bmp"};
+
+// The font that holds text in width, and the text as it shows in it (cut
+// with "..." in the smallest when none does).
+std::pair<CBitmapFont*, std::string> FitBarText(CBitmapFont* barFont, const std::string& text, i32 width) {
+  CBitmapFont* last = barFont;
+  for (const char* name : kTopBarFonts) {
+    CBitmapFont* font = name == kTopBarFont ? barFont : CFontCache::GetFont(name);
+    if (!font) continue;
+    last = font;
+    if (font->GetTextWidth(text) <= width) return {font, text};
+  }
+  return {last, CutToFit(*last, text, width)};
+}
+
+// The pen's top in a smaller font, so that it stands on the bar's middle.
+i32 BarTextY(const CBitmapFont& barFont, const CBitmapFont& font) {
+  return kTopBarY + (barFont.GetCellHeight() - font.GetCellHeight()) / 2;
+}
+
+}  // namespace
+
+void CMainInterface::DrawReadOut(CBitmapFont* font, i32 value, i32 x, i32 right, const char* format) {
   char text[32];
   std::snprintf(text, sizeof text, format, static_cast<int>(value));
-  if (CImage* screen = GetScreenImage()) font->DrawTextShadow(text, x, kTopBarY, screen, White());
+  CImage* screen = GetScreenImage();
+  if (!screen) return;
+  const auto [shown, fitted] = FitBarText(font, text, right - x);
+  const CTextBoxScope box({x, kTopBarTop, right, kTopBarBottom});
+  shown->DrawTextShadow(fitted, x, BarTextY(*font, *shown), screen, White());
+}
+
+void CMainInterface::DrawBarDate(CBitmapFont* font) {
+  CImage* screen = GetScreenImage();
+  if (!screen) return;
+  const u16 colour = GameTimeRuns() ? White() : RgbTo16(128, 128, 128);
+  const auto [shown, fitted] = FitBarText(font, FormatDate(CurrentGameDate()), kDateRight - kDateLeft);
+  const CTextBoxScope box({kDateLeft, kTopBarTop, kDateRight, kTopBarBottom});
+  shown->DrawTextCentredShadow(fitted, (kDateLeft + kDateRight) / 2, BarTextY(*font, *shown), screen, colour);
 }
 
 void CMainInterface::DrawTopBar() {
@@ -210,15 +270,16 @@ void CMainInterface::DrawTopBar() {
   CBitmapFont* font = CFontCache::GetFont(kTopBarFont);
   CImage* screen = GetScreenImage();
   if (!font || !screen) return;
-  DrawReadOut(font, static_cast<i32>(merchants), 264, "%d");
-  DrawReadOut(font, static_cast<i32>(colonists), 328, "%d");
-  DrawReadOut(font, static_cast<i32>(diplomats), 402, "%d");
-  DrawReadOut(font, static_cast<i32>(manpower), 684, "%d");
-  const u16 dateColour = GameTimeRuns() ? White() : RgbTo16(128, 128, 128);
-  font->DrawTextCentredShadow(FormatDate(CurrentGameDate()), 512, kTopBarY, screen, dateColour);
+  // Each read-out ends where the next icon stands; the date keeps its
+  // middle between the diplomats' and the flag.
+  DrawReadOut(font, static_cast<i32>(merchants), 264, 296, "%d");
+  DrawReadOut(font, static_cast<i32>(colonists), 328, 374, "%d");
+  DrawReadOut(font, static_cast<i32>(diplomats), 402, kDateLeft, "%d");
+  DrawReadOut(font, static_cast<i32>(manpower), 684, 712, "%d");
+  DrawBarDate(font);
   const i32 stability = std::clamp(static_cast<i32>(GetStability()), -3, 3);
-  DrawReadOut(font, stability, 624, stability > 0 ? "+%d" : "%d");
-  DrawReadOut(font, static_cast<i32>(treasury), 736, "%d");
+  DrawReadOut(font, stability, 624, 646, stability > 0 ? "+%d" : "%d");
+  DrawReadOut(font, static_cast<i32>(treasury), 736, 768, "%d");
   if (warFlag_ && IsAtWar()) {
     warFlag_->SetPosition(604, 8);
     warFlag_->Draw(0);

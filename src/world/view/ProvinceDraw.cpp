@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/fonts/BitmapFont.h"
+#include "platform/fonts/TextRecorder.h"
 #include "platform/pictures/Colour.h"
 #include "platform/pictures/Palette.h"
 #include "platform/pictures/Screen.h"
@@ -119,6 +120,7 @@ CMapPoint LabelOffset(int zoom) { return kLabelOffsets[static_cast<std::size_t>(
 
 int DrawProvince(CProvince& p, u32 pass) {
   if (!p.seen) return 0;
+  const CTextBoxScope onTheMap(kMapLabelBox);
   if (Layer(kLayerTradeCentreNames) && HostsCentre(p)) DrawLabel(p);
   if (!p.visible) return 0;
   // The port's ships show through the port's own picture; the siege
@@ -130,6 +132,7 @@ int DrawProvince(CProvince& p, u32 pass) {
 
 int DrawMapItems(CProvince& p, u32 pass) {
   if (!p.seen) return 0;
+  const CTextBoxScope onTheMap(kMapLabelBox);
   const ProvinceDrawHooks& hooks = GetProvinceDrawHooks();
   if (Layer(kLayerCapitals) && hooks.drawCapitalItems) hooks.drawCapitalItems(p, pass);
   if (Layer(kLayerWeather)) {
