@@ -181,8 +181,10 @@ bool WriteTextButtonPieces(Context& ctx, const std::string& style, int h) {
   bool ok = true;
   const char* looks[4] = {"plain", "over", "down", "dis"};
   const Look base{{120, 84, 36}, {48, 30, 12}, {}};
+  // The disabled look is dark: its grey caption must stay readable on it.
+  const Look disabled{{38, 36, 34}, {20, 20, 20}, {}};
   for (int k = 0; k < 4; ++k) {
-    const Look look = LookOf(base, k);
+    const Look look = k == 3 ? disabled : LookOf(base, k);
     auto vertical = [&](RgbCanvas& c, int x, int y) {
       const double t = double(y) / (h - 1);
       Rgb p = Mix(Shade(look.face, 1.35), Shade(look.face, 0.8), t);
