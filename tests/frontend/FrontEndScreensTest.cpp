@@ -218,8 +218,12 @@ TEST_F(FrontEndScreensTest, EachNameUnderAShieldStaysInItsShieldsSlot) {
     const CCountryButton& shield = *chooser.Shield(i);
     const std::string shown = shield.ShownName(*font);
     SCOPED_TRACE(CountryDisplayName(shield.countryId));
-    // Names are centred 64 pixels apart: no more than 60 leaves a gap.
-    EXPECT_LE(font->GetTextWidth(shown), 60);
+    // Names are centred 64 pixels apart: no line wider than 60 leaves a gap.
+    const std::size_t br = shown.find('\n');
+    EXPECT_LE(font->GetTextWidth(shown.substr(0, br)), 60);
+    if (br != std::string::npos) {
+      EXPECT_LE(font->GetTextWidth(shown.substr(br + 1)), 60);
+    }
     EXPECT_FALSE(shown.empty());
   }
   const auto shownFor = [&](const char* tag) {
@@ -229,8 +233,8 @@ TEST_F(FrontEndScreensTest, EachNameUnderAShieldStaysInItsShieldsSlot) {
     return std::string();
   };
   EXPECT_EQ(shownFor("ENG"), "England");
-  EXPECT_EQ(shownFor("TUR").substr(0, 4), "Otto");
-  EXPECT_EQ(shownFor("TUR").substr(shownFor("TUR").size() - 3), "...");
+  // Too wide for one line, it takes two, broken at its blank.
+  EXPECT_EQ(shownFor("TUR"), "Ottoman\nEmpire");
 }
 
 TEST_F(FrontEndScreensTest, ASavedGameKeepsItsSpeedWord) {

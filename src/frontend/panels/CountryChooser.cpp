@@ -15,6 +15,7 @@
 #include "os/system/OpenFile.h"
 #include "platform/fonts/BitmapFont.h"
 #include "platform/fonts/FontCache.h"
+#include "platform/fonts/TextWrap.h"
 #include "platform/pictures/Colour.h"
 #include "platform/pictures/Image.h"
 #include "platform/pictures/Palette.h"
@@ -119,7 +120,14 @@ int CCountryButton::Draw(u32 argument) {
   if (disabled) colour = RgbTo16(128, 128, 128);
   else if (state == 0) colour = RgbTo16(255, 255, 255);
   else colour = RgbTo16(255, 255, 0);
-  font->DrawTextCentredShadow(name, x + GetWidth() / 2, y + GetHeight(), screen, colour);
+  // Each line centred under the shield.
+  i32 lineY = y + GetHeight();
+  for (std::size_t start = 0; start <= name.size(); lineY += font->GetCellHeight()) {
+    const std::size_t end = std::min(name.find('\n', start), name.size());
+    font->DrawTextCentredShadow(std::string_view(name).substr(start, end - start), x + GetWidth() / 2, lineY, screen,
+                                colour);
+    start = end + 1;
+  }
   return 0;
 }
 
@@ -127,8 +135,17 @@ std::string CCountryButton::ShownName(const CBitmapFont& font) const {
   const char* name = CountryDisplayName(countryId);
   if (!name) return {};
   constexpr i32 kRoom = kShieldSpacing - kShieldNameGap;
-  if (font.GetTextWidth(name) <= kRoom) return name;
-  return CutToWidth(&font, name, kRoom - font.GetTextWidth("..."));
+  const std::string_view whole = name;
+  if (font.GetTextWidth(whole) <= kRoom) return std::string(whole);
+  // Two lines, broken at the last blank that leaves the first one whole;
+  // what still does not fit is cut with "...".
+  for (std::size_t blank = whole.rfind(' '); blank != std::string_view::npos && blank > 0;
+       blank = whole.rfind(' ', blank - 1)) {
+    const std::string_view first = whole.substr(0, blank);
+    if (font.GetTextWidth(first) > kRoom) continue;
+    return std::string(first) + "\n" + CutToFit(font, whole.substr(blank + 1), kRoom);
+  }
+  return CutToFit(font, whole, kRoom);
 }
 
 CCountryChooser::CCountryChooser(std::string_view name) : scenarioName(name) {

@@ -36,8 +36,9 @@ class CCountryButton : public CPictureButton {
   ~CCountryButton() override;
   int Draw(u32 argument) override;
   // The country's name as written under the shield: whole when it fits the
-  // shield's slot, else cut with "..." so that it never runs into the
-  // neighbours' names.
+  // shield's slot, else on two lines broken at a blank ("\n" between them),
+  // and what still does not fit cut with "...", so that it never runs into
+  // the neighbours' names.
   std::string ShownName(const CBitmapFont& font) const;
 
   u8 greyed = 0;
