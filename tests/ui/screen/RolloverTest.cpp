@@ -15,6 +15,7 @@
 #include "core/objects/IdSpace.h"
 #include "country/province/MapModes.h"
 #include "military/units/NavalUnit.h"
+#include "platform/fonts/TextRecorder.h"
 #include "platform/sprites/Sprite.h"
 #include "platform/sprites/SpriteSet.h"
 #include "platform/sprites/SpriteView.h"
@@ -416,6 +417,33 @@ TEST(GameScreenTextsTest, EveryFormattedTextCarriesTheConversionsItsCallerPasses
     EXPECT_EQ(found, k.conversions) << k.key;
   }
   SetDataRoot(previous);
+}
+
+// A long date stands between the diplomats' read-out and the flag, and
+// every read-out of the top bar keeps to its own room, however large.
+TEST_F(RolloverTest, TheTopBarsTextsStayInTheirRoom) {
+  GameClock()->SetDate(CGameDate{25, 8, 1492});
+  ui_->diplomats = 88.0f;
+  ui_->merchants = 88.0f;
+  ui_->treasury = 99999.0f;
+  std::vector<DrawnText> drawn;
+  SetTextRecorder([&](const DrawnText& text) { drawn.push_back(text); });
+  InputState().mouse = {5, 590};
+  ui_->UpdateRolloverAt(5, 590);
+  ui_->DrawInterface(5);
+  SetTextRecorder({});
+  const DrawnText* date = nullptr;
+  const DrawnText* diplomats = nullptr;
+  for (const DrawnText& text : drawn) {
+    if (text.covered.top >= 36) continue;
+    EXPECT_TRUE(text.box.Contains(text.covered)) << text.text;
+    if (text.text == "26 September 1492") date = &text;
+    if (text.text == "88" && text.box.left == 402) diplomats = &text;
+  }
+  ASSERT_NE(date, nullptr);
+  ASSERT_NE(diplomats, nullptr);
+  EXPECT_EQ(date->box, (CRect{424, 4, 600, 36}));
+  EXPECT_LE(diplomats->covered.right, date->covered.left);
 }
 
 }  // namespace
