@@ -57,6 +57,9 @@ u32 ReportInterval() {
   return n > 100000 ? 100000u : static_cast<u32>(n);
 }
 
+// More than the whole campaign, which ends after some 108,000 days.
+constexpr unsigned long kLongestRunDays = 200000;
+
 // QZ_SAVES_AT="D1 D2 ...": the days (counted from the run's first, in
 // rising order) after which the run also writes a save game into the
 // folder QZ_SAVES_DIR, as split-D.qzg, printing "saved D <hash>".
@@ -72,7 +75,7 @@ std::vector<u32> SaveDays() {
       ++end;
       continue;
     }
-    if (day <= 100000 && (days.empty() || day > days.back())) days.push_back(static_cast<u32>(day));
+    if (day <= kLongestRunDays && (days.empty() || day > days.back())) days.push_back(static_cast<u32>(day));
   }
   return days;
 }
