@@ -145,6 +145,7 @@ void CGameClock::StopAndClearGameTicks() {
 int CGameClock::HandleEvent(CQZEvent&) { return kNotConsumed; }
 
 void CGameClock::Step() {
+  daysSinceStep_ = 0;
   ticksPerDay_ = TicksPerDayAtSpeed(GameSpeed());
   const u32 gameTicks = gameTicks_.load();
   const u32 ticks = ticks_.load();
@@ -182,10 +183,17 @@ bool CGameClock::TakeNextDay() {
     daysOwed_ = 0;
     return false;
   }
+  // A day the local player must see ends the frame: the next comes with the
+  // next step. Only how many days a frame carries changes, never a day.
+  if (daysSinceStep_ > 0 && Holds(GetClockHooks().showsDayAlone)) {
+    daysOwed_ = 0;
+    return false;
+  }
   // The day's end and the next date go together: what the end decides is
   // queued due now, ahead of the date, so no frame or save falls between.
   if (const auto ended = GetClockHooks().dayEnded) ended();
   --daysOwed_;
+  ++daysSinceStep_;
   PostEventEverywhereNow(std::make_unique<CTimerDateEvent>(1));
   return true;
 }

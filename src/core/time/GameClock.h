@@ -69,6 +69,11 @@ struct ClockHooks {
   // pirates, the world's events), decided after the day's dated events as
   // a client takes them behind its own.
   void (*dayEnded)() = nullptr;
+  // Whether the local player must see the end of today before the next day
+  // is taken (a battle of theirs began today or still runs): the host's
+  // frame then ends after its first day, and the days it still owed are
+  // dropped as a slow frame drops them. Unset: never.
+  bool (*showsDayAlone)() = nullptr;
 };
 ClockHooks& GetClockHooks();
 
@@ -106,8 +111,9 @@ class CGameClock {
   // On the host while game time runs, one owed day: the day's end
   // (ClockHooks::dayEnded), then the date event of one day to every machine,
   // queued behind what the end decided. Answers
-  // whether it did either; false (and, with game time stopped, the owed
-  // days are dropped) otherwise.
+  // whether it did either; false (and, with game time stopped, or a day
+  // already taken since the step while ClockHooks::showsDayAlone holds, the
+  // owed days are dropped) otherwise.
   bool TakeNextDay();
   // Days counted by the steps and not yet taken.
   u32 DaysOwed() const { return daysOwed_; }
@@ -149,6 +155,7 @@ class CGameClock {
   u32 gameTicksAtLastStep_ = 0;
   f32 dayFraction_ = 0;
   u32 daysOwed_ = 0;
+  u32 daysSinceStep_ = 0;
   CGameDate currentDate_;
   std::atomic<u32> timerId_{0};
   std::atomic<u8> running_{0};

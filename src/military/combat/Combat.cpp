@@ -18,6 +18,7 @@
 #include "country/object/CountryTable.h"
 #include "country/rulers/Leader.h"
 #include "game/GameStart.h"
+#include "military/combat/BattleWatch.h"
 #include "military/combat/CombatEvents.h"
 #include "military/combat/CombatNews.h"
 #include "military/combat/CombatServer.h"
@@ -166,6 +167,8 @@ void CCombat::AddUnit(CUnit* unit, bool asAttacker) {
 }
 
 bool CCombat::RemoveUnit(CUnit* unit) {
+  // A unit of the local player falling back ends its battle for the player.
+  NoteBattleDay(*this);
   const bool fromAttacker = attacker_->RemoveUnit(unit);
   const bool fromDefender = defender_->RemoveUnit(unit);
   const bool held = fromAttacker || fromDefender;
@@ -200,6 +203,7 @@ void CCombat::Start() {
       ScheduleNextDay();
     }
   }
+  NoteBattleDay(*this);
   if (HasGameStarted()) PostStartMessage();
 }
 
@@ -397,6 +401,7 @@ void CCombat::RollDecisiveVictory(CCombatSide& winner, CCombatSide& loser) {
 }
 
 void CCombat::End() {
+  NoteBattleDay(*this);
   ended = 1;
   attacker_->EndCombat();
   defender_->EndCombat();

@@ -8,6 +8,7 @@
 #include "country/object/CountryHooks.h"
 #include "game/GameStartHooks.h"
 #include "game/HostRequestDispatcher.h"
+#include "military/combat/BattleWatch.h"
 #include "military/combat/Combat.h"
 #include "military/combat/CombatSave.h"
 #include "military/combat/CombatServer.h"
@@ -186,6 +187,7 @@ void InstallCombatArea() {
   InstallUnitEntries();
   InstallServerSeams();
   InstallCountryEntries();
+  InstallBattleWatch(true);
 }
 
 }  // namespace qz
