@@ -262,7 +262,8 @@ void CGameStart::LoadScenario(std::string_view fileName) {
 CGameDate GameEndDate() {
   const GameStartHooks& hooks = GetGameStartHooks();
   CGameDate end = hooks.endDate ? hooks.endDate() : kDefaultEndDate;
-  // A standard game ends in the year the player chose on the set-up screen.
+  // A standard game ends on 1 January of the year the player chose on the
+  // set-up screen: its last day is the one before.
   if (GameType() == game_type::kStandard) end.year = static_cast<i16>(GetVictoryParameters().endYear);
   return end;
 }

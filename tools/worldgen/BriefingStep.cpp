@@ -25,7 +25,7 @@ struct KeyedText {
 const KeyedText kGameTypeTexts[] = {
     {"STANDARDGAME_HEADER", "The grand campaign"},
     {"STANDARDGAME_1", "A STANDARD GAME"},
-    {"STANDARDGAME_2", "The game ends on %s."},
+    {"STANDARDGAME_2", "The last day of the game is %s."},
     {"STANDARDGAME_3", "Most victory points wins"},
     {"STANDARDGAME_4", "Points come from wealth, peace, battles won, diplomacy, buildings, discoveries and missions."},
     {"VICTORYGAME_HEADER", "The race for supremacy"},
@@ -52,7 +52,7 @@ const KeyedText kGameTypeTexts[] = {
     {"SCENARIO_DEATHMATCH_INFO2", "A country that loses all its provinces is out of the game."},
     {"STANDARDGAME_INFO_HEADER", "Objectives"},
     {"STANDARDGAME_INFO_1", "A STANDARD GAME"},
-    {"STANDARDGAME_INFO_2", "The game ends on %s."},
+    {"STANDARDGAME_INFO_2", "The last day of the game is %s."},
     {"STANDARDGAME_INFO_3", "The leading countries"},
     {"STANDARDGAME_INFO_4", "The country with the most victory points then wins."},
     {"STANDARDGAME_INFO_5", ""},

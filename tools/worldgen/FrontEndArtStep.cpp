@@ -143,7 +143,7 @@ bool WriteTitlePicture(Context& ctx) {
   const TitleFont big = LoadTitleFont(64);
   DrawCentred(c, big, "Quinta Zenithorium", 400, 150, kGoldLine);
   const TitleFont small = LoadTitleFont(24);
-  DrawCentred(c, small, "1492 - 1793", 400, 235, {240, 230, 200});
+  DrawCentred(c, small, "1492 - 1792", 400, 235, {240, 230, 200});
   return WriteBmp24(ctx.Out("gfx\\interface\\frontend\\bg_start.bmp"), c);
 }
 
