@@ -10,6 +10,7 @@
 #include "reports/briefing/HintWindow.h"
 #include "reports/menu/OptionsMenu.h"
 #include "reports/menu/OptionsMenuHooks.h"
+#include "reports/messages/BoxQueue.h"
 #include "reports/messages/MessageBoxes.h"
 #include "ui/screen/ScreenPartners.h"
 #include "ui/screen/Sidebar.h"
@@ -43,6 +44,8 @@ void InstallOptionsMenu() {
   // Before the messages' installer: the boxes, the hints and the menu go
   // with their game.
   FillIfUnset(GetGameStartHooks().closeMessageBoxes, [] {
+    // What still waits for the opening goes unseen with its game.
+    ClearBoxQueue();
     CloseOptionsMenu();
     CloseHintWindows();
     CloseAllMessageBoxes();

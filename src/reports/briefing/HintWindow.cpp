@@ -10,6 +10,7 @@
 #include "reports/briefing/BriefingHooks.h"
 #include "reports/briefing/BriefingTexts.h"
 #include "reports/briefing/BriefingWindow.h"
+#include "reports/messages/BoxQueue.h"
 #include "reports/messages/ButtonClick.h"
 #include "ui/screen/Sidebar.h"
 #include "ui/toolkit/Button.h"
@@ -79,6 +80,7 @@ CHintWindow::CHintWindow()
 }
 
 CHintWindow::~CHintWindow() {
+  ReleaseBoxesHeldBy(this);
   SetHintSetting(kWordShowHints, checkBox_->IsDown() ? 1 : 0);
   if (registered_ && GetUiHooks().removeWindow) GetUiHooks().removeWindow(this);
 }

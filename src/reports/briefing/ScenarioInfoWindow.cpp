@@ -5,6 +5,7 @@
 #include "reports/briefing/BriefingHooks.h"
 #include "reports/briefing/BriefingTexts.h"
 #include "reports/briefing/HintWindow.h"
+#include "reports/messages/BoxQueue.h"
 #include "ui/toolkit/UiHooks.h"
 
 namespace qz {
@@ -29,13 +30,16 @@ bool HintsShown() {
 
 CScenarioInfoWindow::CScenarioInfoWindow(u32 country) : CBriefingWindow(country, kScenarioStyles, kScenarioCapitals) {}
 
+CScenarioInfoWindow::~CScenarioInfoWindow() { ReleaseBoxesHeldBy(this); }
+
 void CScenarioInfoWindow::Fill(std::string_view typeName) { SetTexts(ScenarioInfoText(typeName)); }
 
 void CScenarioInfoWindow::CreateButton() { CBriefingWindow::CreateButton("RESUME_BUTTON"); }
 
 void CScenarioInfoWindow::Press() {
   PostScenarioStart();
-  if (HintsShown()) OpenHintWindow();
+  // The hint window opened here belongs to the opening: the news still waits.
+  if (HintsShown()) HoldBoxesWhile(OpenHintWindow());
 }
 
 int CScenarioInfoWindow::HandleEvent(CQZEvent& event) {
@@ -58,6 +62,8 @@ CScenarioInfoWindow* OpenScenarioInfoWindow(u32 country, std::string_view typeNa
     CScenarioInfoWindow::Press();
     return nullptr;
   }
+  // The game's first box: what the start brings waits behind it.
+  HoldBoxesWhile(window);
   return window;
 }
 

@@ -2,7 +2,8 @@
 // CScenarioInfoWindow: the briefing that opens at the end of every game
 // start. It tells the goal of the game type; its button lets the game begin:
 // the clock starts in single player, or the player is reported ready in a
-// network game, and the hint window opens when hints are shown.
+// network game, and the hint window opens when hints are shown. The game's
+// message boxes wait behind it and that hint window (BoxQueue.h).
 #include <string_view>
 
 #include "core/Types.h"
@@ -13,6 +14,7 @@ namespace qz {
 class CScenarioInfoWindow final : public CBriefingWindow {
  public:
   explicit CScenarioInfoWindow(u32 country);
+  ~CScenarioInfoWindow() override;
 
   // The texts of the game type's name ("STANDARDGAME" ...).
   void Fill(std::string_view typeName);

@@ -9,6 +9,7 @@
 #include "platform/pictures/Image.h"
 #include "platform/pictures/Screen.h"
 #include "platform/pictures/SurfaceImage.h"
+#include "reports/messages/BoxQueue.h"
 #include "reports/messages/ButtonClick.h"
 #include "reports/messages/MessageLog.h"
 #include "ui/toolkit/Button.h"
@@ -74,6 +75,7 @@ CEventWindow::CEventWindow(std::string_view title, std::string_view subtitle, st
 }
 
 CEventWindow::~CEventWindow() {
+  ForgetWaitingBox(this);
   if (GetUiHooks().removeWindow) GetUiHooks().removeWindow(this);
 }
 
@@ -175,7 +177,10 @@ CEventWindow* OpenEventWindow(std::string_view title, std::string_view subtitle,
                               i32 province) {
   // The side bar owns the window: without one there is none.
   if (!GetUiHooks().addWindow) return nullptr;
-  return new CEventWindow(title, subtitle, text, province);
+  auto* window = new CEventWindow(title, subtitle, text, province);
+  // The game's news waits while its opening briefing shows.
+  WaitForOpening(window);
+  return window;
 }
 
 }  // namespace qz

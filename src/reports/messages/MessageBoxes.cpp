@@ -13,6 +13,7 @@
 #include "country/object/CountryTable.h"
 #include "platform/fonts/FontCache.h"
 #include "platform/pictures/Colour.h"
+#include "reports/messages/BoxQueue.h"
 #include "reports/messages/ButtonClick.h"
 #include "reports/messages/MessageLog.h"
 #include "reports/messages/MessageTypes.h"
@@ -81,6 +82,7 @@ CMessageButtonsBox::CMessageButtonsBox(u32 type, i32 country) : CMessageTypeBox(
 }
 
 CMessageButtonsBox::~CMessageButtonsBox() {
+  ForgetWaitingBox(this);
   OpenBoxSerials().erase(serial_);
   OpenBoxes().erase(serial_);
 }
@@ -248,6 +250,8 @@ CMessageButtonsBox* OpenMessageBox(const MessageBoxRequest& r) {
       box->Build(r.text, first, nullptr, second, r.look);
       break;
   }
+  // The game's news waits while its opening briefing shows.
+  WaitForOpening(box);
   return box;
 }
 
@@ -317,6 +321,7 @@ const CMessageButtonsBox* FindMessageBox(u32 serial) {
 }
 
 void CloseAllMessageBoxes() {
+  ClearBoxQueue();
   const std::map<u32, CMessageButtonsBox*> open = OpenBoxes();
   for (const auto& [serial, box] : open) {
     if (const auto remove = GetUiHooks().removeWindow) remove(box);
