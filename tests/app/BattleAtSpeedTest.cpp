@@ -2,7 +2,8 @@
 // carry on a slow machine: England's King's Army, in the neighbours fixture,
 // marches on the Host of Scotland. Its news shows on the battle's first
 // day, every frame while it lasts carries that one day, so the player can
-// open the battle window, and the news of its end shows on the day it ends.
+// open the battle window, and the news of its end shows on the day it ends
+// (frames/battle_at_speed_first_day.png, battle_at_speed_window.png).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +18,9 @@
 #include "military/combat/Combat.h"
 #include "military/units/Unit.h"
 #include "military/units/UnitStack.h"
+#include "platform/pictures/Image.h"
 #include "reports/messages/MessageLog.h"
+#include "support/FramePng.h"
 #include "ui/screen/MainInterface.h"
 
 namespace qz {
@@ -42,6 +45,12 @@ class BattleAtSpeedTest : public test::ScenarioStartTest {
       if (log->Item(i).type == type) return log->Item(i).text;
     }
     return {};
+  }
+  void Dump(const char* name) {
+    if (const CImage* back = run_->BackBuffer()) {
+      test::WriteFramePng(test::FrameDumpDir() / name, reinterpret_cast<const u16*>(back->pixels), back->width,
+                          back->height, back->rowStride);
+    }
   }
   // A frame of ten days' worth of clock ticks; the days it took.
   i32 Frame() {
@@ -87,6 +96,8 @@ TEST_F(BattleAtSpeedTest, ThePlayersBattleShowsOnItsFirstDayAndItsWindowOpensWhi
   EXPECT_EQ(CurrentGameDate(), battle->startDate);
   const std::string news = LastLine(kEngages);
   EXPECT_EQ(news.rfind(FormatDate(battle->startDate) + " : ", 0), 0u) << news;
+  run_->RunFrames(1, 0);
+  Dump("battle_at_speed_first_day.png");
   // While it lasts each frame carries one day, and the player opens its
   // window by selecting the army.
   ASSERT_EQ(Frame(), 1);
@@ -96,6 +107,7 @@ TEST_F(BattleAtSpeedTest, ThePlayersBattleShowsOnItsFirstDayAndItsWindowOpensWhi
   ui->WindowForSelection();
   run_->RunFrames(1, 0);
   EXPECT_EQ(ui->GetOpenWindowId(), kWindowLandBattle);
+  Dump("battle_at_speed_window.png");
   int days = 0;
   while (fighting() && days < 400) {
     ASSERT_EQ(Frame(), 1) << "a frame of the battle carried more than its day";
