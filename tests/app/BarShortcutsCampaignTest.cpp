@@ -102,10 +102,7 @@ TEST_F(BarShortcutsCampaignTest, TheColumnStandsOnTheMapAndPlaceMerchantOpensThe
       EXPECT_TRUE(apart) << id << " and " << other;
     }
   }
-  if (const CImage* back = run_->BackBuffer()) {
-    test::WriteFramePng(test::FrameDumpDir() / "campaign_bar_shortcuts.png",
-                        reinterpret_cast<const u16*>(back->pixels), back->width, back->height, back->rowStride);
-  }
+  DumpFrame("campaign_bar_shortcuts.png");
   ClickButton(*ui, kPlaceMerchantCommand);
   EXPECT_EQ(ui->GetOpenWindowId(), kWindowTradeCentreCancel);
   EXPECT_EQ(CurrentMapMode().mode, kMapModeCentresOfTrade);

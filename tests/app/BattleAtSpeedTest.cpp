@@ -38,20 +38,6 @@ class BattleAtSpeedTest : public test::ScenarioStartTest {
     });
     return found;
   }
-  // The last log line of the type, or "".
-  static std::string LastLine(i32 type) {
-    const CMessageLog* log = GetMessageLog();
-    for (int i = log ? log->Count() - 1 : -1; i >= 0; --i) {
-      if (log->Item(i).type == type) return log->Item(i).text;
-    }
-    return {};
-  }
-  void Dump(const char* name) {
-    if (const CImage* back = run_->BackBuffer()) {
-      test::WriteFramePng(test::FrameDumpDir() / name, reinterpret_cast<const u16*>(back->pixels), back->width,
-                          back->height, back->rowStride);
-    }
-  }
   // A frame of ten days' worth of clock ticks; the days it took.
   i32 Frame() {
     const i32 before = CurrentGameDate().DayNumber();
@@ -94,10 +80,10 @@ TEST_F(BattleAtSpeedTest, ThePlayersBattleShowsOnItsFirstDayAndItsWindowOpensWhi
   ASSERT_NE(battle, nullptr);
   // The frame ends on the battle's first day, with its news in the log.
   EXPECT_EQ(CurrentGameDate(), battle->startDate);
-  const std::string news = LastLine(kEngages);
+  const std::string news = LastLogLine(kEngages);
   EXPECT_EQ(news.rfind(FormatDate(battle->startDate) + " : ", 0), 0u) << news;
   run_->RunFrames(1, 0);
-  Dump("battle_at_speed_first_day.png");
+  DumpFrame("battle_at_speed_first_day.png");
   // While it lasts each frame carries one day, and the player opens its
   // window by selecting the army.
   ASSERT_EQ(Frame(), 1);
@@ -107,7 +93,7 @@ TEST_F(BattleAtSpeedTest, ThePlayersBattleShowsOnItsFirstDayAndItsWindowOpensWhi
   ui->WindowForSelection();
   run_->RunFrames(1, 0);
   EXPECT_EQ(ui->GetOpenWindowId(), kWindowLandBattle);
-  Dump("battle_at_speed_window.png");
+  DumpFrame("battle_at_speed_window.png");
   int days = 0;
   while (fighting() && days < 400) {
     ASSERT_EQ(Frame(), 1) << "a frame of the battle carried more than its day";

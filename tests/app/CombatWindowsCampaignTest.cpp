@@ -66,20 +66,6 @@ class CombatWindowsCampaignTest : public test::CampaignStartTest {
     order.Add(unit);
     order.QueueDestination(province, 1);
   }
-  // The text of the message log's last line of the type, or "".
-  static std::string LastLogLine(i32 type) {
-    const CMessageLog* log = GetMessageLog();
-    for (int i = log ? log->Count() - 1 : -1; i >= 0; --i) {
-      if (log->Item(i).type == type) return log->Item(i).text;
-    }
-    return {};
-  }
-  void Dump(const char* name) {
-    if (const CImage* back = run_->BackBuffer()) {
-      test::WriteFramePng(test::FrameDumpDir() / name, reinterpret_cast<const u16*>(back->pixels), back->width,
-                          back->height, back->rowStride);
-    }
-  }
 };
 
 TEST_F(CombatWindowsCampaignTest, TheSelectedSquadronAttackedOpensTheNavalBattle) {
@@ -108,7 +94,7 @@ TEST_F(CombatWindowsCampaignTest, TheSelectedSquadronAttackedOpensTheNavalBattle
   EXPECT_TRUE(CGameDate(0, 1, 1492).IsAfter(CurrentGameDate())) << CurrentGameDate().day << "/" << CurrentGameDate().month;
   run_->RunFrames(2, 1);
   EXPECT_EQ(ui->GetOpenWindowId(), kWindowNavalBattle);
-  Dump("campaign_naval_battle.png");
+  DumpFrame("campaign_naval_battle.png");
   // The news names the sea where the squadron is attacked, and France.
   const std::string sea = GetProvince(ours->GetLocation()).GetName();
   const std::string line = LastLogLine(128);
@@ -175,7 +161,7 @@ TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPh
   const CCombat* battle = AsCombat(king->GetBattle());
   ASSERT_NE(battle, nullptr);
   EXPECT_EQ(battle->firePhase, 1);
-  Dump("campaign_land_battle_fire.png");
+  DumpFrame("campaign_land_battle_fire.png");
   ASSERT_TRUE(RunUntil([&] {
     const CCombat* now = AsCombat(king->GetBattle());
     return !now || now->firePhase == 0;
@@ -183,7 +169,7 @@ TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPh
   ASSERT_NE(king->GetBattle(), nullptr);
   run_->RunFrames(2, 1);
   EXPECT_EQ(ui->GetOpenWindowId(), kWindowLandBattle);
-  Dump("campaign_land_battle_shock.png");
+  DumpFrame("campaign_land_battle_shock.png");
   // Who wins is the dice's, and they fall otherwise whenever anything
   // earlier in the campaign draws one more: France's side falls back, as a
   // side whose morale broke does, and the King's Army holds the field and
@@ -209,7 +195,7 @@ TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPh
   EXPECT_EQ(siege->Kind(), combat_kind::kSiege);
   run_->RunFrames(2, 1);
   ASSERT_EQ(ui->GetOpenWindowId(), kWindowSiege);
-  Dump("campaign_siege.png");
+  DumpFrame("campaign_siege.png");
   // No storm yet: England's land technology of 1492 is below the level an
   // assault needs, and the siege window's assault button says so by staying
   // disabled while the covering and siege-force buttons are enabled.
@@ -256,7 +242,7 @@ TEST_F(CombatWindowsCampaignTest, TheKingsArmyLandedInPicardyFightsThroughBothPh
   const auto* window = dynamic_cast<const CLandBattleWindow*>(ui->GetWindow(kWindowLandBattle));
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->BackgroundFile(), "gfx\\interface\\crb\\combatbg_assault.bmp");
-  Dump("campaign_assault.png");
+  DumpFrame("campaign_assault.png");
   EXPECT_EQ(run_->Finish(), 0);
 }
 

@@ -58,10 +58,7 @@ TEST_F(EconomyWindowsCampaignTest, ClosedWindowsChangeTheSharesAndTheNextMonthsB
   EXPECT_NEAR(figures.budgetTotal, (1.0f - ui->treasuryShare) * ui->lastMonthIncome, 1e-3f);
   ui->ShowWindow(kWindowBudget);
   run_->RunFrames(2, 1);
-  if (const CImage* back = run_->BackBuffer()) {
-    test::WriteFramePng(test::FrameDumpDir() / "campaign_budget.png", reinterpret_cast<const u16*>(back->pixels),
-                        back->width, back->height, back->rowStride);
-  }
+  DumpFrame("campaign_budget.png");
   EXPECT_EQ(run_->Finish(), 0);
 }
 

@@ -38,14 +38,6 @@ class EventWindowCampaignTest : public test::ScenarioStartTest {
     gOpened = nullptr;
     ScenarioStartTest::TearDown();
   }
-  const CImage* Dump(const char* name) {
-    const CImage* back = run_->BackBuffer();
-    if (back) {
-      test::WriteFramePng(test::FrameDumpDir() / name, reinterpret_cast<const u16*>(back->pixels), back->width,
-                          back->height, back->rowStride);
-    }
-    return back;
-  }
   // Pixels of the log's gold inside the window's rectangle.
   static int GoldIn(const CImage& frame, const CEventWindow& window) {
     const u16 gold = RgbTo16(255, 189, 0);
@@ -82,7 +74,7 @@ TEST_F(EventWindowCampaignTest, AnEventOpensRolledAndUnrollsOverTheMap) {
   CEventWindow& window = *gOpened;
   EXPECT_TRUE(window.IsRolledUp());
   run_->RunFrames(2, 1);
-  const CImage* rolled = Dump("campaign_event_rolled.png");
+  const CImage* rolled = DumpFrame("campaign_event_rolled.png");
   ASSERT_NE(rolled, nullptr);
   EXPECT_GT(GoldIn(*rolled, window), 20);
   // The player clicks the scroll.
@@ -98,7 +90,7 @@ TEST_F(EventWindowCampaignTest, AnEventOpensRolledAndUnrollsOverTheMap) {
   }
   ASSERT_FALSE(window.IsRolledUp());
   run_->RunFrames(2, 1);
-  const CImage* open = Dump("campaign_event_open.png");
+  const CImage* open = DumpFrame("campaign_event_open.png");
   ASSERT_NE(open, nullptr);
   EXPECT_FALSE(window.Lines().empty());
   EXPECT_EQ(run_->Finish(), 0);

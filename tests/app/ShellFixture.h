@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@
 #include "game/GameGlobals.h"
 #include "game/GameStart.h"
 #include "os/display/HeadlessWindow.h"
+#include "platform/pictures/Image.h"
+#include "reports/messages/MessageLog.h"
+#include "support/FramePng.h"
 #include "support/HookTables.h"
 #include "support/TestSupport.h"
 
@@ -61,6 +65,26 @@ class ShellTest : public ::testing::Test {
   CHeadlessRun& Run(std::string commandLine = {}) {
     run_ = std::make_unique<CHeadlessRun>(std::move(commandLine));
     return *run_;
+  }
+
+  // The frame as the player sees it, written under the frame dump folder
+  // (name may hold a subfolder) for a look; the back buffer, or none.
+  const CImage* DumpFrame(const std::filesystem::path& name) const {
+    const CImage* back = run_ ? run_->BackBuffer() : nullptr;
+    if (!back) return nullptr;
+    const std::filesystem::path path = FrameDumpDir() / name;
+    std::filesystem::create_directories(path.parent_path());
+    WriteFramePng(path, reinterpret_cast<const u16*>(back->pixels), back->width, back->height, back->rowStride);
+    return back;
+  }
+
+  // The text of the message log's last line of the type, or "".
+  static std::string LastLogLine(i32 type) {
+    const CMessageLog* log = GetMessageLog();
+    for (int i = log ? log->Count() - 1 : -1; i >= 0; --i) {
+      if (log->Item(i).type == type) return log->Item(i).text;
+    }
+    return {};
   }
 
   int CountOf(const std::vector<std::string>& steps, const std::string& name) const {

@@ -133,7 +133,7 @@ class TextFitCampaignTest : public test::ScenarioStartTest {
       if (!shot.open(*ui)) continue;
       ++opened;
       run_->RunFrames(1, 1);
-      DumpFrame(shot.name);
+      DumpShot(shot.name);
       TooltipPoint longest;
       if (tooltips) tips += DrawEveryTooltip(*ui, log, shot.name, longest);
       gallery::RolloverShow().active = false;
@@ -146,14 +146,7 @@ class TextFitCampaignTest : public test::ScenarioStartTest {
   }
 
   // The frame as the player sees it, for a look (frames/text-fit/).
-  void DumpFrame(const std::string& name) {
-    const CImage* back = run_->BackBuffer();
-    if (!back) return;
-    const std::filesystem::path folder = test::FrameDumpDir() / "text-fit";
-    std::filesystem::create_directories(folder);
-    test::WriteFramePng(folder / (name + ".png"), reinterpret_cast<const u16*>(back->pixels),
-                        back->width, back->height, back->rowStride);
-  }
+  void DumpShot(const std::string& name) { DumpFrame(std::filesystem::path("text-fit") / (name + ".png")); }
 
   // A frame with the pointer at rest over the point, its tooltip drawn
   // over it.
@@ -164,7 +157,7 @@ class TextFitCampaignTest : public test::ScenarioStartTest {
     InputState().lastMoveTick = (clock ? clock->Ticks() : 0) - 1000;
     ui.UpdateRolloverAt(at.x, at.y);
     ui.DrawRollover();
-    DumpFrame(name);
+    DumpShot(name);
   }
 
   static std::string Joined(const std::vector<std::string>& lines) {

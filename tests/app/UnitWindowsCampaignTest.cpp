@@ -77,10 +77,7 @@ TEST_F(UnitWindowsCampaignTest, TheKingsArmyMarchesWhereTheRightButtonSendsIt) {
   EXPECT_STREQ(window.MainStrip()->LeaderShown()->GetName(), "John de Vere, Earl of Oxford");
   Frames(2);
   EXPECT_EQ(ui->GetCaptionName(), "The King's Army");
-  if (const CImage* back = run_->BackBuffer()) {
-    test::WriteFramePng(test::FrameDumpDir() / "campaign_army_window.png", reinterpret_cast<const u16*>(back->pixels),
-                        back->width, back->height, back->rowStride);
-  }
+  DumpFrame("campaign_army_window.png");
   // An English land neighbour, in the middle of the screen.
   const u32 home = army->GetLocation();
   u32 target = 0;
@@ -124,10 +121,7 @@ TEST_F(UnitWindowsCampaignTest, ALoneArmyReorganisesWithANewEmptyPartnerThatClos
   EXPECT_EQ(UnitWindowSize(*partner), 0);
   EXPECT_EQ(ArmiesIn(*ui, home).size(), before + 1);
   Frames(3);
-  if (const CImage* back = run_->BackBuffer()) {
-    test::WriteFramePng(test::FrameDumpDir() / "campaign_reorganise.png", reinterpret_cast<const u16*>(back->pixels),
-                        back->width, back->height, back->rowStride);
-  }
+  DumpFrame("campaign_reorganise.png");
   // Closing with the partner still empty merges it into the King's Army.
   ui->ShowWindow(kWindowEmpty);
   Frames(5);
