@@ -12,6 +12,7 @@
 #include "country/object/Country.h"
 #include "country/province/Territory.h"
 #include "military/units/UnitHooks.h"
+#include "world/settlements/City.h"
 
 namespace qz::test {
 namespace {
@@ -64,6 +65,13 @@ class DefencePlanTest : public MilitaryFixture {
 
 TEST_F(DefencePlanTest, AThreatBelowFiveThousandAsksFiveThousandByMoraleButNeverAboveTheIncomeCap) {
   CTerritory& land = Territory({kA, kB});
+  // Towns, not colonies: a home territory.
+  CCity townA;
+  CCity townB;
+  townA.SetPopulation(20000.0f);
+  townA.SetLocation(kA);
+  townB.SetPopulation(20000.0f);
+  townB.SetLocation(kB);
   england->lastMonthIncome = 250.0f;
   const f32 morale = england->GetLandMorale();
   const f32 income = static_cast<f32>(england->GetYearlyIncomeEstimate());
@@ -82,6 +90,14 @@ TEST_F(DefencePlanTest, AThreatBelowFiveThousandAsksFiveThousandByMoraleButNever
   plan.SetStrengthFactor(factor);
   plan.SetUp(&GetProvince(kA), &land);
   EXPECT_FLOAT_EQ(plan.GetWantedStrength(), income * factor * 10000.0f);
+  // One town dwindled to a colony: still a home. Both: a colonial
+  // territory, a quarter of the priority.
+  townA.SetPopulation(500.0f);
+  plan.SetUp(&GetProvince(kA), &land);
+  EXPECT_FLOAT_EQ(plan.GetPriority(), 20.0f);
+  townB.SetPopulation(500.0f);
+  plan.SetUp(&GetProvince(kA), &land);
+  EXPECT_FLOAT_EQ(plan.GetPriority(), 5.0f);
 }
 
 TEST_F(DefencePlanTest, ATerritoryOfThreeProvincesSelectsOnlyProvincesAboveOne) {
