@@ -71,6 +71,8 @@ void DeleteTerritory(CTerritory* territory, CCountry* owner) {
   delete territory;
 }
 
+// A sea or lake territory's water, from one of its provinces (land
+// territories are the owners' build groups).
 void Flood(CTerritory* territory, CProvince& start) {
   std::vector<CProvince*> pending{&start};
   territory->AddProvince(&start);
@@ -81,8 +83,7 @@ void Flood(CTerritory* territory, CProvince& start) {
     EachLeadingNeighbour(*p, [&](CProvince& q) {
       if (q.territory || q.owner != p->owner) return;
       const bool joins = (territory->kind == CTerritory::kSea && q.area == kSeaArea && q.region == p->region) ||
-                         (territory->kind == CTerritory::kLake && q.area == kLakeArea) ||
-                         (territory->kind == CTerritory::kLand && q.IsLand());
+                         (territory->kind == CTerritory::kLake && q.area == kLakeArea);
       if (!joins) return;
       territory->AddProvince(&q);
       q.territory = territory;
@@ -378,13 +379,12 @@ void BuildTerritories() {
   for (u32 id = 0; id < kCountrySlots; ++id) {
     CCountry* country = GetCountry(id);
     if (!country) continue;
-    for (CListCell* cell = country->ownedProvinces.GetFirst(); cell; cell = cell->next) {
-      const u32 provinceId = static_cast<u32>(ListValueToInt(cell->value));
-      if (cell->removed || !IsMapProvince(provinceId)) continue;
-      CProvince& province = GetProvince(provinceId);
-      if (province.territory || province.owner != country || !province.IsLand()) continue;
+    for (const std::vector<CProvince*>& group : BuildGroupsOf(*country)) {
       CTerritory* territory = NewTerritory(CTerritory::kLand);
-      Flood(territory, province);
+      for (CProvince* p : group) {
+        territory->AddProvince(p);
+        p->territory = territory;
+      }
       country->territories.push_back(territory);
     }
   }
