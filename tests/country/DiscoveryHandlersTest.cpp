@@ -10,11 +10,14 @@
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
 #include "core/files/SettingsFile.h"
+#include "core/files/TextDB.h"
 #include "core/keywords/StatementReader.h"
 #include "core/objects/PtrList.h"
+#include "country/PostedMessages.h"
 #include "country/RequestWorldTest.h"
 #include "country/diplomacy/Relations.h"
 #include "country/object/Country.h"
+#include "country/object/CountryTable.h"
 #include "country/requests/RequestBodies.h"
 #include "country/state/GlobalState.h"
 #include "world/map/MapGeometry.h"
@@ -167,6 +170,73 @@ TEST_F(DiscoveryHandlers, ARenameIsCutToTheNamesRoomAndAlwaysEnds) {
   std::memset(rename.Body().name, 'x', sizeof rename.Body().name);
   spain->HandleEvent(rename);
   EXPECT_EQ(std::strlen(city->GetName()), 255u);
+}
+
+// Another country's discovery is news for the local player: the discoverer
+// heads it and is named twice, then the province, which the box goes to. The
+// local player's own discovery is not news of this kind.
+TEST_F(DiscoveryHandlers, AnotherCountrysDiscoveryIsNewsUnderItsOwnName) {
+  ASSERT_TRUE(loaded_);
+  CCountry* spain = CreateCountry(5);
+  CCountry* england = CreateCountry(1);
+  SetControllerType(1, kControllerLocalHuman);
+  PostedMessages posted;
+  Discover(*spain, 727);
+  Discover(*england, 728);
+  SetControllerType(1, kControllerComputer);
+  const std::vector<PostedMessage> news = posted.OfType(145);
+  ASSERT_EQ(news.size(), 1u);
+  EXPECT_EQ(news[0].country, 5);
+  EXPECT_EQ(news[0].texts, (std::vector<std::string>{spain->GetName(), spain->GetName(), GetProvince(727).GetName()}));
+  EXPECT_EQ(news[0].province, 727);
+}
+
+// The first discovery of Cape Horn: "EXPLORESPEC" for the local player with
+// an empty text, the area's name and its 10 points, and the province to go
+// to.
+TEST_F(DiscoveryHandlers, AGreatDiscoveryNamesTheAreaAndItsPoints) {
+  ASSERT_TRUE(loaded_);
+  CCountry* spain = CreateCountry(5);
+  SetControllerType(5, kControllerLocalHuman);
+  PostedMessages posted;
+  Discover(*spain, 1240);
+  SetControllerType(5, kControllerComputer);
+  const std::vector<PostedMessage> news = posted.OfType(148);
+  ASSERT_EQ(news.size(), 1u);
+  EXPECT_EQ(news[0].country, 5);
+  EXPECT_EQ(news[0].texts, (std::vector<std::string>{"", TextDB().GetText("SPEC_CAPEHORN"), "10"}));
+  EXPECT_EQ(news[0].province, 1240);
+}
+
+// Without victory points the area is claimed all the same, silently: the
+// next discoverer cannot have it either.
+TEST_F(DiscoveryHandlers, WithoutVictoryPointsTheAreaIsClaimedWithoutNews) {
+  ASSERT_TRUE(loaded_);
+  settings_.SetWord(kWordBaseVictoryPoints, 0);
+  CCountry* spain = CreateCountry(5);
+  CCountry* england = CreateCountry(1);
+  SetControllerType(5, kControllerLocalHuman);
+  PostedMessages posted;
+  Discover(*spain, 1240);
+  SetControllerType(5, kControllerComputer);
+  EXPECT_EQ(GlobalState().discoveries->made[5], 1);
+  EXPECT_TRUE(posted.OfType(148).empty());
+  EXPECT_FLOAT_EQ(Points(*spain), 0.0f);
+  settings_.SetWord(kWordBaseVictoryPoints, 1);
+  Discover(*england, 1240);
+  EXPECT_FLOAT_EQ(Points(*england), 0.0f);
+}
+
+// A country's own province does not stop the chain: its capital, not yet
+// known, is learnt like any owner's.
+TEST_F(DiscoveryHandlers, AnOwnProvinceRevealsTheOwnCapitalToo) {
+  ASSERT_TRUE(loaded_);
+  CCountry* spain = CreateCountry(5);
+  Use(245).owner = spain;
+  spain->capital = 247;
+  touched_.push_back(247);
+  Discover(*spain, 245);
+  EXPECT_TRUE(GetProvince(247).IsKnownBy(5));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
+#include "core/files/SettingsFile.h"
 #include "core/files/TextDB.h"
 #include "core/objects/IdHolders.h"
 #include "core/objects/IdSpace.h"
@@ -20,6 +21,7 @@
 #include "country/handlers/HandlerSupport.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
+#include "country/object/MessageSlots.h"
 #include "country/requests/RequestBodies.h"
 #include "country/state/GlobalState.h"
 #include "world/map/MapConstants.h"
@@ -84,14 +86,35 @@ void RouteToSelf(const CCountry& country, u32 type, u32 value) {
   RouteNow(std::move(event));
 }
 
+bool VictoryPointsCount() {
+  const CSettingsFile* settings = SettingsFile();
+  return settings && settings->Word(kWordBaseVictoryPoints) != 0;
+}
+
+// The area is claimed whether or not the points count: only the first
+// discoverer of the game ever gets it. The points, and the news of them, only
+// while victory points are counted.
 void ClaimSpecialArea(CCountry& country, const CProvince& province) {
   CDiscoveries* record = GlobalState().discoveries.get();
   const u32 area = record ? record->Update(country.GetCountryId(), province) : 0;
-  if (area == 0 || area > kDiscoveryCount) return;
+  if (area == 0 || area > kDiscoveryCount || !VictoryPointsCount()) return;
   const SpecialArea& claimed = kSpecialAreas[area];
-  const std::string points = std::to_string(claimed.points);
-  handlers::TellIfLocal(country, kMsgSpecialArea, TextDB().GetText(claimed.key), points.c_str());
+  const auto post = GetMessageSlots().post3At;
+  if (post && country.IsLocalPlayer()) {
+    const std::string points = std::to_string(claimed.points);
+    post(kMsgSpecialArea, static_cast<i32>(country.GetCountryId()), "", TextDB().GetText(claimed.key), points,
+         static_cast<i32>(province.provinceId));
+  }
   country.baseVictoryPoints.Add(kVpDiscovery, static_cast<f32>(claimed.points));
+}
+
+// Another country's discovery, as news for the local player: its name heads
+// the box and opens the line, the province follows.
+void AnnounceForeignDiscovery(const CCountry& country, const CProvince& province) {
+  const auto post = GetMessageSlots().post3At;
+  if (!post || LocalPlayerCountryId() == 0) return;
+  post(kMsgExploreOther, static_cast<i32>(country.GetCountryId()), country.GetName(), country.GetName(),
+       province.GetName(), static_cast<i32>(province.provinceId));
 }
 
 CCountry* ExistingCountry(u32 id) { return id < kCountrySlotCount ? GetCountry(id) : nullptr; }
@@ -121,16 +144,12 @@ int CCountry::OnDiscoverProvince(CQZEvent& event) {
   const CSimpleBody* body = BodyOf<CSimpleBody>(event);
   if (!body || !IsMapProvince(body->value)) return kConsumed;
   const CProvince& province = GetProvince(body->value);
-  if (!IsLocalPlayer()) {
-    if (CCountry* local = ExistingCountry(LocalPlayerCountryId()); local && local->IsLocalPlayer()) {
-      handlers::TellIfLocal(*local, kMsgExploreOther, GetName(), province.GetName());
-    }
-  }
+  if (!IsLocalPlayer()) AnnounceForeignDiscovery(*this, province);
   DiscoverProvince(countryId_, body->value);
   ClaimSpecialArea(*this, province);
   // The owner's capital ends the chain: once it is known, so is its owner.
   const CCountry* owner = province.owner;
-  if (!owner || owner == this || !IsMapProvince(static_cast<u32>(owner->capital))) return kConsumed;
+  if (!owner || !IsMapProvince(static_cast<u32>(owner->capital))) return kConsumed;
   if (GetProvince(static_cast<u32>(owner->capital)).IsKnownBy(countryId_)) return kConsumed;
   RouteToSelf(*this, CQZEVT_DISCOVERCOUNTRY, owner->GetCountryId());
   RouteToSelf(*this, CQZEVT_DISCOVERPROVINCE, static_cast<u32>(owner->capital));
