@@ -16,6 +16,10 @@
 #include "core/keywords/StatementReader.h"
 #include "core/objects/IdSpace.h"
 #include "country/CountryTestSupport.h"
+#include "country/PostedMessages.h"
+#include "country/handlers/UnitLifeHooks.h"
+#include "country/object/CountryTable.h"
+#include "country/state/GlobalState.h"
 #include "country/object/Country.h"
 #include "country/rulers/LeaderTable.h"
 #include "country/rulers/MonarchTable.h"
@@ -316,6 +320,65 @@ TEST_F(LeaderManagerTest, ACrownedRulerOfTheTableDropsHisPredecessorsSuccession)
   EXPECT_EQ(england_->monarch->Leader().GetId(), CObjectId(IdKind::kLeader, 44));
   EXPECT_EQ(succession(), 0);
   england_->monarchTable.Clear();
+}
+
+// A major country's ruler crowned after the game's first day is news: his
+// own player reads "NEWMON" (type 0) with an empty text, the ruler and the
+// events of his reign; any other player "NEWMONOTHER" (8) with the country,
+// the ruler and the country again. An emperor chosen by the electors is
+// "EMPEROR" (99) for everybody: an empty text, the ruler, the country, and
+// its capital to go to.
+TEST_F(LeaderManagerTest, ACrownedRulerAndANewEmperorAreNewsWithTheirNames) {
+  g_today = CGameDate(3, 4, 1603);
+  GlobalState().startDate = CGameDate(0, 0, 1600);
+  england_->major = 1;
+  england_->capital = 236;
+  test::TextFile monarchs(R"(historicalmonarch = { id = { type = 6 id = 44 } name = "James I"
+          startdate = { year = 1603 month = march day = 24 } deathdate = { year = 1625 month = march day = 27 } }
+          historicalmonarch = { id = { type = 6 id = 45 } name = "Charles I"
+          startdate = { year = 1625 month = march day = 27 } deathdate = { year = 1649 month = january day = 30 } })");
+  CStatementReader reader(monarchs.Path(), "r");
+  reader.SetCurrentObject(england_);
+  ASSERT_EQ(england_->monarchTable.ReadFile(reader), 0);
+  UnitLifeHooks& hooks = GetUnitLifeHooks();
+  const auto names = hooks.monarchEventNames;
+  hooks.monarchEventNames = [](i32 id) { return "the reign of " + std::to_string(id); };
+  auto crown = [this](u32 number) {
+    CPayloadEvent<CMonarchLeaderBody> event(CQZEVT_ACTIVATE_MONARCH, CountryId(1));
+    event.Body().leaderKind = IdKind::kLeader;
+    event.Body().leaderNumber = number;
+    event.Body().country = 1;
+    england_->HandleEvent(event);
+  };
+  test::PostedMessages posted;
+  SetControllerType(1, kControllerLocalHuman);
+  crown(44);
+  CFixedBodyEvent emperor(CQZEVT_NEW_EMPEROR, CountryId(1));
+  england_->HandleEvent(emperor);
+  EXPECT_EQ(GlobalState().emperor, 1u);
+  GlobalState().emperor = kDefaultEmperor;  // no election at the next crowning
+  SetControllerType(1, kControllerComputer);
+  SetControllerType(2, kControllerLocalHuman);
+  crown(45);
+  SetControllerType(2, kControllerComputer);
+  hooks.monarchEventNames = names;
+  england_->monarchTable.Clear();
+
+  const std::string england = england_->GetName();
+  const std::vector<test::PostedMessage> own = posted.OfType(0);
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_EQ(own[0].country, 1);
+  EXPECT_EQ(own[0].texts, (std::vector<std::string>{"", "James I", "the reign of 44"}));
+  const std::vector<test::PostedMessage> elected = posted.OfType(99);
+  ASSERT_EQ(elected.size(), 1u);
+  EXPECT_EQ(elected[0].country, 1);
+  EXPECT_EQ(elected[0].texts, (std::vector<std::string>{"", "James I", england}));
+  EXPECT_EQ(elected[0].province, 236);
+  const std::vector<test::PostedMessage> abroad = posted.OfType(8);
+  ASSERT_EQ(abroad.size(), 1u);
+  EXPECT_EQ(abroad[0].country, 1);
+  EXPECT_EQ(abroad[0].texts, (std::vector<std::string>{england, "Charles I", england}));
+  GlobalState().startDate = CGameDate();
 }
 
 TEST_F(LeaderManagerTest, OnAClientTheManagerDecidesNothing) {

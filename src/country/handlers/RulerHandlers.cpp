@@ -3,20 +3,22 @@
 // play, leaders made, put at the head of a unit, and buried; an emperor
 // elected.
 #include <memory>
+#include <string>
 
 #include "core/events/CoreEvents.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
-#include "country/economy/EconomyHooks.h"
 #include "country/handlers/UnitHandlerBodies.h"
 #include "country/handlers/UnitLifeHooks.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
+#include "country/object/MessageSlots.h"
 #include "country/rulers/Leader.h"
 #include "country/rulers/Monarch.h"
 #include "country/state/GlobalState.h"
+#include "world/map/MapConstants.h"
 
 namespace qz {
 namespace {
@@ -30,13 +32,19 @@ constexpr i32 kGeneratedLeaderMonths = 12 * 12;
 
 bool IsAfterGameStart() { return CurrentGameDate().DayNumber() > GlobalState().startDate.DayNumber(); }
 
+// The local player hears of his own new ruler with the events of the reign
+// to come; of another's with the names of country and ruler.
 void AnnounceNewRuler(const CCountry& country) {
-  const auto post = GetEconomyHooks().postGameMessage;
-  if (!post) return;
+  const auto post = GetMessageSlots().post3;
+  if (!post || LocalPlayerCountryId() == 0) return;
+  const i32 subject = static_cast<i32>(country.GetCountryId());
+  const char* ruler = country.GetRulerName() ? country.GetRulerName() : "";
   if (country.GetCountryId() == LocalPlayerCountryId()) {
-    post(kNewMonarchMessage, 0, country.GetCountryId(), "", country.GetRulerName());
+    const auto names = GetUnitLifeHooks().monarchEventNames;
+    const std::string events = names ? names(country.GetMonarchId()) : std::string();
+    post(kNewMonarchMessage, subject, "", ruler, events);
   } else {
-    post(kNewMonarchOtherMessage, 0, country.GetCountryId(), country.GetName(), country.GetRulerName());
+    post(kNewMonarchOtherMessage, subject, country.GetName(), ruler, country.GetName());
   }
 }
 
@@ -131,8 +139,9 @@ int CCountry::OnKillLeader(CQZEvent& event) {
 
 int CCountry::OnNewEmperor(CQZEvent&) {
   GlobalState().emperor = GetCountryId();
-  if (auto post = GetEconomyHooks().postProvinceMessage) {
-    post(kEmperorMessage, GetCountryId(), GetRulerName(), static_cast<u32>(capital));
+  if (const auto post = GetMessageSlots().post3At; post && LocalPlayerCountryId() != 0) {
+    const i32 goTo = IsMapProvince(static_cast<u32>(capital)) ? capital : -1;
+    post(kEmperorMessage, static_cast<i32>(GetCountryId()), "", GetRulerName() ? GetRulerName() : "", GetName(), goTo);
   }
   baseVictoryPoints.Add(kDiplomaticVictoryPoints, kEmperorVictoryPoints);
   return kConsumed;

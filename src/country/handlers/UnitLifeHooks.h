@@ -8,6 +8,7 @@
 // makes nothing.
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Types.h"
@@ -121,6 +122,9 @@ struct UnitLifeHooks {
   std::unique_ptr<CLeader> (*releaseLeader)(CLeader* leader) = nullptr;
   // The historical events tied to a new ruler are scheduled.
   void (*scheduleMonarchEvents)(CCountry& country, i32 monarchId) = nullptr;
+  // The names of the historical events of a ruler's reign, as one text
+  // (unset: an empty text).
+  std::string (*monarchEventNames)(i32 monarchId) = nullptr;
 };
 
 UnitLifeHooks& GetUnitLifeHooks();

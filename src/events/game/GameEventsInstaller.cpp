@@ -44,6 +44,7 @@ void InstallGameEvents() {
   GetUnitLifeHooks().scheduleMonarchEvents = [](CCountry& country, i32 monarchId) {
     ScheduleMonarchEvents(country, monarchId);
   };
+  GetUnitLifeHooks().monarchEventNames = [](i32 monarchId) { return ListHistoricalEventNames(monarchId); };
   GetCountryHooks().mayChooseEventOption = &CountryMayChooseEventOption;
   static CGameEventRequests requests;
   SetCountryRequests(&requests);
