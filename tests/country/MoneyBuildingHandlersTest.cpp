@@ -16,6 +16,7 @@
 #include "core/events/Scheduler.h"
 #include "core/objects/IdHolders.h"
 #include "core/objects/IdSpace.h"
+#include "country/PostedMessages.h"
 #include "country/RequestWorldTest.h"
 #include "country/diplomacy/Relations.h"
 #include "country/economy/EconomyHooks.h"
@@ -388,6 +389,36 @@ TEST_F(MoneyBuildingHandlers, TwoTradeRestrictionsLeaveTheFlagAndOddFacilitiesNo
   }
   EXPECT_FLOAT_EQ(spain->treasury, 500.0f);
   EXPECT_EQ(GetProvince(200).city->facilityUnderConstruction, 0u);
+}
+
+// A lender's answer reaches the local player who offered the loan, naming
+// the lender twice, with its capital to go to; another country's answer, or
+// one from a country that does not exist, reaches nobody.
+TEST_F(MoneyBuildingHandlers, ALoanAnswerNamesTheLenderAndGoesToItsCapital) {
+  CCountry* spain = CreateCountry(5);
+  CCountry* england = CreateCountry(1);
+  CreateCountry(2);
+  england->capital = 236;
+  SetControllerType(5, kControllerLocalHuman);
+  PostedMessages posted;
+  for (u32 type : {CQZEVT_ACCEPTLOANMSG, CQZEVT_DECLINELOANMSG}) {
+    CPayloadEvent<CTwoWordBody> answer(type, CountryId(5));
+    answer.Body().first = 1;
+    EXPECT_EQ(spain->HandleEvent(answer), 3);
+    answer.Body().first = 77;
+    spain->HandleEvent(answer);
+    CPayloadEvent<CTwoWordBody> elsewhere(type, CountryId(2));
+    elsewhere.Body().first = 1;
+    GetCountry(2)->HandleEvent(elsewhere);
+  }
+  ASSERT_EQ(posted.All().size(), 2u);
+  const u32 types[] = {48, 49};
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(posted.All()[i].type, types[i]);
+    EXPECT_EQ(posted.All()[i].country, 5);
+    EXPECT_EQ(posted.All()[i].texts, (std::vector<std::string>{england->GetName(), england->GetName()}));
+    EXPECT_EQ(posted.All()[i].province, 236);
+  }
 }
 
 }  // namespace

@@ -22,9 +22,11 @@
 #include "country/month/CountryEvents.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
+#include "country/object/MessageSlots.h"
 #include "country/requests/RequestBodies.h"
 #include "country/rulers/ModifierSet.h"
 #include "country/rulers/Monarch.h"
+#include "world/map/MapConstants.h"
 
 namespace qz {
 namespace {
@@ -250,17 +252,28 @@ int CCountry::OnSendGift(CQZEvent& event) {
   return kConsumed;
 }
 
-int CCountry::OnAcceptLoanMessage(CQZEvent& event) {
+namespace {
+
+// A lender's answer, for the local player who offered the loan: the lender
+// named twice, its capital to go to.
+void TellLoanAnswer(const CCountry& country, u32 type, const CQZEvent& event) {
   const CTwoWordBody* body = BodyOf<CTwoWordBody>(event);
   const CCountry* other = body && body->first < kCountrySlotCount ? GetCountry(body->first) : nullptr;
-  if (other) handlers::TellIfLocal(*this, kMsgLoanAccepted, other->GetName(), other->GetName());
+  const auto post = GetMessageSlots().post2At;
+  if (!other || !post || !country.IsLocalPlayer()) return;
+  const i32 goTo = IsMapProvince(static_cast<u32>(other->capital)) ? other->capital : -1;
+  post(type, static_cast<i32>(country.GetCountryId()), other->GetName(), other->GetName(), goTo);
+}
+
+}  // namespace
+
+int CCountry::OnAcceptLoanMessage(CQZEvent& event) {
+  TellLoanAnswer(*this, kMsgLoanAccepted, event);
   return kConsumed;
 }
 
 int CCountry::OnDeclineLoanMessage(CQZEvent& event) {
-  const CTwoWordBody* body = BodyOf<CTwoWordBody>(event);
-  const CCountry* other = body && body->first < kCountrySlotCount ? GetCountry(body->first) : nullptr;
-  if (other) handlers::TellIfLocal(*this, kMsgLoanRejected, other->GetName(), other->GetName());
+  TellLoanAnswer(*this, kMsgLoanRejected, event);
   return kConsumed;
 }
 
