@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/events/AgentNotices.h"
@@ -14,8 +15,10 @@
 #include "core/events/EventTypes.h"
 #include "core/keywords/StatementReader.h"
 #include "core/objects/IdSpace.h"
+#include "core/files/TextDB.h"
 #include "core/time/GameClock.h"
 #include "country/DiplomacyTestSupport.h"
+#include "country/PostedMessages.h"
 #include "country/diplomacy/Relations.h"
 #include "country/economy/TechBase.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
@@ -187,6 +190,47 @@ TEST_F(Treaties, AnnexationOfAnUnknownCountryChangesNothing) {
   EXPECT_FLOAT_EQ(C(1).baseVictoryPoints.Total(kVictoryDiplomacy), 0.0f);
 }
 
+// The relation change of a diplomat's insult (kind 29) of -30, with no price:
+// the local player reads K's name, the kind, the change, K again and the
+// resulting relation, and goes to K's capital. Only the local player's own
+// changes are told, and none whose price is -1 or below.
+TEST_F(Treaties, ARelationChangeIsToldWithItsFiveTexts) {
+  struct ChangeBody {
+    CEventBody head;
+    f32 change = 0;
+    f32 price = 0;
+    u32 kind = 0;
+    u32 country = 0;
+    u32 other = 0;
+  };
+  C(1).ChangeRelation(2, -C(1).relations->At(2)->GetValue());
+  C(2).capital = 250;
+  SetControllerType(1, kControllerLocalHuman);
+  PostedMessages posted;
+  auto send = [](u32 receiver, f32 price) {
+    CPayloadEvent<ChangeBody> event(CQZEVT_EXEC_RELATION, CountryId(receiver));
+    event.Body().change = -30.0f;
+    event.Body().price = price;
+    event.Body().kind = 29;
+    event.Body().country = receiver;
+    event.Body().other = 2;
+    C(receiver).HandleEvent(event);
+  };
+  send(1, 0.0f);
+  send(1, -1.0f);
+  send(3, 0.0f);
+  SetControllerType(1, kControllerComputer);
+  CTextDB& t = TextDB();
+  ASSERT_EQ(posted.All().size(), 1u);
+  const PostedMessage& m = posted.All()[0];
+  EXPECT_EQ(m.type, 95u);
+  EXPECT_EQ(m.country, 1);
+  EXPECT_EQ(m.texts, (std::vector<std::string>{C(2).GetName(), t.GetText("RELCH_A_INSULT"), t.GetText("RELCH_DEC_3"),
+                                               C(2).GetName(), t.GetText("RELCH_R_3")}));
+  EXPECT_EQ(m.province, 250);
+  EXPECT_FLOAT_EQ(C(2).relations->At(1)->GetValue(), -60.0f);
+}
+
 TEST(RelationTexts, KeysByChangeAndResult) {
   EXPECT_STREQ(RelationChangeKey(-11.0f), "RELCH_DEC_1");
   EXPECT_STREQ(RelationChangeKey(-11.5f), "RELCH_DEC_2");
@@ -244,6 +288,39 @@ TEST_F(FaithChanges, AFaithOutOfRangeChangesNothing) {
   Change(1, 9);
   EXPECT_EQ(C(1).religion.stateReligion, static_cast<u32>(kCatholic));
   EXPECT_EQ(C(1).GetStability(), 3.0);
+}
+
+// Our own turn from the catholic to the protestant faith: an empty text,
+// "DECREASE", the faith left and the faith taken. Another country's turn to
+// our new faith: its name twice, the faith and "OTHERFRIEND".
+TEST_F(FaithChanges, ATurnOfFaithIsToldToUsAndOfOthers) {
+  SetControllerType(1, kControllerLocalHuman);
+  PostedMessages posted;
+  Change(1, kProtestant);
+  Change(2, kProtestant);
+  Change(3, kOrthodox);
+  C(4).religion.stateReligion = kProtestant;
+  Change(4, kCatholic);
+  SetControllerType(1, kControllerComputer);
+  CTextDB& t = TextDB();
+  const std::vector<PostedMessage> own = posted.OfType(134);
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_EQ(own[0].country, 1);
+  EXPECT_EQ(own[0].texts, (std::vector<std::string>{"", t.GetText("DECREASE"), t.GetText("CATHOLIC"),
+                                                     t.GetText("PROTESTANT")}));
+  const std::vector<PostedMessage> others = posted.OfType(133);
+  ASSERT_EQ(others.size(), 3u);
+  const struct {
+    u32 country;
+    const char* faith;
+    const char* stance;
+  } expected[] = {{2, "PROTESTANT", "OTHERFRIEND"}, {3, "ORTHODOX", "OTHERNEUTRAL"}, {4, "CATHOLIC", "OTHERHERETIC"}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string name = C(expected[i].country).GetName();
+    EXPECT_EQ(others[i].country, static_cast<i32>(expected[i].country));
+    EXPECT_EQ(others[i].texts,
+              (std::vector<std::string>{name, name, t.GetText(expected[i].faith), t.GetText(expected[i].stance)}));
+  }
 }
 
 // What the computer players hear of the country's diplomacy: each notice's
@@ -409,6 +486,84 @@ TEST_F(Nations, AnInvalidNewNationChangesNothing) {
   C(2).HandleEvent(*event);
   EXPECT_EQ(GetProvince(252).GetOwner(), GetCountry(41));
   EXPECT_EQ(GetProvince(253).GetOwner(), &C(2));
+}
+
+// A beaten country's fall: "BROKENUS" (100) for its own player, "BROKENOTHER"
+// (101) for any other, each with an empty text and its name.
+TEST_F(Nations, ABrokenCountryIsToldToItsPlayerAndToOthers) {
+  PostedMessages posted;
+  for (u32 local : {2u, 3u}) {
+    SetControllerType(local, kControllerLocalHuman);
+    CPlainEvent broken(CQZEVT_COUNTRY_BROKEN, CountryId(2));
+    C(2).HandleEvent(broken);
+    SetControllerType(local, kControllerComputer);
+  }
+  ASSERT_EQ(posted.All().size(), 2u);
+  EXPECT_EQ(posted.All()[0].type, 100u);
+  EXPECT_EQ(posted.All()[1].type, 101u);
+  for (const PostedMessage& m : posted.All()) {
+    EXPECT_EQ(m.country, 2);
+    EXPECT_EQ(m.texts, (std::vector<std::string>{"", C(2).GetName()}));
+  }
+}
+
+// A new nation is news under its own shield: an empty text, its name, and
+// the name of the country it rose from.
+TEST_F(Nations, ANewNationIsToldUnderItsOwnName) {
+  for (u32 id : kTreatyProvinces) GetProvince(id).SetOwner(&C(2));
+  SetControllerType(1, kControllerLocalHuman);
+  PostedMessages posted;
+  auto event = NewNation(40, 1, {252});
+  C(2).HandleEvent(*event);
+  SetControllerType(1, kControllerComputer);
+  ASSERT_NE(GetCountry(40), nullptr);
+  const std::vector<PostedMessage> news = posted.OfType(98);
+  ASSERT_EQ(news.size(), 1u);
+  EXPECT_EQ(news[0].country, 40);
+  EXPECT_EQ(news[0].texts, (std::vector<std::string>{"", GetCountry(40)->GetName(), C(2).GetName()}));
+}
+
+// A white peace sounds its fanfare (effect 55) for a local player who makes
+// it, and not for one who watches.
+TEST_F(Nations, AWhitePeaceSoundsForThePlayerWhoMakesIt) {
+  PostedMessages posted;
+  for (u32 local : {2u, 4u}) {
+    CWar* war = AddWar({1}, {2, 3});
+    war->SetId(NewObjectId());
+    RecomputeRelationFlags();
+    SetControllerType(local, kControllerLocalHuman);
+    CPayloadEvent<CWarIdBody> peace(CQZEVT_WHITE_PEACE, CountryId(1));
+    peace.Body().war = war->GetId();
+    C(1).HandleEvent(peace);
+    SetControllerType(local, kControllerComputer);
+  }
+  EXPECT_EQ(posted.Sounds(), (std::vector<i32>{55}));
+}
+
+// A lost battle sounds for the local player who lost it: effect 17 on land,
+// 19 at sea (terrain class 5 or more); the points fall by 3 for a heavy
+// defeat, else by half a point.
+TEST_F(Nations, ALostBattleSoundsOnLandAndAtSea) {
+  const u32 land = 252;
+  const u32 sea = 253;
+  const auto terrains = std::make_pair(GetProvince(land).terrain, GetProvince(sea).terrain);
+  GetProvince(land).terrain = 4;
+  GetProvince(sea).terrain = 5;
+  SetControllerType(1, kControllerLocalHuman);
+  PostedMessages posted;
+  for (u32 province : {land, sea}) {
+    CPayloadEvent<CTwoWordBody> lost(CQZEVT_PROVBATTLELOST, CountryId(1));
+    lost.Body().first = province;
+    lost.Body().second = province == land ? 1 : 0;
+    C(1).HandleEvent(lost);
+  }
+  CPayloadEvent<CTwoWordBody> elsewhere(CQZEVT_PROVBATTLELOST, CountryId(2));
+  elsewhere.Body().first = land;
+  C(2).HandleEvent(elsewhere);
+  SetControllerType(1, kControllerComputer);
+  GetProvince(land).terrain = terrains.first;
+  GetProvince(sea).terrain = terrains.second;
+  EXPECT_EQ(posted.Sounds(), (std::vector<i32>{17, 19}));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
+#include "country/object/MessageSlots.h"
 #include "country/object/TagTable.h"
 #include "country/rulers/CountryReligion.h"
 #include "country/rulers/Monarch.h"
@@ -142,13 +143,18 @@ int CCountry::OnCreateCountry(CQZEvent& event) {
     if (other && other->relations) other->relations->At(newId)->otherId = newId;
   }
   RecomputeRelationFlags();
-  TellCountryOrOthers(0, 0, kNewNation, born->GetName(), GetName());
+  // News for every player, under the new nation's own shield.
+  if (const auto post = GetMessageSlots().post3; post && LocalPlayerCountryId() != 0) {
+    post(kNewNation, static_cast<i32>(newId), "", born->GetName(), GetName());
+  }
   return kConsumed;
 }
 
 int CCountry::OnCountryBroken(CQZEvent&) {
   const u32 me = GetCountryId();
-  TellCountryOrOthers(me, kBrokenUs, kBrokenOther, GetName(), "");
+  if (const auto post = GetMessageSlots().post2; post && LocalPlayerCountryId() != 0) {
+    post(IsLocalPlayer() ? kBrokenUs : kBrokenOther, static_cast<i32>(me), "", GetName());
+  }
   if (monarch) monarch->adm = monarch->dip = monarch->mil = 3;
   std::vector<u32> enemies{me};
   for (u32 id = 1; id <= 98; ++id) {

@@ -19,8 +19,10 @@
 #include "country/handlers/DiplomacyHandlerSupport.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
+#include "country/object/MessageSlots.h"
 #include "country/requests/RequestBodies.h"
 #include "country/rulers/CountryReligion.h"
+#include "world/map/MapConstants.h"
 
 namespace qz {
 namespace {
@@ -64,6 +66,30 @@ void LeaveAlliancesOfOldFaith(CCountry& country, u32 oldFaith) {
     }
   });
   for (const CObjectId& id : leave) country.RequestLeaveAlliance(id);
+}
+
+// The local player's own change names the drift of the old church's hold
+// ("DECREASE" for a turn to the protestants) and both faiths; another's names
+// the country twice, its new faith and what that faith means to the player.
+void AnnounceNewFaith(const CCountry& country, u32 oldFaith, u32 newFaith) {
+  const u32 local = LocalPlayerCountryId();
+  const CCountry* player = IsLiveCountryId(local) ? GetCountry(local) : nullptr;
+  if (!player) return;
+  CTextDB& texts = TextDB();
+  const i32 subject = static_cast<i32>(country.GetCountryId());
+  if (player == &country) {
+    const auto post = GetMessageSlots().post4;
+    if (post) {
+      post(kOwnReligion, subject, "", texts.GetText(newFaith == kProtestant ? "DECREASE" : "INCREASE"),
+           ReligionText(oldFaith), ReligionText(newFaith));
+    }
+    return;
+  }
+  const auto post = GetMessageSlots().post4;
+  if (!post) return;
+  const u32 theirs = player->religion.stateReligion;
+  const char* stance = theirs == newFaith ? "OTHERFRIEND" : theirs == oldFaith ? "OTHERHERETIC" : "OTHERNEUTRAL";
+  post(kOtherReligion, subject, country.GetName(), country.GetName(), ReligionText(newFaith), texts.GetText(stance));
 }
 
 }  // namespace
@@ -113,13 +139,15 @@ int CCountry::OnRelation(CQZEvent& event) {
     k->AddMoney(kRelationIncomeGift, body->price);
   }
   ChangeRelation(other, body->change);
-  if (body->price <= -1.0f || LocalPlayerCountryId() != GetCountryId()) return kConsumed;
-  const CRelation* record = relations->At(other);
+  if (body->price <= -1.0f || !IsLocalPlayer()) return kConsumed;
+  const auto post = GetMessageSlots().post5At;
+  if (!post) return kConsumed;
+  const CRelation* record = relations ? relations->At(other) : nullptr;
   CTextDB& texts = TextDB();
-  const std::string how = std::string(texts.GetText(RelationKindKey(body->kind))) + " " +
-                          texts.GetText(RelationChangeKey(body->change)) + " " +
-                          texts.GetText(RelationResultKey(record ? record->GetValue() : 0.0f));
-  TellCountryOrOthers(GetCountryId(), kRelationChanged, 0, k->GetName(), how);
+  const i32 goTo = IsMapProvince(static_cast<u32>(k->capital)) ? k->capital : -1;
+  post(kRelationChanged, static_cast<i32>(GetCountryId()), k->GetName(), texts.GetText(RelationKindKey(body->kind)),
+       texts.GetText(RelationChangeKey(body->change)), k->GetName(),
+       texts.GetText(RelationResultKey(record ? record->GetValue() : 0.0f)), goTo);
   return kConsumed;
 }
 
@@ -200,17 +228,7 @@ int CCountry::OnChangeReligion(CQZEvent& event) {
   if (oldFaith == kCatholic && newFaith == kProtestant && religionChangeDate.year < kFirstYear) {
     AddMoney(kRelationIncomeGift, 25.0f * static_cast<f32>(ProvinceIds(ownedProvinces).size()));
   }
-  CTextDB& texts = TextDB();
-  const u32 local = LocalPlayerCountryId();
-  if (local == GetCountryId()) {
-    TellCountryOrOthers(local, kOwnReligion, 0, texts.GetText(newFaith == kProtestant ? "DECREASE" : "INCREASE"),
-                        ReligionText(newFaith));
-  } else if (const CCountry* player = IsLiveCountryId(local) ? GetCountry(local) : nullptr) {
-    const u32 theirs = player->religion.stateReligion;
-    const char* stance = theirs == newFaith ? "OTHERFRIEND" : theirs == oldFaith ? "OTHERHERETIC" : "OTHERNEUTRAL";
-    TellCountryOrOthers(GetCountryId(), 0, kOtherReligion, GetName(),
-                        std::string(ReligionText(newFaith)) + " " + texts.GetText(stance));
-  }
+  AnnounceNewFaith(*this, oldFaith, newFaith);
   religion = CCountryReligion::MakeDefault(newFaith);
   TellAgents(agent_notice::kReligion, GetCountryId());
   if (IsHost() && !withinTheChurch) CheckRevolts(5);

@@ -19,6 +19,7 @@
 #include "country/diplomacy/War.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
 #include "country/object/Country.h"
+#include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
 #include "country/requests/RequestBodies.h"
 #include "world/map/MapConstants.h"
@@ -34,6 +35,8 @@ constexpr u32 kDeclaredOther = 84;
 constexpr u32 kJoinedOther = 86;
 constexpr u32 kWhitePeaceUs = 96;
 constexpr u32 kWhitePeaceOther = 97;
+// The fanfare of a peace that the local player makes.
+constexpr i32 kWhitePeaceSound = 55;
 
 CRelation* WarRecord(CCountry& country, u32 id) { return country.relations ? country.relations->At(id) : nullptr; }
 
@@ -354,6 +357,8 @@ int CCountry::OnWhitePeace(CQZEvent& event) {
   std::vector<u32> all = first;
   all.insert(all.end(), second.begin(), second.end());
   StatusChanged(all);
+  const auto play = GetCountryHooks().playEffect;
+  if (play && ours) play(kWhitePeaceSound);
   return kConsumed;
 }
 

@@ -15,6 +15,7 @@
 #include "country/diplomacy/War.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
 #include "country/object/Country.h"
+#include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "country/requests/RequestBodies.h"
@@ -30,6 +31,9 @@ constexpr u32 kProvinceOccupied = 106;
 constexpr u32 kNavalBattleLost = 109, kLandBattleLost = 107;
 constexpr u32 kNavalBattleWon = 110, kLandBattleWon = 108, kBattleWonOther = 122;
 constexpr u32 kSiegeWon = 111, kSiegeWonOther = 121;
+// The dying cries of a lost battle, on land and at sea.
+constexpr i32 kLandBattleLostSound = 17;
+constexpr i32 kSeaBattleLostSound = 19;
 
 // A won battle or siege: the province, a flag, the count of enemies and
 // their ids, as many as the count says and the event holds.
@@ -159,6 +163,8 @@ int CCountry::OnProvinceBattleLost(CQZEvent& event) {
   const auto* body = BodyOf<CTwoWordBody>(event);
   if (!body || !IsMapProvince(body->first)) return kConsumed;
   baseVictoryPoints.Add(kVictoryBattles, body->second != 0 ? -3.0f : -0.5f);
+  const auto play = GetCountryHooks().playEffect;
+  if (play && IsLocalPlayer()) play(GetProvince(body->first).IsLand() ? kLandBattleLostSound : kSeaBattleLostSound);
   return kConsumed;
 }
 
