@@ -73,9 +73,14 @@ const MessageTypeTexts kCourtTexts[] = {
      "%s has been promoted.", "OK", nullptr},
     {"DEMOTED", "A leader is demoted", "DEMOTION %s", {"%s has been demoted.", "", "", "", ""}, "%s has been demoted.",
      "OK", nullptr},
+    // Another's new faith, then what it means to us on a line of its own.
     {"OTHERRELIGION", "Another country changes faith", "%s CHANGES FAITH",
-     {"%s has turned from %s to %s.", "", "", "", ""}, "%s has turned from %s to %s.", "OK", kGo},
-    {"WERELIGION", "We change faith", "%sA NEW FAITH", {"%t, %s", "%s", "%s", "%s", ""}, "%s %s %s %s", "OK", kGo},
+     {"%s has turned to the %s faith.", "%s", "", "", ""}, "%s has turned to the %s faith. %s", "OK", nullptr},
+    // Our change: the old church's hold on the realm, the faith left and the
+    // faith taken.
+    {"WERELIGION", "We change faith", "%sA NEW FAITH",
+     {"%t, the hold of the old church on the realm will %s.", "We leave the %s faith", "for the %s faith.", "", ""},
+     "The old church's hold will %s: from %s to %s.", "OK", nullptr},
 };
 
 // The treasury, the court's stability and trade.
@@ -168,9 +173,9 @@ const MessageTypeTexts kWarTexts[] = {
      "%s has made peace with %s. %s", "OK", kGo},
     {"JOINWAROTHER", "Others join a war", "%s JOINS THE WAR", {"%s has joined the war beside %s.", "%s", "", "", ""},
      "%s has joined the war beside %s. %s", "OK", kGo},
-    {"NEWNATION", "A new nation", "A NEW NATION: %s", {"%s has risen from %s.", "", "", "", ""}, "%s has risen from %s.",
+    {"NEWNATION", "A new nation", "%sA NEW NATION", {"%s has risen from %s.", "", "", "", ""}, "%s has risen from %s.",
      "OK", nullptr},
-    {"EMPEROR", "A new emperor", "EMPEROR %s", {"The electors have chosen %s as emperor.", "%s", "", "", ""},
+    {"EMPEROR", "A new emperor", "%sA NEW EMPEROR", {"The electors have chosen %s as emperor.", "%s", "", "", ""},
      "The electors have chosen %s as emperor. %s", "OK", kGo},
     {"BROKENUS", "We fall apart", "%sTHE REALM BREAKS", {"%t, %s has broken apart.", "", "", "", ""},
      "%s has broken apart.", "OK", nullptr},
@@ -339,8 +344,8 @@ const MessageTypeTexts kColonyTexts[] = {
      "Another trading post already stands in %s.", "OK", kGo},
     {"EXPLORE", "We discover land", "DISCOVERY %s", {"Our explorers have discovered %s.", "", "", "", ""},
      "Our explorers have discovered %s.", "OK", kGo},
-    {"EXPLOREOTHER", "Others discover land", "DISCOVERY %s", {"%s has been discovered by %s.", "", "", "", ""},
-     "%s has been discovered by %s.", "OK", kGo},
+    {"EXPLOREOTHER", "Others discover land", "%s DISCOVERS LAND", {"%s has discovered %s.", "", "", "", ""},
+     "%s has discovered %s.", "OK", kGo},
     {"EXPLORESPEC", "A great discovery", "A GREAT DISCOVERY %s", {"Our explorers have found %s: %s.", "", "", "", ""},
      "Our explorers have found %s: %s.", "OK", kGo},
     {"EXPLORESTEAL", "Maps are taken", "MAPS TAKEN %s", {"We have learned the maps of %s.", "", "", "", ""},
