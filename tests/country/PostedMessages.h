@@ -3,7 +3,9 @@
 // through the message slots (type, subject country, texts in order, the
 // province to go to) and the sound effects they play; the slots and the
 // effect player are put back as they were when it goes.
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Types.h"
