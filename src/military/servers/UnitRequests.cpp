@@ -55,12 +55,16 @@ CObjectId SecondLeader(CUnit& unit) {
 
 CObjectId Owner(const CUnit& unit) { return CountryId(unit.GetOwnerId()); }
 
-void IssueTransfer(u32 type, const CUnit& from, const CObjectId& to, u32 amount) {
-  auto event = std::make_unique<CUnitEvent<CTransferBody>>(type, Owner(from));
+void IssueTransferFor(const CObjectId& receiver, u32 type, const CUnit& from, const CObjectId& to, u32 amount) {
+  auto event = std::make_unique<CUnitEvent<CTransferBody>>(type, receiver);
   event->Body().source = from.GetId();
   event->Body().target = to;
   event->Body().amount = amount;
   RouteEventEverywhereNow(std::move(event));
+}
+
+void IssueTransfer(u32 type, const CUnit& from, const CObjectId& to, u32 amount) {
+  IssueTransferFor(Owner(from), type, from, to, amount);
 }
 
 // The new unit's creation: an army or a fleet like `from`, where it stands,
@@ -127,9 +131,11 @@ std::array<u32, 3> Above(const CUnit& unit, const std::array<i32, 3>& keep) {
 
 void SplitArmy(CLandUnit& army, f64 share) { SplitOff(army, Shares(army, share)); }
 
+// The fleet that gave ships may carry more than it can hold; what does not
+// fit goes to the new fleet, or, should that not have come into being, is
+// lost from the armies aboard.
 void SplitFleet(CNavalUnit& fleet, f64 share) {
-  const CObjectId id = SplitOff(fleet, Shares(fleet, share));
-  if (CUnit* made = UnitFromId(id)) FixFleetOverload(fleet, made);
+  FixFleetOverload(fleet, UnitFromId(SplitOff(fleet, Shares(fleet, share))));
 }
 
 void LandDetachment(CLandUnit& army) {
@@ -219,7 +225,7 @@ void MoveExcessInto(CNavalUnit& a, CNavalUnit& b) {
   const CObjectId target = targets.front()->GetId();
   for (CLandUnit* army : ArmiesAboard(a)) {
     const std::array<u32, 3> moved = Shares(*army, share);
-    for (std::size_t i = 0; i < 3; ++i) IssueTransfer(kArmyTransfers[i], *army, target, moved[i]);
+    for (std::size_t i = 0; i < 3; ++i) IssueTransferFor(Owner(a), kArmyTransfers[i], *army, target, moved[i]);
   }
 }
 
