@@ -30,7 +30,6 @@ static_assert(sizeof(CExecBoostBody) == 32 && offsetof(CExecBoostBody, investmen
               offsetof(CExecBoostBody, country) == 28);
 
 constexpr u32 kLastReligion = 7;
-constexpr u32 kLastBoostIndex = 4;
 
 // The event of the same body with a new type and the country as receiver.
 template <class TBody>
@@ -83,6 +82,8 @@ u32 AnswerTo(u32 request) {
 
 // --- the boost ------------------------------------------------------------------------------
 
+// An index past the five tracks names no investment: the host lets it pass,
+// and the country's handler spends nothing on it.
 bool MayBoost(const CCountry& country, u32 index) {
   switch (index) {
     case 0: return country.CanBoostTradeEfficiency();
@@ -90,13 +91,13 @@ bool MayBoost(const CCountry& country, u32 index) {
     case 2: return country.CanBoostStability();
     case 3: return country.CanBoostLandTech();
     case 4: return country.CanBoostNavalTech();
-    default: return false;
+    default: return true;
   }
 }
 
 void ExecuteBoost(const CBoostBody& request) {
   const CCountry* country = ExistingCountry(request.country);
-  if (!country || request.track > kLastBoostIndex || !MayBoost(*country, request.track)) return;
+  if (!country || !MayBoost(*country, request.track)) return;
   auto event = std::make_unique<CPayloadEvent<CExecBoostBody>>(CQZEVT_EXEC_BOOST_INVESTMENT, CountryId(request.country));
   event->Body().amount = request.amount;
   event->Body().investment = request.track;

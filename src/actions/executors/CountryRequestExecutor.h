@@ -9,8 +9,8 @@
 //
 // What the host does check is what a forged or broken request could abuse:
 // an id must name an object of the right class, a country id must name a
-// country that exists, indexes, religions and shares must be in range.
-// A request that fails is dropped without an answer.
+// country that exists, religions and shares must be in range. A request
+// that fails is dropped without an answer.
 #include "core/Types.h"
 #include "core/objects/ObjectId.h"
 

@@ -99,8 +99,7 @@ TEST_F(CountryRequestExecutorTest, AStabilityBoostNeedsTheMoneyAndTheDate) {
 TEST_F(CountryRequestExecutorTest, OutOfRangeRequestsAreDropped) {
   ASSERT_TRUE(loaded_);
   france_->treasury = 5000.0f;
-  // An index above 4, and countries outside the table or not there.
-  Execute(BoostRequest(2, 5));
+  // Countries outside the table or not there.
   Execute(BoostRequest(99, 2));
   Execute(BoostRequest(3, 2));
   auto religion = std::make_unique<CPayloadEvent<CTwoWordBody>>(CQZEVT_REQ_CHANGE_RELIGION, CCountryRequestExecutor::kId);
@@ -122,6 +121,18 @@ TEST_F(CountryRequestExecutorTest, OutOfRangeRequestsAreDropped) {
   faith->Body().second = 7;
   Execute(std::move(faith));
   EXPECT_EQ(SentTypes(), std::vector<u32>{CQZEVT_EXEC_CHANGE_RELIGION});
+}
+
+// Only the five tracks 0 to 4 are judged; a boost of any other index goes
+// out as it came, and the country's handler takes no money for it.
+TEST_F(CountryRequestExecutorTest, ABoostPastTheFiveTracksIsNotJudged) {
+  ASSERT_TRUE(loaded_);
+  france_->treasury = 150.0f;
+  Execute(BoostRequest(2, 4));
+  EXPECT_EQ(SentTypes(), std::vector<u32>{});
+  Execute(BoostRequest(2, 5));
+  EXPECT_EQ(SentTypes(), std::vector<u32>{CQZEVT_EXEC_BOOST_INVESTMENT});
+  EXPECT_EQ(france_->treasury, 150.0f);
 }
 
 TEST_F(CountryRequestExecutorTest, LoanAnswersNeedALoanOfTheBorrower) {
