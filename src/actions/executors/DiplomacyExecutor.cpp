@@ -276,6 +276,8 @@ void CreatePeaceOffer(const CQZEvent& event) {
   offer->Body() = *request;
   offer->Body().head = head;
   CPeaceOfferBody& body = offer->Body();
+  // The last three bytes carry nothing and are not passed on.
+  std::fill(std::begin(body.pad97), std::end(body.pad97), u8{0});
   if (body.cash > 0.0f) {
     const CCountry* payer = ExistingCountry(body.demanding != 0 ? b : a);
     // Nobody pays more than the treasury holds.
@@ -317,10 +319,12 @@ void AllianceCall(const CQZEvent& event) {
   if (CRelation* mark = RecordOf(*a, body->enemy)) mark->warDeclarationPending = 1;
   const u32 type =
       event.GetType() == CQZEVT_REQ_HONOR_ALLIANCE ? CQZEVT_EXEC_HONOR_ALLIANCE : CQZEVT_EXEC_DISHONOR_ALLIANCE;
+  // The answer carries the call's ids, its enemy and its caller; the
+  // answering country is its receiver.
   auto answer = std::make_unique<CPayloadEvent<CCallBody>>(type, CountryId(body->country));
-  const CEventBody head = answer->Body().head;
-  answer->Body() = *body;
-  answer->Body().head = head;
+  std::copy(std::begin(body->ids), std::end(body->ids), std::begin(answer->Body().ids));
+  answer->Body().enemy = body->enemy;
+  answer->Body().caller = body->caller;
   SendEverywhere(std::move(answer));
 }
 
