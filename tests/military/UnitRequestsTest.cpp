@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ServerFixture.h"
+#include "core/events/Router.h"
 #include "country/requests/RequestBodies.h"
 #include "military/servers/UnitRequests.h"
 #include "military/units/UnitEventBodies.h"
@@ -204,6 +205,30 @@ TEST_F(OverloadTest, WithoutRoomElsewhereTheArmiesAboardTakeLossesAndTheFixEnds)
   // round until they fit, and the fix ends.
   EXPECT_LE(WholeCargo(*a), WholeCapacity(*a));
   EXPECT_LT(losses.size(), 20u);
+}
+
+// While the host's decisions wait for the day's end the losses are not
+// applied at once; one round is taken, a third of 4 and of 2 regiments,
+// and not the same third again round after round.
+TEST_F(OverloadTest, WhileDecisionsWaitOneRoundOfLossesIsTaken) {
+  b->warships = 0;
+  {
+    const CHostDecisionHold hold;
+    FixFleetOverload(*a, b);
+  }
+  std::vector<std::pair<CObjectId, f32>> losses;
+  while (auto event = GetScheduler().PopDueEvent()) {
+    if (event->GetType() != CQZEVT_UNITLOSSES) continue;
+    const auto* body = BodyOf<CUnitLossesBody>(*event);
+    ASSERT_NE(body, nullptr);
+    losses.emplace_back(body->unit, body->amount);
+  }
+  ASSERT_EQ(losses.size(), 2u);
+  EXPECT_EQ(losses[0].first, first->GetId());
+  EXPECT_NEAR(losses[0].second, 4000.0f / 3.0f, 0.5f);
+  EXPECT_EQ(losses[1].first, second->GetId());
+  EXPECT_NEAR(losses[1].second, 2000.0f / 3.0f, 0.5f);
+  EXPECT_EQ(WholeCargo(*a), 6);
 }
 
 }  // namespace

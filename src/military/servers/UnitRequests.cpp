@@ -196,6 +196,8 @@ std::vector<CLandUnit*> ArmiesAboard(const CNavalUnit& fleet) {
   return armies;
 }
 
+bool DecisionsWait() { return HostDecisionsHeld() || GetScheduler().DefersHostDecisions(); }
+
 bool HasRoom(const CNavalUnit& fleet) { return WholeCapacity(fleet) > WholeCargo(fleet); }
 
 // The excess share of every army aboard A moves into the first army aboard
@@ -332,6 +334,11 @@ void FixFleetOverload(CUnit& aUnit, CUnit* bUnit) {
       return;
     }
     LoseOverload(*a);
+    // Each round's losses are applied before the next round looks, unless
+    // the host's decisions wait for the day's end (in a network game, or
+    // while a date is taken): then the next round would see the same cargo
+    // and take the same losses again, so one round is all that is judged.
+    if (DecisionsWait()) return;
   }
   if (WholeCapacity(*a) < WholeCargo(*a)) DropLastArmies(*a);
 }
