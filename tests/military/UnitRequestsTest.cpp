@@ -9,6 +9,7 @@
 
 #include "ServerFixture.h"
 #include "core/events/Router.h"
+#include "game/HostRequestDispatcher.h"
 #include "country/requests/RequestBodies.h"
 #include "military/servers/UnitRequests.h"
 #include "military/units/UnitEventBodies.h"
@@ -229,6 +230,27 @@ TEST_F(OverloadTest, WhileDecisionsWaitOneRoundOfLossesIsTaken) {
   EXPECT_EQ(losses[1].first, second->GetId());
   EXPECT_NEAR(losses[1].second, 2000.0f / 3.0f, 0.5f);
   EXPECT_EQ(WholeCargo(*a), 6);
+}
+
+// A ship moved while the decisions wait is not yet gone when the fix would
+// look: the fix is asked for behind the move, to run once it is applied.
+TEST_F(OverloadTest, WhileDecisionsWaitAShipMoveAsksForTheFixBehindIt) {
+  {
+    const CHostDecisionHold hold;
+    Request(CQZEVT_REQUEST_TRANSFER_WARSHIPS, a->GetId(), b->GetId(), 1);
+  }
+  std::vector<u32> types;
+  std::vector<std::unique_ptr<CQZEvent>> queued;
+  while (auto event = GetScheduler().PopDueEvent()) {
+    types.push_back(event->GetType());
+    queued.push_back(std::move(event));
+  }
+  ASSERT_EQ(types, (std::vector<u32>{CQZEVT_TRANSFER_WARSHIPS, CQZEVT_REQUEST_TRANSFER_OVERLOAD_FIX}));
+  const auto* again = BodyOf<CUnitRequestBody>(*queued[1]);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->first, a->GetId());
+  EXPECT_EQ(again->second, b->GetId());
+  EXPECT_EQ(queued[1]->GetBody()->receiver, (CObjectId{IdKind::kHostManager, host_manager::kAll}));
 }
 
 }  // namespace

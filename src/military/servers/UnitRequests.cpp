@@ -32,6 +32,8 @@ constexpr int kOverloadRounds = 8;
 constexpr i32 kSiegeForcePerLevel = 6000;
 constexpr i32 kCoverForcePerLevel = 3000;
 
+void FixAfterMove(CNavalUnit& a, const CObjectId& b);
+
 // A strength rounded up to whole men or ships.
 i32 Whole(f32 value) { return value > 0.0f ? static_cast<i32>(std::ceil(value)) : 0; }
 i32 CeilDiv(i32 n, i32 by) { return n > 0 ? (n + by - 1) / by : 0; }
@@ -134,9 +136,7 @@ void SplitArmy(CLandUnit& army, f64 share) { SplitOff(army, Shares(army, share))
 // The fleet that gave ships may carry more than it can hold; what does not
 // fit goes to the new fleet, or, should that not have come into being, is
 // lost from the armies aboard.
-void SplitFleet(CNavalUnit& fleet, f64 share) {
-  FixFleetOverload(fleet, UnitFromId(SplitOff(fleet, Shares(fleet, share))));
-}
+void SplitFleet(CNavalUnit& fleet, f64 share) { FixAfterMove(fleet, SplitOff(fleet, Shares(fleet, share))); }
 
 void LandDetachment(CLandUnit& army) {
   const std::array<i32, 3> whole = WholeArms(army);
@@ -196,9 +196,37 @@ std::vector<CLandUnit*> ArmiesAboard(const CNavalUnit& fleet) {
   return armies;
 }
 
+bool HasRoom(const CNavalUnit& fleet) { return WholeCapacity(fleet) > WholeCargo(fleet); }
+
+// While the host's decisions wait for the day's end (in a network game, or
+// while a date is taken), what it issues is applied only after the event
+// being handled, in the order it was issued.
 bool DecisionsWait() { return HostDecisionsHeld() || GetScheduler().DefersHostDecisions(); }
 
-bool HasRoom(const CNavalUnit& fleet) { return WholeCapacity(fleet) > WholeCargo(fleet); }
+// The overload fix of A with B asked of the host's managers. Routed
+// everywhere it waits, as the decisions do, behind what was issued before
+// it; the other machines' managers do not act on it.
+void AskFixAgain(const CUnit& a, const CObjectId& b) {
+  auto again = std::make_unique<CPayloadEvent<CUnitRequestBody>>(
+      CQZEVT_REQUEST_TRANSFER_OVERLOAD_FIX, CObjectId{IdKind::kHostManager, host_manager::kAll});
+  again->Body().first = a.GetId();
+  again->Body().second = b;
+  if (DecisionsWait()) {
+    RouteEventEverywhereNow(std::move(again));
+  } else {
+    RouteNow(std::move(again));
+  }
+}
+
+// The fix after ships were moved from A to B: at once when what moved them
+// has been applied, or else once it has been.
+void FixAfterMove(CNavalUnit& a, const CObjectId& b) {
+  if (DecisionsWait()) {
+    AskFixAgain(a, b);
+    return;
+  }
+  FixFleetOverload(a, UnitFromId(b));
+}
 
 // The excess share of every army aboard A moves into the first army aboard
 // B; B carrying none, an empty one is made there first and the fix asked
@@ -211,15 +239,11 @@ void MoveExcessInto(CNavalUnit& a, CNavalUnit& b) {
     create->Body().fleet = b.GetId();
     create->Body().secondId = NewObjectId();
     RouteEventEverywhereNow(std::move(create));
-    if (ArmiesAboard(b).empty()) {
+    if (!DecisionsWait() && ArmiesAboard(b).empty()) {
       DebugTrace("overload fix: no army came aboard fleet #%d\n", static_cast<int>(b.GetId().id));
       return;
     }
-    auto again = std::make_unique<CPayloadEvent<CUnitRequestBody>>(
-        CQZEVT_REQUEST_TRANSFER_OVERLOAD_FIX, CObjectId{IdKind::kHostManager, host_manager::kAll});
-    again->Body().first = a.GetId();
-    again->Body().second = b.GetId();
-    RouteNow(std::move(again));
+    AskFixAgain(a, b.GetId());
     return;
   }
   const i32 cargo = WholeCargo(a);
@@ -249,6 +273,17 @@ void DropLastArmies(CNavalUnit& a) {
     excess -= WholeRegiments(**it);
     CUnitServer::ApplyAttritionLosses(**it, static_cast<f32>(WholeMen(**it)));
   }
+}
+
+// A new fleet beside this one with `amount` ships moved by the transfer
+// type and the second leader; its id.
+CObjectId DetachFleet(CNavalUnit& fleet, u32 transferType, i32 amount) {
+  const CObjectId id = NewObjectId();
+  const CObjectId leader = SecondLeader(fleet);
+  IssueCreate(fleet, id, leader);
+  IssueTransfer(transferType, fleet, id, static_cast<u32>(std::max(0, amount)));
+  TransferOneLeader(fleet, id, leader);
+  return id;
 }
 
 }  // namespace
@@ -289,12 +324,7 @@ CNavalUnit* SplitFleetKeeping(CNavalUnit& fleet, i32 keepWarships, i32 keepGalle
 }
 
 CNavalUnit* CreateDetachedFleet(CNavalUnit& fleet, u32 transferType, i32 amount) {
-  const CObjectId id = NewObjectId();
-  const CObjectId leader = SecondLeader(fleet);
-  IssueCreate(fleet, id, leader);
-  IssueTransfer(transferType, fleet, id, static_cast<u32>(std::max(0, amount)));
-  TransferOneLeader(fleet, id, leader);
-  CUnit* made = UnitFromId(id);
+  CUnit* made = UnitFromId(DetachFleet(fleet, transferType, amount));
   return made ? made->AsNavalUnit() : nullptr;
 }
 
@@ -320,7 +350,7 @@ bool CheckTransfer(u32 type, CUnit* from, CUnit* to, u32& amount) {
 
 void ExecuteTransfer(u32 type, CUnit& from, CUnit& to, u32 amount) {
   IssueTransfer(type + 6, from, to.GetId(), amount);
-  if (from.IsNaval()) FixFleetOverload(from, &to);
+  if (CNavalUnit* fleet = from.AsNavalUnit()) FixAfterMove(*fleet, to.GetId());
 }
 
 void FixFleetOverload(CUnit& aUnit, CUnit* bUnit) {
@@ -368,18 +398,18 @@ int ExecuteUnitRequest(CQZEvent& event) {
       CNavalUnit* fleet = unit ? unit->AsNavalUnit() : nullptr;
       if (!fleet) return 0;
       const i32 warships = Whole(fleet->warships);
-      CNavalUnit* made = nullptr;
+      CObjectId made;
       if (type == CQZEVT_REQUEST_CREATE_WARSHIPS_DETACHMENT) {
         if (warships < 5) return 0;
-        made = CreateDetachedFleet(*fleet, CQZEVT_TRANSFER_WARSHIPS, std::min(warships / 4, 10));
+        made = DetachFleet(*fleet, CQZEVT_TRANSFER_WARSHIPS, std::min(warships / 4, 10));
       } else if (type == CQZEVT_REQUEST_CREATE_GALLEYS_DETACHMENT) {
         if (Whole(fleet->galleys) < 1) return 0;
-        made = CreateDetachedFleet(*fleet, CQZEVT_TRANSFER_GALLEYS, Whole(fleet->galleys));
+        made = DetachFleet(*fleet, CQZEVT_TRANSFER_GALLEYS, Whole(fleet->galleys));
       } else {
         if (Whole(fleet->transports) < 1) return 0;
-        made = CreateDetachedFleet(*fleet, CQZEVT_TRANSFER_TRANSPORTS, Whole(fleet->transports));
+        made = DetachFleet(*fleet, CQZEVT_TRANSFER_TRANSPORTS, Whole(fleet->transports));
       }
-      FixFleetOverload(*fleet, made);
+      FixAfterMove(*fleet, made);
       return 0;
     }
     case CQZEVT_REQUEST_DETACH_SIEGE_FORCE:
