@@ -344,6 +344,22 @@ TEST_F(CountryRequests, EveryRequestTravelsAsItsTableSays) {
       {"two colonists granted", true, [](CCountry& c, u32) { c.GrantColonists(2); },
        {{CQZEVT_GET_COLONIST, 20, kEngland, {}}, {CQZEVT_GET_COLONIST, 20, kEngland, {}}}},
       {"no colonists granted", true, [](CCountry& c, u32) { c.GrantColonists(0); }, {}},
+      // Only the besieging unit asks; today lies at +36, after the date
+      // field's empty word.
+      {"an assault asked by the besieging unit alone", false,
+       [](CCountry& c, u32) {
+         GetCountryHooks().besiegedSiege = [](const CObjectId& unit, u32& kind, CObjectId& siege) {
+           if (unit != kUnitB) return false;
+           kind = 4;
+           siege = kAlliance;
+           return true;
+         };
+         const std::array<CObjectId, 2> units{kUnit, kUnitB};
+         c.OrderAssault(units);
+         GetCountryHooks().besiegedSiege = nullptr;
+       },
+       {{CQZEVT_SIEGE_ASSAULT, 40, {2, 2},
+         Join(IdAt(24, kAlliance), {{20, 4}, {32, 0}, {36, DateWord(today)}})}}},
       {"a diplomat used", true,
        [](CCountry& c, u32) {
          auto event = std::make_unique<CPlainEvent>(CQZEVT_EXCEPTIONAL_TAXES, kOther);

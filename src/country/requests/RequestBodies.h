@@ -135,13 +135,13 @@ struct CCombatRequestBody {
 static_assert(sizeof(CCombatRequestBody) == 40 && offsetof(CCombatRequestBody, combat) == 20 &&
               offsetof(CCombatRequestBody, unit) == 28 && offsetof(CCombatRequestBody, attacker) == 36);
 
-// An assault asked of a siege (33): the siege's kind, the siege, today.
+// An assault asked of a siege (33): the siege's kind, the siege, today as
+// a date field (its value at +36).
 struct CAssaultRequestBody {
   CEventBody head;
   u32 kind = 0;
   CObjectId combat;
-  CGameDate date;
-  u32 spare = 0;
+  CBodyDate date;
 };
 static_assert(sizeof(CAssaultRequestBody) == 40 && offsetof(CAssaultRequestBody, kind) == 20 &&
               offsetof(CAssaultRequestBody, combat) == 24 && offsetof(CAssaultRequestBody, date) == 32);
@@ -177,16 +177,6 @@ struct CImprovementRequestBody {
 };
 static_assert(sizeof(CImprovementRequestBody) == 40 && offsetof(CImprovementRequestBody, kind) == 24 &&
               offsetof(CImprovementRequestBody, object) == 28 && offsetof(CImprovementRequestBody, country) == 36);
-
-// A combat order: the combat's kind and id, and a date.
-struct CCombatUnitBody {
-  CEventBody head;
-  u32 kind = 0;
-  CObjectId combat;
-  CBodyDate date;
-};
-static_assert(sizeof(CCombatUnitBody) == 40 && offsetof(CCombatUnitBody, combat) == 24 &&
-              offsetof(CCombatUnitBody, date) == 32);
 
 struct CRelationBody {
   CEventBody head;

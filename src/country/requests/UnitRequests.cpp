@@ -66,7 +66,7 @@ void CCountry::OrderAssault(std::span<const CObjectId> units) {
     auto event = NewRequest<CAssaultRequestBody>(CQZEVT_SIEGE_ASSAULT, kCombatServerId);
     event->Body().kind = kind;
     event->Body().combat = siege;
-    event->Body().date = CurrentGameDate();
+    event->Body().date.date = CurrentGameDate();
     PostEventHostOrRemoteNow(std::move(event));
   }
 }
