@@ -344,6 +344,9 @@ TEST_F(CountryRequests, EveryRequestTravelsAsItsTableSays) {
       {"two colonists granted", true, [](CCountry& c, u32) { c.GrantColonists(2); },
        {{CQZEVT_GET_COLONIST, 20, kEngland, {}}, {CQZEVT_GET_COLONIST, 20, kEngland, {}}}},
       {"no colonists granted", true, [](CCountry& c, u32) { c.GrantColonists(0); }, {}},
+      {"merchants too come from the host alone", false, [](CCountry& c, u32) { c.GrantMerchants(2); }, {}},
+      {"two merchants granted", true, [](CCountry& c, u32) { c.GrantMerchants(2); },
+       {{CQZEVT_GET_MERCHANT, 20, kEngland, {}}, {CQZEVT_GET_MERCHANT, 20, kEngland, {}}}},
       // Only the besieging unit asks; today lies at +36, after the date
       // field's empty word.
       {"an assault asked by the besieging unit alone", false,

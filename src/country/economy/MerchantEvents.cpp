@@ -27,8 +27,8 @@ void RouteFirstMerchant(u32 ownerId, u32 centreProvince) {
   RouteNow(std::move(event));
 }
 
-void CCountry::GrantMerchants(i32 count) {
-  for (i32 i = 0; i < count; ++i) PostEventNow(std::make_unique<CPlainEvent>(CQZEVT_GET_MERCHANT, CountryId(countryId_)));
+void PostLocalMerchantGrant(u32 ownerId) {
+  PostEventNow(std::make_unique<CPlainEvent>(CQZEVT_GET_MERCHANT, CountryId(ownerId)));
 }
 
 }  // namespace qz

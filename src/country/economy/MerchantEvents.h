@@ -14,6 +14,9 @@ class CMerchantArrival;
 
 // The host's reminder that a loaded merchant arrives at its date.
 void PostMerchantArrival(const CMerchantArrival& arrival);
+// A new centre's owner is granted a merchant on this machine alone: every
+// machine founds the centre alike, so each grants it locally.
+void PostLocalMerchantGrant(u32 ownerId);
 // A new centre's owner sends its granted merchant there at once. Every
 // machine makes the centre from the same executed event, so each sends it
 // locally; a routing everywhere would land it once per machine.

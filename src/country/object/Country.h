@@ -431,7 +431,8 @@ class CCountry : public CNamedObject, public CCountryData {
   // this country itself.
   void TransferProvinces(u32 annexedId);
   bool OwnsProvince(u32 provinceId) const;
-  // Posts _CQZEVT_GET_MERCHANT_ to itself once per merchant.
+  // The host routes _CQZEVT_GET_MERCHANT_ to itself on every machine once
+  // per merchant, as it does colonists and diplomats; a client sends none.
   void GrantMerchants(i32 count);
   // The treaty of the zones (event flag 0 on, 4 off) bars Spain from zone A
   // and Portugal from zone B (CountrySettlements.cpp).

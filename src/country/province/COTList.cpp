@@ -113,7 +113,7 @@ CCentreOfTrade* CCOTList::AddCentreOfTrade(u32 id) {
     services.postProvinceMessage(kNewCentreMessage, id);
   }
   if (CCountry* owner = province.owner) {
-    owner->GrantMerchants(1);
+    PostLocalMerchantGrant(owner->GetCountryId());
     RouteFirstMerchant(owner->GetCountryId(), id);
   }
   return centre;

@@ -263,6 +263,12 @@ void CCountry::GrantColonists(i32 count) {
   }
 }
 
+void CCountry::GrantMerchants(i32 count) {
+  for (i32 i = 0; i < count; ++i) {
+    requests::RouteFromHost(std::make_unique<CPlainEvent>(CQZEVT_GET_MERCHANT, requests::Own(countryId_)));
+  }
+}
+
 void CCountry::GrantDiplomats(i32 count) {
   for (i32 i = 0; i < count; ++i) {
     requests::RouteFromHost(std::make_unique<CPlainEvent>(CQZEVT_GET_DIPLOMAT, requests::Own(countryId_)));
