@@ -92,7 +92,7 @@ TEST_F(MerchantHandlers, OnlyACountOfOneCarriesAMerchantTwiceInGodMode) {
     f32 placed;
   };
   const Case cases[] = {{1, 0, 1.0f}, {static_cast<u32>(-1), 0, 1.0f}, {1, 1, 2.0f}, {2, 0, 0.0f}, {7, 1, 0.0f},
-                        {0, 0, 0.0f}};
+                        {0, 0, 0.0f}, {static_cast<u32>(-1), 1, 0.0f}};
   for (const Case& c : cases) {
     centre.merchants[30].reset();
     venice->godMode = c.god;
@@ -132,6 +132,22 @@ TEST_F(MerchantHandlers, TheContestScoreAndChanceWorkedByHand) {
   self->relations->At(40)->atWar = 0;
   rival->merchants = 6.0f;
   EXPECT_EQ(MerchantRivalScore(*self, *rival, 1.0f, 0), 1);
+}
+
+TEST_F(MerchantHandlers, OnlyAnArrivingMerchantEndsTheOldestJourney) {
+  ASSERT_TRUE(loaded_);
+  CCountry* venice = CreateCountry(30);
+  CCentreOfTrade& centre = MakeCentre(venice);
+  SetPresence(centre, 30, 2.0f);
+  for (int i = 0; i < 2; ++i) centre.merchants[30]->arrivals.push_back(std::make_unique<CMerchantArrival>());
+  // The execution after a contest without a rival: count -1, outcome 0.
+  auto retry = Execution(30, static_cast<u32>(-1), 0);
+  venice->HandleEvent(*retry);
+  EXPECT_EQ(centre.Merchant(30)->arrivals.size(), 2u) << "the merchants still under way keep their records";
+  auto arriving = Execution(30, 1, 1);
+  venice->HandleEvent(*arriving);
+  EXPECT_EQ(centre.Merchant(30)->arrivals.size(), 1u);
+  EXPECT_FLOAT_EQ(centre.Merchant(30)->level, 3.0f);
 }
 
 TEST_F(MerchantHandlers, ADisplacedMerchantLeavesAndCostsRelations) {

@@ -90,13 +90,20 @@ CCentreOfTrade* CentreAt(u32 provinceId) {
   return centre && centre->provinceId == provinceId ? centre : nullptr;
 }
 
-// How many merchants one event carries: the count is 1 (-1 in the
-// execution that follows a contest), twice that in god mode; any other
-// count carries none.
-i32 MerchantsCarried(const CCountry& country, u32 rawCount) {
+// The count an event carries, doubled in god mode: 1 for a merchant that
+// arrives (2 in god mode), -1 for the execution that follows a contest that
+// found no rival (-2 in god mode). Any other count carries nothing.
+i32 MerchantCount(const CCountry& country, u32 rawCount) {
   const i32 count = static_cast<i32>(rawCount);
   if (count != 1 && count != -1) return 0;
-  return country.godMode == 1 ? 2 : 1;
+  return country.godMode == 1 ? 2 * count : count;
+}
+
+// The passes of the placing loop: a lone -1 still makes one pass, a doubled
+// one none.
+i32 PlacingPasses(i32 count) {
+  if (count == -1) return 1;
+  return std::max(count, 0);
 }
 
 f32 ClampedStock(f32 value, f32 limit) { return std::clamp(value, 0.0f, limit); }
@@ -230,8 +237,11 @@ int CCountry::OnMerchantSuccess(CQZEvent& event) {
   const CMerchantBody* body = BodyOf<CMerchantBody>(event);
   CCentreOfTrade* centre = body ? CentreAt(body->province) : nullptr;
   if (!centre) return kConsumed;
-  const i32 n = MerchantsCarried(*this, body->count);
-  if (CCOTMerchant* own = centre->Merchant(countryId_); own && n > 0) own->PopArrival();
+  const i32 count = MerchantCount(*this, body->count);
+  // Only an arriving merchant ends a journey: the execution after a contest
+  // has none of its own, and must leave the next merchant's record alone.
+  if (CCOTMerchant* own = centre->Merchant(countryId_); own && count > 0) own->PopArrival();
+  const i32 n = PlacingPasses(count);
   for (i32 i = 0; i < n; ++i) {
     if (!IsMerchantBlocked(body->province) && body->success == 1) {
       PlaceMerchant(*this, *centre, body->province);
