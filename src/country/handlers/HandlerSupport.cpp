@@ -9,7 +9,9 @@
 #include "core/objects/ObjectId.h"
 #include "country/economy/EconomyHooks.h"
 #include "country/object/Country.h"
+#include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
+#include "country/province/MapModes.h"
 #include "country/requests/RequestBodies.h"
 #include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
@@ -30,6 +32,21 @@ void RecomputeEveryCountry() {
   for (u32 id = 0; id < kCountrySlotCount; ++id) {
     if (CCountry* country = GetCountry(id)) country->RecomputeProvinceStatistics();
   }
+}
+
+void UpdateEveryExile() {
+  const auto update = GetCountryHooks().updateExiled;
+  if (!update) return;
+  for (u32 id = 0; id < kCountrySlotCount; ++id) {
+    if (const CCountry* country = GetCountry(id)) update(country->units);
+  }
+}
+
+void RecolourMap() { RecolorCurrentMode(); }
+
+void PlayIfLocal(const CCountry& country, i32 effect) {
+  const auto play = GetCountryHooks().playEffect;
+  if (play && country.IsLocalPlayer()) play(effect);
 }
 
 void TellIfLocal(const CCountry& country, u32 type, const char* first, const char* second) {

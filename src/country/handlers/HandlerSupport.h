@@ -16,6 +16,13 @@ f32 WholeAmount(f32 price);
 void RouteMoneyNow(const CCountry& country, u32 type, f32 amount, u32 category);
 // Every country of the table recomputes its province statistics.
 void RecomputeEveryCountry();
+// The armies of every country look again whether they stand in exile, once
+// a province changed hands; and the map takes the colours of its current
+// mode again.
+void UpdateEveryExile();
+void RecolourMap();
+// A sound effect for the local player when the country is his.
+void PlayIfLocal(const CCountry& country, i32 effect);
 // A game message to the local player when the country is his.
 void TellIfLocal(const CCountry& country, u32 type, const char* first = "", const char* second = "");
 // The same, opening on a province.

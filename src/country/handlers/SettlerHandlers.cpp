@@ -167,7 +167,8 @@ void AfterSettling(CCountry& country, CProvince& province, CCountry* oldOwner, i
   // Also when the country grows its own colony: the province went to the
   // end of its owned list, whose order the territories follow.
   UpdateTerritoriesOnOwnerChange(province, &country, oldOwner, true);
-  if (GetProvinceServices().updateExiled) GetProvinceServices().updateExiled(province);
+  handlers::UpdateEveryExile();
+  handlers::RecolourMap();
   country.NotifyInterface();
   SetMapDirty();
   country.RefreshWindows();
