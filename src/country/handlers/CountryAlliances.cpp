@@ -15,6 +15,7 @@
 #include "country/diplomacy/DiplomacyLists.h"
 #include "country/diplomacy/Relations.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
+#include "country/handlers/HandlerSupport.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
 #include "country/requests/RequestBodies.h"
@@ -38,6 +39,18 @@ constexpr u32 kBannedOther = 80;
 constexpr u32 kMarriageRejected = 52, kVassalRejected = 67, kMilitaryRejected = 55;
 constexpr u32 kWeDishonour = 89, kAllyDishonours = 88, kDishonourOther = 82;
 constexpr u32 kAnnexAccepted = 68, kAnnexAcceptedOther = 74, kAnnexRejected = 69;
+
+// The sounds of an offer accepted, declined, and an alliance left.
+constexpr i32 kAcceptedSound = 51, kDeclinedSound = 50, kLeftSound = 52;
+
+// A change of alliances shows in the map's colours, also when the alliance
+// it names is gone.
+struct CRecolourOnLeaving {
+  CRecolourOnLeaving() = default;
+  CRecolourOnLeaving(const CRecolourOnLeaving&) = delete;
+  CRecolourOnLeaving& operator=(const CRecolourOnLeaving&) = delete;
+  ~CRecolourOnLeaving() { handlers::RecolourMap(); }
+};
 
 // The end of a new alliance: a royal marriage lasts 25 years, a vassalage
 // 350, any other alliance 10.
@@ -154,6 +167,7 @@ int CCountry::OnAllianceQuestion(CQZEvent& event) {
 }
 
 int CCountry::OnDestroyAlliance(CQZEvent& event) {
+  const CRecolourOnLeaving recolour;
   const auto* body = BodyOf<CAllianceRequestBody>(event);
   CAlliance* alliance = body ? FindAllianceById(body->alliance) : nullptr;
   // A war's side belongs to its war, not to the alliance list.
@@ -183,11 +197,13 @@ int AllianceNotice(u32 type, bool joined) {
 }  // namespace
 
 int CCountry::OnJoinAlliance(CQZEvent& event) {
+  const CRecolourOnLeaving recolour;
   const auto* body = BodyOf<CAllianceRequestBody>(event);
   CAlliance* alliance = body ? FindAllianceById(body->alliance) : nullptr;
   const u32 partner = body ? body->country : 0;
   if (!alliance || !IsLiveCountryId(partner) || partner == GetCountryId()) return kConsumed;
   AddAllianceMember(alliance->GetId(), partner);
+  handlers::PlayIfLocal(*this, kAcceptedSound);
   const std::string partnerName = NameOfCountry(partner);
   f32 warmth = 20.0f;
   switch (alliance->type) {
@@ -215,15 +231,21 @@ int CCountry::OnJoinAlliance(CQZEvent& event) {
   RefreshWindows();
   ChangeRelation(partner, warmth);
   TellAgents(AllianceNotice(alliance->type, true), GetCountryId(), partner);
+  NotifyInterface();
   return kConsumed;
 }
 
 int CCountry::OnLeaveAlliance(CQZEvent& event) {
+  const CRecolourOnLeaving recolour;
   const auto* body = BodyOf<CAllianceRequestBody>(event);
   CAlliance* alliance = body ? FindAllianceById(body->alliance) : nullptr;
   if (!alliance || !ContainsId(alliance->members, GetCountryId())) return kConsumed;
   const u32 partner = body->country;
   DropMember(*alliance, GetCountryId());
+  const u32 local = LocalPlayerCountryId();
+  if (ContainsId(alliance->members, local)) {
+    if (const CCountry* member = GetCountry(local)) handlers::PlayIfLocal(*member, kLeftSound);
+  }
   const std::vector<u32> remaining = alliance->members;
   if (!remaining.empty()) {
     const std::string names = CountryNameList(remaining);
@@ -262,10 +284,12 @@ int CCountry::OnLeaveAlliance(CQZEvent& event) {
   RecomputeRelationFlags();
   RefreshWindows();
   TellAgents(AllianceNotice(alliance->type, false), GetCountryId(), partner);
+  NotifyInterface();
   return kConsumed;
 }
 
 int CCountry::OnBannedFromAlliance(CQZEvent& event) {
+  const CRecolourOnLeaving recolour;
   const auto* body = BodyOf<CAllianceRequestBody>(event);
   CAlliance* alliance = body ? FindAllianceById(body->alliance) : nullptr;
   const u32 banner = body ? body->country : 0;
@@ -290,6 +314,7 @@ int CCountry::OnAllianceOfferDeclined(CQZEvent& event) {
   const u32 decliner = body ? body->country : 0;
   if (!alliance || !IsLiveCountryId(decliner) || decliner == GetCountryId()) return kConsumed;
   const std::string name = NameOfCountry(decliner);
+  handlers::PlayIfLocal(*this, kDeclinedSound);
   switch (alliance->type) {
     case alliance_type::kDynastic:
       ChangeRelation(decliner, -5.0f);
@@ -312,6 +337,7 @@ int CCountry::OnAllianceOfferDeclined(CQZEvent& event) {
 int CCountry::OnAllianceJoinDeclined(CQZEvent& event) {
   const auto* body = BodyOf<CAllianceRequestBody>(event);
   if (body && IsLiveCountryId(body->country)) {
+    handlers::PlayIfLocal(*this, kDeclinedSound);
     TellCountryOrOthers(GetCountryId(), kMilitaryRejected, 0, NameOfCountry(body->country), "");
   }
   return kConsumed;
@@ -327,6 +353,7 @@ int CCountry::OnRequestHonorAlliance(CQZEvent& event) {
 }
 
 int CCountry::OnHonorAlliance(CQZEvent& event) {
+  const CRecolourOnLeaving recolour;
   const auto* body = BodyOf<CCallBody>(event);
   if (!body) return kConsumed;
   CAlliance* alliance = FindAllianceById(body->ids[0]);
@@ -347,6 +374,7 @@ int CCountry::OnHonorAlliance(CQZEvent& event) {
 }
 
 int CCountry::OnDishonorAlliance(CQZEvent& event) {
+  const CRecolourOnLeaving recolour;
   const auto* body = BodyOf<CCallBody>(event);
   CAlliance* alliance = body ? FindAllianceById(body->ids[0]) : nullptr;
   if (!alliance) return kConsumed;
@@ -382,6 +410,7 @@ int CCountry::OnAnnexation(CQZEvent& event) {
   }
   CCountry* annexed = GetCountry(annexedId);
   baseVictoryPoints.Add(kVictoryDiplomacy, 20.0f);
+  handlers::PlayIfLocal(*this, kAcceptedSound);
   TellCountryOrOthers(GetCountryId(), kAnnexAccepted, kAnnexAcceptedOther, annexed->GetName(), GetName());
   if (GetCountryId() == kNetherlands) GlobalState().dutch = 1;
   for (u32 j = 1; j <= 98; ++j) {
@@ -396,6 +425,8 @@ int CCountry::OnAnnexation(CQZEvent& event) {
     else if (other->neighbourFlags[GetCountryId()]) ChangeRelation(j, -25.0f);
   }
   TransferProvinces(annexedId);
+  handlers::RecolourMap();
+  handlers::UpdateEveryExile();
   NotifyInterface();
   return kConsumed;
 }
@@ -404,6 +435,7 @@ int CCountry::OnAnnexationDeclined(CQZEvent& event) {
   const auto* body = BodyOf<CTwoWordBody>(event);
   const u32 decliner = body ? body->second : 0;
   if (!IsLiveCountryId(decliner) || decliner == GetCountryId()) return kConsumed;
+  handlers::PlayIfLocal(*this, kDeclinedSound);
   TellCountryOrOthers(GetCountryId(), kAnnexRejected, 0, NameOfCountry(decliner), "");
   ChangeRelation(decliner, -50.0f);
   CCountry* other = GetCountry(decliner);
