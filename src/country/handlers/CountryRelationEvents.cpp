@@ -92,6 +92,15 @@ void AnnounceNewFaith(const CCountry& country, u32 oldFaith, u32 newFaith) {
   post(kOtherReligion, subject, country.GetName(), country.GetName(), ReligionText(newFaith), texts.GetText(stance));
 }
 
+// A refusal of trade, told to the local player on either side: the other
+// country, its capital to go to.
+void TellRefusal(const CCountry& receiver, u32 type, const CCountry& other) {
+  const auto post = GetMessageSlots().post2At;
+  if (!post || !receiver.IsLocalPlayer()) return;
+  const i32 goTo = IsMapProvince(static_cast<u32>(other.capital)) ? other.capital : -1;
+  post(type, static_cast<i32>(receiver.GetCountryId()), other.GetName(), "", goTo);
+}
+
 }  // namespace
 
 const char* RelationKindKey(u32 kind) {
@@ -155,10 +164,11 @@ int CCountry::OnRefuseTrade(CQZEvent& event) {
   const auto* body = BodyOf<CTwoWordBody>(event);
   const u32 target = body ? body->second : 0;
   if (!IsLiveCountryId(target) || target == GetCountryId() || !relations) return kConsumed;
-  TellCountryOrOthers(GetCountryId(), kOwnTradeRefusal, 0, NameOfCountry(target), "");
-  TellCountryOrOthers(target, kTradeRefusal, 0, GetName(), "");
+  const CCountry& targetCountry = *GetCountry(target);
+  TellRefusal(*this, kOwnTradeRefusal, targetCountry);
+  TellRefusal(targetCountry, kTradeRefusal, *this);
   ChangeRelation(target, -25.0f);
-  const u32 faith = GetCountry(target)->religion.stateReligion;
+  const u32 faith = targetCountry.religion.stateReligion;
   for (u32 j = 1; j <= 98; ++j) {
     const CCountry* other = j != target && j != GetCountryId() && IsLiveCountryId(j) ? GetCountry(j) : nullptr;
     if (other && SameFaith(*other, faith)) ChangeRelation(j, -10.0f);
