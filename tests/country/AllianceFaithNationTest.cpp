@@ -102,6 +102,30 @@ TEST_F(Treaties, LeavingAMilitaryAllianceGivesEachMemberAYearsCause) {
   EXPECT_EQ(C(2).GetStability(), 2.0);
 }
 
+// The local player hears an offer accepted (51), declined (50) and an
+// alliance of his left by another (52); another country's news is silent.
+TEST_F(Treaties, TheLocalPlayerHearsOffersAcceptedDeclinedAndAlliancesLeft) {
+  SetControllerType(1, kControllerLocalHuman);
+  PostedMessages posted;
+  CAlliance* marriage = Alliance(alliance_type::kDynastic, {1});
+  Send(1, CQZEVT_EXEC_JOIN_ALLIANCE, marriage->GetId(), 2);
+  CAlliance* military = Alliance(alliance_type::kMilitary, {1, 3});
+  Send(1, CQZEVT_EXEC_DECLINE_ALLIANCE_OFFER, military->GetId(), 4);
+  Send(1, CQZEVT_EXEC_DECLINE_ALLIANCE_JOIN, military->GetId(), 4);
+  Send(2, CQZEVT_EXEC_LEAVE_ALLIANCE, marriage->GetId(), 1);
+  Send(4, CQZEVT_EXEC_DECLINE_ALLIANCE_OFFER, military->GetId(), 5);
+  CPayloadEvent<CTwoWordBody> declined(CQZEVT_EXEC_DECLINE_ANNEXATION, CountryId(1));
+  declined.Body().first = 1;
+  declined.Body().second = 4;
+  C(1).HandleEvent(declined);
+  CPayloadEvent<CTwoWordBody> annex(CQZEVT_EXEC_SET_ANNEXATION, CountryId(1));
+  annex.Body().first = 1;
+  annex.Body().second = 5;
+  C(1).HandleEvent(annex);
+  SetControllerType(1, kControllerComputer);
+  EXPECT_EQ(posted.Sounds(), (std::vector<i32>{51, 50, 50, 52, 50, 51}));
+}
+
 TEST_F(Treaties, AnAnnexationCostsANeighbourWhoLikedTheAnnexed) {
   for (u32 j : {3u, 4u, 5u}) C(1).ChangeRelation(j, -C(1).relations->At(j)->GetValue());
   // 3 likes 2 at 160 and borders it: -100 and -40.
