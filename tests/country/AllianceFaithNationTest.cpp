@@ -126,6 +126,34 @@ TEST_F(Treaties, TheLocalPlayerHearsOffersAcceptedDeclinedAndAlliancesLeft) {
   EXPECT_EQ(posted.Sounds(), (std::vector<i32>{51, 50, 50, 52, 50, 51}));
 }
 
+// A refusal of trade is told to the local player on either side with the
+// other country (in title and text) and its capital to go to.
+TEST_F(Treaties, ARefusalOfTradeIsToldOnBothSidesWithTheOthersCapital) {
+  C(1).capital = 250;
+  C(2).capital = 251;
+  struct Case {
+    u32 local;
+    u32 type;
+    u32 other;
+    i32 capital;
+  };
+  const Case cases[] = {{1, 31, 2, 251}, {2, 29, 1, 250}};
+  for (const Case& c : cases) {
+    C(1).relations->At(2)->refusesTrade = 0;
+    SetControllerType(c.local, kControllerLocalHuman);
+    PostedMessages posted;
+    CPayloadEvent<CTwoWordBody> refuse(CQZEVT_EXEC_REFUSETRADE, CountryId(1));
+    refuse.Body().second = 2;
+    C(1).HandleEvent(refuse);
+    SetControllerType(c.local, kControllerComputer);
+    ASSERT_EQ(posted.All().size(), 1u) << c.local;
+    const PostedMessage& told = posted.All().front();
+    EXPECT_EQ(told.type, c.type);
+    EXPECT_EQ(told.texts, (std::vector<std::string>{C(c.other).GetName(), C(c.other).GetName()}));
+    EXPECT_EQ(told.province, c.capital);
+  }
+}
+
 TEST_F(Treaties, AnAnnexationCostsANeighbourWhoLikedTheAnnexed) {
   for (u32 j : {3u, 4u, 5u}) C(1).ChangeRelation(j, -C(1).relations->At(j)->GetValue());
   // 3 likes 2 at 160 and borders it: -100 and -40.

@@ -93,12 +93,12 @@ void AnnounceNewFaith(const CCountry& country, u32 oldFaith, u32 newFaith) {
 }
 
 // A refusal of trade, told to the local player on either side: the other
-// country, its capital to go to.
+// country, named in the title and in the text, its capital to go to.
 void TellRefusal(const CCountry& receiver, u32 type, const CCountry& other) {
   const auto post = GetMessageSlots().post2At;
   if (!post || !receiver.IsLocalPlayer()) return;
   const i32 goTo = IsMapProvince(static_cast<u32>(other.capital)) ? other.capital : -1;
-  post(type, static_cast<i32>(receiver.GetCountryId()), other.GetName(), "", goTo);
+  post(type, static_cast<i32>(receiver.GetCountryId()), other.GetName(), other.GetName(), goTo);
 }
 
 }  // namespace
