@@ -154,6 +154,22 @@ TEST_F(Treaties, ARefusalOfTradeIsToldOnBothSidesWithTheOthersCapital) {
   }
 }
 
+// A ban names the banning country and the alliance's leader, whose capital
+// the message goes to; the banned country leaves.
+TEST_F(Treaties, ABanIsToldWithTheBannerAndTheLeadersCapital) {
+  C(1).capital = 252;
+  CAlliance* alliance = Alliance(alliance_type::kMilitary, {1, 2, 3});
+  SetControllerType(5, kControllerLocalHuman);
+  PostedMessages posted;
+  Send(3, CQZEVT_EXEC_BANNED_FROM_ALLIANCE, alliance->GetId(), 2);
+  SetControllerType(5, kControllerComputer);
+  EXPECT_EQ(alliance->members, (std::vector<u32>{1, 2}));
+  const std::vector<PostedMessage> told = posted.OfType(80);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].texts, (std::vector<std::string>{C(2).GetName(), C(2).GetName(), C(1).GetName()}));
+  EXPECT_EQ(told[0].province, 252);
+}
+
 TEST_F(Treaties, AnAnnexationCostsANeighbourWhoLikedTheAnnexed) {
   for (u32 j : {3u, 4u, 5u}) C(1).ChangeRelation(j, -C(1).relations->At(j)->GetValue());
   // 3 likes 2 at 160 and borders it: -100 and -40.

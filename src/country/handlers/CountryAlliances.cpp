@@ -18,6 +18,7 @@
 #include "country/handlers/HandlerSupport.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
+#include "country/object/MessageSlots.h"
 #include "country/requests/RequestBodies.h"
 #include "country/rulers/CountryReligion.h"
 #include "country/state/GlobalState.h"
@@ -90,6 +91,19 @@ void SettleNewVassal(CCountry& overlord, u32 vassal) {
     }
   });
   for (const CObjectId& id : leave) subject->RequestLeaveAlliance(id);
+}
+
+// Every local player hears who banned a member from which leader's
+// alliance, and may go to the leader's capital.
+void TellOfBan(u32 banner, u32 leader) {
+  const auto post = GetMessageSlots().post3At;
+  const u32 local = LocalPlayerCountryId();
+  const CCountry* head = IsLiveCountryId(leader) ? GetCountry(leader) : nullptr;
+  if (!post || local == 0) return;
+  const std::string bannerName = NameOfCountry(banner);
+  const std::string leaderName = NameOfCountry(leader);
+  const i32 goTo = head && IsMapProvince(static_cast<u32>(head->capital)) ? head->capital : -1;
+  post(kBannedOther, static_cast<i32>(banner), bannerName, bannerName, leaderName, goTo);
 }
 
 }  // namespace
@@ -295,7 +309,7 @@ int CCountry::OnBannedFromAlliance(CQZEvent& event) {
   const u32 banner = body ? body->country : 0;
   if (!alliance || !IsLiveCountryId(banner) || banner == GetCountryId()) return kConsumed;
   ChangeRelation(banner, -50.0f);
-  TellCountryOrOthers(0, 0, kBannedOther, NameOfCountry(banner), GetName());
+  TellOfBan(banner, alliance->Leader());
   DropMember(*alliance, GetCountryId());
   CCountry* banning = GetCountry(banner);
   for (u32 m : std::vector<u32>(alliance->members))
