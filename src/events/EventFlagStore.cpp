@@ -75,9 +75,10 @@ void PostSpecialEvent(u32 eventId) {
   RouteNow(std::move(execute));
 }
 
-// The counter-reformation ends: counter-reformed countries become catholic.
+// The counter-reformation ends: counter-reformed countries, the rebels'
+// included, become catholic.
 void EndCounterReformation() {
-  for (u32 id = 1; id < kCountrySlotCount - 1; ++id) {
+  for (u32 id = 1; id < kCountrySlotCount; ++id) {
     const CCountry* country = CountryAt(id);
     const auto religion = GetProvinceServices().stateReligion;
     if (!country || !religion || religion(country) != kCounterReformed) continue;

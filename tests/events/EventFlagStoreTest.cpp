@@ -135,6 +135,7 @@ TEST_F(EventFlagStoreTest, SpecialEventsFireOnlyPastOneHundredAndInTheirOrder) {
 TEST_F(EventFlagStoreTest, EndOfCounterReformationConvertsTheCounterReformed) {
   Make(3, kCounterReformed);
   Make(9, kProtestant);
+  Make(98, kCounterReformed);
   SetFlag(3, 1);
   Store().SetProgress(4, 101.0f);
   CheckSpecialEvents();
@@ -143,7 +144,7 @@ TEST_F(EventFlagStoreTest, EndOfCounterReformationConvertsTheCounterReformed) {
   while (auto event = GetScheduler().PopDueEvent()) {
     if (event->GetType() == CQZEVT_EXEC_CHANGE_RELIGION) converted.push_back(event->GetBody()->receiver.id);
   }
-  EXPECT_EQ(converted, std::vector<u32>{3});
+  EXPECT_EQ(converted, (std::vector<u32>{3, 98}));
 }
 
 TEST_F(EventFlagStoreTest, JapanCloses401OutsideFantasyGames) {
