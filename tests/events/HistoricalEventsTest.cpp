@@ -18,6 +18,7 @@
 #include "country/CountryTestSupport.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
+#include "country/object/MessageSlots.h"
 #include "country/rulers/Monarch.h"
 
 namespace qz {
@@ -167,6 +168,28 @@ TEST_F(HistoricalEventsTest, ACourtRecordWithAnUnknownFirstTagDoesNothing) {
   GetScheduler().Clear();
   RunStartEvent(start);
   EXPECT_EQ(GetScheduler().Count(), 0u);
+}
+
+// The message of a ruler's event bears the name of its kind; the record's
+// own name is for the list of the ruler's events.
+TEST_F(HistoricalEventsTest, TheMessageBearsTheKindsName) {
+  static std::vector<std::string> names;
+  names.clear();
+  const MessageSlots saved = GetMessageSlots();
+  GetMessageSlots().post4 = [](u32, i32, TextArg name, TextArg, TextArg, TextArg) {
+    names.emplace_back(name.Text());
+    return 0;
+  };
+  SetControllerType(1, 1);
+  CPayloadEvent<CStartEventBody> start(CQZEVT_START_EVENT, kEventHostId);
+  start.Body().monarch = CObjectId(IdKind::kLeader, 17);
+  start.Body().kind = 13;  // the coronation gift
+  start.Body().country = 1;
+  RunStartEvent(start);
+  GetMessageSlots() = saved;
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0], TextDB().GetText("EVENTNAME13"));
+  EXPECT_NE(names[0], "The Coronation Gift");
 }
 
 TEST_F(HistoricalEventsTest, ARecordsRandomValueIsTheSameOnEveryMachine) {

@@ -150,7 +150,7 @@ void CGameEvent::BuildEventTexts() {
   const KindSteps* steps = FindKindSteps(kind_);
   if (steps && steps->texts) steps->texts(*this);
   CTextDB& texts = TextDB();
-  SetName(recordName.empty() ? texts.GetText(KeyOf("EVENTNAME", kind_)) : recordName);
+  SetName(texts.GetText(KeyOf("EVENTNAME", kind_)));
   history = texts.GetText(KeyOf("EVENTHIST", kind_));
   effect = FormatText(texts.GetText(KeyOf("EVENTEFFE", kind_)), {effectParams[0], effectParams[1], effectParams[2]});
   std::string format = texts.GetText(KeyOf("EVENTDESC", kind_));

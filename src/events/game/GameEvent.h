@@ -77,7 +77,8 @@ class CGameEvent : public CNamedObject {
   CObjectId target;
   // A historical record's text: the minister's name of kind 10.
   std::string text2;
-  // A historical record's own name, shown in place of the kind's.
+  // The list name of the historical record this run comes from (the
+  // ruler's list of events shows it; the message bears the kind's name).
   std::string recordName;
   // Set once the event has happened in this game (to any country).
   u8 fired = 0;
