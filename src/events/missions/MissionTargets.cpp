@@ -9,6 +9,7 @@
 #include "country/diplomacy/Relations.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
+#include "country/object/TagTable.h"
 #include "country/province/ProvinceEconomy.h"
 #include "events/missions/Mission.h"
 #include "world/map/MapConstants.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr i32 kNoCountryScore = -1500;
 constexpr i32 kNavalLevelForShipyard = 16;
-constexpr u32 kLastRealCountry = 95;
+constexpr u32 kLastCountryId = 98;
 constexpr int kScoredRegions = 25;
 constexpr i32 kLakeTerrain = 6;
 constexpr i32 kFirstWaterTerrain = 5;
@@ -201,9 +202,9 @@ void CCountryMission::ChooseTarget() {
   hasTarget_ = 0;
   if (!country_) return;
   i32 best = kNoCountryScore;
-  for (u32 id = 1; id <= kLastRealCountry; ++id) {
+  for (u32 id = 1; id <= kLastCountryId; ++id) {
     const CCountry* other = ::qz::GetCountry(id);
-    if (!other || other == country_ || !KnowsCountry(*country_, *other)) continue;
+    if (!other || other == country_ || !IsRealCountry(id) || !KnowsCountry(*country_, *other)) continue;
     i32 score = 0;
     if (!ScoreCountry(kind_, *country_, *other, score) || score <= best) continue;
     best = score;

@@ -45,12 +45,17 @@ std::vector<std::string_view> SplitRow(std::string_view line) {
 
 bool IsCountryKind(u32 kind) { return kind == 2 || kind == 3 || kind == 9 || kind == 10; }
 
-// The row's template, or false with the reason traced.
-bool ParseRow(std::string_view line, u32& countryId, CMissionTemplate& row) {
+// The country a row is for: 0 for an empty or unknown tag, which ends the
+// table.
+u32 RowCountry(std::string_view line) {
+  const std::size_t end = line.find(';');
+  return TagToCountryId(line.substr(0, end));
+}
+
+// The row's template, or false when the row is bad.
+bool ParseRow(std::string_view line, u32 countryId, CMissionTemplate& row) {
   const std::vector<std::string_view> f = SplitRow(line);
-  if (f.size() < 5) return false;
-  countryId = TagToCountryId(f[0]);
-  if (countryId == 0 || countryId >= kTemplateLists) return false;
+  if (f.size() < 5 || countryId >= kTemplateLists) return false;
   const i32 kind = TextToInt(std::string(f[1]).c_str());
   if (kind < 0 || !KindInfo(static_cast<u32>(kind))) return false;
   row.kind = static_cast<u32>(kind);
@@ -116,8 +121,8 @@ u32 LoadMissionsFrom(const std::filesystem::path& path) {
   reader.ReadLine(line);  // the header
   u32 taken = 0;
   for (std::size_t rows = 0; rows < kMaxMissionRows && reader.ReadLine(line); ++rows) {
-    if (line.empty()) continue;
-    u32 countryId = 0;
+    const u32 countryId = RowCountry(line);
+    if (countryId == 0) break;
     CMissionTemplate row;
     if (!ParseRow(line, countryId, row)) {
       DebugTrace("missions: row %zu skipped\n", rows + 2);

@@ -7,7 +7,8 @@
 //
 // The table: a header line, then "TAG;kind;firstYear;lastYear;target"
 // where target is a tag for kinds 2, 3, 9 and 10, "tag;region name" for
-// kind 5 and a province id for the others. A bad row is traced and skipped.
+// kind 5 and a province id for the others. A row without a known tag ends
+// the table; another bad row is traced and skipped.
 #include <filesystem>
 #include <vector>
 

@@ -16,6 +16,7 @@
 #include "core/keywords/ValueNode.h"
 #include "core/objects/IdSpace.h"
 #include "country/RequestWorldTest.h"
+#include "country/diplomacy/Relations.h"
 #include "country/missions/CountryMission.h"
 #include "events/missions/Mission.h"
 #include "events/missions/MissionTemplates.h"
@@ -86,13 +87,13 @@ class MissionTest : public RequestWorldTest {
 TEST_F(MissionTest, TheTableSkipsBadRowsAndReadsOn) {
   const std::filesystem::path path = Table(
       "SPA;0;1495;1504;5\n"
-      "XXX;0;1495;1504;5\n"    // no such tag
       "SPA;11;1495;1504;5\n"   // no such kind
       "SPA;0;1495;1504;0\n"    // no province
       "SPA;1;1495;1504;1473\n" // beyond the map
       "SPA;5;1494;1559;FRA;Atlantis\n"
       "SPA;5;1494;1559;FRA;Southern Europe\n"
-      "HAB;10;1495;1497;SPA\n");
+      "HAB;10;1495;1497;SPA\n"
+      "XXX;0;1495;1504;5\n");  // no such tag: the end
   EXPECT_EQ(LoadMissionsFrom(path), 3u);
   ASSERT_EQ(missions::TemplatesOf(8).size(), 2u);
   EXPECT_EQ(missions::TemplatesOf(8)[1].target, 2);
@@ -100,6 +101,38 @@ TEST_F(MissionTest, TheTableSkipsBadRowsAndReadsOn) {
   ASSERT_EQ(missions::TemplatesOf(3).size(), 1u);
   EXPECT_EQ(missions::TemplatesOf(3)[0].target, 8);
   std::filesystem::remove(path);
+}
+
+// The first row without a known tag (or with none) ends the table.
+TEST_F(MissionTest, ARowWithoutAKnownTagEndsTheTable) {
+  const struct {
+    const char* stop;
+  } cases[] = {{"XXX;0;1495;1504;5\n"}, {";0;1495;1504;5\n"}, {"\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stop);
+    const std::filesystem::path path = Table(std::string("SPA;0;1495;1504;5\n") + c.stop + "SPA;1;1495;1504;6\n");
+    EXPECT_EQ(LoadMissionsFrom(path), 1u);
+    ASSERT_EQ(missions::TemplatesOf(8).size(), 1u);
+    EXPECT_EQ(missions::TemplatesOf(8)[0].target, 5);
+    std::filesystem::remove(path);
+  }
+}
+
+// Only real countries are offered: however well we stand with "ITA" (80)
+// or "MER" (95), the alliance goes to the real country.
+TEST_F(MissionTest, ACountryMissionChoosesAmongRealCountriesOnly) {
+  ASSERT_TRUE(loaded_);
+  u32 capital = 10;
+  for (u32 id : {3u, 80u, 95u}) {
+    CCountry* other = CreateCountry(id);
+    other->capital = static_cast<i32>(capital);
+    Use(capital).knownBy[2] = 1;
+    ++capital;
+    france_->relations->At(id)->SetValue(id == 3 ? -100.0f : 150.0f);
+  }
+  std::unique_ptr<CMission> alliance(CreateMission(*france_, 9));
+  ASSERT_TRUE(alliance->HasTarget());
+  EXPECT_EQ(alliance->GetTarget(), 3);
 }
 
 TEST_F(MissionTest, TemplatesAndAutomaticTargets) {
