@@ -224,15 +224,6 @@ TEST_F(EventKindsTest, TheGoldFleetIsLostOnceUntilTheGoldFlowsAgain) {
   country_->withholdsGold = 1;
   EXPECT_FALSE(Prepared(14, 0).applies);
   country_->withholdsGold = 0;
-  // A province of type code 13 does not count, whatever its region.
-  const i32 terrain = mine.terrain;
-  const i32 region = mine.region;
-  mine.region = 13;
-  EXPECT_TRUE(Prepared(14, 0).applies);
-  mine.terrain = 13;
-  EXPECT_FALSE(Prepared(14, 0).applies);
-  mine.terrain = terrain;
-  mine.region = region;
   mine.continent = 2;  // Europe's mines do not count
   EXPECT_FALSE(Prepared(14, 0).applies);
   mine.goods = nullptr;

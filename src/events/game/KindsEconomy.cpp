@@ -25,8 +25,7 @@ namespace {
 using namespace event_steps;
 
 constexpr i32 kGoldGoods = 2;
-// Provinces of this type code send home no gold.
-constexpr i32 kNoGoldTypeCode = 13;
+constexpr i32 kNoGoldRegion = 13;
 constexpr i32 kEuropeContinentId = 2;
 
 i32 Year() { return CurrentGameDate().year; }
@@ -69,7 +68,7 @@ void GoldLostPrepare(CGameEvent& e) {
   if (e.country->withholdsGold != 0) return;
   for (u32 id : OwnedProvinces(*e.country)) {
     const CProvince& p = GetProvince(id);
-    if (p.continent != kEuropeContinentId && p.terrain != kNoGoldTypeCode && GoodsClass(p) == kGoldGoods) e.applies = 1;
+    if (p.continent != kEuropeContinentId && p.region != kNoGoldRegion && GoodsClass(p) == kGoldGoods) e.applies = 1;
   }
 }
 
