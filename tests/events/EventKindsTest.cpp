@@ -224,6 +224,11 @@ TEST_F(EventKindsTest, TheGoldFleetIsLostOnceUntilTheGoldFlowsAgain) {
   country_->withholdsGold = 1;
   EXPECT_FALSE(Prepared(14, 0).applies);
   country_->withholdsGold = 0;
+  // Nor do the mines of region 13, whose gold goes by land.
+  const i32 region = mine.region;
+  mine.region = 13;
+  EXPECT_FALSE(Prepared(14, 0).applies);
+  mine.region = region;
   mine.continent = 2;  // Europe's mines do not count
   EXPECT_FALSE(Prepared(14, 0).applies);
   mine.goods = nullptr;

@@ -25,6 +25,7 @@ namespace {
 using namespace event_steps;
 
 constexpr i32 kGoldGoods = 2;
+// The province type class of this region sends its gold home by land.
 constexpr i32 kNoGoldRegion = 13;
 constexpr i32 kEuropeContinentId = 2;
 
