@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "UiFixture.h"
 #include "platform/fonts/BitmapFont.h"
@@ -179,11 +180,13 @@ TEST_F(EntryTest, SetTextPastTheMaximumIsCut) {
   EXPECT_EQ(entry.colour, RgbTo16(224, 224, 224));
 }
 
-// The save dialog's proposed name: clicked, the field edits at its end.
+// The save dialog's proposed name: clicked, then End, the field edits at
+// its end.
 TEST_F(EntryTest, AFieldOpenedWithATextEditsAtItsEnd) {
   CTextEntry entry(10, 10, 200, 40, Garamond14(), Back(), "England 1492");
   EXPECT_EQ(entry.caret, 12);
   EXPECT_EQ(Send(entry, CQZEVT_MOUSELBUP, 20, 15), kConsumed);
+  Key(entry, 17);                             // End
   for (int i = 0; i < 4; ++i) Key(entry, 8);  // Backspace
   Type(entry, "1500");
   EXPECT_STREQ(entry.GetText(), "England 1500");
@@ -191,6 +194,77 @@ TEST_F(EntryTest, AFieldOpenedWithATextEditsAtItsEnd) {
   CTextEntry narrow(10, 40, 40, 100, Garamond14(), Back(), std::string(30, 'w').c_str());
   EXPECT_EQ(narrow.caret, 30);
   EXPECT_GT(narrow.firstVisible, 0);
+}
+
+// A proposed text stands selected: what the player does first decides
+// whether it is replaced, emptied or kept for editing at one end.
+TEST_F(EntryTest, AnOfferedTextIsReplacedEmptiedOrKept) {
+  constexpr u32 kClick = 0xFFFF;  // a left-button release inside the field
+  const struct {
+    std::vector<u32> keys;
+    const char* text;
+    i32 caret;
+  } cases[] = {
+      {{'n', 'e', 'w', 'c', 'o', 'm', 'e', 'r', '1'}, "newcomer1", 9},
+      {{kClick, 'n', 'e', 'w', 'c', 'o', 'm', 'e', 'r', '1'}, "newcomer1", 9},
+      {{kClick, 8}, "", 0},                                        // Backspace
+      {{7}, "", 0},                                                // Delete
+      {{16, 'X'}, "XEngland December 1492", 1},                    // Home
+      {{3, 'X'}, "XEngland December 1492", 1},                     // left
+      {{17, 8}, "England December 149", 20},                       // End, Backspace
+      {{4, 'X'}, "England December 1492X", 22},                    // right
+      {{'.', 'a'}, "a", 1},                                        // refused, still selected
+      {{kClick, kClick, 'X'}, "XEngland December 1492", 1},        // a second click places the caret
+  };
+  for (const auto& c : cases) {
+    CTextEntry entry(10, 10, 300, 40, Garamond14(), Back(), "England December 1492");
+    entry.fileNameSafe = 1;
+    for (u32 key : c.keys) {
+      if (key == kClick) Send(entry, CQZEVT_MOUSELBUP, 11, 15);
+      else Key(entry, key);
+    }
+    EXPECT_STREQ(entry.GetText(), c.text) << c.keys.size();
+    EXPECT_EQ(entry.caret, c.caret) << c.text;
+  }
+}
+
+TEST_F(EntryTest, TheCaretGoesWhereTheFieldIsClicked) {
+  CTextEntry entry(10, 10, 300, 40, Garamond14(), Back(), nullptr);
+  Type(entry, "abcdef");
+  CBitmapFont* font = Garamond14();
+  const i32 afterB = 10 + font->GetAdvance('a') + font->GetAdvance('b');
+  const struct {
+    i32 x;
+    i32 caret;
+  } cases[] = {{11, 0}, {afterB + 1, 2}, {afterB - 1, 2}, {250, 6}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Send(entry, CQZEVT_MOUSELBUP, c.x, 15), kConsumed);
+    EXPECT_EQ(entry.caret, c.caret) << c.x;
+  }
+  Send(entry, CQZEVT_MOUSELBUP, afterB + 1, 15);
+  Type(entry, "X");
+  EXPECT_STREQ(entry.GetText(), "abXcdef");
+  Key(entry, 7);  // Delete
+  Key(entry, 8);  // Backspace
+  EXPECT_STREQ(entry.GetText(), "abdef");
+  EXPECT_EQ(entry.caret, 2);
+}
+
+// A text put in later (a file picked from the list) is offered again; a
+// click outside drops the selection with the focus.
+TEST_F(EntryTest, SetTextOffersTheTextToTheNextClick) {
+  CTextEntry entry(10, 10, 300, 40, Garamond14(), Back(), nullptr);
+  entry.SetText("third");
+  EXPECT_FALSE(entry.selected);
+  Send(entry, CQZEVT_MOUSELBUP, 500, 500);
+  Send(entry, CQZEVT_MOUSELBUP, 11, 15);
+  EXPECT_TRUE(entry.selected);
+  EXPECT_EQ(entry.caret, 5);
+  Send(entry, CQZEVT_MOUSELBUP, 500, 500);
+  EXPECT_FALSE(entry.selected);
+  Send(entry, CQZEVT_MOUSELBUP, 11, 15);
+  Type(entry, "Z");
+  EXPECT_STREQ(entry.GetText(), "Zthird");
 }
 
 TEST_F(EntryTest, ReleaseOutsideTakesTheFocusAndIsConsumed) {

@@ -12,6 +12,7 @@ namespace qz {
 
 namespace {
 constexpr u32 kKeyLeft = 3, kKeyRight = 4, kKeyDelete = 7, kKeyBackspace = 8, kKeyHome = 16, kKeyEnd = 17;
+constexpr u32 kKeyLineFeed = 10, kKeyReturn = 13;
 
 bool IsIgnoredKey(u32 code) {
   switch (code) {
@@ -23,6 +24,11 @@ bool IsIgnoredKey(u32 code) {
 }
 
 bool IsFileNameUnsafe(u8 c) { return c == ',' || c == '.' || c == '/' || c == ':' || c == ';' || c == '\\'; }
+
+bool IsEnterKey(u32 code) { return code == kKeyLineFeed || code == kKeyReturn; }
+
+// The backing of a selected text: dark enough under the light field colours.
+u16 SelectionColour() { return RgbTo16(40, 64, 140); }
 }  // namespace
 
 CTextEntry::CTextEntry(i32 x, i32 y, i32 width_, i32 maximumLength, CBitmapFont* font_, CImageBase* target_,
@@ -35,10 +41,11 @@ CTextEntry::CTextEntry(i32 x, i32 y, i32 width_, i32 maximumLength, CBitmapFont*
   if (!initialText) return;
   SetText(initialText);
   // A field that opens with a text (the save's proposed name) opens with the
-  // caret after it: a click gives the focus, BackSpace then takes the name
-  // back and typing adds to it, not before it.
+  // caret after it and the text selected: typing replaces the proposal, and
+  // the caret keys keep it for editing at either end.
   caret = Length();
   Scroll();
+  selected = offered;
 }
 
 CTextEntry::~CTextEntry() = default;
@@ -57,6 +64,8 @@ void CTextEntry::Clear() {
   entered = 0;
   firstVisible = 0;
   caret = 0;
+  selected = 0;
+  offered = 0;
 }
 
 void CTextEntry::SetText(std::string_view value) {
@@ -65,6 +74,8 @@ void CTextEntry::SetText(std::string_view value) {
   std::memcpy(text.get(), value.data(), n);
   caret = std::min(caret, Length());
   firstVisible = std::min(firstVisible, caret);
+  selected = 0;
+  offered = Length() > 0 ? 1 : 0;
 }
 
 void CTextEntry::SetColourCode(std::string_view code) {
@@ -101,7 +112,39 @@ void CTextEntry::Insert(u8 c) {
   Scroll();
 }
 
+// A key on a selected text: the caret keys drop the selection at its start
+// or end, BackSpace and Delete empty the field, and a character the field
+// takes empties it before it goes in. True when the key is used up.
+bool CTextEntry::ApplyToSelection(u32 code) {
+  if (IsEnterKey(code) || IsIgnoredKey(code)) return false;
+  const u8 c = static_cast<u8>(code & 0xFF);
+  const bool refused = (fileNameSafe && IsFileNameUnsafe(c)) || (digitsOnly && (c < '0' || c > '9'));
+  const bool editing = code == kKeyLeft || code == kKeyRight || code == kKeyHome || code == kKeyEnd ||
+                       code == kKeyDelete || code == kKeyBackspace;
+  if (!editing && refused) return true;
+  selected = 0;
+  offered = 0;
+  firstVisible = 0;
+  switch (code) {
+    case kKeyLeft:
+    case kKeyHome:
+      caret = 0;
+      return true;
+    case kKeyRight:
+    case kKeyEnd:
+      caret = Length();
+      Scroll();
+      return true;
+    default:
+      std::memset(text.get(), 0, static_cast<std::size_t>(capacity));
+      caret = 0;
+      return code == kKeyDelete || code == kKeyBackspace;
+  }
+}
+
 void CTextEntry::ApplyKey(u32 code) {
+  if (selected && ApplyToSelection(code)) return;
+  if (!IsEnterKey(code) && !IsIgnoredKey(code)) offered = 0;
   switch (code) {
     case kKeyLeft:
       if (caret > 0) --caret;
@@ -122,8 +165,8 @@ void CTextEntry::ApplyKey(u32 code) {
         if (caret <= firstVisible) firstVisible = caret;
       }
       return;
-    case 10:
-    case 13:
+    case kKeyLineFeed:
+    case kKeyReturn:
       if (caret != 0) entered = 1;
       return;
     case kKeyHome:
@@ -140,18 +183,46 @@ void CTextEntry::ApplyKey(u32 code) {
   }
 }
 
+i32 CTextEntry::CaretAtX(i32 x) const {
+  const i32 length = Length();
+  i32 sum = 0;
+  for (i32 i = std::clamp(firstVisible, 0, length); i < length; ++i) {
+    const i32 a = Advance(static_cast<u8>(text[i]));
+    if (x - left < sum + (a + 1) / 2) return i;
+    sum += a;
+  }
+  return length;
+}
+
+// A click inside: an offered text is selected whole, otherwise the caret
+// goes where the click fell.
+void CTextEntry::TakeClickInside(i32 x) {
+  if (offered && Length() > 0) {
+    selected = 1;
+    caret = Length();
+    firstVisible = 0;
+    Scroll();
+  } else {
+    selected = 0;
+    caret = CaretAtX(x);
+  }
+  offered = 0;
+}
+
 int CTextEntry::HandleEvent(CQZEvent& event) {
   if (!text) return kNotConsumed;
   switch (event.GetType()) {
     case CQZEVT_MOUSELBUP: {
       const i32 mx = EventMouseX(event), my = EventMouseY(event);
       if (left < mx && mx < right && top < my && my < bottom) {
+        TakeClickInside(mx);
         blinkCounter = 0;
         focused = 1;
         caretVisible = 1;
       } else {
         focused = 0;
         caretVisible = 0;
+        selected = 0;
       }
       return kConsumed;
     }
@@ -171,6 +242,16 @@ int CTextEntry::HandleEvent(CQZEvent& event) {
   }
 }
 
+void CTextEntry::DrawSelection(i32 shownWidth) {
+  if (!focused || !selected || shownWidth <= 0 || target->bitsPerPixel != 16) return;
+  const u16 backing = SelectionColour();
+  for (i32 py = std::max(top, 0); py < bottom - 2 && py < target->height; ++py) {
+    for (i32 px = std::max(left, 0); px < left + shownWidth && px < target->width; ++px) {
+      std::memcpy(target->Row(py) + px * 2, &backing, 2);
+    }
+  }
+}
+
 int CTextEntry::Draw(u32) {
   if (!font || !target) return 0;
   std::string shown;
@@ -183,6 +264,7 @@ int CTextEntry::Draw(u32) {
     sum += a;
     shown.push_back(text[i]);
   }
+  DrawSelection(sum);
   if (shadow) font->DrawTextShadow(shown, left, top, target, colour);
   else font->DrawText(shown, left, top, target, colour);
   if (focused && caretVisible && target->bitsPerPixel == 16) {

@@ -4,6 +4,12 @@
 // release inside focuses it and one outside removes the focus, and it
 // consumes both. Enter sets `entered` unless the caret stands at the start.
 // The fonts' colour escapes ('%', 0xA7) and '\' and '|' are never typed in.
+//
+// A text the program puts in (a proposed save name, the last player name)
+// is offered selected: the first click into it, or the keys typed at once,
+// replace it as a whole; BackSpace or Delete take it away. Any other click
+// puts the caret at the character boundary nearest to it (after the last
+// character when past the text).
 #include <memory>
 #include <string_view>
 
@@ -33,6 +39,8 @@ class CTextEntry : public CDrawable {
   const char* GetText() const { return text.get(); }
   i32 Length() const;
   i32 MaximumLength() const { return capacity - 2; }
+  // The caret index that a click at screen x would give.
+  i32 CaretAtX(i32 x) const;
 
   CEventReceiver receiver;
   CImageBase* target;
@@ -52,9 +60,17 @@ class CTextEntry : public CDrawable {
   u8 shadow = 0;
   u8 fileNameSafe = 0;
   u16 colour = 0;
+  // The whole text is selected: the next character replaces it.
+  u8 selected = 0;
+  // The text is still the one the program gave and no click has reached
+  // the field since: the next click inside selects it.
+  u8 offered = 0;
 
  private:
   void ApplyKey(u32 code);
+  bool ApplyToSelection(u32 code);
+  void TakeClickInside(i32 x);
+  void DrawSelection(i32 shownWidth);
   void Insert(u8 c);
   void Remove(i32 at);
   void Scroll();
