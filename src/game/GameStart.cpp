@@ -252,6 +252,7 @@ bool CGameStart::StartGame() {
 
 void CGameStart::LoadScenario(std::string_view fileName) {
   Call(Hooks().createMessageLog);
+  if (Hooks().restoreMessageLog) Hooks().restoreMessageLog(fileName);
   CreateCountryList();
   CStatementReader reader(ResolveGameFile(fileName), "r");
   ReadAllObjects(reader);
@@ -391,6 +392,7 @@ bool CGameStart::SaveNow(std::string_view fileName) {
   CGameClock* clock = GameClock();
   if (clock) clock->StopGameTime();
   const bool saved = WriteSaveGame(UserPath(FileName())) == 0;
+  if (saved && Hooks().keepMessageLog) Hooks().keepMessageLog(FileName());
   // The settings go beside the save, under the name the header gave them.
   const CScenarioInfo* info = ScenarioInfo();
   CSettingsFile* settings = SettingsFile();

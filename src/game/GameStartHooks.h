@@ -6,6 +6,7 @@
 // fills its entries when it is built; an unset entry is skipped, with the
 // neutral answer written beside the queries.
 #include <functional>
+#include <string_view>
 
 #include "core/Types.h"
 #include "core/time/GameDate.h"
@@ -66,6 +67,10 @@ struct GameStartHooks {
   std::function<void(u32 countryId)> showKnownProvinces;
 
   std::function<void()> createMessageLog;
+  // The log's lines as a save left them: kept when a file is written, shown
+  // again when that file is loaded.
+  std::function<void(std::string_view file)> keepMessageLog;
+  std::function<void(std::string_view file)> restoreMessageLog;
   std::function<void()> clearAgentNotifications;
 
   // The global game state. Unset: the dates 1 January 1492 to 1 January

@@ -40,6 +40,7 @@
 #include "reports/menu/OptionsPage.h"
 #include "reports/menu/VolumeSlider.h"
 #include "reports/messages/MessageBoxes.h"
+#include "reports/messages/MessageLog.h"
 #include "reports/messages/MessageSettingsPage.h"
 #include "reports/messages/MessageTypes.h"
 #include "support/FramePng.h"
@@ -404,6 +405,27 @@ TEST_F(OptionsMenuGameTest, AMenuSaveLoadsIntoTheStateOfTheSameFileLoadedAtStart
   run_->RunFrames(2, 1);
   EXPECT_EQ(MapViewState().centre.x, centre.x);
   EXPECT_EQ(MapViewState().centre.y, centre.y);
+  EXPECT_EQ(run_->Finish(), 0);
+}
+
+// The log after a load shows what it showed when the file was written, not
+// what came after the save.
+TEST_F(OptionsMenuGameTest, AMenuLoadShowsTheLogAsTheSaveLeftIt) {
+  ASSERT_TRUE(StartAs("ENG"));
+  RunDay();
+  GetMessageLog()->AddLine(std::make_unique<CMessageLogItem>("2 January 1492 : before the save"));
+  const int before = GetMessageLog()->Count();
+  SaveByMenu("log_trip");
+  ASSERT_TRUE(std::filesystem::is_regular_file(SaveFile("log_trip")));
+  GetMessageLog()->AddLine(std::make_unique<CMessageLogItem>("3 January 1492 : after the save"));
+  LoadByMenu("log_trip");
+  ASSERT_TRUE(WaitForTime());
+  const CMessageLog* log = GetMessageLog();
+  ASSERT_NE(log, nullptr);
+  ASSERT_GE(log->Count(), before);
+  EXPECT_EQ(log->Item(before - 1).text, "2 January 1492 : before the save");
+  for (int i = 0; i < log->Count(); ++i) EXPECT_NE(log->Item(i).text, "3 January 1492 : after the save");
+  EXPECT_EQ(CriticalBoxCount(), 0) << LastCriticalMessage();
   EXPECT_EQ(run_->Finish(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/fonts/BitmapFont.h"
 #include "platform/fonts/FontCache.h"
 #include "reports/messages/MessageLog.h"
+#include "reports/messages/MessageLogKeeper.h"
 #include "ui/toolkit/PictureButton.h"
 #include "ui/toolkit/ScrollBox.h"
 #include "ui/UiFixture.h"
@@ -62,6 +63,32 @@ TEST_F(MessageLogTest, KeepsAHundredLinesTrimmingOnePerFrame) {
   }
   GetMessageLog()->Draw();
   EXPECT_EQ(GetMessageLog()->Count(), 100);
+}
+
+// A new log for a loaded file shows the lines kept when that file was
+// written, with their places and types; another file shows none.
+TEST_F(MessageLogTest, ALoadedFileShowsTheLinesItsSaveLeft) {
+  ForgetKeptMessageLogs();
+  Add("3 May 1493 : Trade refused", 29, 236);
+  Add("Anne : hello");
+  KeepMessageLogFor("scenarios\\save games\\trip.qzg");
+  Add("9 May 1493 : written after the save");
+  const struct {
+    const char* file;
+    int lines;
+  } cases[] = {{"scenarios\\save games\\trip.qzg", 2}, {"Scenarios/Save Games/TRIP.qzg", 2},
+               {"scenarios\\save games\\other.qzg", 0}, {"1492.qzg", 0}};
+  for (const auto& c : cases) {
+    CreateMessageLog();
+    RestoreMessageLogFor(c.file);
+    ASSERT_EQ(GetMessageLog()->Count(), c.lines) << c.file;
+    if (c.lines == 0) continue;
+    EXPECT_EQ(GetMessageLog()->Item(0).text, "3 May 1493 : Trade refused");
+    EXPECT_EQ(GetMessageLog()->Item(0).type, 29);
+    EXPECT_EQ(GetMessageLog()->Item(0).province, 236);
+    EXPECT_EQ(GetMessageLog()->Item(1).text, "Anne : hello");
+  }
+  ForgetKeptMessageLogs();
 }
 
 TEST_F(MessageLogTest, RightClickOpensTheTypesSettingsButNotForChat) {

@@ -24,6 +24,7 @@
 #include "reports/messages/MessageCenter.h"
 #include "ui/screen/MainInterface.h"
 #include "reports/messages/MessageLog.h"
+#include "reports/messages/MessageLogKeeper.h"
 #include "reports/messages/MessageProperties.h"
 #include "reports/messages/MessageTypes.h"
 #include "reports/messages/PauseControl.h"
@@ -257,6 +258,8 @@ void InstallMessages() {
     CreateMessageLog();
     CreatePauseControl();
   };
+  FillIfUnset(start.keepMessageLog, &KeepMessageLogFor);
+  FillIfUnset(start.restoreMessageLog, &RestoreMessageLogFor);
   if (!start.closeMessageBoxes) start.closeMessageBoxes = &CloseAllMessageBoxes;
   ShutDownHooks& end = GetShutDownHooks();
   if (!end.deleteMessageLog) end.deleteMessageLog = [] {
