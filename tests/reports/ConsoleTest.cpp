@@ -16,6 +16,8 @@
 #include "core/files/DataPath.h"
 #include "core/files/TextDB.h"
 #include "core/input/InputEvents.h"
+#include "platform/fonts/BitmapFont.h"
+#include "platform/fonts/FontCache.h"
 #include "reports/console/Console.h"
 #include "reports/console/ConsoleSession.h"
 #include "support/TestSupport.h"
@@ -149,6 +151,32 @@ TEST_F(ConsoleDrawTest, AConsoleClosedByItsToggleIsNoLongerDrawn) {
   fill();
   console.Draw();
   EXPECT_EQ(Pixel(10, 10), white);
+}
+
+// Over a bright backdrop the panel is halved, and each line once more under
+// its own extent, so white letters stand on a dark strip; beside the line the
+// game still shows at half brightness.
+TEST_F(ConsoleDrawTest, EachLineStandsOnAStripDarkerThanThePanel) {
+  CConsole console;
+  CPlainEvent toggle(CQZEVT_TOGGLE_CONSOLE, IdAll);
+  std::fill_n(reinterpret_cast<u16*>(Back()->pixels), Back()->rowStride / 2 * 600, u16{0xFFFF});
+  console.AddPrinted("zzzz");
+  console.HandleEvent(toggle);
+  console.Draw();
+  CBitmapFont* font = CFontCache::GetFont(CConsole::kFontFile);
+  ASSERT_NE(font, nullptr);
+  const i32 w = font->GetTextWidth("zzzz"), h = font->GetCellHeight();
+  const i32 lineY = 300 - 2 * h + 1;
+  const struct {
+    i32 x, y;
+    u16 value;
+  } cases[] = {
+      {w + 1, lineY, 0x39E7},   // the strip just past the text: a quarter
+      {w + 12, lineY, 0x7BEF},  // the panel beside the line: a half
+      {2, 300 - h + 1, 0x7BEF}, // the empty input line has no strip
+      {600, lineY, 0xFFFF},     // right of the panel, untouched
+  };
+  for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.value) << c.x << "," << c.y;
 }
 
 TEST_F(ConsoleTest, AfterTwoHundredLinesTheOldestGoesAndADroppedCommandCannotBeRecalled) {

@@ -20,6 +20,7 @@ constexpr u16 kTextColour = 0xFFFF;
 constexpr u16 kCursorColour = 0xF81F;
 constexpr i32 kCursorSide = 8;
 constexpr u32 kBlinkBit = 0x4;  // four frames on, four off
+constexpr i32 kBackingMargin = 4;  // the line's dark strip beyond its last letter
 
 std::unique_ptr<CConsole>& ConsoleSlot() {
   static std::unique_ptr<CConsole> console;
@@ -137,6 +138,19 @@ void CConsole::DrawCursor(CImage& screen, i32 x) {
   }
 }
 
+// The panel's halving leaves the bright side bar too light behind white
+// letters: each line is halved once more under its own extent (within the
+// panel), so the text stands on a dark strip while the rest of the panel
+// still shows the game. Answers the x where the text ends.
+i32 CConsole::DrawLine(CImage& screen, std::string_view text, i32 y) {
+  const i32 width = font_->GetTextWidth(text);
+  if (width > 0) {
+    const i32 right = std::min(width + kBackingMargin, GetScreenWidth() / 2);
+    screen.DarkenRect(CRect{0, y, right, y + font_->GetCellHeight()});
+  }
+  return font_->DrawText(text, 0, y, &screen, kTextColour);
+}
+
 // A closed console draws nothing, even before an event has reached it:
 // only the player's input reaches it, and a player who closes it with F12
 // and leaves the mouse alone would keep its darkened panel on the screen.
@@ -148,11 +162,11 @@ void CConsole::Draw() {
   const i32 lineHeight = font_ ? font_->GetCellHeight() : 0;
   i32 endX = 0;
   if (font_) {
-    endX = font_->DrawText(FormatText("%%070%s", {input_}), 0, kOpenHeight - lineHeight, screen, kTextColour);
+    endX = DrawLine(*screen, FormatText("%%070%s", {input_}), kOpenHeight - lineHeight);
     for (i32 i = 0; i < lineCount_; ++i) {
       const i32 y = kOpenHeight - (i + 2) * lineHeight;
       if (y <= 0) break;
-      font_->DrawText(lines_[static_cast<std::size_t>(i)].text, 0, y, screen, kTextColour);
+      DrawLine(*screen, lines_[static_cast<std::size_t>(i)].text, y);
     }
   }
   ++blink_;

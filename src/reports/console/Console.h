@@ -76,6 +76,7 @@ class CConsole : public CNamedObject {
   void RecallCommand();
   void ClearInput();
   void DrawCursor(CImage& screen, i32 x);
+  i32 DrawLine(CImage& screen, std::string_view text, i32 y);
 
   u8 visible_ = 0;
   i32 height_ = 0;
