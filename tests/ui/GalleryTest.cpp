@@ -110,6 +110,7 @@ void DrawGallery() {
   entry.SetColourCode("%777");
   entry.shadow = 1;
   entry.caret = 6;
+  entry.selected = 0;
   entry.Draw(0);
   CTextEntry quiet(420, 176, 160, 40, Font("gfx\\fonts\\garamond14.bmp"), back, "not focused");
   quiet.focused = 0;
