@@ -8,6 +8,7 @@
 
 #include "core/events/Event.h"
 #include "core/events/EventHeap.h"
+#include "core/events/ScreenEvents.h"
 #include "core/events/Scheduler.h"
 #include "core/keywords/KeywordTable.h"
 #include "core/keywords/ValueNode.h"
@@ -232,7 +233,7 @@ void HashQueue(CStateHash& hash, bool shared) {
   GetScheduler().ForEachEvent([&events, shared](CQZEvent& event) {
     // A window refresh is the screen's business: no save keeps it, so a
     // game loaded from one holds the same state without it.
-    if (event.GetType() == CQZEVT_REFRESHWINDOWS) return;
+    if (IsScreenOnlyEvent(event.GetType())) return;
     if (shared && !HeldByEveryMachine(event)) return;
     // The computer players' agents are the host's own machinery: a loaded
     // game starts them afresh.

@@ -6,6 +6,7 @@
 #include "core/base/Diagnostics.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
+#include "core/events/ScreenEvents.h"
 #include "core/events/Router.h"
 #include "core/time/ClockEvents.h"
 
@@ -295,7 +296,7 @@ std::vector<u64> CScheduler::HeapWalk() const {
   heap_.ForEach([&walk](CQZEvent& event) {
     // A window refresh is the screen's: no save keeps it, so the order saved
     // must fit a loaded game's queue without it.
-    if (event.GetType() != CQZEVT_REFRESHWINDOWS) walk.push_back(EventFingerprint(event));
+    if (!IsScreenOnlyEvent(event.GetType())) walk.push_back(EventFingerprint(event));
   });
   return walk;
 }
