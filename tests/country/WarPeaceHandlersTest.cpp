@@ -3,6 +3,7 @@
 // terms text, a ceded province, a conversion, an enemy capital taken.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "core/events/EventClasses.h"
+#include "core/events/AgentNotices.h"
 #include "core/events/EventTypes.h"
+#include "core/events/Scheduler.h"
 #include "core/files/SettingsFile.h"
 #include "core/files/TextDB.h"
 #include "core/objects/IdSpace.h"
@@ -24,13 +27,16 @@
 #include "country/economy/TechBase.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
 #include "country/handlers/PeaceTerms.h"
+#include "country/month/CountryRequests.h"
 #include "country/object/Country.h"
+#include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
 #include "country/requests/RequestBodies.h"
 #include "os/system/TickSource.h"
 #include "world/map/WorldNames.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/settlements/City.h"
 
 namespace qz::test {
 namespace {
@@ -449,6 +455,127 @@ TEST_F(WarPeace, TheWinnerHearsWhomItBeatAndOthersHearTheWinner) {
     EXPECT_EQ(std::get<2>(told[0]), std::string(C(c.named).GetName()));
   }
   GetEconomyHooks().postGameMessage = nullptr;
+}
+
+// The sounds of war reach only the player whose country it is: a
+// declaration on us (54), a land battle won (16, at sea 18), a peace made
+// (55). The attacker and the beaten side hear nothing of these handlers.
+TEST_F(WarPeace, OnlyTheLocalPlayerHearsTheDeclarationTheVictoryAndThePeace) {
+  static std::vector<i32> heard;
+  const auto savedPlay = GetCountryHooks().playEffect;
+  GetCountryHooks().playEffect = [](i32 sound) { heard.push_back(sound); };
+  const auto hear = [&](u32 listener, const auto& action) {
+    heard.clear();
+    SetControllerType(listener, kControllerLocalHuman);
+    action();
+    SetControllerType(listener, kControllerComputer);
+    return heard;
+  };
+  EXPECT_EQ(hear(2, [] { Declare(1, 2); }), std::vector<i32>{54});
+  EXPECT_EQ(hear(3, [] { Declare(3, 4); }), std::vector<i32>{});
+  struct Won {
+    CEventBody head;
+    u32 province = 0;
+    u32 flag = 0;
+    u16 count = 1;
+    u16 pad = 0;
+    u32 loser = 2;
+  };
+  const auto battle = [] {
+    CPayloadEvent<Won> won(CQZEVT_PROVBATTLEWON, CountryId(1));
+    won.Body().province = 240;
+    C(1).HandleEvent(won);
+  };
+  EXPECT_EQ(hear(1, battle), std::vector<i32>{GetProvince(240).IsLand() ? 16 : 18});
+  EXPECT_EQ(hear(2, battle), std::vector<i32>{});
+  CWar* war = C(1).relations->FindWarWith(2);
+  ASSERT_NE(war, nullptr);
+  const CObjectId offer = Offer(*war, 1, 2, 0.0f, 0, 0, 1);
+  EXPECT_EQ(hear(2, [&] { Accept(1, offer); }), std::vector<i32>{55});
+  GetCountryHooks().playEffect = savedPlay;
+}
+
+// The computer players hear of a war once the defender has taken it in, as
+// the attacker against the defender, and of a separate peace between the
+// two countries that leave their sides.
+TEST_F(WarPeace, TheComputerPlayersHearOfTheWarAndOfTheSeparatePeace) {
+  static std::vector<std::array<u32, 3>> notices;
+  notices.clear();
+  const auto savedNotify = GetAgentNoticeHooks().notify;
+  GetAgentNoticeHooks().notify = [](int channel, u32 a, u32 b) { notices.push_back({static_cast<u32>(channel), a, b}); };
+  Declare(1, 2);
+  EXPECT_EQ(std::count(notices.begin(), notices.end(), std::array<u32, 3>{19, 1, 2}), 1);
+  notices.clear();
+  CWar* war = War({3, 1}, {4, 2});
+  CPayloadEvent<CWarSideBody> split(218, CountryId(1));
+  split.Body().war = war->GetId();
+  split.Body().newWar = NewObjectId();
+  split.Body().firstSide = NewObjectId();
+  split.Body().secondSide = NewObjectId();
+  split.Body().first = 2;
+  split.Body().second = 1;
+  C(1).HandleEvent(split);
+  GetAgentNoticeHooks().notify = savedNotify;
+  EXPECT_EQ(std::count(notices.begin(), notices.end(), std::array<u32, 3>{18, 1, 2}), 1);
+  // 1 fights on alone against the rest of 2's side; the old war keeps 3 and 4.
+  CWar* alone = FindWarById(split.Body().newWar);
+  ASSERT_NE(alone, nullptr);
+  EXPECT_EQ(alone->attackers->members, std::vector<u32>{1});
+  EXPECT_EQ(alone->defenders->members, std::vector<u32>{4});
+  EXPECT_EQ(war->attackers->members, std::vector<u32>{3});
+  EXPECT_EQ(war->defenders->members, std::vector<u32>{4});
+}
+
+// The local player who offered a peace has the minimap's marks redrawn ten
+// days after its acceptance: event 287 to its own country, due then.
+TEST_F(WarPeace, AnAcceptedPeaceRedrawsTheOfferingPlayersMarksTenDaysLater) {
+  CWar* war = War({1}, {2});
+  const CObjectId offer = Offer(*war, 1, 2, 0.0f, 0, 0, 1);
+  GetScheduler().Clear();
+  SetControllerType(1, kControllerLocalHuman);
+  Accept(1, offer);
+  SetControllerType(1, kControllerComputer);
+  std::vector<std::pair<CObjectId, CGameDate>> marks;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    if (event.GetType() == CQZEVT_UNNAMED_287) marks.emplace_back(event.GetBody()->receiver, event.GetBody()->due);
+  });
+  GetScheduler().Clear();
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].first, CountryId(1));
+  EXPECT_EQ(marks[0].second.day, 10);
+  EXPECT_EQ(marks[0].second.month, 0);
+  EXPECT_EQ(marks[0].second.year, 1600);
+}
+
+// An occupier, on the host, may wreck the manufactory of a city it takes
+// (a roll of 10 in 100); an owner taking its own province back may not.
+TEST_F(WarPeace, AnOccupierMayWreckTheManufactoryOfACityItTakes) {
+  struct Rolls : CountryRequests {
+    void ScheduleRandomEvent(u32) override {}
+    void MaybeResetCityCounters(u32 province, i32 chance) override { asked.emplace_back(province, chance); }
+    std::vector<std::pair<u32, i32>> asked;
+  } rolls;
+  SetCountryRequests(&rolls);
+  War({1}, {2});
+  CProvince& province = GetProvince(241);
+  province.SetOwner(&C(2));
+  province.SetController(&C(2));
+  auto* city = new CCity();
+  province.city = city;
+  const auto take = [&](u32 by) {
+    CPayloadEvent<CSimpleBody> taken(CQZEVT_PROVCHANGECONTROL, CountryId(by));
+    taken.Body().value = 241;
+    C(by).HandleEvent(taken);
+  };
+  take(1);
+  EXPECT_TRUE(rolls.asked.empty()) << "no manufactory, nothing to wreck";
+  city->manufactoryType = 1;
+  take(2);
+  take(1);
+  province.city = nullptr;
+  delete city;
+  SetCountryRequests(nullptr);
+  EXPECT_EQ(rolls.asked, (std::vector<std::pair<u32, i32>>{{241, 10}}));
 }
 
 }  // namespace

@@ -20,9 +20,11 @@
 #include "country/diplomacy/PeaceOffer.h"
 #include "country/diplomacy/Relations.h"
 #include "country/diplomacy/War.h"
+#include "country/economy/EconomyHooks.h"
 #include "country/economy/Ledger.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
 #include "country/handlers/PeaceTerms.h"
+#include "country/handlers/WarNews.h"
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
@@ -41,6 +43,9 @@ constexpr u32 kPeaceAccepted = 41, kPeaceAcceptedOther = 85, kPeaceRejected = 42
 // The combat and diplomacy manager turns a separate peace of two lone
 // parties into the split of their war.
 constexpr u32 kSplitWarRequest = 217;
+// The minimap's marks of the player's provinces are redrawn a while after a
+// peace, once the ceded provinces have settled.
+constexpr i32 kMarksRefreshDays = 10;
 
 
 struct CSplitWarBody {
@@ -207,13 +212,24 @@ void EndTheFighting(CWar* war, const CPeaceTerms& offer, const CPeaceParty& x, c
   TellAgents(agent_notice::kPeace, q, p);
 }
 
+// The news is about the country that accepted: it heads the box, on the
+// offering player's machine and on every other.
 void TellPeaceAccepted(const CCountry& from, const CPeaceTerms& offer, const CPeaceParty& x, const CPeaceParty& y) {
+  const u32 local = LocalPlayerCountryId();
+  const bool ours = local != 0 && local == from.GetCountryId();
+  if (ours) {
+    CGameDate due = CurrentGameDate();
+    due.AddDays(kMarksRefreshDays);
+    PostEventAt(std::make_unique<CPlainEvent>(CQZEVT_UNNAMED_287, CountryId(local)), due);
+  }
+  const auto post = GetEconomyHooks().postGameMessage;
+  if (!post || local == 0) return;
   const std::string to = NameOfCountry(offer.to);
-  if (LocalPlayerCountryId() == from.GetCountryId()) {
-    TellCountryOrOthers(from.GetCountryId(), kPeaceAccepted, 0, to, to);
+  if (ours) {
+    post(kPeaceAccepted, 0, offer.to, to.c_str(), to.c_str());
     return;
   }
-  TellCountryOrOthers(from.GetCountryId(), 0, kPeaceAcceptedOther, to, PeaceTermsText(offer, x.country, y.country));
+  post(kPeaceAcceptedOther, 0, offer.to, to.c_str(), PeaceTermsText(offer, x.country, y.country).c_str());
 }
 
 }  // namespace
@@ -403,11 +419,18 @@ void CCountry::CarryOutPeace(const CPeaceTerms& offer) {
   }
   if (offer.annexation) AnnexByPeace(*this, offer.to);
   if (offer.religion) ConvertByPeace(*this, offer.to);
+  RecolourMapForWar();
+  if (CCountry* local = Live(LocalPlayerCountryId())) local->NotifyInterface();
+  SetMapDirty();
   for (u32 id = 1; id <= 98; ++id)
     if (CCountry* c = Live(id)) c->RecomputeProvinceStatistics();
   RecomputeRelationFlags();
-  for (u32 id : involved)
-    if (CCountry* c = Live(id)) c->OnWarStatusChanged();
+  for (u32 id : involved) {
+    CCountry* c = Live(id);
+    if (!c) continue;
+    c->OnWarStatusChanged();
+    PlayForLocalPlayer(id, kPeaceMadeSound);
+  }
   RefreshWindows();
 }
 

@@ -18,6 +18,7 @@
 #include "country/diplomacy/Relations.h"
 #include "country/diplomacy/War.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
+#include "country/handlers/WarNews.h"
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
@@ -193,7 +194,6 @@ int CCountry::OnWeDeclareWar(CQZEvent& event) {
   if (loss > 0) DecreaseStability(loss);
   LeaveAlliancesShared(*this, enemy);
   SetAtWarWith(enemy);
-  TellAgents(agent_notice::kWar, GetCountryId(), enemy);
   record->warDeclarationPending = 0;
   record->allianceQuestionPending = 0;
   bool inAlliance = false;
@@ -202,6 +202,7 @@ int CCountry::OnWeDeclareWar(CQZEvent& event) {
   if (inAlliance) CallAlliesToArms(enemy, body->war, body->attackerSide, 1);
   CancelLoansFrom(enemy);
   RefreshWindows();
+  RecolourMapForWar();
   return kConsumed;
 }
 
@@ -211,6 +212,7 @@ int CCountry::OnTheyDeclareWar(CQZEvent& event) {
   CRelation* record = WarRecord(*this, attackerId);
   if (!IsLiveCountryId(attackerId) || attackerId == GetCountryId() || !record) return kConsumed;
   const CCountry* attacker = GetCountry(attackerId);
+  PlayForLocalPlayer(GetCountryId(), kWarDeclaredOnUsSound);
   const f64 rise = attacker->major ? 0.2 : 0.1;
   SetStability(static_cast<i32>(std::trunc(GetStability() + rise)));
   LeaveAlliancesShared(*this, attackerId);
@@ -221,6 +223,8 @@ int CCountry::OnTheyDeclareWar(CQZEvent& event) {
   }
   CancelLoansFrom(attackerId);
   RefreshWindows();
+  RecolourMapForWar();
+  TellAgents(agent_notice::kWar, attackerId, GetCountryId());
   StatusChanged({GetCountryId(), attackerId});
   // The insult follows the war's id, so that every machine tells the same.
   const std::string insult = TextDB().GetText(("MESS_BADWORDS" + std::to_string(body->war.id % 4 + 1)).c_str());
@@ -257,6 +261,7 @@ int CCountry::OnJoinWar(CQZEvent& event) {
   }
   StatusChanged(side->members);
   RefreshWindows();
+  RecolourMapForWar();
   return kConsumed;
 }
 
@@ -308,6 +313,7 @@ int CCountry::OnCreateWarSide(CQZEvent& event) {
   if (!first || !second) return kConsumed;
   first->SetPeaceWith(y);
   second->SetPeaceWith(x);
+  TellAgents(agent_notice::kPeace, x, y);
   RemoveMember(*war->attackers, x);
   RemoveMember(*war->defenders, y);
   GiveCasusBelli(war->attackers->members, x);

@@ -14,6 +14,8 @@
 #include "country/diplomacy/Relations.h"
 #include "country/diplomacy/War.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
+#include "country/handlers/WarNews.h"
+#include "country/month/CountryRequests.h"
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
@@ -31,6 +33,8 @@ constexpr u32 kProvinceOccupied = 106;
 constexpr u32 kNavalBattleLost = 109, kLandBattleLost = 107;
 constexpr u32 kNavalBattleWon = 110, kLandBattleWon = 108, kBattleWonOther = 122;
 constexpr u32 kSiegeWon = 111, kSiegeWonOther = 121;
+// An occupier may wreck the manufactory of a city it does not own.
+constexpr i32 kOccupationCounterChance = 10;
 // The dying cries of a lost battle, on land and at sea.
 constexpr i32 kLandBattleLostSound = 17;
 constexpr i32 kSeaBattleLostSound = 19;
@@ -127,6 +131,10 @@ int CCountry::OnProvinceChangeControl(CQZEvent& event) {
       GetProvince(id).Discover(GetCountryId());
     }
   }
+  CountryRequests* requests = GetCountryRequests();
+  if (IsHost() && requests && owner != this && province.city && province.city->GetManufactory() != 0) {
+    requests->MaybeResetCityCounters(body->value, kOccupationCounterChance);
+  }
   TellAgents(agent_notice::kController, GetCountryId(), body->value);
   return kConsumed;
 }
@@ -143,7 +151,10 @@ int CCountry::OnProvinceBattleWon(CQZEvent& event) {
     NoteWarAction(*this, enemy, head->flag != 0);
   }
   baseVictoryPoints.Add(kVictoryBattles, head->flag != 0 ? 4.0f : 0.5f);
-  if (!enemies.empty()) TellVictory(*this, sea ? kNavalBattleWon : kLandBattleWon, kBattleWonOther, province, enemies.front());
+  if (!enemies.empty()) {
+    PlayForLocalPlayer(GetCountryId(), sea ? kSeaBattleWonSound : kLandBattleWonSound);
+    TellVictory(*this, sea ? kNavalBattleWon : kLandBattleWon, kBattleWonOther, province, enemies.front());
+  }
   return kConsumed;
 }
 
