@@ -477,13 +477,15 @@ TEST_F(WarPeace, OnlyTheLocalPlayerHearsTheDeclarationTheVictoryAndThePeace) {
     CEventBody head;
     u32 province = 0;
     u32 flag = 0;
-    u16 count = 1;
+    u16 count = 0;
     u16 pad = 0;
-    u32 loser = 2;
+    u32 loser = 0;
   };
   const auto battle = [] {
     CPayloadEvent<Won> won(CQZEVT_PROVBATTLEWON, CountryId(1));
     won.Body().province = 240;
+    won.Body().count = 1;
+    won.Body().loser = 2;
     C(1).HandleEvent(won);
   };
   EXPECT_EQ(hear(1, battle), std::vector<i32>{GetProvince(240).IsLand() ? 16 : 18});
