@@ -14,6 +14,7 @@
 
 #include "core/events/EventClasses.h"
 #include "core/events/AgentNotices.h"
+#include "core/events/EventHeap.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Scheduler.h"
 #include "core/files/SettingsFile.h"
@@ -538,9 +539,16 @@ TEST_F(WarPeace, AnAcceptedPeaceRedrawsTheOfferingPlayersMarksTenDaysLater) {
   Accept(1, offer);
   SetControllerType(1, kControllerComputer);
   std::vector<std::pair<CObjectId, CGameDate>> marks;
+  std::vector<u64> fingerprints;
   GetScheduler().ForEachEvent([&](CQZEvent& event) {
-    if (event.GetType() == CQZEVT_UNNAMED_287) marks.emplace_back(event.GetBody()->receiver, event.GetBody()->due);
+    if (event.GetType() != CQZEVT_UNNAMED_287) return;
+    marks.emplace_back(event.GetBody()->receiver, event.GetBody()->due);
+    fingerprints.push_back(EventFingerprint(event));
   });
+  // The screen's reminder: no save keeps it, so the queue a save lays down
+  // leaves it out.
+  const std::vector<u64> walk = GetScheduler().HeapWalk();
+  for (u64 fingerprint : fingerprints) EXPECT_EQ(std::count(walk.begin(), walk.end(), fingerprint), 0);
   GetScheduler().Clear();
   ASSERT_EQ(marks.size(), 1u);
   EXPECT_EQ(marks[0].first, CountryId(1));
