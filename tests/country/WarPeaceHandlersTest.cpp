@@ -46,6 +46,17 @@ constexpr std::array<u32, 5> kWarCountries{1, 2, 3, 4, 10};
 // Provinces the tests give away and name; they are reset afterwards.
 constexpr std::array<u32, 4> kWarProvinces{240, 241, 242, 300};
 
+// A won battle as its event carries it: the province, a flag, the count of
+// beaten enemies and the first of them.
+struct Won {
+  CEventBody head;
+  u32 province = 0;
+  u32 flag = 0;
+  u16 count = 0;
+  u16 pad = 0;
+  u32 loser = 0;
+};
+
 class WarPeace : public DiplomacyTest {
  protected:
   void SetUp() override {
@@ -379,14 +390,6 @@ TEST_F(WarPeace, TakingTheEnemysCapitalRevealsItsProvinces) {
 TEST_F(WarPeace, TheBeatenSideHearsThePlaceAndTheWinner) {
   War({1}, {2});
   SetControllerType(2, kControllerLocalHuman);
-  struct Won {
-    CEventBody head;
-    u32 province = 0;
-    u32 flag = 0;
-    u16 count = 0;
-    u16 pad = 0;
-    u32 loser = 0;
-  };
   static std::vector<std::tuple<u32, std::string, std::string>> told;
   told.clear();
   GetEconomyHooks().postGameMessage = [](u32 type, u32, u32, const char* first, const char* second) {
@@ -414,14 +417,6 @@ TEST_F(WarPeace, TheBeatenSideHearsThePlaceAndTheWinner) {
 // fallen to %s." (121). The winner's own name stood in its own news.
 TEST_F(WarPeace, TheWinnerHearsWhomItBeatAndOthersHearTheWinner) {
   War({1}, {2});
-  struct Won {
-    CEventBody head;
-    u32 province = 0;
-    u32 flag = 0;
-    u16 count = 0;
-    u16 pad = 0;
-    u32 loser = 0;
-  };
   struct Case {
     u32 event;
     u32 listener;
@@ -474,14 +469,6 @@ TEST_F(WarPeace, OnlyTheLocalPlayerHearsTheDeclarationTheVictoryAndThePeace) {
   };
   EXPECT_EQ(hear(2, [] { Declare(1, 2); }), std::vector<i32>{54});
   EXPECT_EQ(hear(3, [] { Declare(3, 4); }), std::vector<i32>{});
-  struct Won {
-    CEventBody head;
-    u32 province = 0;
-    u32 flag = 0;
-    u16 count = 0;
-    u16 pad = 0;
-    u32 loser = 0;
-  };
   const auto battle = [] {
     CPayloadEvent<Won> won(CQZEVT_PROVBATTLEWON, CountryId(1));
     won.Body().province = 240;

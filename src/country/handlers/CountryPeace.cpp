@@ -23,6 +23,7 @@
 #include "country/economy/EconomyHooks.h"
 #include "country/economy/Ledger.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
+#include "country/handlers/HandlerSupport.h"
 #include "country/handlers/PeaceTerms.h"
 #include "country/handlers/WarNews.h"
 #include "country/object/Country.h"
@@ -31,6 +32,7 @@
 #include "country/requests/RequestBodies.h"
 #include "country/rulers/CountryReligion.h"
 #include "world/map/MapConstants.h"
+#include "world/map/MapGeometry.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 
@@ -419,7 +421,7 @@ void CCountry::CarryOutPeace(const CPeaceTerms& offer) {
   }
   if (offer.annexation) AnnexByPeace(*this, offer.to);
   if (offer.religion) ConvertByPeace(*this, offer.to);
-  RecolourMapForWar();
+  handlers::RecolourMap();
   if (CCountry* local = Live(LocalPlayerCountryId())) local->NotifyInterface();
   SetMapDirty();
   for (u32 id = 1; id <= 98; ++id)
@@ -429,7 +431,7 @@ void CCountry::CarryOutPeace(const CPeaceTerms& offer) {
     CCountry* c = Live(id);
     if (!c) continue;
     c->OnWarStatusChanged();
-    PlayForLocalPlayer(id, kPeaceMadeSound);
+    handlers::PlayIfLocal(*c, kPeaceMadeSound);
   }
   RefreshWindows();
 }

@@ -18,6 +18,7 @@
 #include "country/diplomacy/Relations.h"
 #include "country/diplomacy/War.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
+#include "country/handlers/HandlerSupport.h"
 #include "country/handlers/WarNews.h"
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
@@ -36,8 +37,6 @@ constexpr u32 kDeclaredOther = 84;
 constexpr u32 kJoinedOther = 86;
 constexpr u32 kWhitePeaceUs = 96;
 constexpr u32 kWhitePeaceOther = 97;
-// The fanfare of a peace that the local player makes.
-constexpr i32 kWhitePeaceSound = 55;
 
 CRelation* WarRecord(CCountry& country, u32 id) { return country.relations ? country.relations->At(id) : nullptr; }
 
@@ -202,7 +201,7 @@ int CCountry::OnWeDeclareWar(CQZEvent& event) {
   if (inAlliance) CallAlliesToArms(enemy, body->war, body->attackerSide, 1);
   CancelLoansFrom(enemy);
   RefreshWindows();
-  RecolourMapForWar();
+  handlers::RecolourMap();
   return kConsumed;
 }
 
@@ -212,7 +211,7 @@ int CCountry::OnTheyDeclareWar(CQZEvent& event) {
   CRelation* record = WarRecord(*this, attackerId);
   if (!IsLiveCountryId(attackerId) || attackerId == GetCountryId() || !record) return kConsumed;
   const CCountry* attacker = GetCountry(attackerId);
-  PlayForLocalPlayer(GetCountryId(), kWarDeclaredOnUsSound);
+  handlers::PlayIfLocal(*this, kWarDeclaredOnUsSound);
   const f64 rise = attacker->major ? 0.2 : 0.1;
   SetStability(static_cast<i32>(std::trunc(GetStability() + rise)));
   LeaveAlliancesShared(*this, attackerId);
@@ -223,7 +222,7 @@ int CCountry::OnTheyDeclareWar(CQZEvent& event) {
   }
   CancelLoansFrom(attackerId);
   RefreshWindows();
-  RecolourMapForWar();
+  handlers::RecolourMap();
   TellAgents(agent_notice::kWar, attackerId, GetCountryId());
   StatusChanged({GetCountryId(), attackerId});
   // The insult follows the war's id, so that every machine tells the same.
@@ -261,7 +260,7 @@ int CCountry::OnJoinWar(CQZEvent& event) {
   }
   StatusChanged(side->members);
   RefreshWindows();
-  RecolourMapForWar();
+  handlers::RecolourMap();
   return kConsumed;
 }
 
@@ -364,7 +363,7 @@ int CCountry::OnWhitePeace(CQZEvent& event) {
   all.insert(all.end(), second.begin(), second.end());
   StatusChanged(all);
   const auto play = GetCountryHooks().playEffect;
-  if (play && ours) play(kWhitePeaceSound);
+  if (play && ours) play(kPeaceMadeSound);
   return kConsumed;
 }
 

@@ -14,10 +14,10 @@
 #include "country/diplomacy/Relations.h"
 #include "country/diplomacy/War.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
+#include "country/handlers/HandlerSupport.h"
 #include "country/handlers/WarNews.h"
 #include "country/month/CountryRequests.h"
 #include "country/object/Country.h"
-#include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "country/requests/RequestBodies.h"
@@ -35,9 +35,6 @@ constexpr u32 kNavalBattleWon = 110, kLandBattleWon = 108, kBattleWonOther = 122
 constexpr u32 kSiegeWon = 111, kSiegeWonOther = 121;
 // An occupier may wreck the manufactory of a city it does not own.
 constexpr i32 kOccupationCounterChance = 10;
-// The dying cries of a lost battle, on land and at sea.
-constexpr i32 kLandBattleLostSound = 17;
-constexpr i32 kSeaBattleLostSound = 19;
 
 // A won battle or siege: the province, a flag, the count of enemies and
 // their ids, as many as the count says and the event holds.
@@ -152,7 +149,7 @@ int CCountry::OnProvinceBattleWon(CQZEvent& event) {
   }
   baseVictoryPoints.Add(kVictoryBattles, head->flag != 0 ? 4.0f : 0.5f);
   if (!enemies.empty()) {
-    PlayForLocalPlayer(GetCountryId(), sea ? kSeaBattleWonSound : kLandBattleWonSound);
+    handlers::PlayIfLocal(*this, sea ? kSeaBattleWonSound : kLandBattleWonSound);
     TellVictory(*this, sea ? kNavalBattleWon : kLandBattleWon, kBattleWonOther, province, enemies.front());
   }
   return kConsumed;
@@ -174,8 +171,7 @@ int CCountry::OnProvinceBattleLost(CQZEvent& event) {
   const auto* body = BodyOf<CTwoWordBody>(event);
   if (!body || !IsMapProvince(body->first)) return kConsumed;
   baseVictoryPoints.Add(kVictoryBattles, body->second != 0 ? -3.0f : -0.5f);
-  const auto play = GetCountryHooks().playEffect;
-  if (play && IsLocalPlayer()) play(GetProvince(body->first).IsLand() ? kLandBattleLostSound : kSeaBattleLostSound);
+  handlers::PlayIfLocal(*this, GetProvince(body->first).IsLand() ? kLandBattleLostSound : kSeaBattleLostSound);
   return kConsumed;
 }
 
