@@ -28,6 +28,7 @@
 #include "military/servers/UnitServer.h"
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
+#include "military/units/PortFleets.h"
 #include "military/units/UnitHooks.h"
 #include "military/units/UnitLife.h"
 #include "military/units/UnitRecords.h"
@@ -208,6 +209,7 @@ void InstallCountryUnitHooks() {
     return commander && commander->IsHistorical();
   };
   hooks.prepareUnitAtStart = &PrepareUnitAtStart;
+  hooks.sendPortFleetsOn = &SendPortFleetsOn;
   hooks.updateExiled = [](const CTypedPtrList<CNamedObject>& units) {
     units.Each([](CNamedObject* object) {
       auto* army = dynamic_cast<CLandUnit*>(object);

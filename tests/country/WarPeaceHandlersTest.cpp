@@ -16,6 +16,7 @@
 #include "core/events/AgentNotices.h"
 #include "core/events/EventHeap.h"
 #include "core/events/EventTypes.h"
+#include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/files/SettingsFile.h"
 #include "core/files/TextDB.h"
@@ -573,6 +574,31 @@ TEST_F(WarPeace, AnOccupierMayWreckTheManufactoryOfACityItTakes) {
   delete city;
   SetCountryRequests(nullptr);
   EXPECT_EQ(rolls.asked, (std::vector<std::pair<u32, i32>>{{241, 10}}));
+}
+
+// The host sends the fleets lying in a taken province's port on, naming the
+// province and the taker; a client leaves that to the host.
+TEST_F(WarPeace, TheHostSendsTheFleetsOfATakenPortOn) {
+  War({1}, {2});
+  CProvince& province = GetProvince(241);
+  province.SetOwner(&C(2));
+  province.SetController(&C(2));
+  static std::vector<std::pair<u32, u32>> sent;
+  sent.clear();
+  const auto savedSend = GetCountryHooks().sendPortFleetsOn;
+  GetCountryHooks().sendPortFleetsOn = [](u32 provinceId, u32 takerId) { sent.emplace_back(provinceId, takerId); };
+  const auto take = [](u32 by) {
+    CPayloadEvent<CSimpleBody> taken(CQZEVT_PROVCHANGECONTROL, CountryId(by));
+    taken.Body().value = 241;
+    C(by).HandleEvent(taken);
+  };
+  take(1);
+  const auto savedHost = GetRouterHooks().isHost;
+  GetRouterHooks().isHost = [] { return false; };
+  take(2);
+  GetRouterHooks().isHost = savedHost;
+  GetCountryHooks().sendPortFleetsOn = savedSend;
+  EXPECT_EQ(sent, (std::vector<std::pair<u32, u32>>{{241, 1}}));
 }
 
 }  // namespace

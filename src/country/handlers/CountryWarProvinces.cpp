@@ -18,6 +18,7 @@
 #include "country/handlers/WarNews.h"
 #include "country/month/CountryRequests.h"
 #include "country/object/Country.h"
+#include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "country/requests/RequestBodies.h"
@@ -128,9 +129,12 @@ int CCountry::OnProvinceChangeControl(CQZEvent& event) {
       GetProvince(id).Discover(GetCountryId());
     }
   }
-  CountryRequests* requests = GetCountryRequests();
-  if (IsHost() && requests && owner != this && province.city && province.city->GetManufactory() != 0) {
-    requests->MaybeResetCityCounters(body->value, kOccupationCounterChance);
+  if (IsHost()) {
+    if (const auto sendOn = GetCountryHooks().sendPortFleetsOn) sendOn(body->value, GetCountryId());
+    CountryRequests* requests = GetCountryRequests();
+    if (requests && owner != this && province.city && province.city->GetManufactory() != 0) {
+      requests->MaybeResetCityCounters(body->value, kOccupationCounterChance);
+    }
   }
   TellAgents(agent_notice::kController, GetCountryId(), body->value);
   return kConsumed;

@@ -111,6 +111,9 @@ struct CountryHooks {
   // The same at the game's start, where an army read from a save keeps the
   // exile its save gave it (unset: updateExiled).
   void (*startExiled)(const CTypedPtrList<CNamedObject>& units) = nullptr;
+  // On the host: every fleet in the port of a province just taken, but the
+  // taker's own, is sent to the port's sea zone. Unset: nothing.
+  void (*sendPortFleetsOn)(u32 provinceId, u32 takerId) = nullptr;
   // On the host: the battles of the country's provinces and units are
   // checked again, and its idle units for new ones. Unset: nothing.
   void (*validateCombats)(CCountry& country) = nullptr;
