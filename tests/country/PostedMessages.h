@@ -35,6 +35,9 @@ class PostedMessages {
     slots.post4 = [](u32 t, i32 c, TextArg a, TextArg b, TextArg d, TextArg e) {
       return Keep(t, c, {a, b, d, e}, -1);
     };
+    slots.post4At = [](u32 t, i32 c, TextArg a, TextArg b, TextArg d, TextArg e, i32 p) {
+      return Keep(t, c, {a, b, d, e}, p);
+    };
     slots.post5At = [](u32 t, i32 c, TextArg a, TextArg b, TextArg d, TextArg e, TextArg f, i32 p) {
       return Keep(t, c, {a, b, d, e, f}, p);
     };

@@ -23,6 +23,7 @@
 #include "core/objects/IdSpace.h"
 #include "core/time/GameClock.h"
 #include "country/DiplomacyTestSupport.h"
+#include "country/PostedMessages.h"
 #include "country/diplomacy/PeaceOffer.h"
 #include "country/diplomacy/Relations.h"
 #include "country/economy/EconomyHooks.h"
@@ -66,7 +67,9 @@ class WarPeace : public DiplomacyTest {
     std::string texts;
     for (const auto& [key, text] : {std::pair{"PEACETERM_PROV", "%s"}, std::pair{"PEACETERM_CASH", "%s pays %d. "},
                                     std::pair{"PEACETERM_QUO", "As before."}, std::pair{"PEACETERM_CONV", "%s converts."},
-                                    std::pair{"FRA", "France"}}) {
+                                    std::pair{"ENG", "England"}, std::pair{"FRA", "France"},
+                                    std::pair{"HAB", "Austria"}, std::pair{"HOL", "Holland"},
+                                    std::pair{"TUR", "Turkey"}, std::pair{"INVAND", " and "}}) {
       texts += std::string(key) + ";" + text + ";;;;;;;;;;\n";  // ten languages
     }
     WriteFile(data_.Path() / "config" / "text.csv", texts);
@@ -574,6 +577,60 @@ TEST_F(WarPeace, AnOccupierMayWreckTheManufactoryOfACityItTakes) {
   delete city;
   SetCountryRequests(nullptr);
   EXPECT_EQ(rolls.asked, (std::vector<std::pair<u32, i32>>{{241, 10}}));
+}
+
+// The news of war and peace as the players read it. The defender's player
+// reads the envoy's insult and the attacker, and may go to the attacker's
+// capital. Every player reads who joined a war, beside whom and against
+// whom. The offering player reads the accepting country three times, every
+// other player the accepting country twice, the offerer and the terms; both
+// may go to the accepting country's capital.
+TEST_F(WarPeace, TheNewsOfWarAndPeaceNameTheCountriesAndTheirCapitals) {
+  C(1).capital = 240;
+  C(4).capital = 241;
+  C(10).capital = 242;
+  PostedMessages posted;
+  SetControllerType(2, kControllerLocalHuman);
+  Declare(1, 2);
+  SetControllerType(2, kControllerComputer);
+  const std::vector<PostedMessage> declared = posted.OfType(39);
+  ASSERT_EQ(declared.size(), 1u);
+  EXPECT_EQ(declared[0].country, 2);
+  ASSERT_EQ(declared[0].texts.size(), 2u);
+  EXPECT_EQ(declared[0].texts[1], "England");
+  EXPECT_EQ(declared[0].province, 240);
+
+  SetControllerType(4, kControllerLocalHuman);
+  CWar* war = War({3}, {4});
+  CPayloadEvent<CWarSetupBody> join(CQZEVT_JOIN_WAR, CountryId(10));
+  join.Body().war = war->GetId();
+  join.Body().attackerSide = war->attackers->GetId();
+  C(10).HandleEvent(join);
+  const std::vector<PostedMessage> joined = posted.OfType(86);
+  ASSERT_EQ(joined.size(), 1u);
+  EXPECT_EQ(joined[0].country, 10);
+  EXPECT_EQ(joined[0].texts, (std::vector<std::string>{"Turkey", "Turkey", "Austria and Turkey", "Holland"}));
+  SetControllerType(4, kControllerComputer);
+
+  CWar* other = War({3}, {1});
+  SetControllerType(3, kControllerLocalHuman);
+  Accept(3, Offer(*other, 3, 1, 0.0f, 0, 0, 1));
+  SetControllerType(3, kControllerComputer);
+  const std::vector<PostedMessage> ours = posted.OfType(41);
+  ASSERT_EQ(ours.size(), 1u);
+  EXPECT_EQ(ours[0].country, 1);
+  EXPECT_EQ(ours[0].texts, (std::vector<std::string>{"England", "England", "England"}));
+  EXPECT_EQ(ours[0].province, 240);
+
+  CWar* third = War({10}, {2});
+  SetControllerType(4, kControllerLocalHuman);
+  Accept(10, Offer(*third, 10, 2, 0.0f, 0, 0, 1));
+  SetControllerType(4, kControllerComputer);
+  const std::vector<PostedMessage> theirs = posted.OfType(85);
+  ASSERT_EQ(theirs.size(), 1u);
+  EXPECT_EQ(theirs[0].country, 2);
+  EXPECT_EQ(theirs[0].texts, (std::vector<std::string>{"France", "France", "Turkey", "As before."}));
+  EXPECT_EQ(theirs[0].province, -1);
 }
 
 // The host sends the fleets lying in a taken province's port on, naming the

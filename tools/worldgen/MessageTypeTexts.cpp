@@ -135,12 +135,14 @@ const MessageTypeTexts kTreasuryTexts[] = {
 
 // Wars, peace and offers.
 const MessageTypeTexts kWarTexts[] = {
-    {"DECLWAR", "War is declared on us", "%s DECLARES WAR", {"%t, %s has declared war on us!", "", "", "", ""},
-     "%s has declared war on us.", "OK", kGo},
+    // The insult the attacker's envoy delivers, then who he speaks for.
+    {"DECLWAR", "War is declared on us", "WAR IS DECLARED ON US",
+     {"Their envoy says: %s", "%t, %s has declared war on us!", "", "", ""}, "%s has declared war on us.", "OK", kGo},
     {"PEACEPROP", "Peace offers", "PEACE OFFER FROM %s", {"%s offers us peace.", "", "", "", ""},
      "%s offers us peace.", "OK", nullptr},
-    {"PEACEACCEPT", "Our peace is accepted", "PEACE WITH %s", {"%s has accepted our terms of peace.", "%s", "", "", ""},
-     "%s has accepted our terms of peace. %s", "OK", kGo},
+    {"PEACEACCEPT", "Our peace is accepted", "PEACE WITH %s",
+     {"%s has accepted our terms of peace.", "Our envoys are welcome again in %s.", "", "", ""},
+     "%s has accepted our terms of peace, and our envoys are welcome again in %s.", "OK", kGo},
     {"PEACEREJECT", "Our peace is rejected", "NO PEACE WITH %s", {"%s has rejected our terms of peace.", "", "", "", ""},
      "%s has rejected our terms of peace.", "OK", kGo},
     {"LOANSPROP", "Loan offers", "A LOAN OFFER FROM %s", {"%s offers us a loan.", "", "", "", ""},
@@ -171,8 +173,9 @@ const MessageTypeTexts kWarTexts[] = {
      "%s has declared war on %s.", "OK", kGo},
     {"PEACEACCEPTOTHER", "Peace of others", "PEACE: %s", {"%s has made peace with %s.", "%s", "", "", ""},
      "%s has made peace with %s. %s", "OK", kGo},
-    {"JOINWAROTHER", "Others join a war", "%s JOINS THE WAR", {"%s has joined the war beside %s.", "%s", "", "", ""},
-     "%s has joined the war beside %s. %s", "OK", kGo},
+    {"JOINWAROTHER", "Others join a war", "%s JOINS THE WAR",
+     {"%s has joined the war beside %s", "against %s.", "", "", ""}, "%s has joined the war beside %s against %s.", "OK",
+     kGo},
     {"NEWNATION", "A new nation", "%sA NEW NATION", {"%s has risen from %s.", "", "", "", ""}, "%s has risen from %s.",
      "OK", nullptr},
     {"EMPEROR", "A new emperor", "%sA NEW EMPEROR", {"The electors have chosen %s as emperor.", "%s", "", "", ""},

@@ -20,7 +20,6 @@
 #include "country/diplomacy/PeaceOffer.h"
 #include "country/diplomacy/Relations.h"
 #include "country/diplomacy/War.h"
-#include "country/economy/EconomyHooks.h"
 #include "country/economy/Ledger.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
 #include "country/handlers/HandlerSupport.h"
@@ -29,6 +28,7 @@
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
+#include "country/object/MessageSlots.h"
 #include "country/requests/RequestBodies.h"
 #include "country/rulers/CountryReligion.h"
 #include "world/map/MapConstants.h"
@@ -224,14 +224,20 @@ void TellPeaceAccepted(const CCountry& from, const CPeaceTerms& offer, const CPe
     due.AddDays(kMarksRefreshDays);
     PostEventAt(std::make_unique<CPlainEvent>(CQZEVT_UNNAMED_287, CountryId(local)), due);
   }
-  const auto post = GetEconomyHooks().postGameMessage;
-  if (!post || local == 0) return;
+  if (local == 0) return;
   const std::string to = NameOfCountry(offer.to);
+  const CCountry* accepting = Live(offer.to);
+  const i32 goTo = accepting && IsMapProvince(static_cast<u32>(accepting->capital)) ? accepting->capital : -1;
+  const i32 subject = static_cast<i32>(offer.to);
+  const MessageSlots& slots = GetMessageSlots();
   if (ours) {
-    post(kPeaceAccepted, 0, offer.to, to.c_str(), to.c_str());
+    if (slots.post3At) slots.post3At(kPeaceAccepted, subject, to, to, to, goTo);
     return;
   }
-  post(kPeaceAcceptedOther, 0, offer.to, to.c_str(), PeaceTermsText(offer, x.country, y.country).c_str());
+  if (slots.post4At) {
+    slots.post4At(kPeaceAcceptedOther, subject, to, to, from.GetName(), PeaceTermsText(offer, x.country, y.country),
+                  goTo);
+  }
 }
 
 }  // namespace

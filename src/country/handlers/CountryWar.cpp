@@ -23,6 +23,7 @@
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
+#include "country/object/MessageSlots.h"
 #include "country/requests/RequestBodies.h"
 #include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
@@ -39,6 +40,32 @@ constexpr u32 kWhitePeaceUs = 96;
 constexpr u32 kWhitePeaceOther = 97;
 
 CRelation* WarRecord(CCountry& country, u32 id) { return country.relations ? country.relations->At(id) : nullptr; }
+
+i32 CapitalToGoTo(const CCountry& country) {
+  return IsMapProvince(static_cast<u32>(country.capital)) ? country.capital : -1;
+}
+
+// The defender's player reads the insult and the attacker's name, and may go
+// to the attacker's capital; every other player reads both names.
+void TellDeclaration(const CCountry& defender, const CCountry& attacker, const std::string& insult) {
+  const u32 local = LocalPlayerCountryId();
+  if (local == 0) return;
+  if (local != defender.GetCountryId()) {
+    TellCountryOrOthers(defender.GetCountryId(), 0, kDeclaredOther, attacker.GetName(), defender.GetName());
+    return;
+  }
+  if (const auto post = GetMessageSlots().post2At) {
+    post(kDeclaredOnUs, static_cast<i32>(local), insult, attacker.GetName(), CapitalToGoTo(attacker));
+  }
+}
+
+// Every player reads who joined, beside whom and against whom.
+void TellJoining(const CCountry& joiner, const CAlliance& side, const CAlliance& enemies) {
+  const auto post = GetMessageSlots().post4;
+  if (!post || LocalPlayerCountryId() == 0) return;
+  post(kJoinedOther, static_cast<i32>(joiner.GetCountryId()), joiner.GetName(), joiner.GetName(),
+       CountryNameList(side.members), CountryNameList(enemies.members));
+}
 
 std::unique_ptr<CAlliance> NewWarSide(const CObjectId& id) {
   auto side = std::make_unique<CAlliance>();
@@ -227,8 +254,7 @@ int CCountry::OnTheyDeclareWar(CQZEvent& event) {
   StatusChanged({GetCountryId(), attackerId});
   // The insult follows the war's id, so that every machine tells the same.
   const std::string insult = TextDB().GetText(("MESS_BADWORDS" + std::to_string(body->war.id % 4 + 1)).c_str());
-  TellCountryOrOthers(GetCountryId(), kDeclaredOnUs, 0, insult, attacker->GetName());
-  TellCountryOrOthers(GetCountryId(), 0, kDeclaredOther, attacker->GetName(), GetName());
+  TellDeclaration(*this, *attacker, insult);
   return kConsumed;
 }
 
@@ -243,7 +269,7 @@ int CCountry::OnJoinWar(CQZEvent& event) {
   const u32 me = GetCountryId();
   if (!side || SideOf(*war, me)) return kConsumed;
   AddAllianceMember(side->GetId(), me);
-  TellCountryOrOthers(0, 0, kJoinedOther, CountryNameList(side->members), CountryNameList(enemies->members));
+  TellJoining(*this, *side, *enemies);
   CWarSide& ownTable = side == war->attackers.get() ? war->attackerScores : war->defenderScores;
   CWarSide& enemyTable = side == war->attackers.get() ? war->defenderScores : war->attackerScores;
   ownTable.records[me].scores.fill(0);
