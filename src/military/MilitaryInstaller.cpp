@@ -66,6 +66,7 @@ void InstallProvinceUnitServices() {
   s.moveUnitTo = [](CUnit* unit, u32 provinceId) {
     if (unit) unit->MoveToProvince(provinceId);
   };
+  s.updateExiled = [](CProvince& province) { CUnitStack(province.units.get()).UpdateExiled(); };
 }
 
 // The province's own rules behind the units' province questions; tests put

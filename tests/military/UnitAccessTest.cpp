@@ -215,6 +215,27 @@ TEST_F(UnitStartTest, AnArmyOnLandItsOwnerMayNotEnterIsExiledAndShowsTheExileFla
   EXPECT_NE(army->GetFlagFile(), "gfx\\map\\flags\\flag_exiled.bmp");
 }
 
+TEST_F(UnitStartTest, AProvinceChangingHandsMakesTheArmiesInItLookAgainAtTheirExile) {
+  CProvince& land = Use(303);
+  land.owner = england;
+  land.controller = england;
+  CLandUnit* english = Army(england, 303, 1000);
+  CLandUnit* french = Army(france, 303, 1000);
+  french->exiled = 1;
+  CProvince& elsewhere = Use(304);
+  elsewhere.owner = france;
+  CLandUnit* away = Army(england, 304, 1000);
+
+  // France at peace with England takes the province: the English army
+  // there now stands on land it may not enter, the French one is home.
+  land.SetOwner(france);
+  EXPECT_EQ(english->exiled, 1);
+  EXPECT_EQ(english->GetFlagFile(), "gfx\\map\\flags\\flag_exiled.bmp");
+  EXPECT_EQ(french->exiled, 0);
+  // An army in another province is not looked at.
+  EXPECT_EQ(away->exiled, 0);
+}
+
 TEST_F(UnitStartTest, AUnitWithoutMoraleTakesItsCountrysAndAFleetIsAtSeaFromTheStart) {
   Use(304);
   Use(305, 5);

@@ -167,7 +167,9 @@ void AfterSettling(CCountry& country, CProvince& province, CCountry* oldOwner, i
   // Also when the country grows its own colony: the province went to the
   // end of its owned list, whose order the territories follow.
   UpdateTerritoriesOnOwnerChange(province, &country, oldOwner, true);
-  handlers::UpdateEveryExile();
+  // Only the armies standing in the settled province can have lost or won
+  // the right to be there.
+  if (const auto update = GetProvinceServices().updateExiled) update(province);
   handlers::RecolourMap();
   country.NotifyInterface();
   SetMapDirty();
