@@ -47,7 +47,9 @@ shown="$(xwininfo -root -tree | grep -cF "\"$title\"")"
 kill -KILL "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; game_pid=""
 written="$(grep -cF "$text" "$work/none.log")"
 echo "unknown driver: ${shown} box(es) shown, ${written} written to stderr"
-[ $((shown + written)) -eq 1 ] || status=1
+if [ $((shown + written)) -ne 1 ]; then
+  echo "unknown driver: the game's output:"; cat "$work/none.log"; status=1
+fi
 
 # 3. The disk driver: the captured sound is not silence.
 capture="$work/capture.raw"
