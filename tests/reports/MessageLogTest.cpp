@@ -1,7 +1,10 @@
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/files/DataPath.h"
 #include "platform/fonts/BitmapFont.h"
 #include "platform/fonts/FontCache.h"
 #include "reports/messages/MessageLog.h"
@@ -68,6 +71,11 @@ TEST_F(MessageLogTest, KeepsAHundredLinesTrimmingOnePerFrame) {
 // A new log for a loaded file shows the lines kept when that file was
 // written, with their places and types; another file shows none.
 TEST_F(MessageLogTest, ALoadedFileShowsTheLinesItsSaveLeft) {
+  test::TempDir user;
+  const std::filesystem::path previousUser = UserRoot();
+  SetUserRoot(user.Path());
+  std::filesystem::create_directories(user.Path() / "scenarios" / "save games");
+  std::ofstream(user.Path() / "scenarios" / "save games" / "trip.qzg") << "date = { }\n";
   ForgetKeptMessageLogs();
   Add("3 May 1493 : Trade refused", 29, 236);
   Add("Anne : hello");
@@ -89,6 +97,7 @@ TEST_F(MessageLogTest, ALoadedFileShowsTheLinesItsSaveLeft) {
     EXPECT_EQ(GetMessageLog()->Item(1).text, "Anne : hello");
   }
   ForgetKeptMessageLogs();
+  SetUserRoot(previousUser);
 }
 
 TEST_F(MessageLogTest, RightClickOpensTheTypesSettingsButNotForChat) {

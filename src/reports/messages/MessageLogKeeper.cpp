@@ -1,26 +1,20 @@
 #include "reports/messages/MessageLogKeeper.h"
 
-#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/files/DataPath.h"
 #include "reports/messages/MessageLog.h"
 #include "reports/messages/MessageLogLine.h"
 
 namespace qz {
 namespace {
 
-// One file named by either separator and in any case is the same file.
-std::string FileKey(std::string_view file) {
-  std::string key;
-  key.reserve(file.size());
-  for (const char c : file) {
-    key.push_back(c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  }
-  return key;
-}
+// The save's own file below the user folder, however the name spells it;
+// empty for a name that cannot be a save.
+std::string FileKey(std::string_view file) { return UserPath(file).lexically_normal().string(); }
 
 std::map<std::string, std::vector<CMessageLogItem>>& Kept() {
   static std::map<std::string, std::vector<CMessageLogItem>> kept;
@@ -31,11 +25,12 @@ std::map<std::string, std::vector<CMessageLogItem>>& Kept() {
 
 void KeepMessageLogFor(std::string_view file) {
   const CMessageLog* log = GetMessageLog();
-  if (!log || file.empty()) return;
+  if (!log) return;
   std::vector<CMessageLogItem> lines;
   lines.reserve(static_cast<std::size_t>(log->Count()));
   for (int i = 0; i < log->Count(); ++i) lines.push_back(log->Item(i));
-  Kept()[FileKey(file)] = std::move(lines);
+  const std::string key = FileKey(file);
+  if (!key.empty()) Kept()[key] = std::move(lines);
 }
 
 void RestoreMessageLogFor(std::string_view file) {
