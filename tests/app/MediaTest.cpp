@@ -173,12 +173,12 @@ TEST_F(MediaTest, NomusicMakesNoDeviceCall) {
   EXPECT_EQ(GetFrameHooks().cdDeviceId(), 0u);
 }
 
-TEST_F(MediaTest, TheOpeningVideoLandsCentredWithItsFirstFrameAndEscapeEndsIt) {
+TEST_F(MediaTest, TheOpeningVideoFillsItsScreenFromItsFirstFrameAndEscapeEndsIt) {
   const test::MediaDecoding decoding;
   std::vector<std::string> played;
   std::vector<u32> framesShown;
   bool looked = false;
-  u16 inside = 0, corner = 0, outside = 0;
+  u16 inside = 0, corner = 0;
   const auto play = GetFrameHooks().playVideo;
   GetFrameHooks().playVideo = [&](const char* name) {
     played.emplace_back(name);
@@ -186,10 +186,11 @@ TEST_F(MediaTest, TheOpeningVideoLandsCentredWithItsFirstFrameAndEscapeEndsIt) {
     if (!looked) {
       looked = true;
       video->Play(name, 1, true);
-      EXPECT_EQ(video->DestinationRect().left, 160);
-      EXPECT_EQ(video->DestinationRect().top, 120);
-      EXPECT_EQ(video->DestinationRect().right, 480);
-      EXPECT_EQ(video->DestinationRect().bottom, 360);
+      // The opening screen is 640 x 480, and so are the videos: they fill it.
+      EXPECT_EQ(video->DestinationRect().left, 0);
+      EXPECT_EQ(video->DestinationRect().top, 0);
+      EXPECT_EQ(video->DestinationRect().right, 640);
+      EXPECT_EQ(video->DestinationRect().bottom, 480);
       EXPECT_TRUE(video->Update());
       CImage* front = GetScreen()->GetFrontImage();
       i32 pitch = 0;
@@ -198,9 +199,8 @@ TEST_F(MediaTest, TheOpeningVideoLandsCentredWithItsFirstFrameAndEscapeEndsIt) {
       const auto at = [&](int x, int y) { return reinterpret_cast<const u16*>(pixels + y * pitch)[x]; };
       test::WriteFramePng(test::FrameDumpDir() / "video-first-frame.png", reinterpret_cast<const u16*>(pixels),
                           front->width, front->height, pitch);
-      corner = at(162, 122);
-      inside = at(479, 359);
-      outside = at(159, 119);
+      corner = at(2, 2);
+      inside = at(639, 479);
       GetDirectDraw()->Unlock(front->surface);
       video->Close();
       // Escape waits in the window as the video starts again.
@@ -219,7 +219,6 @@ TEST_F(MediaTest, TheOpeningVideoLandsCentredWithItsFirstFrameAndEscapeEndsIt) {
   };
   EXPECT_TRUE(near(corner, field)) << corner << " vs " << field;
   EXPECT_TRUE(near(inside, field)) << inside << " vs " << field;
-  EXPECT_EQ(outside, 0);
   ASSERT_EQ(framesShown.size(), 2u);
   EXPECT_EQ(framesShown[0], 0u);    // the waiting Escape ends it before a frame
   EXPECT_EQ(framesShown[1], 180u);  // 12 s at 15 frames a second

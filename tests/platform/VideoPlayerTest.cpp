@@ -67,8 +67,8 @@ TEST(VideoPlayer, TheGeneratedVideosPlayInImageModeToTheirLength) {
     CVideoPlayer player;
     CImage* image = player.Play((std::string("avi\\") + v.name + ".avi").c_str(), 1, false);
     ASSERT_NE(image, nullptr) << v.name;
-    EXPECT_EQ(image->width, 320);
-    EXPECT_EQ(image->height, 240);
+    EXPECT_EQ(image->width, 640);
+    EXPECT_EQ(image->height, 480);
     u32 frames = 0;
     while (player.Update()) {
       if (++frames == v.frames / 2) {
@@ -123,8 +123,9 @@ TEST_F(SmallScreenVideoTest, AVideoLargerThanTheScreenIsClipped) {
   CVideoPlayer player;
   EXPECT_EQ(player.Play("avi\\tarnwig.avi", 1, true), nullptr);
   ASSERT_TRUE(player.IsPlaying());
-  EXPECT_EQ(player.DestinationRect().left, -32);
-  EXPECT_EQ(player.DestinationRect().top, -24);
+  // 640 x 480 centred on 256 x 192.
+  EXPECT_EQ(player.DestinationRect().left, -192);
+  EXPECT_EQ(player.DestinationRect().top, -144);
   ASSERT_TRUE(player.Update());
   CImage* front = screen_->GetFrontImage();
   i32 pitch = 0;
@@ -142,6 +143,33 @@ TEST_F(SmallScreenVideoTest, AVideoLargerThanTheScreenIsClipped) {
   GetDirectDraw()->Unlock(front->surface);
   EXPECT_TRUE(player.Close());
   EXPECT_FALSE(player.IsPlaying());
+}
+
+// A video smaller than the screen is centred on it, black around: the closing
+// videos of a game play on the 800 x 600 screen.
+TEST_F(SmallScreenVideoTest, AVideoSmallerThanTheScreenIsCentredOnIt) {
+  const MediaDecoding decoding;
+  ASSERT_TRUE(screen_->SetDisplayMode(800, 600, 16));
+  CVideoPlayer player;
+  EXPECT_EQ(player.Play("avi\\tarnwig.avi", 1, true), nullptr);
+  ASSERT_TRUE(player.IsPlaying());
+  EXPECT_EQ(player.DestinationRect().left, 80);
+  EXPECT_EQ(player.DestinationRect().top, 60);
+  EXPECT_EQ(player.DestinationRect().right, 720);
+  EXPECT_EQ(player.DestinationRect().bottom, 540);
+  screen_->GetFrontImage()->Fill(0);
+  ASSERT_TRUE(player.Update());
+  CImage* front = screen_->GetFrontImage();
+  i32 pitch = 0;
+  const u8* pixels = GetDirectDraw()->Lock(front->surface, &pitch);
+  ASSERT_NE(pixels, nullptr);
+  const auto at = [&](int x, int y) { return reinterpret_cast<const u16*>(pixels + y * pitch)[x]; };
+  EXPECT_EQ(at(79, 59), 0);
+  EXPECT_NE(at(80, 60), 0);
+  EXPECT_NE(at(719, 539), 0);
+  EXPECT_EQ(at(720, 540), 0);
+  GetDirectDraw()->Unlock(front->surface);
+  EXPECT_TRUE(player.Close());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// The videos under "avi\": Ogg Theora pictures (320 × 240, 15 frames a
-// second) with Vorbis sound, drawn and synthesised by code. "tarnwig" is the
+// The videos under "avi\": Ogg Theora pictures (640 × 480, 15 frames a
+// second, drawn on a 320 × 240 design and shown with each pixel doubled, so
+// they fill the screen the intro plays on) with Vorbis sound, drawn and
+// synthesised by code. "tarnwig" is the
 // publisher's emblem (4 s), "qzintro" a ship sailing along a generated coast
 // (12 s), "good" and "bad" close a won or lost game. The streams' serial
 // numbers are fixed, so every run writes the same bytes.
@@ -16,8 +18,10 @@
 namespace worldgen {
 namespace {
 
+// The design's size; the encoded picture is kScale times larger.
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
+constexpr int kScale = 2;
 constexpr int kFps = 15;
 constexpr int kSoundRate = 22050;
 constexpr double kPi = 3.14159265358979323846;
@@ -33,11 +37,17 @@ struct Video {
   std::function<void(Synth&)> sound;
 };
 
+// Each pixel of the design becomes a kScale × kScale square.
+void Enlarge(const RgbCanvas& design, RgbCanvas& shown) {
+  for (int y = 0; y < shown.Height(); ++y)
+    for (int x = 0; x < shown.Width(); ++x) shown.Set(x, y, design.At(x / kScale, y / kScale));
+}
+
 bool Encode(const Video& video, const std::filesystem::path& path) {
   Synth sound(video.seconds + 0.5, kSoundRate, 2);
   video.sound(sound);
   sound.Limit(0.8);
-  TheoraWriter picture(TheoraFormat{kWidth, kHeight, kFps, 1, 48}, video.serial);
+  TheoraWriter picture(TheoraFormat{kWidth * kScale, kHeight * kScale, kFps, 1, 48}, video.serial);
   if (!picture.Ok()) return false;
   VorbisEncoder voice(kSoundRate, 2, video.serial + 1, 0.1f);
   std::string out;
@@ -45,11 +55,13 @@ bool Encode(const Video& video, const std::filesystem::path& path) {
   const int frames = static_cast<int>(video.seconds * kFps);
   const std::size_t slice = kSoundRate / kFps;
   RgbCanvas canvas(kWidth, kHeight, Rgb{});
+  RgbCanvas shown(kWidth * kScale, kHeight * kScale, Rgb{});
   for (int f = 0; f < frames; ++f) {
     voice.Encode(sound.Samples().data() + f * slice * 2, slice);
     voice.Pages(out, false);
     video.draw(canvas, static_cast<double>(f) / kFps);
-    picture.Frame(canvas, f + 1 == frames);
+    Enlarge(canvas, shown);
+    picture.Frame(shown, f + 1 == frames);
     picture.Pages(out, false);
   }
   voice.Encode(nullptr, 0);
