@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SectionText.h"
+#include "core/base/GameRand.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
@@ -507,6 +508,34 @@ TEST_F(CountryMissions, RequestsWithUnknownIdsPostNothing) {
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->kind, 5u);
   EXPECT_EQ(body->head.receiver, CObjectId(IdKind::kCountry, 22));
+}
+
+// The number an executed game event carries is drawn by the machine that
+// posts it, host or client, from its own stream: rand() after srand(5)
+// gives 54 (5 x 214013 + 2531011 = 3601076, >> 16 = 54), and the game's
+// generator is left where it was.
+TEST_F(CountryMissions, AnExecutedGameEventCarriesThePostingMachinesOwnNumber) {
+  CCountry* c = CreateCountry(22);
+  CReceiverIdHolder gameEvent;
+  ASSERT_TRUE(gameEvent.SetId({7, 998}));
+  for (const bool host : {true, false}) {
+    GetRouterHooks().isHost = host ? +[] { return true; } : +[] { return false; };
+    LocalRand().Seed(5);
+    SimRand().Seed(9);
+    c->ExecuteGameEvent({7, 998});
+    ASSERT_EQ(GetScheduler().Count(), 1u);
+    auto event = GetScheduler().PopDueEvent();
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->GetType(), CQZEVT_EXECUTE_EVENT);
+    const auto* body = BodyOf<CExecuteEventBody>(*event);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->head.receiver, CObjectId(2, 7));
+    EXPECT_EQ(body->event, CObjectId(7, 998));
+    EXPECT_EQ(body->country, CObjectId(IdKind::kCountry, 22));
+    EXPECT_EQ(body->random, 54u) << (host ? "host" : "client");
+    EXPECT_EQ(SimRand().State(), 9u);
+  }
+  GetRouterHooks().isHost = nullptr;
 }
 
 TEST_F(CountrySection, AlliancesKeepTheirOpenOffersAndCallsToArms) {

@@ -74,9 +74,10 @@ void CCountry::ActivateMission(const CObjectId& mission) {
 
 void CCountry::ExecuteGameEvent(const CObjectId& gameEvent) {
   if (gameEvent.IsNull() || FindReceiver(gameEvent) == nullptr) return;
-  // The host routes the event on with a value of its own; a client drawing
-  // here would move its game generator away from every other machine's.
-  ExecuteGameEvent(gameEvent, IsHost() ? static_cast<u32>(SimRand().Next()) : 0u);
+  // The number travels in the body, so the posting machine draws it from
+  // its own stream: a draw of the game's generator on one machine alone
+  // would set that generator apart from every other machine's.
+  ExecuteGameEvent(gameEvent, static_cast<u32>(LocalRoll()));
 }
 
 void CCountry::ExecuteGameEvent(const CObjectId& gameEvent, u32 random) {
