@@ -244,6 +244,74 @@ TEST_F(CountryMonth, EveryRatingIsAtLeastOne) {
   for (f32 rating : country->ratings) EXPECT_GE(rating, 1.0f);
 }
 
+// Diplomacy from 2 x stability + 5 x DIP + 0.02 x treasury = 0 + 15 + 20:
+// ties and wars with major countries (POL and HUN always count as major)
+// weigh more than with minor ones; two major wars cost 10, any other war 5.
+TEST_F(CountryMonth, DiplomacyRatingWeighsTiesAndWarsByMajorCountries) {
+  struct Case {
+    std::vector<u32> wars;
+    std::vector<u32> dynastic;
+    std::vector<u32> military;
+    f32 rating;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}, {}, 35.0f},
+      {{13, 5}, {}, {}, 25.0f},  // POL's flag is clear, yet a major war
+      {{5, 4}, {}, {}, 30.0f},
+      {{4}, {}, {}, 30.0f},
+      {{13}, {}, {}, 30.0f},
+      {{}, {13, 4}, {}, 39.0f},  // +3 major, +1 minor
+      {{}, {}, {32, 4}, 38.5f},  // +3 major (HUN), +0.5 minor
+  };
+  CCountry* country = CreateCountry(3);
+  CCountry* poland = CreateCountry(13);
+  CCountry* major = CreateCountry(5);
+  CCountry* minor = CreateCountry(4);
+  CCountry* hungary = CreateCountry(32);
+  poland->major = 0;
+  hungary->major = 0;
+  major->major = 1;
+  minor->major = 0;
+  country->SetStability(0);
+  for (const Case& c : cases) {
+    country->treasury = 1000.0f;
+    for (u32 id : {13u, 5u, 4u, 32u}) {
+      CRelation* r = country->relations->At(id);
+      r->atWar = r->dynasticAlliance = r->militaryAlliance = 0;
+    }
+    for (u32 id : c.wars) country->relations->At(id)->atWar = 1;
+    for (u32 id : c.dynastic) country->relations->At(id)->dynasticAlliance = 1;
+    for (u32 id : c.military) country->relations->At(id)->militaryAlliance = 1;
+    country->UpdateBudget();
+    EXPECT_FLOAT_EQ(country->ratings[4], c.rating) << c.wars.size() << " wars";
+  }
+}
+
+// A bankruptcy under 12 months ago costs 10 economy points, under 60 months
+// 5, later nothing; the months count from 1 January 1600.
+TEST_F(CountryMonth, EconomyRatingRemembersARecentBankruptcy) {
+  struct Case {
+    CGameDate bankrupt;
+    f32 penalty;
+  };
+  const std::vector<Case> cases = {
+      {{0, 1, 1599}, -10.0f},  // 11 months
+      {{0, 0, 1599}, -5.0f},   // 12 months
+      {{0, 1, 1595}, -5.0f},   // 59 months
+      {{0, 0, 1595}, 0.0f},    // 60 months
+  };
+  CCountry* country = CreateCountry(3);
+  country->treasury = 10000.0f;
+  country->UpdateBudget();
+  const f32 never = country->ratings[0];
+  ASSERT_GT(never, 12.0f);
+  for (const Case& c : cases) {
+    country->lastBankruptcy = c.bankrupt;
+    country->UpdateBudget();
+    EXPECT_NEAR(country->ratings[0] - never, c.penalty, 1e-3f) << c.bankrupt.year << "/" << c.bankrupt.month;
+  }
+}
+
 TEST_F(CountryMonth, UnrestAtHomeCarriesTheReformAlong) {
   static std::array<f32, 6> progress{};
   progress = {};

@@ -134,6 +134,59 @@ TEST_F(UnitLifeTest, ACreatedArmyServesAtOnceWithoutManpowerAndRebelsHaveTheirOw
   EXPECT_FLOAT_EQ(rising->morale, rebels->GetLandMorale());
 }
 
+// A rising is news to the local player (England here): "REVOLT" when it is
+// at home, "REVOLTOTHER" naming the controller, or the owner when the rebels
+// already hold the province; nothing where nobody holds it. A pirate fleet
+// is news only where the local player knows the sea.
+TEST_F(UnitLifeTest, RebelArmiesAndPirateFleetsAreAnnouncedToTheLocalPlayer) {
+  SetControllerType(1, kControllerLocalHuman);
+  CCountry* rebels = CreateCountry(98);
+  CCountry* pirates = CreateCountry(96);
+  ASSERT_NE(rebels, nullptr);
+  ASSERT_NE(pirates, nullptr);
+  struct Case {
+    CCountry* owner;
+    CCountry* controller;
+    std::vector<LifeMessage> heard;
+  };
+  const std::vector<Case> cases = {
+      {england, england, {{113, 1, kLifeArmyProvince}}},
+      {france, england, {{113, 1, kLifeArmyProvince}}},
+      {england, rebels, {{113, 98, kLifeArmyProvince}}},
+      {france, rebels, {{120, 2, kLifeArmyProvince}}},
+      {england, france, {{120, 2, kLifeArmyProvince}}},
+      {nullptr, nullptr, {}},
+  };
+  CProvince& province = GetProvince(kLifeArmyProvince);
+  for (const Case& c : cases) {
+    LifeMessages().clear();
+    province.owner = c.owner;
+    province.controller = c.controller;
+    ASSERT_NE(rebels->CreateArmy(kLifeArmyProvince, NewObjectId(), today, 1000, 0, 0, kNullId, 1, kNullId, kNullId),
+              nullptr);
+    ASSERT_EQ(LifeMessages().size(), c.heard.size());
+    for (std::size_t i = 0; i < c.heard.size(); ++i) {
+      EXPECT_EQ(LifeMessages()[i].type, c.heard[i].type);
+      EXPECT_EQ(LifeMessages()[i].country, c.heard[i].country);
+      EXPECT_EQ(LifeMessages()[i].province, c.heard[i].province);
+    }
+  }
+  province.owner = province.controller = nullptr;
+
+  LifeMessages().clear();
+  ASSERT_NE(pirates->CreateFleet(kLifeFleetProvince, NewObjectId(), today, 2, 0, 0, kNullId, 1, kNullId, kNullId),
+            nullptr);
+  EXPECT_TRUE(LifeMessages().empty());
+  Know(kLifeFleetProvince, 1);
+  ASSERT_NE(pirates->CreateFleet(kLifeFleetProvince, NewObjectId(), today, 2, 0, 0, kNullId, 1, kNullId, kNullId),
+            nullptr);
+  ASSERT_EQ(LifeMessages().size(), 1u);
+  EXPECT_EQ(LifeMessages()[0].type, 114u);
+  EXPECT_EQ(LifeMessages()[0].country, 1u);
+  EXPECT_EQ(LifeMessages()[0].province, kLifeFleetProvince);
+  SetControllerType(1, kControllerComputer);
+}
+
 TEST_F(UnitLifeTest, ABadUnitIdOrProvinceCreatesNothing) {
   const CObjectId taken = NewObjectId();
   ASSERT_NE(england->CreateArmy(kLifeArmyProvince, taken, today, 1000, 0, 0, kNullId, 1, kNullId, kNullId), nullptr);
