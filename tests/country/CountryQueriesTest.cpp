@@ -318,5 +318,37 @@ TEST_F(CountryQueries, SmallQueries) {
   EXPECT_TRUE(england_->archivedGameEvents[0].id == CObjectId(7, 12));
 }
 
+class CountryRatings : public RequestWorldTest {};
+
+// Four owned coastal provinces of clear terrain, one city with a shipyard,
+// another with a fortress of level 1, no units, no means, stability 0:
+// port score 4 x 0.5 + 10 = 12, harbour forts 0.5, K = (4/4 - 0.5) x 20 = 10,
+// T = (0/4 - 1) x 10 = -10, F = 5 x 1 / 4 = 1.25.
+TEST_F(CountryRatings, CoastalProvincesGivePortAndHarbourScores) {
+  ASSERT_TRUE(loaded_);
+  std::vector<u32> coast;
+  for (u32 id = 1; id <= kLastMapProvince && coast.size() < 4; ++id) {
+    const CProvince& p = GetProvince(id);
+    if (p.IsLand() && p.IsCoastal() && !p.city && !p.tradingPost) coast.push_back(id);
+  }
+  ASSERT_EQ(coast.size(), 4u);
+  CCountry* country = CreateCountry(3);
+  country->treasury = 0.0f;
+  country->lastMonthIncome = 0.0f;
+  country->SetStability(0);
+  for (u32 id : coast) {
+    CProvince& p = Use(id);
+    p.terrain = 0;
+    p.owner = p.controller = country;
+    country->ownedProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
+  }
+  PlaceCity(coast[0], country, 1000.0f)->SetBuilding(CityBuilding::kShipyard, true);
+  PlaceCity(coast[1], country, 1000.0f)->fortress.SetLevel(1.0f);
+  country->UpdateBudget();
+  EXPECT_NEAR(country->ratings[3], 5.0f * country->GetNavalMorale() + 12.0f + 0.5f, 1e-4f);
+  const f32 mil = static_cast<f32>(country->GetMonarchMil());
+  EXPECT_NEAR(country->ratings[2], country->GetLandMorale() * 5.0f + 0.4f + 2.0f * mil + 10.0f - 10.0f + 1.25f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace qz::test
