@@ -1,12 +1,19 @@
-// Money, budget shares, stability and losses of a country.
+// Money, budget shares, timed modifiers, stability and losses of a country.
 #include "country/object/Country.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "core/events/EventClasses.h"
+#include "core/events/EventTypes.h"
+#include "core/events/Scheduler.h"
+#include "country/CountryTestSupport.h"
 #include "country/economy/Ledger.h"
 #include "country/economy/TechBase.h"
+#include "country/requests/RequestBodies.h"
+#include "country/rulers/ModifierSet.h"
 
 namespace qz::test {
 namespace {
@@ -106,6 +113,77 @@ TEST(CountryStability, HeldWithinMinusThreeAndThree) {
   EXPECT_EQ(country.GetStability(), -3.0);
   country.SetStability(1);
   EXPECT_EQ(country.technology->GetStability(), 1);
+}
+
+// A timed modifier is the host's to give: it travels to every machine's
+// country for year × 12 + month months of its duration, the day left out.
+class TimedModifiers : public CountryTest {
+ protected:
+  void TearDown() override {
+    GetScheduler().Clear();
+    CountryTest::TearDown();
+  }
+  // The modifier events queued now, taken off the queue.
+  static std::vector<std::unique_ptr<CQZEvent>> Sent() {
+    std::vector<std::unique_ptr<CQZEvent>> sent;
+    while (auto event = GetScheduler().PopDueEvent()) {
+      if (event->GetType() == CQZEVT_CHANGE_MODIFIER) sent.push_back(std::move(event));
+    }
+    return sent;
+  }
+};
+
+TEST_F(TimedModifiers, TheHostSendsTheMonthsOfTheDurationToEveryMachine) {
+  struct Case {
+    u32 kind;
+    f32 value;
+    CGameDate duration;
+    i16 months;  // 0: nothing is sent
+  };
+  const std::vector<Case> cases = {
+      {2, 0.25f, {15, 3, 1}, 15},  // 1 year and 3 months; the day does not count
+      {3, 3.0f, {0, 0, 1}, 12},
+      {1, -1.0f, {0, 6, 0}, 6},
+      {0, 1.0f, {20, 0, 0}, 0},    // days alone are no duration
+      {4, 1.0f, {0, 0, 1}, 0},     // no such kind
+  };
+  CCountry* england = CreateCountry(1);
+  ASSERT_NE(england, nullptr);
+  for (const Case& c : cases) {
+    GetScheduler().Clear();
+    england->AddTimedModifier(c.kind, c.value, c.duration);
+    const auto sent = Sent();
+    if (c.months == 0) {
+      EXPECT_TRUE(sent.empty()) << c.kind;
+      continue;
+    }
+    ASSERT_EQ(sent.size(), 1u) << c.kind;
+    EXPECT_EQ(sent[0]->toNetwork, 1);
+    EXPECT_EQ(sent[0]->toLocal, 1);
+    EXPECT_EQ(sent[0]->GetBody()->receiver, CountryId(1));
+    const auto* body = BodyOf<CModifierChangeBody>(*sent[0]);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->kind, c.kind);
+    EXPECT_EQ(body->months, c.months);
+    EXPECT_FLOAT_EQ(body->value, c.value);
+  }
+  // Nothing changes until the event arrives; then prices rise by kind 2.
+  EXPECT_TRUE(england->modifiers->Entries().empty());
+  england->inflation = 0.1f;
+  england->AddTimedModifier(2, 0.25f, {0, 0, 1});
+  auto sent = Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  england->HandleEvent(*sent[0]);
+  EXPECT_NEAR(england->GetPriceFactor(), 0.35, 1e-6);
+}
+
+TEST_F(TimedModifiers, AClientGivesNone) {
+  CCountry* england = CreateCountry(1);
+  ASSERT_NE(england, nullptr);
+  GetRouterHooks().isHost = [] { return false; };
+  GetScheduler().Clear();
+  england->AddTimedModifier(2, 0.25f, {0, 0, 1});
+  EXPECT_TRUE(Sent().empty());
 }
 
 TEST(CountryLosses, CountsDropByWholeUnitsAndRecordsKeepFractions) {

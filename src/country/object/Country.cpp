@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "core/events/EventClasses.h"
+#include "core/events/EventTypes.h"
+#include "core/events/Router.h"
 #include "core/files/DataPath.h"
 #include "core/keywords/StatementReader.h"
 #include "core/objects/IdSpace.h"
@@ -20,6 +24,7 @@
 #include "country/object/CountryList.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
+#include "country/requests/RequestBodies.h"
 #include "country/rulers/ModifierSet.h"
 #include "country/rulers/Monarch.h"
 
@@ -192,6 +197,18 @@ void CCountry::SetStability(i32 level) { technology->SetStability(level); }
 void CCountry::IncreaseStability(i32 n) { SetStability(technology->GetStability() + n); }
 
 void CCountry::DecreaseStability(i32 n) { SetStability(technology->GetStability() - n); }
+
+void CCountry::AddTimedModifier(u32 kind, f32 value, const CGameDate& duration) {
+  if (!IsHost()) return;
+  const i32 months = duration.year * 12 + duration.month;
+  // The body carries the kind in a byte and the months in 16 bits.
+  if (months <= 0 || months > 0x7FFF || kind >= kModifierKindCount || !std::isfinite(value)) return;
+  auto event = std::make_unique<CPayloadEvent<CModifierChangeBody>>(CQZEVT_CHANGE_MODIFIER, CountryId(countryId_));
+  event->Body().kind = static_cast<u8>(kind);
+  event->Body().months = static_cast<i16>(months);
+  event->Body().value = value;
+  PostEventEverywhereNow(std::move(event));
+}
 
 void CCountry::Lose(u32 arm, f32 amount, u32 cause) {
   const i32 lost = static_cast<i32>(std::trunc(amount));

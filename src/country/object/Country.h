@@ -272,6 +272,11 @@ class CCountry : public CNamedObject, public CCountryData {
   void SetStability(i32 level);
   void IncreaseStability(i32 n);
   void DecreaseStability(i32 n);
+  // On the host: a modifier of the kind that lasts year × 12 + month months
+  // of the duration (the day does not count); nothing without a duration.
+  // Every machine's country takes it from _CQZEVT_CHANGE_MODIFIER_, so that
+  // prices, tax and revolt risk stay alike everywhere.
+  void AddTimedModifier(u32 kind, f32 value, const CGameDate& duration);
   void LoseInfantry(f32 amount, u32 cause) { Lose(kInfantry, amount, cause); }
   void LoseCavalry(f32 amount, u32 cause) { Lose(kCavalry, amount, cause); }
   void LoseArtillery(f32 amount, u32 cause) { Lose(kArtillery, amount, cause); }
