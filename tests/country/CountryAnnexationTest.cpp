@@ -84,6 +84,20 @@ TEST_F(Annexation, ProvincesPassWithTheirControl) {
   EXPECT_TRUE(GetProvince(290).IsKnownBy(2));
 }
 
+// Pirates, natives and rebels take no control from another country's hands,
+// as no country takes it from theirs.
+TEST_F(Annexation, ASpecialAnnexerTakesNoControlFromOthers) {
+  Own(a_, 290, a_);  // the annexed country's own: to the rebels, owner and controller
+  Own(a_, 293, c_);  // held by C, at peace by its relations: C owns and keeps it
+  rebels_->TransferProvinces(38);
+
+  EXPECT_EQ(GetProvince(290).owner, rebels_);
+  EXPECT_EQ(GetProvince(290).controller, rebels_);
+  EXPECT_EQ(GetProvince(293).owner, c_);
+  EXPECT_EQ(GetProvince(293).controller, c_);
+  EXPECT_FALSE(Lists(rebels_->controlledProvinces, 293));
+}
+
 TEST_F(Annexation, TheAnnexedCountryKnowsNothingAfterwards) {
   Own(a_, 290, a_);
   a_->knownProvinces.AddTail(IntToListValue(700));

@@ -103,7 +103,9 @@ void CCountry::TransferProvinces(u32 annexedId) {
     const bool heldByOther = holder && holder != annexed;
     CCountry* newOwner = heldByOther && IsRealCountry(holder->GetCountryId()) ? holder : this;
     SetOwner(province, newOwner);
-    const bool keepsControl = heldByOther && holder != this && (IsSpecial(holder) || AtWar(*holder, *this));
+    // Pirates, natives and rebels hand nothing over, whichever side they are.
+    const bool keepsControl =
+        heldByOther && holder != this && (IsSpecial(holder) || IsSpecial(this) || AtWar(*holder, *this));
     if (!keepsControl) SetController(province, this);
     province.Discover(countryId_);
   }
