@@ -34,6 +34,25 @@ TEST_F(ScreenTest, SettingTheGameModeMakesTheBuffers) {
   EXPECT_FALSE(screen_->SetDisplayMode(1280, 1024, 16));
 }
 
+// The front end's shadows draw into the back buffer: they are let go each
+// time it is replaced and when the screen goes, never left pointing at a
+// buffer that is gone. Keeping a back buffer of the same size keeps them.
+TEST_F(ScreenTest, TheShadowsGoWithTheBackBufferTheyDrawInto) {
+  static int freed = 0;
+  freed = 0;
+  const ScreenHooks saved = GetScreenHooks();
+  GetScreenHooks().freeFrontEndShadows = [] { ++freed; };
+  ASSERT_TRUE(screen_->SetDisplayMode(640, 480, 16));
+  EXPECT_EQ(freed, 1);
+  ASSERT_TRUE(screen_->SetDisplayMode(800, 600, 16));
+  EXPECT_EQ(freed, 2);
+  ASSERT_TRUE(screen_->RestoreDisplayMode(800, 600, 16));
+  EXPECT_EQ(freed, 2);
+  screen_.reset();
+  EXPECT_EQ(freed, 3);
+  GetScreenHooks() = saved;
+}
+
 TEST_F(ScreenTest, PresentCopiesTheBackBufferToTheDisplay) {
   ASSERT_TRUE(screen_->SetDisplayMode(640, 480, 16));
   CImage* back = GetScreenImage();

@@ -26,6 +26,10 @@ struct ScreenshotHeader {
 #pragma pack(pop)
 static_assert(sizeof(ScreenshotHeader) == 54);
 
+void FreeFrontEndShadowsThroughHook() {
+  if (GetScreenHooks().freeFrontEndShadows) GetScreenHooks().freeFrontEndShadows();
+}
+
 }  // namespace
 
 ScreenHooks& GetScreenHooks() {
@@ -54,6 +58,7 @@ void CScreen::Open(std::unique_ptr<os::DisplayDevice> device, bool skipDisplay) 
 }
 
 CScreen::~CScreen() {
+  FreeFrontEndShadowsThroughHook();
   modes.clear();
   backBuffer.reset();
   frontImage.reset();
@@ -67,6 +72,7 @@ CScreen::~CScreen() {
 bool CScreen::ChangeMode(i32 width, i32 height, i32 bitsPerPixel, bool keepBackBuffer) {
   if (!displayAvailable) return false;
   if (!keepBackBuffer || !backBuffer || backBuffer->width != width || backBuffer->height != height) {
+    FreeFrontEndShadowsThroughHook();
     backBuffer.reset();
   }
   frontImage.reset();
@@ -101,7 +107,7 @@ bool CScreen::RestoreDisplayMode(i32 width, i32 height, i32 bitsPerPixel) {
 }
 
 void CScreen::Reset(bool keepBackBuffer) {
-  if (GetScreenHooks().freeFrontEndShadows) GetScreenHooks().freeFrontEndShadows();
+  FreeFrontEndShadowsThroughHook();
   if (keepBackBuffer) RestoreDisplayMode(800, 600, 16);
   else SetDisplayMode(800, 600, 16);
   FreeCursorImages();

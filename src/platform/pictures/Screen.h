@@ -18,7 +18,8 @@
 namespace qz {
 
 // Work of later subsystems that a display reset performs; unset hooks are
-// skipped.
+// skipped. The front end's shadows draw into the back buffer, so they also
+// go whenever the back buffer is replaced or the screen itself goes.
 struct ScreenHooks {
   void (*freeFrontEndShadows)() = nullptr;
   void (*reloadSidebarCursors)() = nullptr;
