@@ -105,6 +105,9 @@ TEST_F(ReligionTest, BadTypeKeepsTheReligionAndUnknownKeyStops) {
   EXPECT_EQ(ReadInto(religion, "zeal = 3 }"), -2);
   EXPECT_NE(boxes.Messages().back().find("Country : Unexpected field"), std::string::npos);
   EXPECT_EQ(ReadInto(religion, "type = sunni"), -2);
+  // An attitude that is no number reads as 0, as the C library reads it.
+  ASSERT_EQ(ReadInto(religion, "type = sunni shiite = none }"), 0);
+  EXPECT_FLOAT_EQ(religion.attitude[kShiite], 0);
 }
 
 TEST_F(ReligionTest, WritesTypeThenAttitudesAndReadsBack) {

@@ -89,7 +89,8 @@ int CCountryReligion::Read(CStatementReader& reader) {
       if (religion < 0) reader.Error("Unknown religion");
       *this = MakeDefault(religion < 0 ? stateReligion : static_cast<u32>(religion));
     } else if (ReligionOfTypeWord(key) >= 0) {
-      if (reader.ValueId() == tok::kNumber || reader.ValueId() == tok::kFloat) {
+      // Read as the C library reads a number: a word that is none counts 0.
+      if (!reader.ValueIsBlock()) {
         SetAttitude(static_cast<u32>(ReligionOfTypeWord(key)), TextToFloat(reader.Value().text));
       }
       SyncCounterReform();
