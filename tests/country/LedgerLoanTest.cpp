@@ -16,6 +16,7 @@
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
+#include "country/object/TagTable.h"
 
 namespace qz::test {
 namespace {
@@ -299,6 +300,22 @@ TEST_F(Loans, BlockRoundTrips) {
   EXPECT_EQ(back.amount, 750);
   EXPECT_EQ(back.interest, 8u);
   EXPECT_EQ(back.expiryDate, CGameDate(4, 2, 1510));
+}
+
+// A lender that is no longer in the table is written by its tag, so the
+// debt is still owed to it after a load; a bank loan is written "bank".
+TEST_F(Loans, LenderIsWrittenByItsTag) {
+  for (const CObjectId& lender : {CountryId(40), kBankId}) {
+    CLoan* loan = AddLoan(lender, 300, 4);
+    CNodeRef written(loan->Write());
+    const std::string text = Body(*written);
+    EXPECT_NE(text.find(lender == kBankId ? "bank" : CountryIdToTag(40)), std::string::npos) << text;
+    TextFile file(text);
+    CStatementReader reader(file.Path(), "r");
+    CLoan back(CountryId(1));
+    EXPECT_EQ(back.Read(reader), 0);
+    EXPECT_EQ(back.lender, lender);
+  }
 }
 
 TEST_F(Loans, BlockReports) {

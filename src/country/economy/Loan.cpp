@@ -129,9 +129,10 @@ int CLoan::Read(CStatementReader& reader) {
 CValueNode* CLoan::Write() const {
   auto* block = new CListNode;
   block->Add(new CValuePair(kw::id, ObjectIdToValueNode(idHolder_.GetId())));
-  const CCountry* lending = CountryOf(lender);
-  CValueNode* tag = IsBankLoan() || !lending ? static_cast<CValueNode*>(new CIdentifierNode(kw::bank))
-                                              : new CIdentifierNode(std::string_view(lending->GetTag()));
+  // The tag comes from the tag table, not the lending country: a lender
+  // that is gone is still the one the debt is owed to after a load.
+  CValueNode* tag = IsBankLoan() ? static_cast<CValueNode*>(new CIdentifierNode(kw::bank))
+                                 : new CIdentifierNode(std::string_view(CountryIdToTag(lender.id)));
   block->Add(new CValuePair(kw::tag, tag));
   block->Add(new CValuePair(kw::interest, new CIntegerNode(static_cast<i32>(interest))));
   block->Add(new CValuePair(kw::amount, new CIntegerNode(amount)));
