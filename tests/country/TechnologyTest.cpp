@@ -13,6 +13,7 @@
 #include "core/keywords/StatementReader.h"
 #include "core/keywords/ValueNode.h"
 #include "country/CountryTestSupport.h"
+#include "country/diplomacy/Relations.h"
 #include "country/economy/EconomyHooks.h"
 #include "country/economy/LevelTables.h"
 #include "country/object/Country.h"
@@ -85,6 +86,11 @@ TEST_F(Technology, CostFactorByFullCities) {
   }
   country.lastMonthIncome = 8.0f;  // 96 a year
   country.fullCities = 20;
+  EXPECT_FLOAT_EQ(country.GetTechCostFactor(), 1.0f);
+  // 8.333333 a month is 99.999996 a year: below 100, though it rounds to
+  // 100 as a single float; 11 cities would give 1.01.
+  country.lastMonthIncome = 8.333333f;
+  country.fullCities = 11;
   EXPECT_FLOAT_EQ(country.GetTechCostFactor(), 1.0f);
 }
 
@@ -183,6 +189,30 @@ TEST_F(Technology, CatchUpWithinTheGroup) {
   EXPECT_EQ(england->GetCatchUp(kLandTech), 12);
   EXPECT_EQ(france->GetCatchUp(kLandTech), 0);
   EXPECT_EQ(england->GetLandTechPoints(), 3 + 12);
+}
+
+// The investment window's breakdowns leave out a term of 0: no refusals of
+// trade, no ruler's skill.
+TEST_F(Technology, PointsTextsLeaveOutTermsOfNothing) {
+  std::string texts;
+  for (const char* key : {"TWTRADE_ADM", "TWTRADE_MAN", "TWTRADE_REFUSE", "TWLAND_DELAY", "TWLAND_MIL", "TWSTAB_ADM"}) {
+    texts += std::string(key) + ";" + key + " %d|;;;;;;;;;;\n";
+  }
+  WriteFile(data_.Path() / "config" / "text.csv", texts);
+  TextDB().Load(0);
+  CCountry* england = CreateCountry(1);
+  CreateCountry(2);
+  CountCountriesByTechGroup();
+  england->lastMonthIncome = 100.0f;
+  england->religion.stateReligion = kCatholic;
+  // No monarch: ADM and MIL 3; no manufactories, no refusals, nobody ahead.
+  EXPECT_EQ(england->GetTechPointsText(kTradeTech), "TWTRADE_ADM 3|");
+  england->relations->At(2)->refusesTrade = 1;
+  EXPECT_EQ(england->GetTechPointsText(kTradeTech), "TWTRADE_ADM 3|TWTRADE_REFUSE 1|");
+  EXPECT_EQ(england->GetTechPointsText(kLandTech), "TWLAND_MIL 3|");
+  EXPECT_EQ(england->GetStabilityPointsText(), "TWSTAB_ADM 6|");
+  WriteFile(data_.Path() / "config" / "text.csv", "");
+  TextDB().Load(0);
 }
 
 TEST_F(Technology, BlockRoundTripsWithClamping) {

@@ -47,6 +47,11 @@ void AppendFormatted(std::string& text, const char* key, i32 value) {
   text += FormatText(TextDB().GetText(key), {value});
 }
 
+// A term of a breakdown that adds nothing is not shown.
+void AppendTerm(std::string& text, const char* key, i32 value) {
+  if (value != 0) AppendFormatted(text, key, value);
+}
+
 f32 Morale(f64 base, f32 maintenance) { return static_cast<f32>(base * (1.0 + maintenance) * 0.5); }
 
 }  // namespace
@@ -111,10 +116,10 @@ std::string CCountry::GetTechPointsText(u32 track) const {
   const u32 t = TrackOf(track);
   const PointsTexts& keys = kPointsTexts[t];
   std::string text;
-  AppendFormatted(text, keys.ruler, t <= kNavalTech ? GetMonarchMil() : GetMonarchAdm());
+  AppendTerm(text, keys.ruler, t <= kNavalTech ? GetMonarchMil() : GetMonarchAdm());
   const i32 manufactories = manufactoryCounts[kTrackFacilities[t]];
   if (manufactories > 0) AppendFormatted(text, keys.manufactories, 5 * manufactories);
-  if (keys.refusals) AppendFormatted(text, keys.refusals, CountTradeRefusals());
+  if (keys.refusals) AppendTerm(text, keys.refusals, CountTradeRefusals());
   const i32 delay = static_cast<i32>(static_cast<f32>(GetCatchUp(t)) * TechGroupFactor(technology->GetTechGroup()));
   if (delay >= 1) AppendFormatted(text, keys.delay, delay);
   return text;
@@ -134,7 +139,7 @@ i32 CCountry::GetStabilityPoints() const {
 
 std::string CCountry::GetStabilityPointsText() const {
   std::string text;
-  AppendFormatted(text, "TWSTAB_ADM", 2 * GetMonarchAdm());
+  AppendTerm(text, "TWSTAB_ADM", 2 * GetMonarchAdm());
   if (manufactoryCounts[1] > 0) AppendFormatted(text, "TWSTAB_MAN", 5 * manufactoryCounts[1]);
   switch (static_cast<int>(religion.stateReligion)) {
     case kProtestant: text += TextDB().GetText("TWSTAB_PROT"); break;
@@ -169,7 +174,7 @@ f32 CCountry::GetTechCostFactor() const {
   } else {
     factor = kSmallCostFactors[static_cast<std::size_t>(n)];
   }
-  if (lastMonthIncome * 12.0f < 100.0f && factor > 1.0f) return 1.0f;
+  if (GetYearlyIncomeEstimate() < 100.0 && factor > 1.0f) return 1.0f;
   return std::clamp(factor, 0.5f, 2.0f);
 }
 
