@@ -30,15 +30,9 @@ constexpr u32 kProvinceLostMessage = 117;
 std::string Text(const char* key) { return TextDB().GetText(key); }
 
 // One line of a breakdown: the key's format with its number, or the key's
-// text as it stands.
-void AppendLine(std::string& text, const char* key, i32 value) {
-  text += FormatText(Text(key), {value});
-  text += '\n';
-}
-void AppendText(std::string& text, const char* key) {
-  text += Text(key);
-  text += '\n';
-}
+// text as it stands (each text ends its own line).
+void AppendLine(std::string& text, const char* key, i32 value) { text += FormatText(Text(key), {value}); }
+void AppendText(std::string& text, const char* key) { text += Text(key); }
 
 u32 CityProvinceOf(const CNamedObject* city) {
   auto hook = GetCountryHooks().cityProvince;
@@ -85,7 +79,8 @@ f64 CCountry::GetYearlyColonists() const {
   const f32 a = static_cast<f32>(eraValue);
   const i32 b = std::min(shipyards, 1);
   const f32 value = static_cast<f32>(ColonistReligionTerm(religion.stateReligion) + b) + a;
-  return a < 0.05f && major == 0 ? 0.01f : value;
+  if (a < 0.05f && major == 0) return 0.01;
+  return value;
 }
 
 std::string CCountry::GetYearlyColonistsText() const {
