@@ -131,6 +131,16 @@ class CTechBase {
   bool HasNavalLevel19() const { return HasNavalLevel(19); }
   bool HasNavalLevel34() const { return HasNavalLevel(34); }
   bool HasNavalLevel38() const { return HasNavalLevel(38); }
+  bool HasInfraLevel1() const { return HasInfraLevel(1); }
+  bool HasInfraLevel2() const { return HasInfraLevel(2); }
+  bool HasInfraLevel3() const { return HasInfraLevel(3); }
+  bool HasInfraLevel4() const { return HasInfraLevel(4); }
+  bool HasInfraLevel5() const { return HasInfraLevel(5); }
+  bool HasInfraLevel6() const { return HasInfraLevel(6); }
+  bool HasTradeLevel1() const { return HasTradeLevel(1); }
+  bool HasTradeLevel2() const { return HasTradeLevel(2); }
+  bool HasTradeLevel3() const { return HasTradeLevel(3); }
+  bool HasTradeLevel4() const { return HasTradeLevel(4); }
   // Land units may enter undiscovered provinces from level 11, fleets
   // undiscovered seas from naval level 21 (Portugal always); in fantasy
   // mode always.
