@@ -115,34 +115,44 @@ TEST(VideoPlayer, AVideoEndsWhenItsSoundHasBeenHeard) {
 class SmallScreenVideoTest : public ScreenTest {
  protected:
   void Configure(os::HeadlessDisplay& display) override { display.SetModes({{256, 192, 16}, {800, 600, 16}}); }
+
+  // Plays the emblem in screen mode and shows its first frame on the front
+  // image, which stays locked for the test to read: the pixel at (x, y).
+  void ShowFirstFrame() {
+    EXPECT_EQ(player_.Play("avi\\tarnwig.avi", 1, true), nullptr);
+    ASSERT_TRUE(player_.IsPlaying());
+    ASSERT_TRUE(player_.Update());
+    pixels_ = GetDirectDraw()->Lock(screen_->GetFrontImage()->surface, &pitch_);
+    ASSERT_NE(pixels_, nullptr);
+  }
+  u16 At(int x, int y) const { return reinterpret_cast<const u16*>(pixels_ + y * pitch_)[x]; }
+  void TearDown() override {
+    if (pixels_) GetDirectDraw()->Unlock(screen_->GetFrontImage()->surface);
+    EXPECT_TRUE(player_.Close());
+    EXPECT_FALSE(player_.IsPlaying());
+    ScreenTest::TearDown();
+  }
+
+  CVideoPlayer player_;
+  const u8* pixels_ = nullptr;
+  i32 pitch_ = 0;
 };
 
 TEST_F(SmallScreenVideoTest, AVideoLargerThanTheScreenIsClipped) {
   const MediaDecoding decoding;
   ASSERT_TRUE(screen_->SetDisplayMode(256, 192, 16));
-  CVideoPlayer player;
-  EXPECT_EQ(player.Play("avi\\tarnwig.avi", 1, true), nullptr);
-  ASSERT_TRUE(player.IsPlaying());
+  ShowFirstFrame();
   // 640 x 480 centred on 256 x 192.
-  EXPECT_EQ(player.DestinationRect().left, -192);
-  EXPECT_EQ(player.DestinationRect().top, -144);
-  ASSERT_TRUE(player.Update());
-  CImage* front = screen_->GetFrontImage();
-  i32 pitch = 0;
-  const u8* pixels = GetDirectDraw()->Lock(front->surface, &pitch);
-  ASSERT_NE(pixels, nullptr);
-  const auto at = [&](int x, int y) { return reinterpret_cast<const u16*>(pixels + y * pitch)[x]; };
+  EXPECT_EQ(player_.DestinationRect().left, -192);
+  EXPECT_EQ(player_.DestinationRect().top, -144);
   const auto channels = [](u16 c) { return std::array<int, 3>{c >> 11, (c >> 5) & 63, c & 31}; };
   const auto near = [&](u16 a, u16 b) {
     const auto x = channels(a), y = channels(b);
     return std::abs(x[0] - y[0]) <= 2 && std::abs(x[1] - y[1]) <= 4 && std::abs(x[2] - y[2]) <= 2;
   };
-  EXPECT_TRUE(near(at(0, 0), RgbTo16(24, 36, 88)));      // the emblem's field
-  EXPECT_TRUE(near(at(128, 96), RgbTo16(140, 28, 36)));  // its tower, at the video's centre
-  EXPECT_TRUE(near(at(255, 191), RgbTo16(24, 36, 88)));
-  GetDirectDraw()->Unlock(front->surface);
-  EXPECT_TRUE(player.Close());
-  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_TRUE(near(At(0, 0), RgbTo16(24, 36, 88)));      // the emblem's field
+  EXPECT_TRUE(near(At(128, 96), RgbTo16(140, 28, 36)));  // its tower, at the video's centre
+  EXPECT_TRUE(near(At(255, 191), RgbTo16(24, 36, 88)));
 }
 
 // A video smaller than the screen is centred on it, black around: the closing
@@ -150,26 +160,16 @@ TEST_F(SmallScreenVideoTest, AVideoLargerThanTheScreenIsClipped) {
 TEST_F(SmallScreenVideoTest, AVideoSmallerThanTheScreenIsCentredOnIt) {
   const MediaDecoding decoding;
   ASSERT_TRUE(screen_->SetDisplayMode(800, 600, 16));
-  CVideoPlayer player;
-  EXPECT_EQ(player.Play("avi\\tarnwig.avi", 1, true), nullptr);
-  ASSERT_TRUE(player.IsPlaying());
-  EXPECT_EQ(player.DestinationRect().left, 80);
-  EXPECT_EQ(player.DestinationRect().top, 60);
-  EXPECT_EQ(player.DestinationRect().right, 720);
-  EXPECT_EQ(player.DestinationRect().bottom, 540);
   screen_->GetFrontImage()->Fill(0);
-  ASSERT_TRUE(player.Update());
-  CImage* front = screen_->GetFrontImage();
-  i32 pitch = 0;
-  const u8* pixels = GetDirectDraw()->Lock(front->surface, &pitch);
-  ASSERT_NE(pixels, nullptr);
-  const auto at = [&](int x, int y) { return reinterpret_cast<const u16*>(pixels + y * pitch)[x]; };
-  EXPECT_EQ(at(79, 59), 0);
-  EXPECT_NE(at(80, 60), 0);
-  EXPECT_NE(at(719, 539), 0);
-  EXPECT_EQ(at(720, 540), 0);
-  GetDirectDraw()->Unlock(front->surface);
-  EXPECT_TRUE(player.Close());
+  ShowFirstFrame();
+  EXPECT_EQ(player_.DestinationRect().left, 80);
+  EXPECT_EQ(player_.DestinationRect().top, 60);
+  EXPECT_EQ(player_.DestinationRect().right, 720);
+  EXPECT_EQ(player_.DestinationRect().bottom, 540);
+  EXPECT_EQ(At(79, 59), 0);
+  EXPECT_NE(At(80, 60), 0);
+  EXPECT_NE(At(719, 539), 0);
+  EXPECT_EQ(At(720, 540), 0);
 }
 
 }  // namespace
