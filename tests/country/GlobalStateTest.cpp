@@ -253,6 +253,9 @@ TEST_F(GlobalStateTest, TheMonthsGoodsPricesOutliveTheLoadedGamesStart) {
 // takes them up once its start is over.
 TEST_F(GlobalStateTest, TheMonthsFrontierExposureOutlivesTheLoadedGamesStart) {
   InstallProvinceTable();
+  // The table's own records, whatever tests ran before: without them every
+  // id reads one stand-in record and the save lists no province.
+  if (!ProvinceTable().HasRecords()) ProvinceTable().CreateRecords();
   const std::vector<u32> used{12, 13, 14, 15};
   for (u32 id : used) GetProvince(id).frontierExposure = 0;
   // Nobody owns these provinces, so each would give 0 now.
