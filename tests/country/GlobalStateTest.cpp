@@ -27,8 +27,10 @@
 #include "country/object/CountryList.h"
 #include "country/object/CountryPredicates.h"
 #include "country/object/CountryTable.h"
+#include "country/province/ProvinceEconomy.h"
 #include "support/TestSupport.h"
 #include "platform/pictures/SurfaceImage.h"
+#include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 #include "world/provinces/TradeGoods.h"
@@ -253,9 +255,9 @@ TEST_F(GlobalStateTest, TheMonthsGoodsPricesOutliveTheLoadedGamesStart) {
 // takes them up once its start is over.
 TEST_F(GlobalStateTest, TheMonthsFrontierExposureOutlivesTheLoadedGamesStart) {
   InstallProvinceTable();
-  // The table's own records, whatever tests ran before: without them every
-  // id reads one stand-in record and the save lists no province.
-  if (!ProvinceTable().HasRecords()) ProvinceTable().CreateRecords();
+  // Whatever tests ran before, the save is to list only what this test
+  // sets: every other province holds the exposure it would give now.
+  for (u32 id = 1; id <= kLastMapProvince; ++id) GetProvince(id).frontierExposure = FrontierExposureOf(GetProvince(id));
   const std::vector<u32> used{12, 13, 14, 15};
   for (u32 id : used) GetProvince(id).frontierExposure = 0;
   // Nobody owns these provinces, so each would give 0 now.
