@@ -271,6 +271,33 @@ TEST_F(UnitServerTest, AnOwnedProvinceUnknownAndBarredIsRevealedAndTheMoveCancel
   }
 }
 
+// A retreating army whose next step is barred looks for a refuge. Its
+// only one is a sea where its country's fleet, in a battle, has room by
+// count but may take nobody aboard: the order to it is dropped, and the army,
+// with nowhere to go, is deleted rather than left on a path no step takes.
+TEST_F(UnitServerTest, ARetreatingArmyThatCannotReachItsRefugeIsDeleted) {
+  constexpr u32 kSea = 1106;
+  Place(kSea, 5, 20).area = 139;
+  Link({{kStart, kPlains}, {kPlains, kForest}, {kForest, kEnd}, {kStart, kSide}, {kStart, kSea}});
+  CNavalUnit* fleet = Fleet(england, kSea, 5);
+  CNamedObject battle("battle");
+  fleet->CombatStarted(&battle, 1);
+  CLandUnit* army = Army(england, kStart, 3000);
+  army->retreating = 1;
+  const CObjectId armyId = army->GetId();
+  ASSERT_TRUE(server.AddDestination(*army, kPlains, 1));
+  for (const u32 barred : {kPlains, kSide}) {
+    GetProvince(barred).knownBy[1] = 0;
+    GetProvince(barred).owner = france;
+  }
+  Advance(15);
+  const std::vector<SentEvent> deleted = Sent(CQZEVT_UNITDELETE);
+  ASSERT_EQ(deleted.size(), 1u);
+  EXPECT_EQ(deleted[0].Id(20), armyId);
+  EXPECT_EQ(ArmedSteps(), 0);
+  fleet->CombatEnded(&battle);
+}
+
 TEST_F(UnitServerTest, DeletedAndUnfinishedUnitsTakeNoOrder) {
   CLandUnit* army = Army(england, kStart, 3000);
   auto event = std::make_unique<CUnitEvent<CAddDestinationBody>>(CQZEVT_UNITMOVE_ADD_DEST, kUnitServerId);

@@ -175,20 +175,20 @@ int CUnitServer::OnEvent(CQZEvent& event) {
 
 // --- orders -------------------------------------------------------------------------------
 
-void CUnitServer::AddDestination(CUnit& unit, u32 target, u8 flag) {
-  if (!IsMapProvince(target)) return;
+bool CUnitServer::AddDestination(CUnit& unit, u32 target, u8 flag) {
+  if (!IsMapProvince(target)) return false;
   // The orders of a day may all wait for its end: each is laid on the path
   // the earlier ones gave, not on the one the unit still has.
   const std::vector<u32> ordered = PathAsOrdered(unit);
   if (flag == 1 && target == unit.GetLocation() && !ordered.empty()) {
     CancelMove(unit);
-    return;
+    return true;
   }
   CNamedObject* combat = unit.GetCombat();
-  if (combat && CombatKindOf(combat) == kAssaultKind) return;
+  if (combat && CombatKindOf(combat) == kAssaultKind) return false;
   if (combat && !unit.IsCoveringSiege() && !unit.IsBesieging()) {
     if (auto retreat = GetUnitServerSeams().orderRetreat) retreat(combat, AttacksInCombat(unit), target);
-    return;
+    return true;
   }
   CLandUnit* army = unit.AsLandUnit();
   if (CNavalUnit* fleet = unit.AsNavalUnit()) {
@@ -199,9 +199,9 @@ void CUnitServer::AddDestination(CUnit& unit, u32 target, u8 flag) {
     const CProvince& goal = GetProvince(target);
     if (goal.IsSea()) {
       CUnitStack there(goal.units.get());
-      if (!goal.IsSeaNextToLand() || !there.HasFleetWithRoom(*army)) return;
+      if (!goal.IsSeaNextToLand() || !there.HasFleetWithRoom(*army)) return false;
     }
-    if (army->GetLocation() == 0 && !army->CanMoveTo(target)) return;
+    if (army->GetLocation() == 0 && !army->CanMoveTo(target)) return false;
   }
 
   u32 start = (!ordered.empty() && flag == 0) ? ordered.back() : unit.GetLocation();
@@ -209,7 +209,7 @@ void CUnitServer::AddDestination(CUnit& unit, u32 target, u8 flag) {
   static const CLandPathPolicy kLandPolicy;
   static const CSeaPathPolicy kSeaPolicy;
   CPathSearch search(army ? static_cast<const CPathPolicy&>(kLandPolicy) : kSeaPolicy);
-  if (!search.FindPath(&unit, start, target) || search.Path().empty()) return;
+  if (!search.FindPath(&unit, start, target) || search.Path().empty()) return false;
   const std::vector<u32>& found = search.Path();
 
   const bool wasIdle = ordered.empty();
@@ -226,6 +226,7 @@ void CUnitServer::AddDestination(CUnit& unit, u32 target, u8 flag) {
   if (combat) {
     if (auto leave = GetUnitServerSeams().leaveCombat) leave(combat, unit, AttacksInCombat(unit));
   }
+  return true;
 }
 
 void CUnitServer::ScheduleStep(CUnit& unit, u32 from, u32 to) {
@@ -248,11 +249,11 @@ void CUnitServer::ScheduleStep(CUnit& unit, u32 from, u32 to) {
 
 void CUnitServer::CancelMove(CUnit& unit) {
   if (unit.retreating) {
-    if (const u32 refuge = unit.FindRetreatProvince(); refuge != 0) {
-      AddDestination(unit, refuge, 1);
-    } else {
-      DeleteUnitEverywhere(unit);
-    }
+    // A refuge the order cannot reach (a fleet there that is not the army's
+    // to board, no road) leaves the army nowhere to go, as no refuge does:
+    // kept, it would stand on a path no step will ever take.
+    const u32 refuge = unit.FindRetreatProvince();
+    if (refuge == 0 || !AddDestination(unit, refuge, 1)) DeleteUnitEverywhere(unit);
     return;
   }
   if (PathAsOrdered(unit).empty()) return;

@@ -48,7 +48,8 @@ class CUnitServer {
   // every other type 0.
   int OnEvent(CQZEvent& event);
 
-  void AddDestination(CUnit& unit, u32 target, u8 flag);
+  // False when the order is dropped: the unit keeps the path it had.
+  bool AddDestination(CUnit& unit, u32 target, u8 flag);
   // Arms the unit's step from one province to the next; it needs no server.
   static void ScheduleStep(CUnit& unit, u32 from, u32 to);
   void MoveStep(CQZEvent& event);
