@@ -183,5 +183,17 @@ TEST_F(RelationDrift, ACountryWhoseCapitalIsUnknownIsSkipped) {
   EXPECT_LT(a->relations->At(4)->GetValue(), -60.0f);
 }
 
+TEST_F(RelationDrift, ACountryThatKnowsItsOwnCapitalMovesItsRecordTowardItselfToo) {
+  CCountry* a = CreateCountry(3);
+  a->capital = 200;
+  used_.push_back(200);
+  GetProvince(200).Discover(3);
+  a->religion.stateReligion = 7;  // pagan: no attitude term
+  a->badboy = 16;
+  // Cell 0, value 0: d = -0.5 - 0.5 = -1.0, held at -5/12.
+  a->UpdateRelationsMonthly();
+  EXPECT_FLOAT_EQ(a->relations->At(3)->GetValue(), -0.41666666f);
+}
+
 }  // namespace
 }  // namespace qz::test

@@ -62,11 +62,14 @@ void CCountry::ChangeRelation(u32 otherId, f32 amount) {
 void CCountry::UpdateRelationsMonthly() {
   if (!relations || !technology) return;
   for (u32 id = 0; id <= kLastCountryId; ++id) {
+    // The country's own record is walked too: it knows its own capital, and
+    // its record toward itself moves like any other.
     CCountry* k = GetCountry(id);
-    if (!k || k == this) continue;
+    if (!k) continue;
     const u32 capitalId = static_cast<u32>(k->capital);
     if (capitalId > kLastMapProvince || !GetProvince(capitalId).IsKnownBy(countryId_)) continue;
     const CRelation* r = relations->At(id);
+    if (!r) continue;
     const f32 m = static_cast<f32>(DiplomaticMatrixCell(countryId_, id));
     f32 d = 0.0f;
     if (m < 0.0f) d = -0.05f;
