@@ -40,7 +40,9 @@ TEST(CountryMoney, SubtractMoneyTakesAShortfallFromTheIncome) {
       {0, 100, 50, 30, 70, 50},     // enough in the treasury
       {0, 100, 50, 130, 0, 20},     // shortfall 30 from the income
       {1, 100, 20, 150, -30, 0},    // shortfall 50, only 20 of income: the treasury pays 130
-      {1, -10, 40, 20, -10, 20},    // treasury below zero: never more than the amount from the income
+      {1, -10, 40, 20, 0, 10},      // in debt: the shortfall of 30 comes from the income, 10 of it pays the debt
+      {0, -500, 300, 20, -220, 0},  // shortfall 520, the income holds 300: 280 of it pays the debt
+      {0, 10, -5, 30, -20, -5},     // an income below zero gives nothing
       {2, 100, 50, 130, -30, 50},   // other categories never touch the income
       {14, 0, 50, 10, -10, 50},
   };

@@ -145,9 +145,10 @@ void CCountry::SubtractMoney(u32 expenseCategory, f32 amount) {
   ledger->AddExpense(expenseCategory, amount);
   f32 fromTreasury = amount;
   if (expenseCategory <= 1 && amount > treasury) {
-    // With a treasury below zero the shortfall exceeds the amount; the
-    // income never pays more than the amount itself.
-    const f32 fromIncome = std::clamp(amount - treasury, 0.0f, std::clamp(income, 0.0f, amount));
+    // The month's income covers what the treasury lacks. In debt that is
+    // more than the amount, and the rest pays the debt down: the two
+    // together still lose the amount, no more.
+    const f32 fromIncome = std::min(amount - treasury, std::max(income, 0.0f));
     income -= fromIncome;
     fromTreasury = amount - fromIncome;
   }
