@@ -143,6 +143,22 @@ TEST_F(EconomyTables, BuildTimes) {
   EXPECT_EQ(england->GetWarshipBuildTime(), CGameDate(0, 9, 0));  // no naval price addition without tables
 }
 
+// A warship takes 9 months plus the naval price addition of the country's
+// level; an addition that would take the time below nothing builds at once.
+TEST_F(EconomyTables, AWarshipTakesNineMonthsPlusTheNavalPriceAddition) {
+  CCountry* england = CreateCountry(1);
+  const struct {
+    i32 addition;
+    CGameDate time;
+  } cases[] = {{2, CGameDate(0, 11, 0)}, {0, CGameDate(0, 9, 0)}, {-3, CGameDate(0, 6, 0)}, {-12, CGameDate(0, 0, 0)}};
+  for (const auto& c : cases) {
+    CLevelRow naval;
+    naval.priceAddition = c.addition;
+    LevelTable(kNavalTech).Rows().assign(1, naval);
+    EXPECT_EQ(england->GetWarshipBuildTime(), c.time) << c.addition;
+  }
+}
+
 TEST_F(EconomyTables, ArmsFollowTheClassesAndTechnology) {
   CCountry* country = CreateCountry(1);
   SetBuildingCostClass(1, kClassArtillery, 2);

@@ -124,7 +124,8 @@ CGameDate CCountry::GetCavalryBuildTime() const {
 CGameDate CCountry::GetArtilleryBuildTime() const { return Months(4); }
 CGameDate CCountry::GetWarshipBuildTime() const {
   CGameDate time;
-  time.AddMonths(9 + std::max(GetNavalPriceAddition(), 0));
+  // A table whose addition would make the time negative builds at once.
+  time.AddMonths(std::max(9 + GetNavalPriceAddition(), 0));
   return time;
 }
 CGameDate CCountry::GetGalleyBuildTime() const {
