@@ -22,7 +22,6 @@
 #include "country/requests/RequestBodies.h"
 #include "country/rulers/CountryReligion.h"
 #include "country/state/GlobalState.h"
-#include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 
@@ -102,7 +101,7 @@ void TellOfBan(u32 banner, u32 leader) {
   if (!post || local == 0) return;
   const std::string bannerName = NameOfCountry(banner);
   const std::string leaderName = NameOfCountry(leader);
-  const i32 goTo = head && IsMapProvince(static_cast<u32>(head->capital)) ? head->capital : -1;
+  const i32 goTo = head ? handlers::CapitalToGoTo(*head) : -1;
   post(kBannedOther, static_cast<i32>(banner), bannerName, bannerName, leaderName, goTo);
 }
 

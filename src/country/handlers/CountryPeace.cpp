@@ -227,7 +227,7 @@ void TellPeaceAccepted(const CCountry& from, const CPeaceTerms& offer, const CPe
   if (local == 0) return;
   const std::string to = NameOfCountry(offer.to);
   const CCountry* accepting = Live(offer.to);
-  const i32 goTo = accepting && IsMapProvince(static_cast<u32>(accepting->capital)) ? accepting->capital : -1;
+  const i32 goTo = accepting ? handlers::CapitalToGoTo(*accepting) : -1;
   const i32 subject = static_cast<i32>(offer.to);
   const MessageSlots& slots = GetMessageSlots();
   if (ours) {

@@ -17,12 +17,12 @@
 #include "country/diplomacy/Relations.h"
 #include "country/economy/TechBase.h"
 #include "country/handlers/DiplomacyHandlerSupport.h"
+#include "country/handlers/HandlerSupport.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
 #include "country/object/MessageSlots.h"
 #include "country/requests/RequestBodies.h"
 #include "country/rulers/CountryReligion.h"
-#include "world/map/MapConstants.h"
 
 namespace qz {
 namespace {
@@ -97,7 +97,7 @@ void AnnounceNewFaith(const CCountry& country, u32 oldFaith, u32 newFaith) {
 void TellRefusal(const CCountry& receiver, u32 type, const CCountry& other) {
   const auto post = GetMessageSlots().post2At;
   if (!post || !receiver.IsLocalPlayer()) return;
-  const i32 goTo = IsMapProvince(static_cast<u32>(other.capital)) ? other.capital : -1;
+  const i32 goTo = handlers::CapitalToGoTo(other);
   post(type, static_cast<i32>(receiver.GetCountryId()), other.GetName(), other.GetName(), goTo);
 }
 
@@ -153,7 +153,7 @@ int CCountry::OnRelation(CQZEvent& event) {
   if (!post) return kConsumed;
   const CRelation* record = relations ? relations->At(other) : nullptr;
   CTextDB& texts = TextDB();
-  const i32 goTo = IsMapProvince(static_cast<u32>(k->capital)) ? k->capital : -1;
+  const i32 goTo = handlers::CapitalToGoTo(*k);
   post(kRelationChanged, static_cast<i32>(GetCountryId()), k->GetName(), texts.GetText(RelationKindKey(body->kind)),
        texts.GetText(RelationChangeKey(body->change)), k->GetName(),
        texts.GetText(RelationResultKey(record ? record->GetValue() : 0.0f)), goTo);

@@ -25,7 +25,6 @@
 #include "country/object/CountryTable.h"
 #include "country/object/MessageSlots.h"
 #include "country/requests/RequestBodies.h"
-#include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 
@@ -41,10 +40,6 @@ constexpr u32 kWhitePeaceOther = 97;
 
 CRelation* WarRecord(CCountry& country, u32 id) { return country.relations ? country.relations->At(id) : nullptr; }
 
-i32 CapitalToGoTo(const CCountry& country) {
-  return IsMapProvince(static_cast<u32>(country.capital)) ? country.capital : -1;
-}
-
 // The defender's player reads the insult and the attacker's name, and may go
 // to the attacker's capital; every other player reads both names.
 void TellDeclaration(const CCountry& defender, const CCountry& attacker, const std::string& insult) {
@@ -55,7 +50,7 @@ void TellDeclaration(const CCountry& defender, const CCountry& attacker, const s
     return;
   }
   if (const auto post = GetMessageSlots().post2At) {
-    post(kDeclaredOnUs, static_cast<i32>(local), insult, attacker.GetName(), CapitalToGoTo(attacker));
+    post(kDeclaredOnUs, static_cast<i32>(local), insult, attacker.GetName(), handlers::CapitalToGoTo(attacker));
   }
 }
 

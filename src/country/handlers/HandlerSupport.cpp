@@ -54,6 +54,10 @@ void TellIfLocal(const CCountry& country, u32 type, const char* first, const cha
   if (post && country.IsLocalPlayer()) post(type, 0, country.GetCountryId(), first, second);
 }
 
+i32 CapitalToGoTo(const CCountry& country) {
+  return IsMapProvince(static_cast<u32>(country.capital)) ? country.capital : -1;
+}
+
 void TellIfLocalAt(const CCountry& country, u32 type, u32 provinceId) {
   const auto post = GetEconomyHooks().postProvinceMessage;
   if (!post || !country.IsLocalPlayer() || !IsMapProvince(provinceId)) return;

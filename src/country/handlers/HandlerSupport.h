@@ -27,6 +27,9 @@ void PlayIfLocal(const CCountry& country, i32 effect);
 void TellIfLocal(const CCountry& country, u32 type, const char* first = "", const char* second = "");
 // The same, opening on a province.
 void TellIfLocalAt(const CCountry& country, u32 type, u32 provinceId);
+// The province a message about the country opens on: its capital, or -1
+// (none) when it has no capital on the map.
+i32 CapitalToGoTo(const CCountry& country);
 
 }  // namespace handlers
 

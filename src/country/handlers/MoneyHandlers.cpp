@@ -26,7 +26,6 @@
 #include "country/requests/RequestBodies.h"
 #include "country/rulers/ModifierSet.h"
 #include "country/rulers/Monarch.h"
-#include "world/map/MapConstants.h"
 
 namespace qz {
 namespace {
@@ -261,7 +260,7 @@ void TellLoanAnswer(const CCountry& country, u32 type, const CQZEvent& event) {
   const CCountry* other = body && body->first < kCountrySlotCount ? GetCountry(body->first) : nullptr;
   const auto post = GetMessageSlots().post2At;
   if (!other || !post || !country.IsLocalPlayer()) return;
-  const i32 goTo = IsMapProvince(static_cast<u32>(other->capital)) ? other->capital : -1;
+  const i32 goTo = handlers::CapitalToGoTo(*other);
   post(type, static_cast<i32>(country.GetCountryId()), other->GetName(), other->GetName(), goTo);
 }
 

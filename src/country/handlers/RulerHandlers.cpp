@@ -10,6 +10,7 @@
 #include "core/events/EventTypes.h"
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
+#include "country/handlers/HandlerSupport.h"
 #include "country/handlers/UnitHandlerBodies.h"
 #include "country/handlers/UnitLifeHooks.h"
 #include "country/object/Country.h"
@@ -18,7 +19,6 @@
 #include "country/rulers/Leader.h"
 #include "country/rulers/Monarch.h"
 #include "country/state/GlobalState.h"
-#include "world/map/MapConstants.h"
 
 namespace qz {
 namespace {
@@ -140,7 +140,7 @@ int CCountry::OnKillLeader(CQZEvent& event) {
 int CCountry::OnNewEmperor(CQZEvent&) {
   GlobalState().emperor = GetCountryId();
   if (const auto post = GetMessageSlots().post3At; post && LocalPlayerCountryId() != 0) {
-    const i32 goTo = IsMapProvince(static_cast<u32>(capital)) ? capital : -1;
+    const i32 goTo = handlers::CapitalToGoTo(*this);
     post(kEmperorMessage, static_cast<i32>(GetCountryId()), "", GetRulerName() ? GetRulerName() : "", GetName(), goTo);
   }
   baseVictoryPoints.Add(kDiplomaticVictoryPoints, kEmperorVictoryPoints);
