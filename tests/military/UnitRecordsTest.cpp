@@ -138,6 +138,30 @@ TEST_F(UnitRecordsTest, AProvinceListsItsUnitsInTheOrderTheyCameAfterALoad) {
   GlobalState().unitEntries = 0;
 }
 
+// A port takes its fleets at the tail as they come in, whoever owns them;
+// fleets read in port in another order lie there again in the order they
+// entered, or the loaded game walks them otherwise than the saved one did.
+TEST_F(UnitRecordsTest, APortListsItsFleetsInTheOrderTheyCameAfterALoad) {
+  CProvince& harbour = Use(124);
+  PortIn(harbour);
+  GlobalState().unitEntries = 9;
+  for (const char* entry : {"8", "2", "6"}) {
+    ASSERT_EQ(ReadEntry(std::string("navalunit = { location = 124 galleys = 4 entry = ") + entry + " }"), 0);
+  }
+  ASSERT_NE(harbour.port, nullptr);
+  const auto order = [&] {
+    std::vector<u32> entries;
+    for (const CListCell* cell = harbour.port->ships.GetFirst(); cell; cell = cell->next) {
+      entries.push_back(static_cast<const CUnit*>(cell->value)->entryOrder);
+    }
+    return entries;
+  };
+  ASSERT_EQ(order(), (std::vector<u32>{8, 2, 6}));
+  GetSaveGameHooks().objectsRead();
+  EXPECT_EQ(order(), (std::vector<u32>{2, 6, 8}));
+  GlobalState().unitEntries = 0;
+}
+
 TEST_F(UnitRecordsTest, ArmsBeyondAnyArmyAreHeldAtTenMillion) {
   // A file's 3e15 men would overflow the army's size; negative ones are left.
   Use(128);

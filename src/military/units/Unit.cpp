@@ -24,6 +24,7 @@
 #include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/settlements/City.h"
 
 namespace qz {
 namespace {
@@ -185,6 +186,26 @@ void CUnit::LeaveProvinceForFleet() {
 namespace {
 bool g_entryOrderRead = false;
 u32 g_highestEntryRead = 0;
+
+// Puts a list of units read from a save back in the order they entered.
+// A province's list holds the local player's units at its head, the latest
+// first, and the others' at its tail; a port takes every fleet at its tail.
+void SortByEntry(CPtrList& units, bool localAtHead) {
+  if (units.GetCount() < 2) return;
+  std::vector<CUnit*> listed;
+  for (const CListCell* cell = units.GetFirst(); cell; cell = cell->next) {
+    if (!cell->removed) listed.push_back(static_cast<CUnit*>(cell->value));
+  }
+  const auto local = [localAtHead](const CUnit* unit) {
+    return localAtHead && unit->GetOwner() && unit->GetOwner()->IsLocalPlayer();
+  };
+  std::stable_sort(listed.begin(), listed.end(), [&](const CUnit* a, const CUnit* b) {
+    if (local(a) != local(b)) return local(a);
+    return local(a) ? a->entryOrder > b->entryOrder : a->entryOrder < b->entryOrder;
+  });
+  units.RemoveAll();
+  for (CUnit* unit : listed) units.AddTail(unit);
+}
 }  // namespace
 
 u32 NextUnitEntryOrder() { return ++GlobalState().unitEntries; }
@@ -203,20 +224,10 @@ bool RestoreProvinceUnitOrder() {
   if (globals.savedUnitEntries) globals.unitEntries = std::max(*globals.savedUnitEntries, g_highestEntryRead);
   globals.savedUnitEntries.reset();
   g_highestEntryRead = 0;
-  std::vector<CUnit*> listed;
   for (u32 id = 1; id <= kLastMapProvince; ++id) {
-    CTypedPtrList<CUnit>& units = *GetProvince(id).units;
-    listed.clear();
-    units.Each([&](CUnit* unit) { listed.push_back(unit); });
-    if (listed.size() < 2) continue;
-    const auto local = [](const CUnit* unit) { return unit->GetOwner() && unit->GetOwner()->IsLocalPlayer(); };
-    // The local player's entries go in at the head, the others' at the tail.
-    std::stable_sort(listed.begin(), listed.end(), [&](const CUnit* a, const CUnit* b) {
-      if (local(a) != local(b)) return local(a);
-      return local(a) ? a->entryOrder > b->entryOrder : a->entryOrder < b->entryOrder;
-    });
-    units.RemoveAll();
-    for (CUnit* unit : listed) units.AddTail(unit);
+    CProvince& province = GetProvince(id);
+    SortByEntry(*province.units, true);
+    if (province.port) SortByEntry(province.port->ships, false);
   }
   return true;
 }
