@@ -282,6 +282,33 @@ TEST_F(GlobalStateTest, TheMonthsFrontierExposureOutlivesTheLoadedGamesStart) {
   for (u32 id : used) GetProvince(id).frontierExposure = 0;
 }
 
+// A country's total province value is taken with its province statistics
+// at the month's change, and a loaded game's start sums its provinces'
+// incomes as they then stand: the save keeps each value that differs from
+// the sum, and the loaded game takes them up once its start is over.
+TEST_F(GlobalStateTest, TheMonthsProvinceValuesOutliveTheLoadedGamesStart) {
+  InstallProvinceTable();
+  CCountry* england = CreateCountry(1);
+  CCountry* france = CreateCountry(2);
+  // Neither owns a province, so each would sum to 0 now.
+  england->totalProvinceValue = 97;
+  france->totalProvinceValue = 0;
+  CGlobalState state;
+  const std::string text = Written(state.Write());
+  EXPECT_NE(text.find("provincevalues = { 1 97 }"), std::string::npos) << text;
+
+  // The start's values, then the save's; pairs naming no country slot are
+  // left out.
+  england->totalProvinceValue = 0;
+  CGlobalState back;
+  ASSERT_EQ(ReadInto(back, R"(provincevalues = { 1 97 -1 5 99 4 2 40 } })"), 0);
+  EXPECT_EQ(england->totalProvinceValue, 0);  // nothing changes before the start is over
+  back.TakeUpSavedRunningState();
+  EXPECT_EQ(england->totalProvinceValue, 97);
+  EXPECT_EQ(france->totalProvinceValue, 40);
+  EXPECT_FALSE(back.savedProvinceValues.has_value());
+}
+
 // The countries take their months in the list's order, and a loaded game
 // makes them in id order: the save keeps the order, and the loaded game lays
 // its list out again once its countries exist.

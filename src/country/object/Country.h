@@ -422,6 +422,9 @@ class CCountry : public CNamedObject, public CCountryData {
   // province, or else the best city's, which then receives the mark.
   void UpdateCapital();
   void RecomputeProvinceStatistics();
+  // The owned provinces' total income as the statistics sum it, each step
+  // truncated: what totalProvinceValue holds once recomputed.
+  i32 MeasureProvinceValue() const;
   void UpdateManpowerIncome();
   // The era's colonist and trader factors together, truncated.
   void UpdateEraBaseValue();

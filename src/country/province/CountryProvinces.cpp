@@ -90,6 +90,13 @@ void CCountry::UpdateCapital() {
   if (auto mark = GetCountryHooks().markCapital) mark(best);
 }
 
+i32 CCountry::MeasureProvinceValue() const {
+  const auto income = GetCountryHooks().provinceTotalIncome;
+  i32 total = 0;
+  EachProvinceId(ownedProvinces, [&](u32 id) { total = static_cast<i32>(std::trunc(total + Measure(income, id))); });
+  return total;
+}
+
 void CCountry::RecomputeProvinceStatistics() {
   neighbourFlags.fill(0);
   borderShares.fill(0.0f);
@@ -98,7 +105,7 @@ void CCountry::RecomputeProvinceStatistics() {
   shipyards = centresOfTrade = 0;
   coastalNationalProvinces = coastalNationalReformed = coastalNationalProtestant = coastalOtherFaith = 0;
   regionalFlag = 0;
-  totalProvinceValue = 0;
+  totalProvinceValue = MeasureProvinceValue();
   coastalShare = 0.0f;
 
   const ProvinceServices& services = GetProvinceServices();
@@ -108,7 +115,6 @@ void CCountry::RecomputeProvinceStatistics() {
   EachProvinceId(ownedProvinces, [&](u32 id) {
     ++owned;
     const CProvince& province = GetProvince(id);
-    totalProvinceValue = static_cast<i32>(std::trunc(totalProvinceValue + Measure(hooks.provinceTotalIncome, id)));
     if (province.IsCoastal() && province.portSeaZone != 0 && GetProvince(province.portSeaZone).area == kSeaArea) {
       coastalShare += 1.0f;
       const int faith = province.GetReligion();

@@ -174,6 +174,14 @@ class CGlobalState {
   // as it stands, which the computer players would then read in place of
   // the month's. The saved ones replace it once that start is over.
   std::optional<std::vector<std::pair<u32, i32>>> savedFrontier;
+  // Each country's total province value where it is not what its provinces
+  // would give now: the value is taken with the province statistics at the
+  // month's change, and the start of a loaded game sums the provinces'
+  // incomes as they stand, which the computer players would then read in
+  // place of the month's. Pairs of a country id and its value; the saved
+  // ones replace the start's once that start is over.
+  std::optional<std::vector<std::pair<u32, i32>>> savedProvinceValues;
+  static constexpr std::string_view kProvinceValuesKey = "provincevalues";
   // The trade goods' month as the game saved left it: per goods index its
   // price, supply and demand (their bits) and its producing cities. The
   // prices are the month's, taken at its change; the start of a loaded game

@@ -100,6 +100,20 @@ std::vector<std::pair<u32, i32>> StaleFrontiers() {
   return stale;
 }
 
+// The countries whose total province value is not what their provinces
+// would give now, with the value they hold.
+std::vector<std::pair<u32, i32>> StaleProvinceValues() {
+  std::vector<std::pair<u32, i32>> stale;
+  if (!ProvinceTable().HasRecords()) return stale;
+  for (u32 id = 0; id < kCountrySlotCount; ++id) {
+    const CCountry* country = GetCountry(id);
+    if (country && country->totalProvinceValue != country->MeasureProvinceValue()) {
+      stale.emplace_back(id, country->totalProvinceValue);
+    }
+  }
+  return stale;
+}
+
 // The country list's members by id, first to last.
 std::vector<u32> CountryOrder() {
   std::vector<u32> order;
@@ -168,6 +182,7 @@ int CGlobalState::Read(CStatementReader& reader) {
   savedQueue.reset();
   savedCountryOrder.reset();
   savedFrontier.reset();
+  savedProvinceValues.reset();
   savedGoods.reset();
   savedUnitEntries.reset();
   for (;;) {
@@ -370,6 +385,15 @@ CListNode* CGlobalState::Write() const {
     }
     list->Add(new CValuePair(new CIdentifierNode(kFrontierKey), pairs));
   }
+  const std::vector<std::pair<u32, i32>> values = savedProvinceValues.value_or(StaleProvinceValues());
+  if (!values.empty()) {
+    auto* pairs = new CListNode;
+    for (const auto& [id, value] : values) {
+      pairs->Add(new CIntegerNode(static_cast<i32>(id)));
+      pairs->Add(new CIntegerNode(value));
+    }
+    list->Add(new CValuePair(new CIdentifierNode(kProvinceValuesKey), pairs));
+  }
   // Each body as its size in bytes, then its bytes four to a signed number,
   // the first byte lowest.
   for (const std::vector<u8>& body : savedEvents.value_or(GetScheduler().HeapBodies(&IsRequeuedOnLoad))) {
@@ -414,6 +438,24 @@ std::vector<std::pair<u32, i32>> ReadProvinceNumbers(CStatementReader& reader) {
     supply.emplace_back(static_cast<u32>(id), count);
   }
   return supply;
+}
+
+// "provincevalues = { 1 97 ... }": a country id and its number; a pair
+// naming no country slot is left out.
+std::vector<std::pair<u32, i32>> ReadCountryNumbers(CStatementReader& reader) {
+  std::vector<std::pair<u32, i32>> numbers;
+  if (!reader.ValueIsBlock()) {
+    reader.Error("No Left Curly");
+    return numbers;
+  }
+  CPtrList words;
+  if (reader.ReadIntList(words) != 0) return numbers;
+  for (CListCell* cell = words.GetFirst(); cell && cell->next; cell = cell->next->next) {
+    const i32 id = ListValueToInt(cell->value);
+    if (id < 0 || id >= static_cast<i32>(kCountrySlotCount)) continue;
+    numbers.emplace_back(static_cast<u32>(id), ListValueToInt(cell->next->value));
+  }
+  return numbers;
 }
 
 // "goodsmonth = { 1 1077936128 ... }": five numbers a goods record; a
@@ -535,6 +577,10 @@ bool CGlobalState::ReadRunningState(CStatementReader& reader) {
     savedFrontier = ReadProvinceNumbers(reader);
     return true;
   }
+  if (key == kProvinceValuesKey) {
+    savedProvinceValues = ReadCountryNumbers(reader);
+    return true;
+  }
   if (key == kGoodsKey) {
     savedGoods = ReadGoodsMonth(reader);
     return true;
@@ -607,6 +653,12 @@ void CGlobalState::TakeUpSavedRunningState() {
   if (savedFrontier && ProvinceTable().HasRecords()) {
     for (const auto& [id, exposure] : *savedFrontier) GetProvince(id).frontierExposure = exposure;
     savedFrontier.reset();
+  }
+  if (savedProvinceValues) {
+    for (const auto& [id, value] : *savedProvinceValues) {
+      if (CCountry* country = GetCountry(id)) country->totalProvinceValue = value;
+    }
+    savedProvinceValues.reset();
   }
   if (savedGoods) {
     for (const SavedGoods& saved : *savedGoods) {
