@@ -106,6 +106,18 @@ TEST_F(MessageSettingsPageTest, OkWritesTheRecordEvenUnchanged) {
   SetUserRoot(previousUser);
 }
 
+// A release at the top of a row selects that row alone, not the row above.
+TEST_F(MessageSettingsPageTest, AClickMarksOnlyTheRowUnderIt) {
+  Send(page_, CQZEVT_MOUSEMOVE, 0, 0);  // the list places its rows
+  CMessageSettingsRow* first = page_.RowsOf(0).front();
+  CMessageSettingsRow* second = page_.RowsOf(2).front();
+  ASSERT_EQ(second->y, first->y + first->GetHeight());
+  Click(page_, second->x + 40, second->y + 2);
+  EXPECT_EQ(page_.SelectedType(), 2);
+  EXPECT_EQ(second->selected, 1);
+  EXPECT_EQ(first->selected, 0);
+}
+
 TEST(MessageSettingsRowTest, AReleaseInsideSelectsAndPassesOn) {
   CMessageSettingsRow row(nullptr, "A name", nullptr, 242);
   row.SetPosition(10, 10);

@@ -73,7 +73,9 @@ i32 CMessageSettingsRow::GetHeight() const {
 int CMessageSettingsRow::HandleEvent(CQZEvent& event) {
   if (event.GetType() != CQZEVT_MOUSELBUP) return kNotConsumed;
   const i32 mx = EventMouseX(event), my = EventMouseY(event);
-  if (mx >= x && mx < x + width_ && my >= y && my < y + GetHeight() + 20) selected = 1;
+  // Only the row's own lines: reaching into the row below would mark two
+  // rows at once.
+  if (mx >= x && mx < x + width_ && my >= y && my < y + GetHeight()) selected = 1;
   // The page sees the release too.
   return kNotConsumed;
 }
