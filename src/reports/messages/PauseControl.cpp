@@ -130,6 +130,11 @@ void CPauseControl::SetPauseButtonTexts(const char* upper) const {
   if (button) button->SetRolloverTexts(upper, "Shortcut Pause/Break");
 }
 
+void CPauseControl::EnablePauseButton() const {
+  CMainInterface* main = CurrentPlayerInterface();
+  if (CInterfaceButton* button = main ? main->GetButton(kPauseButtonId) : nullptr) button->Enable();
+}
+
 int CPauseControl::Unpause() {
   if (paused) {
     countingIn = 1;
@@ -208,6 +213,7 @@ int CPauseControl::HandleEvent(CQZEvent& event) {
   if (type == CQZEVT_PAUSEADD) {
     if (PlayerOf(event) != static_cast<i32>(LocalPlayerIndex())) return kNotConsumed;
     pauseAvailable = 1;
+    EnablePauseButton();
     SetPauseButtonTexts("Pause Available");
     return kConsumed;
   }

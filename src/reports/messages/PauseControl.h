@@ -53,6 +53,7 @@ class CPauseControl {
   void StartCountdown(u32 seconds);
   bool CountdownDone() const;
   void SetPauseButtonTexts(const char* upper) const;
+  void EnablePauseButton() const;
   void OpenPauseWindow();
 
   u8 countdown_ = 0;
