@@ -119,7 +119,7 @@ void CMessagePropertiesBox::DrawTexts() {
   for (int i = offer ? 1 : 0; i < 4; ++i) {
     font_->DrawText(TextDB().GetText(labels[i]), kPropertiesLabelX, kPropertiesLabelY[i], target, gold);
   }
-  // The type's name, one line lower when it takes more than one.
+  // The type's name, seven pixels higher when it takes more than one line.
   const std::vector<std::string> name =
       WrapMessageText(MessageTypeText(type_, "%s_SETUP"), font_, kPropertiesNameWidth, "");
   const i32 top = name.size() > 1 ? 27 : 34;

@@ -79,8 +79,8 @@ MessageTypeRecord MakeRecord(u32 id) {
   record.boxKind = BoxKindOf(id);
   record.group = GroupOf(id);
   record.key = kMessageTypeKeys[id];
-  // Hiding keeps the box flag, so a hidden type's default box is the one
-  // its kind would show: every hidden type has a box kind of its own.
+  // A hidden type starts with its box flag clear; hiding keeps whatever
+  // box flag the player had set.
   const int mode = DefaultModeOf(id);
   record.defaultLog = mode == kModeHidden ? 0 : 1;
   record.defaultBox = mode == kModeBox || mode == kModeBoxPause ? 1 : 0;
