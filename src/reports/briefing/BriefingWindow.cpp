@@ -193,12 +193,12 @@ int CBriefingWindow::HandleEvent(CQZEvent& event) { return CWindowFrame::HandleE
 int CBriefingWindow::Draw(u32 argument) {
   CImage* surface = Surface();
   RestoreSurface(surface, picture_);
-  DrawContents();
   if (button_ && surface) {
     button_->SetTarget(surface);
     button_->SetPosition(ButtonX(), ButtonY());
     button_->Draw(argument);
   }
+  DrawContents();
   CWindowFrame::Draw(argument);
   PlaceButtonOnScreen();
   return 0;

@@ -83,7 +83,7 @@ class CBriefingWindow : public CWindowFrame {
   // Draws the shields, places the texts from the top, keeps the picture and
   // registers the window.
   void FinishLayout();
-  // Draws over the kept picture before the button (a subclass's ranking).
+  // Draws over the kept picture after the button (a subclass's ranking).
   virtual void DrawContents() {}
 
  private:
