@@ -323,6 +323,35 @@ TEST_F(OptionsMenuGameTest, EscapeStepsBackOnePageAtATime) {
   EXPECT_EQ(run_->Finish(), 0);
 }
 
+// The dialogs' own Cancel button leads back to the menu's buttons, not to
+// the game: nothing is handed to the game object and the date still stands.
+TEST_F(OptionsMenuGameTest, CancelInEitherDialogReturnsToTheMenusButtons) {
+  ASSERT_TRUE(StartAs("ENG"));
+  COptionsMenu* menu = OpenMenuByButton();
+  ASSERT_NE(menu, nullptr);
+  const i32 day = Today();
+  for (const COptionsMenu::Button which : {COptionsMenu::kSave, COptionsMenu::kLoad}) {
+    SCOPED_TRACE(which);
+    ClickMenu(which);
+    CFileDialog* dialog = menu->FileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(which == COptionsMenu::kSave ? menu->saveOpen : menu->loadOpen, 1);
+    Click(*dialog->cancelButton);
+    EXPECT_EQ(OpenOptionsMenu(), menu);
+    EXPECT_EQ(menu->FileDialog(), nullptr);
+    EXPECT_EQ(menu->saveOpen + menu->loadOpen + menu->closing, 0);
+    EXPECT_EQ(GameObject()->savePending + GameObject()->loadPending, 0);
+    EXPECT_FALSE(GameClock()->IsRunning());
+  }
+  RunDay();
+  EXPECT_EQ(Today(), day);
+  EXPECT_FALSE(std::filesystem::exists(SaveFile(ProposedSaveName())));
+  CloseWithBack();
+  EXPECT_EQ(OpenOptionsMenu(), nullptr);
+  EXPECT_TRUE(GameClock()->IsRunning());
+  EXPECT_EQ(run_->Finish(), 0);
+}
+
 TEST_F(OptionsMenuGameTest, AClickBesideTheButtonsIsNotConsumed) {
   ASSERT_TRUE(StartAs("ENG"));
   COptionsMenu* menu = OpenMenuByButton();
