@@ -22,6 +22,7 @@
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "country/state/GlobalState.h"
+#include "events/EventFlagStore.h"
 #include "events/game/RandomEventManager.h"
 #include "military/units/Unit.h"
 #include "os/display/HeadlessDisplay.h"
@@ -343,6 +344,39 @@ TEST_F(ConsoleCampaignTest, EventRevoltInfoAndAiReachTheirCountries) {
   EXPECT_TRUE(report.ends_with("(Prio 20.00)\r\n")) << report;
   Run("ai eng");  // a human country: nothing appended
   EXPECT_EQ(test::ReadFile(UserPath("ai_info.txt")), report);
+  EXPECT_EQ(run_->Finish(), 0);
+}
+
+// The event-flag words flip the stored flag of their store (the treaty 0,
+// the Protestants 1, the Reformed 2, the council 3) and say which way it
+// went: typed twice they print two different lines and leave the flag as it
+// was. Japan's word only ever closes Japan.
+TEST_F(ConsoleCampaignTest, TheEventFlagWordsFlipTheirFlagAndTypedTwiceLeaveItAsItWas) {
+  ASSERT_TRUE(Start());
+  const struct {
+    const char* word;
+    u32 flag;
+  } words[] = {{"tlcauvawbkr", 0}, {"WENDLE", 1}, {"brisco", 2}, {"Glimp", 3}};
+  for (const auto& each : words) {
+    SCOPED_TRACE(each.word);
+    ASSERT_NE(EventFlagStore(), nullptr);
+    const bool before = EventFlagStore()->GetRawFlag(each.flag);
+    const std::vector<std::string> first = Run(each.word);
+    EXPECT_EQ(EventFlagStore()->GetRawFlag(each.flag), !before);
+    const std::vector<std::string> second = Run(each.word);
+    EXPECT_EQ(EventFlagStore()->GetRawFlag(each.flag), before);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(first[0].rfind("[CHEAT] ", 0), 0u) << first[0];
+    EXPECT_EQ(second[0].rfind("[CHEAT] ", 0), 0u) << second[0];
+    EXPECT_NE(first[0], second[0]);
+    EXPECT_EQ(first[1], "\n");
+    EXPECT_EQ(second[1], "\n");
+  }
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Run("tarvek"), (std::vector<std::string>{"[CHEAT] Japan is now closed!\n", "\n"}));
+    EXPECT_TRUE(EventFlagStore()->GetRawFlag(5));
+  }
   EXPECT_EQ(run_->Finish(), 0);
 }
 
