@@ -2,6 +2,7 @@
 // game's "eyr" section, the table pages and the monarch chapter.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "YearReportFixture.h"
@@ -10,8 +11,10 @@
 #include "core/keywords/KeywordIds.h"
 #include "core/keywords/StatementReader.h"
 #include "core/keywords/ValueNode.h"
+#include "core/objects/IdSpace.h"
 #include "core/saves/YearReportSections.h"
 #include "country/rulers/Monarch.h"
+#include "events/missions/Mission.h"
 #include "platform/fonts/BitmapFont.h"
 #include "reports/yearreport/ChapterGraphPages.h"
 #include "reports/yearreport/MonarchPages.h"
@@ -20,6 +23,8 @@
 #include "support/SameTree.h"
 #include "ui/screen/ScreenPartners.h"
 #include "ui/toolkit/RadioGroup.h"
+#include "ui/toolkit/ScrollBox.h"
+#include "ui/toolkit/Widget.h"
 
 namespace qz::test {
 namespace {
@@ -443,6 +448,113 @@ TEST_F(YearReportBookTest, ARulerTheGameCannotFindLeavesNoRecord) {
   stranger.adm = 11;
   page.RecordMonarch(&stranger);
   EXPECT_TRUE(page.records.empty());
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// Rulers and missions are found by their ids: these tests number them.
+class YearReportIdTest : public YearReportBookTest {
+ protected:
+  void SetUp() override {
+    YearReportBookTest::SetUp();
+    ReleaseIdSpace();
+    InitIdSpace(kNullId);
+  }
+  void TearDown() override {
+    ReleaseIdSpace();
+    YearReportBookTest::TearDown();
+  }
+};
+
+// The outgoing ruler's values are kept up to 9; the reigning one closes the
+// table with "---" for its end and the points of its own reign so far.
+TEST_F(YearReportIdTest, ARecordedRulerKeepsValuesUpToNineAndTheReigningOneEndsInDashes) {
+  SetControllerType(england_->GetCountryId(), kControllerLocalHuman);
+  CGeneratedMonarch outgoing;
+  outgoing.Leader().SetName("Henry VII");
+  outgoing.Leader().startDate = {21, 7, 1485};
+  outgoing.Leader().endDate = {20, 3, 1509};
+  ASSERT_TRUE(outgoing.Leader().IdHolder().AssignNewId());
+  outgoing.adm = 11;
+  outgoing.dip = 5;
+  outgoing.mil = 8;
+  england_->victoryPointTotal = 30.0f;
+  CPreviousMonarchsPage page;
+  page.RecordMonarch(&outgoing);
+  ASSERT_EQ(page.records.size(), 1u);
+  EXPECT_EQ(page.records[0].adm, 9);
+  EXPECT_EQ(page.records[0].dip, 5);
+  EXPECT_EQ(page.records[0].mil, 8);
+  EXPECT_FLOAT_EQ(page.records[0].vp, 30.0f);
+  EXPECT_EQ(page.records[0].startDate.year, 1485);
+  EXPECT_EQ(page.records[0].deathDate.year, 1509);
+
+  england_->monarch = std::make_unique<CGeneratedMonarch>();
+  CMonarch& reigning = *england_->monarch;
+  reigning.Leader().SetName("Henry VIII");
+  reigning.Leader().startDate = {21, 3, 1509};
+  ASSERT_TRUE(reigning.Leader().IdHolder().AssignNewId());
+  reigning.adm = 4;
+  reigning.dip = 6;
+  reigning.mil = 7;
+  england_->victoryPointTotal = 50.0f;
+  page.OnShow();
+  ASSERT_EQ(page.RowCount(), 2);
+  const auto text = [](const char* key) { return std::string("%000") + TextDB().GetText(key); };
+  // Columns: name, ADM, MIL, DIP, start, end, points.
+  const std::vector<std::string> kFirst = {"%000Henry VII", text("EYREXCELLENT"), text("EYRVGOOD"), text("EYRAVERAGE"),
+                                           "%0001485",     "%0001509",          "%00030"};
+  const std::vector<std::string> kSecond = {"%000Henry VIII", text("EYRPOOR"), text("EYRGOOD"), text("EYRAVERAGE"),
+                                            "%0001509",      "%000---",       "%00020"};
+  for (i32 c = 0; c < 7; ++c) {
+    EXPECT_EQ(page.Row(0)->Cell(c)->text, kFirst[static_cast<std::size_t>(c)]) << c;
+    EXPECT_EQ(page.Row(1)->Cell(c)->text, kSecond[static_cast<std::size_t>(c)]) << c;
+  }
+  page.OnHide();
+  england_->monarch.reset();
+}
+
+class GoalMission final : public missions::CMission {
+ public:
+  GoalMission(CCountry* country, const char* title, const char* goal) : CMission(country, 3) {
+    TakeNewId();
+    title_ = title;
+    description_ = goal;
+  }
+  u32 Test() const override { return kMissionRunning; }
+  void ChooseTarget() override {}
+  void BuildTexts() override {}
+};
+
+std::vector<std::string> MissionLines(const CYearReportTextPage& page) {
+  std::vector<std::string> texts;
+  for (i32 i = 0; page.Box() && i < page.Box()->LineCount(); ++i) {
+    const auto* label = dynamic_cast<const CTextLabel*>(page.Box()->Line(i));
+    texts.push_back(label ? label->GetText() : "(other)");
+  }
+  return texts;
+}
+
+// Each running mission: the heading line, then its goal as the description
+// words it; an id that names no mission leaves the heading alone.
+TEST_F(YearReportIdTest, MissionsInProgressShowEachGoalUnderItsHeading) {
+  SetControllerType(england_->GetCountryId(), kControllerLocalHuman);
+  GoalMission calais(england_, "Calais", "Take Calais");
+  england_->activeMissions = {};
+  england_->activeMissionCount = 0;
+  ASSERT_TRUE(england_->AddActiveMission(calais.GetId()));
+  ASSERT_TRUE(england_->AddActiveMission(CObjectId(IdKind::kRunTimeBase, 987654)));
+  CMissionsInProgressPage page;
+  page.OnShow();
+  const std::string heading = TextDB().GetText("EYRVPINPROGRESS");
+  EXPECT_EQ(MissionLines(page), (std::vector<std::string>{heading, "Take Calais", heading}));
+  page.OnHide();
+  england_->activeMissions = {};
+  england_->activeMissionCount = 0;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "country/object/VictoryPoints.h"
 #include "country/rulers/Leader.h"
 #include "country/rulers/Monarch.h"
+#include "events/missions/Mission.h"
 #include "reports/yearreport/GraphPage.h"
 
 namespace qz {
@@ -126,7 +127,9 @@ void CMissionsInProgressPage::OnShow() {
   const u32 count = std::min<u32>(local->activeMissionCount, static_cast<u32>(local->activeMissions.size()));
   for (u32 i = 0; i < count; ++i) {
     AddLink(TextDB().GetText("EYRVPINPROGRESS"));
-    if (const CCountryMission* mission = FindMission(local->activeMissions[i])) AddText(mission->GetTitle());
+    // The goal in full, as the mission's description words it.
+    const auto* mission = dynamic_cast<const missions::CMission*>(FindMission(local->activeMissions[i]));
+    if (mission) AddText(mission->GetDescription());
   }
 }
 
