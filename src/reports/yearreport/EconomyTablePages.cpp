@@ -71,7 +71,7 @@ void CLedgerTablePage::OnShow() {
     const f64 total = expenses_ ? ledger.GetYearExpenses() : ledger.GetYearIncome();
     // Without a positive total there is no share to take: each category
     // shows its own amount in the percentage column.
-    const f64 scale = total > 0.0 ? 100.0 / total : 1.0;
+    const bool hasTotal = total > 0.0;
     const u32 count = expenses_ ? kExpenseCategories : kIncomeCategories;
     for (u32 i = 0; i < count; ++i) {
       const f32 last = expenses_ ? ledger.LastYearExpense()[i] : ledger.LastYearIncome()[i];
@@ -80,7 +80,8 @@ void CLedgerTablePage::OnShow() {
       row->AddCell(std::make_unique<CTextCell>(expenses_ ? ExpenseCategoryText(i) : IncomeCategoryText(i)));
       row->AddCell(std::make_unique<CMoneyCell>(last));
       row->AddCell(std::make_unique<CMoneyCell>(now));
-      row->AddCell(std::make_unique<CPercentCell>(static_cast<f32>(static_cast<f64>(now) * scale)));
+      const f64 share = hasTotal ? static_cast<f64>(now) * 100.0 / total : static_cast<f64>(now);
+      row->AddCell(std::make_unique<CPercentCell>(static_cast<f32>(share)));
       AddRow(std::move(row));
     }
   }
