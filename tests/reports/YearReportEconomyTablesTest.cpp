@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "YearReportTablesFixture.h"
 #include "core/events/EventTypes.h"
@@ -16,6 +17,7 @@
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/DiplomacyLists.h"
 #include "country/diplomacy/Relations.h"
+#include "country/diplomacy/War.h"
 #include "country/economy/Loan.h"
 #include "country/province/COTList.h"
 #include "country/province/CentreOfTrade.h"
@@ -24,6 +26,7 @@
 #include "reports/yearreport/EconomyTablePages.h"
 #include "reports/yearreport/EstablishmentPages.h"
 #include "ui/toolkit/ScrollBox.h"
+#include "ui/toolkit/Widget.h"
 #include "world/map/MapConstants.h"
 #include "world/provinces/TradeGoods.h"
 
@@ -413,6 +416,38 @@ TEST_F(EconomyTables, OnlyMilitaryAlliancesAreListedEachInThreeLines) {
   EXPECT_EQ(page.Box()->LineCount(), 4);
   EXPECT_EQ(FormatText(TextDB().GetText("EYRALEXPIRY"), {TextDB().GetText("MARCH"), 1510}).find("%"),
             std::string::npos);
+  ClearDiplomacyLists();
+}
+
+std::vector<std::string> TextPageLines(const CYearReportTextPage& page) {
+  std::vector<std::string> texts;
+  for (i32 i = 0; page.Box() && i < page.Box()->LineCount(); ++i) {
+    const auto* label = dynamic_cast<const CTextLabel*>(page.Box()->Line(i));
+    texts.push_back(label ? label->GetText() : "(other)");
+  }
+  return texts;
+}
+
+// A war's line: the word for war, the attackers, the word for against and
+// the defenders, then a spacer.
+TEST_F(EconomyTables, AWarNamesItsAttackersAgainstItsDefenders) {
+  ClearDiplomacyLists();
+  CCountry& scotland = Major("SCO");
+  auto* war = new CWar;
+  war->SetSide(true, std::make_unique<CAlliance>());
+  war->SetSide(false, std::make_unique<CAlliance>());
+  war->attackers->members = {england_->GetCountryId()};
+  war->defenders->members = {france_->GetCountryId(), scotland.GetCountryId()};
+  DiplomacyLists().wars.AddTail(war);
+  CWarsPage page;
+  page.OnShow();
+  const std::string line = std::string(TextDB().GetText("EYRWAR")) + " " + CountryDisplayName(england_->GetCountryId()) +
+                           " " + TextDB().GetText("EYRALAGAINST") + " " + CountryDisplayName(france_->GetCountryId()) +
+                           TextDB().GetText("INVAND") + CountryDisplayName(scotland.GetCountryId());
+  const std::vector<std::string> texts = TextPageLines(page);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], line);
+  EXPECT_EQ(texts[1], "\n");
   ClearDiplomacyLists();
 }
 

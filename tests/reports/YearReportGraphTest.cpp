@@ -192,7 +192,37 @@ TEST_F(YearReportTest, TheCountryGraphsSampleTheirValues) {
   EXPECT_FLOAT_EQ(CVictoryPointsGraphPage().GetCountryValue(england), 41.0f);
   SetGameType(game_type::kVictory);
   EXPECT_FLOAT_EQ(CVictoryPointsGraphPage().GetCountryValue(england), 41.0f);
+  // A mission game charts how far each country has come with its missions.
+  england.missionPercentage = 62.5f;
+  SetGameType(game_type::kScenarioMissions);
+  EXPECT_FLOAT_EQ(CVictoryPointsGraphPage().GetCountryValue(england), 62.5f);
   SetGameType(savedType);
+}
+
+// The category graphs chart the local player's ledger alone, a curve per
+// category, whatever other countries booked.
+TEST_F(YearReportTest, TheCategoryGraphsSampleTheLocalPlayersYearByCategory) {
+  CCountry& england = Major("ENG");
+  CCountry& france = Major("FRA");
+  SetControllerType(england.GetCountryId(), kControllerLocalHuman);
+  england.ledger->AddIncome(0, 120.0f);
+  england.ledger->AddIncome(10, 7.5f);
+  england.ledger->AddExpense(14, 33.0f);
+  france.ledger->AddIncome(0, 999.0f);
+  CIncomeGraphPage income;
+  CExpenseGraphPage expense;
+  income.SampleYear();
+  expense.SampleYear();
+  england.ledger->AddIncome(0, -100.0f);
+  income.SampleYear();
+  const CGraphSeries* tax = income.FindSeries(IncomeCategoryKey(0));
+  ASSERT_NE(tax, nullptr);
+  EXPECT_EQ(tax->values, (std::vector<f32>{120.0f, 20.0f}));
+  EXPECT_FLOAT_EQ(tax->maximum, 120.0f);
+  EXPECT_EQ(income.FindSeries(IncomeCategoryKey(10))->values, (std::vector<f32>{7.5f, 7.5f}));
+  EXPECT_EQ(income.FindSeries(IncomeCategoryKey(3))->values, (std::vector<f32>{0.0f, 0.0f}));
+  EXPECT_EQ(expense.FindSeries(ExpenseCategoryKey(14))->values, (std::vector<f32>{33.0f}));
+  EXPECT_EQ(expense.FindSeries(ExpenseCategoryKey(0))->values, (std::vector<f32>{0.0f}));
 }
 
 // A track whose next level costs what the test says.
