@@ -129,7 +129,30 @@ TEST_F(YearReportTest, TheGraphLaysOutSevenBoxesOnTwoRowsAndLabelsTopThreeOnce) 
   EXPECT_FLOAT_EQ(page.top, 3.0f);
   // 3, 2, 1, (1 again: not drawn), 0 down the axis.
   EXPECT_EQ(page.valueLabelRows, (std::vector<i32>{145, 192, 239, 333}));
-  EXPECT_EQ(page.FormatValue(3), "%0003");
+  // The numbers stand alone, without the font's colour escape of the years.
+  EXPECT_EQ(page.FormatValue(3), "3");
+  EXPECT_EQ(page.FormatValue(-12), "-12");
+}
+
+TEST_F(YearReportTest, EveryCurveEndsAtTheLastSeriesLastYear) {
+  const u16 red = RgbTo16(255, 0, 0);
+  const u16 blue = RgbTo16(0, 0, 255);
+  CYearReportGraphPage page("Graph");
+  // The first curve jumps to the top only in its third year; the last
+  // series has two years, so the jump is never drawn.
+  auto rising = std::make_unique<CGraphSeries>("A", red);
+  for (const f32 v : {1.0f, 1.0f, 10.0f}) rising->Append(v);
+  page.AddSeries(std::move(rising));
+  auto shorter = std::make_unique<CGraphSeries>("B", blue);
+  for (const f32 v : {5.0f, 5.0f}) shorter->Append(v);
+  page.AddSeries(std::move(shorter));
+  ClearScreen();
+  page.DrawPage(Back());
+  EXPECT_EQ(page.lastIndex, 1);
+  // Top is 10, so 1 stands a tenth of the plot above the base line and
+  // nothing of the first curve reaches the upper half.
+  EXPECT_EQ(ColourIn(red, 106, 110, 625, 240), 0);
+  EXPECT_GT(ColourIn(red, 106, 240, 625, 377), 400);
 }
 
 TEST_F(YearReportTest, OneValueDrawsNoCurveAndZeroSitsJustAboveTheBaseLine) {

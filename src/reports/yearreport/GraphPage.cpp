@@ -158,7 +158,7 @@ CGraphSeries* CYearReportGraphPage::FindSeries(std::string_view name) const {
 
 std::string CYearReportGraphPage::FormatValue(i32 value) const {
   char text[32];
-  std::snprintf(text, sizeof text, "%%000%d", value);
+  std::snprintf(text, sizeof text, "%d", value);
   return text;
 }
 
@@ -175,7 +175,11 @@ void CYearReportGraphPage::LayOutBoxes() {
   i32 boxX = kFirstBoxX;
   i32 boxY = kFirstBoxY;
   top = 0.0f;
+  lastIndex = -1;
   for (auto& series : series_) {
+    // Every curve ends at the last series' last year: a country that lost
+    // its rank (and stopped growing) cuts the others short when it is last.
+    lastIndex = series->Count() - 1;
     top = std::max(top, series->maximum);
     if (boxX > kLastBoxX) {
       boxX = kFirstBoxX;
@@ -200,7 +204,7 @@ void CYearReportGraphPage::DrawPage(CImage* target) {
   CImage* screen = GetScreenImage();
   const f32 scale = static_cast<f32>(verticalAxis_->GetHeight()) / top;
   for (auto& series : series_) {
-    if (series->IsChecked()) series->DrawSeries(screen, 0, series->Count() - 1, scale);
+    if (series->IsChecked()) series->DrawSeries(screen, 0, lastIndex, scale);
     series->DrawBox(screen);
   }
   horizontalAxis_->SetTarget(target);
@@ -217,7 +221,7 @@ void CYearReportGraphPage::DrawLabels(CImage* screen) {
   const i32 year = CurrentGameDate().year;
   std::vector<std::string> shown;
   for (i32 i = 0; i < 5; ++i) {
-    const std::string text = FormatValue(static_cast<i32>(static_cast<f32>(5 - i) * top * 0.2f));
+    const std::string text = FormatValue(static_cast<i32>((5 - i) * static_cast<double>(top) * 0.2));
     if (std::find(shown.begin(), shown.end(), text) == shown.end()) {
       shown.push_back(text);
       valueLabelRows.push_back(kValueLabelY[static_cast<std::size_t>(i)]);

@@ -74,7 +74,7 @@ class CYearReportGraphPage : public CYearReportPage {
   void DrawPage(CImage* target) override;
   CValueNode* Write() const override;
   virtual void AddSeries(std::unique_ptr<CGraphSeries> series);
-  // A value label's text (with the font's colour escape).
+  // A value label's text: the number alone, drawn in the labels' white.
   virtual std::string FormatValue(i32 value) const;
   virtual f32 GetMinimumTop() const { return 0.0f; }
 
@@ -86,6 +86,8 @@ class CYearReportGraphPage : public CYearReportPage {
   // and the largest value.
   i32 startYear = 1492;
   f32 top = 0.0f;
+  // The last value index every curve is drawn to.
+  i32 lastIndex = -1;
   // The rows of the value labels drawn (a repeated text is left out).
   std::vector<i32> valueLabelRows;
 
