@@ -385,6 +385,20 @@ TEST_F(YearReportBookTest, ASecondClickOnTheSortedHeaderReversesTheRows) {
   EXPECT_EQ(table.TotalRow(), nullptr);
 }
 
+TEST_F(YearReportBookTest, ASymbolHeaderIsAsLargeAsATextHeaderOfItsWidth) {
+  NumberTable table;
+  const i32 symbolWidth = table.Symbols().frameWidth;
+  const i32 fontHeight = table.headerFont->GetCellHeight();
+  table.AddSymbolColumn(2, 0, "Gold");
+  CRadioButton& symbol = *table.Header().buttons[3];
+  EXPECT_EQ(table.edges[4] - table.edges[3], symbolWidth);
+  EXPECT_EQ(symbol.frameWidth, symbolWidth / 4 * 4 + 6);
+  EXPECT_EQ(symbol.GetHeight(), fontHeight + 8);
+  table.AddSymbolColumn(3, 41, "Cotton");
+  EXPECT_EQ(table.Header().buttons[4]->frameWidth, 46);
+  EXPECT_EQ(table.edges[5] - table.edges[4], 41);
+}
+
 TEST_F(YearReportBookTest, ThreeRowsShadeOnlyTheSecond) {
   NumberTable table;
   for (const char* name : {"a", "b", "c"}) table.AddNumbers(name, 1, 1);

@@ -255,12 +255,9 @@ void CYearReportTablePage::AddTextColumn(std::string_view headerText, i32 width,
   const i32 textWidth = headerFont ? headerFont->GetTextWidth(text) : 0;
   if (width == 0 || width < textWidth + 12) width = textWidth + 12;
   const i32 fontHeight = headerFont ? headerFont->GetCellHeight() : 0;
-  const i32 frameWidth = width / 4 * 4 + 6;
-  const i32 height = fontHeight + 8;
-  auto button = std::make_unique<CRadioButton>("gfx\\dummy.bmp", ColumnCount());
-  button->MakeSized(frameWidth * 4, height, 16);
-  button->SetFrameCount(4);
-  if (CSharedImage* image = button->GetImage()) PaintHeaderGrounds(*image, frameWidth);
+  const i32 frameWidth = HeaderFrameWidth(width);
+  const i32 height = HeaderHeight();
+  auto button = MakeHeaderButton(frameWidth);
   if (headerFont) {
     static constexpr std::array<const char*, 4> kEscapes = {"%000", "%067", "%067", "%555"};
     for (i32 k = 0; k < 4; ++k) {
@@ -269,28 +266,41 @@ void CYearReportTablePage::AddTextColumn(std::string_view headerText, i32 width,
     }
   }
   AddColumn(width, {text, std::string(rollover)}, std::move(button));
+  headerTop_ = 1;
 }
 
 void CYearReportTablePage::AddSymbolColumn(i32 symbol, i32 width, std::string_view rollover) {
-  const i32 frameWidth = symbols_->frameWidth;
-  if (width == 0) width = frameWidth;
-  const i32 height = symbols_->GetHeight();
-  auto button = std::make_unique<CRadioButton>("gfx\\dummy.bmp", ColumnCount());
-  button->MakeSized(std::max(frameWidth, 1) * 4, std::max(height, 1), 16);
-  button->SetFrameCount(4);
-  // The same grounds as a text header: the button's own colour key would
-  // show as a green box behind the symbol.
-  if (CSharedImage* image = button->GetImage()) PaintHeaderGrounds(*image, std::max(frameWidth, 1));
+  const i32 symbolWidth = symbols_->frameWidth;
+  if (width == 0) width = symbolWidth;
+  // A symbol header is as large as a text header of that width, the
+  // symbol centred at the top of each frame.
+  const i32 frameWidth = HeaderFrameWidth(width);
+  auto button = MakeHeaderButton(frameWidth);
   if (IsDrawnSymbol(symbol)) {
     symbols_->SetFrame(symbol);
     symbols_->SetTarget(button->GetImage());
+    const i32 inset = std::max(0, frameWidth / 2 - symbolWidth / 2);
     for (i32 k = 0; k < 4; ++k) {
-      symbols_->SetPosition(k * frameWidth, 0);
+      symbols_->SetPosition(k * frameWidth + inset, 0);
       symbols_->Draw(0);
     }
   }
   AddColumn(width, {std::string(), std::string(rollover)}, std::move(button));
   headerTop_ = 0;
+}
+
+i32 CYearReportTablePage::HeaderFrameWidth(i32 width) { return std::max(width, 0) / 4 * 4 + 6; }
+
+i32 CYearReportTablePage::HeaderHeight() const { return (headerFont ? headerFont->GetCellHeight() : 0) + 8; }
+
+std::unique_ptr<CRadioButton> CYearReportTablePage::MakeHeaderButton(i32 frameWidth) {
+  auto button = std::make_unique<CRadioButton>("gfx\\dummy.bmp", ColumnCount());
+  button->MakeSized(frameWidth * 4, HeaderHeight(), 16);
+  button->SetFrameCount(4);
+  // Painted grounds: the button's own colour key would show as a green box
+  // behind the header.
+  if (CSharedImage* image = button->GetImage()) PaintHeaderGrounds(*image, frameWidth);
+  return button;
 }
 
 void CYearReportTablePage::AddColumn(i32 width, Column column, std::unique_ptr<CRadioButton> button) {
@@ -424,7 +434,9 @@ void CYearReportTablePage::DrawPage(CImage* target) {
   shade_ = false;
   box_->Draw(0);
   if (screen) {
-    screen->LightenRect({GetX() + 1 + 2, GetY() + headerTop_ + 1 + 1, GetX() + tableWidth, GetY() + 23}, kShadeLevel);
+    // The header strip starts a row lower under text headers than under a
+    // symbol header, as the last column added decides.
+    screen->LightenRect({GetX() + 1 + 2, GetY() + headerTop_ + 1, GetX() + tableWidth, GetY() + 23}, kShadeLevel);
   }
   PlaceHeader();
   header_->Draw(0);

@@ -182,6 +182,11 @@ class CYearReportTablePage : public CYearReportPage {
     std::string rollover;
   };
   void AddColumn(i32 width, Column column, std::unique_ptr<class CRadioButton> button);
+  // A header frame of a column's width: rounded down to four pixels, and six
+  // more; as high as the header font and eight more.
+  static i32 HeaderFrameWidth(i32 width);
+  i32 HeaderHeight() const;
+  std::unique_ptr<class CRadioButton> MakeHeaderButton(i32 frameWidth);
   void PlaceHeader();
   void PlaceBox();
   void DrawTablet(CImage* target);
@@ -192,7 +197,9 @@ class CYearReportTablePage : public CYearReportPage {
   std::unique_ptr<class CScrollBox> box_;
   std::unique_ptr<CSurfaceImage> symbols_;
   std::vector<std::unique_ptr<CSurfaceImage>> tablet_;
-  i32 headerTop_ = 0;
+  // The header strip's top below the table's top: 1, or 0 when the last
+  // column added was a symbol's.
+  i32 headerTop_ = 1;
   bool shade_ = false;
   std::string rolloverBuffer_;
 };
