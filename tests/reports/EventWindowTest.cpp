@@ -53,6 +53,22 @@ TEST_F(EventWindowTest, TenLinesMakeOnePageElevenTwo) {
   EXPECT_EQ(gScrollWindows.size(), 5u);
 }
 
+TEST_F(EventWindowTest, EmptyLinesBetweenParagraphsTakeNoRowOfAPage) {
+  // Eleven lines with an empty one between each: a scroll box keeps only
+  // the eleven, so there are two pages, not three.
+  std::string text;
+  for (int i = 1; i <= 11; ++i) text += (i > 1 ? "\n\n" : "") + std::string("Line ") + std::to_string(i);
+  CEventWindow* window = OpenEventWindow("Title", "Subtitle", text, 0);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->Lines().size(), 11u);
+  EXPECT_EQ(window->LastPage(), 1);
+  EXPECT_EQ(window->Lines()[10], "Line 11");
+  // No text at all: no lines, and a single page.
+  CEventWindow* empty = OpenEventWindow("Title", "Subtitle", "", 0);
+  EXPECT_TRUE(empty->Lines().empty());
+  EXPECT_EQ(empty->LastPage(), 0);
+}
+
 TEST_F(EventWindowTest, WithoutAProvinceTheCloseButtonIsCentred) {
   CEventWindow* window = OpenEventWindow("Title", "Subtitle", "Text", 0);
   EXPECT_EQ(window->GotoButton(), nullptr);

@@ -14,6 +14,7 @@
 #include "reports/messages/MessageLog.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/PictureButton.h"
+#include "ui/toolkit/ScrollBox.h"
 #include "ui/toolkit/UiEvents.h"
 #include "ui/toolkit/UiHooks.h"
 
@@ -44,6 +45,20 @@ void BlitPicture(const CSurfaceImage* picture, CImage* target) {
 
 i32 FontHeight(const CBitmapFont* font) { return font ? font->GetCellHeight() : 14; }
 
+// The lines a plain scroll box of that size breaks the text into: the box
+// is the one measure of a line, though the window draws the lines itself.
+std::vector<std::string> LinesOfScrollBox(std::string_view text, i32 width, i32 height) {
+  CScrollBox box(width, height, 0);
+  box.AddText(text);
+  std::vector<std::string> lines;
+  box.ForEachLabel(
+      [](CTextLabel& label, void* into) {
+        static_cast<std::vector<std::string>*>(into)->emplace_back(label.GetText());
+      },
+      &lines);
+  return lines;
+}
+
 }  // namespace
 
 CEventWindow::CEventWindow(std::string_view title, std::string_view subtitle, std::string_view text, i32 province)
@@ -66,7 +81,7 @@ CEventWindow::CEventWindow(std::string_view title, std::string_view subtitle, st
   height = h;
   surface = std::make_unique<CImage>(w, h, 16, kStorageMemory);
   DrawRolled(subtitle);
-  lines_ = WrapMessageText(text, textFont_, kTextWidth, "");
+  lines_ = LinesOfScrollBox(text, kTextWidth, kTextHeight);
   lastPage_ = lines_.empty() ? 0 : (static_cast<i32>(lines_.size()) - 1) / kLinesPerPage;
   if (province_ > 0) goto_ = MakeEventTextButton("EVENTWINDOW_GOTO");
   close_->key = static_cast<i32>(kEventEnterKey);
@@ -83,7 +98,7 @@ void CEventWindow::DrawRolled(std::string_view subtitle) {
   BlitPicture(background_.get(), surface.get());
   if (titleFont_) titleFont_->DrawTextCentredShadow(title_, kEventCentreX, 24, surface.get(), RgbTo16(255, 189, 0));
   if (!textFont_) return;
-  const std::vector<std::string> lines = WrapMessageText(subtitle, textFont_, kSubtitleWidth, "");
+  const std::vector<std::string> lines = LinesOfScrollBox(subtitle, kSubtitleWidth, kSubtitleHeight);
   const i32 lineHeight = FontHeight(textFont_);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     textFont_->DrawTextCentredShadow(lines[i], kEventCentreX, 68 + static_cast<i32>(i) * lineHeight, surface.get(),

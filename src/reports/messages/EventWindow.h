@@ -25,7 +25,9 @@ class CEventWindow final : public CWindowFrame {
  public:
   static constexpr int kLinesPerPage = 10;
   static constexpr i32 kTextWidth = 161;
+  static constexpr i32 kTextHeight = 189;
   static constexpr i32 kSubtitleWidth = 200;
+  static constexpr i32 kSubtitleHeight = 60;
 
   CEventWindow(std::string_view title, std::string_view subtitle, std::string_view text, i32 province);
   ~CEventWindow() override;
