@@ -397,6 +397,11 @@ TEST_F(YearReportBookTest, ASymbolHeaderIsAsLargeAsATextHeaderOfItsWidth) {
   table.AddSymbolColumn(3, 41, "Cotton");
   EXPECT_EQ(table.Header().buttons[4]->frameWidth, 46);
   EXPECT_EQ(table.edges[5] - table.edges[4], 41);
+  table.AddNumbers("a", 1, 1);
+  table.OnShow();
+  ClearScreen();
+  table.DrawPage(Back());
+  Dump("eyr_table_symbol_headers");
 }
 
 TEST_F(YearReportBookTest, ThreeRowsShadeOnlyTheSecond) {

@@ -153,6 +153,7 @@ TEST_F(YearReportTest, EveryCurveEndsAtTheLastSeriesLastYear) {
   // nothing of the first curve reaches the upper half.
   EXPECT_EQ(ColourIn(red, 106, 110, 625, 240), 0);
   EXPECT_GT(ColourIn(red, 106, 240, 625, 377), 400);
+  Dump("eyr_graph_last_series");
 }
 
 TEST_F(YearReportTest, OneValueDrawsNoCurveAndZeroSitsJustAboveTheBaseLine) {
