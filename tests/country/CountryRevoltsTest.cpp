@@ -220,5 +220,42 @@ TEST_F(CountryRevolts, ACountryBrokenInItsMonthIsBrokenOnlyAfterTheMonth) {
   EXPECT_EQ(owner->CountRebelHeldProvinces(), 0);
 }
 
+// Rebels that rose in 1598 have held the core for over a year by 1600: the
+// unforced step then rolls rand() % 100 < 50. Only the host makes the step,
+// so the roll comes from its own stream and the game's generator, drawn alike
+// on every machine, is left alone. ("ITA" is never born, so nothing else
+// follows the choice.)
+TEST_F(CountryRevolts, AnUnforcedRebirthRollsBelowFiftyOnTheHostsOwnStream) {
+  CCountry* owner = CreateCountry(3);
+  CCountry* rebels = CreateCountry(98);
+  for (u32 id : {200u, 201u}) Held(*owner, id, 1).controller = rebels;
+  const std::string tag = CountryIdToTag(80);
+  WriteFile(data_.Path() / "db" / "revolt.txt",
+            tag + " = { date = { year = 1500 month = january day = 1 } expirydate = { year = 1800 month = january "
+                  "day = 1 } minimum = { 200 201 } extra = { } }\n");
+  ASSERT_TRUE(GlobalState().LoadRevoltRecords());
+  CNamedObject rising("rebel army");
+  GetProvince(200).units->AddTail(static_cast<CUnit*>(static_cast<void*>(&rising)));
+  GetCountryHooks().unitRevoltFacts = [](const CNamedObject*, u32& owner, CObjectId& id, CGameDate& date, bool& army,
+                                         f32& infantry) {
+    owner = 98;
+    id = CObjectId{4712, 1};
+    date = CGameDate(0, 0, 1598);
+    army = true;
+    infantry = 1000.0f;
+    return true;
+  };
+  for (int draw : {49, 50}) {
+    SCOPED_TRACE(draw);
+    GetScheduler().Clear();
+    SimRand().Seed(7);
+    LocalRand().Seed(SeedDrawing(draw, 100));
+    EXPECT_EQ(owner->RevoltStep(false), draw < 50);
+    EXPECT_EQ(SimRand().State(), 7u);
+  }
+  GetProvince(200).units->RemoveAll();
+  GetCountryHooks().unitRevoltFacts = nullptr;
+}
+
 }  // namespace
 }  // namespace qz::test

@@ -162,13 +162,13 @@ void CCountry::StartCivilWar() {
   for (CListCell* cell = units.GetFirst(); cell; cell = cell->next) {
     if (!cell->removed) armies.push_back(static_cast<const CNamedObject*>(cell->value));
   }
-  std::vector<CObjectId> switching;
+  // Every unit rolls, in list order; an army that rolls below 50 goes over
+  // before the next unit rolls.
   for (const CNamedObject* unit : armies) {
     const bool roll = LocalRoll() % 100 < 50;
     UnitFacts facts;
-    if (roll && FactsOf(unit, facts) && facts.army) switching.push_back(facts.id);
+    if (roll && FactsOf(unit, facts) && facts.army) RouteEventEverywhereNow(AllegianceSwitch(facts.id, kRebelsAddress));
   }
-  for (const CObjectId& id : switching) RouteEventEverywhereNow(AllegianceSwitch(id, kRebelsAddress));
   for (u32 id : ProvinceIds(ownedProvinces)) {
     if (GetProvince(id).controller != this) continue;
     if (LocalRoll() % 100 < 25) RouteEventEverywhereNow(ControlChange(id, kRebelsAddress));
@@ -294,7 +294,8 @@ bool CCountry::RevoltStep(bool forced, std::vector<u32>& born) {
       CGameDate held1 = d;
       held1.AddYears(1);
       if (!today.IsAfter(held1)) continue;
-      if (Rand() % 100 >= 50) continue;
+      // The host alone draws this, as every other revolt roll.
+      if (LocalRoll() % 100 >= 50) continue;
     }
     chosen = c;
     record = r;
