@@ -54,6 +54,15 @@ class CountryRevolts : public DatedCountryTest {
     owner.controlledProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
     return p;
   }
+  // One nation that may rise from 1500 to 1800, its core and its extras.
+  void RevoltRecord(u32 country, const std::string& minimum, const std::string& extra) {
+    const std::string record = std::string(CountryIdToTag(country)) +
+                               " = { date = { year = 1500 month = january day = 1 } expirydate = { year = 1800 "
+                               "month = january day = 1 } minimum = { " +
+                               minimum + " } extra = { " + extra + " } }\n";
+    WriteFile(data_.Path() / "db" / "revolt.txt", record);
+    ASSERT_TRUE(GlobalState().LoadRevoltRecords());
+  }
   static std::vector<ArmyBody> Armies() {
     std::vector<ArmyBody> armies;
     GetScheduler().ForEachEvent([&](CQZEvent& event) {
@@ -126,11 +135,7 @@ TEST_F(CountryRevolts, ARebornNationIsAnnouncedToEveryMachineWithItsCoreAndTheHe
   CCountry* rebels = CreateCountry(98);
   for (u32 id : {200u, 201u, 202u, 203u}) Held(*owner, id, 1).controller = rebels;
   GetProvince(203).controller = owner;  // an extra the rebels do not hold
-  const std::string tag = CountryIdToTag(70);
-  WriteFile(data_.Path() / "db" / "revolt.txt",
-            tag + " = { date = { year = 1500 month = january day = 1 } expirydate = { year = 1800 month = january "
-                  "day = 1 } minimum = { 200 201 } extra = { 202 203 } }\n");
-  ASSERT_TRUE(GlobalState().LoadRevoltRecords());
+  RevoltRecord(70, "200 201", "202 203");
   GetScheduler().Clear();
   ASSERT_TRUE(owner->RevoltStep(true));
   const CPacketEvent* birth = nullptr;
@@ -187,11 +192,7 @@ TEST_F(CountryRevolts, TheBreakUpEndsEvenWhereNoNationIsBorn) {
     Held(*owner, id, 1).controller = rebels;
   }
   // Country 80 is never a proper country: its birth is refused.
-  const std::string tag = CountryIdToTag(80);
-  WriteFile(data_.Path() / "db" / "revolt.txt",
-            tag + " = { date = { year = 1500 month = january day = 1 } expirydate = { year = 1800 month = january "
-                  "day = 1 } minimum = { 200 201 } extra = { } }\n");
-  ASSERT_TRUE(GlobalState().LoadRevoltRecords());
+  RevoltRecord(80, "200 201", "");
   ASSERT_EQ(GetProvince(200).revoltCountry, 80u);
   // Country 80 never appears, and the loop must still end; the broken
   // country then takes back what the rebels held.
@@ -207,11 +208,7 @@ TEST_F(CountryRevolts, ACountryBrokenInItsMonthIsBrokenOnlyAfterTheMonth) {
   CCountry* owner = CreateCountry(3);
   CCountry* rebels = CreateCountry(98);
   for (u32 id : {200u, 201u}) Held(*owner, id, 1).controller = rebels;
-  const std::string tag = CountryIdToTag(80);
-  WriteFile(data_.Path() / "db" / "revolt.txt",
-            tag + " = { date = { year = 1500 month = january day = 1 } expirydate = { year = 1800 month = january "
-                  "day = 1 } minimum = { 200 201 } extra = { } }\n");
-  ASSERT_TRUE(GlobalState().LoadRevoltRecords());
+  RevoltRecord(80, "200 201", "");
   GetScheduler().Clear();
   CFixedBodyEvent month(CQZEVT_TIMER_MONTH, IdAll);
   owner->HandleEvent(month);
@@ -229,11 +226,7 @@ TEST_F(CountryRevolts, AnUnforcedRebirthRollsBelowFiftyOnTheHostsOwnStream) {
   CCountry* owner = CreateCountry(3);
   CCountry* rebels = CreateCountry(98);
   for (u32 id : {200u, 201u}) Held(*owner, id, 1).controller = rebels;
-  const std::string tag = CountryIdToTag(80);
-  WriteFile(data_.Path() / "db" / "revolt.txt",
-            tag + " = { date = { year = 1500 month = january day = 1 } expirydate = { year = 1800 month = january "
-                  "day = 1 } minimum = { 200 201 } extra = { } }\n");
-  ASSERT_TRUE(GlobalState().LoadRevoltRecords());
+  RevoltRecord(80, "200 201", "");
   CNamedObject rising("rebel army");
   GetProvince(200).units->AddTail(static_cast<CUnit*>(static_cast<void*>(&rising)));
   GetCountryHooks().unitRevoltFacts = [](const CNamedObject*, u32& owner, CObjectId& id, CGameDate& date, bool& army,

@@ -421,28 +421,10 @@ CListNode* CGlobalState::Write() const {
 
 namespace {
 
-// "supply = { 12 3 13 3 }": a map province and its number, then the next;
-// a pair that names no map province or a negative number is left out.
-std::vector<std::pair<u32, i32>> ReadProvinceNumbers(CStatementReader& reader) {
-  std::vector<std::pair<u32, i32>> supply;
-  if (!reader.ValueIsBlock()) {
-    reader.Error("No Left Curly");
-    return supply;
-  }
-  CPtrList words;
-  if (reader.ReadIntList(words) != 0) return supply;
-  for (CListCell* cell = words.GetFirst(); cell && cell->next; cell = cell->next->next) {
-    const i32 id = ListValueToInt(cell->value);
-    const i32 count = ListValueToInt(cell->next->value);
-    if (id < 1 || id > static_cast<i32>(kLastMapProvince) || count < 0) continue;
-    supply.emplace_back(static_cast<u32>(id), count);
-  }
-  return supply;
-}
-
-// "provincevalues = { 1 97 ... }": a country id and its number; a pair
-// naming no country slot is left out.
-std::vector<std::pair<u32, i32>> ReadCountryNumbers(CStatementReader& reader) {
+// "supply = { 12 3 13 3 }": an id and its number, then the next; a pair
+// `keep` refuses is left out.
+template <class Keep>
+std::vector<std::pair<u32, i32>> ReadIdNumbers(CStatementReader& reader, Keep keep) {
   std::vector<std::pair<u32, i32>> numbers;
   if (!reader.ValueIsBlock()) {
     reader.Error("No Left Curly");
@@ -452,10 +434,22 @@ std::vector<std::pair<u32, i32>> ReadCountryNumbers(CStatementReader& reader) {
   if (reader.ReadIntList(words) != 0) return numbers;
   for (CListCell* cell = words.GetFirst(); cell && cell->next; cell = cell->next->next) {
     const i32 id = ListValueToInt(cell->value);
-    if (id < 0 || id >= static_cast<i32>(kCountrySlotCount)) continue;
-    numbers.emplace_back(static_cast<u32>(id), ListValueToInt(cell->next->value));
+    const i32 number = ListValueToInt(cell->next->value);
+    if (keep(id, number)) numbers.emplace_back(static_cast<u32>(id), number);
   }
   return numbers;
+}
+
+// A map province and a number not below zero.
+std::vector<std::pair<u32, i32>> ReadProvinceNumbers(CStatementReader& reader) {
+  return ReadIdNumbers(reader, [](i32 id, i32 number) {
+    return id >= 1 && id <= static_cast<i32>(kLastMapProvince) && number >= 0;
+  });
+}
+
+// "provincevalues = { 1 97 ... }": a country slot and any number.
+std::vector<std::pair<u32, i32>> ReadCountryNumbers(CStatementReader& reader) {
+  return ReadIdNumbers(reader, [](i32 id, i32) { return id >= 0 && id < static_cast<i32>(kCountrySlotCount); });
 }
 
 // "goodsmonth = { 1 1077936128 ... }": five numbers a goods record; a
