@@ -252,27 +252,17 @@ void CCountry::CountUnitsByState() {
   units.Each([&](const CNamedObject* unit) { count(unit, leaderCounts); });
 }
 
-namespace {
-
-// One arm's sizes over the units under construction, each unit's as it
-// stands or in whole men, guns or ships.
-f32 SumUnderConstruction(const CTypedPtrList<CNamedObject>& list, u32 arm, bool whole) {
+f32 CCountry::UnderConstruction(u32 arm) const {
   auto sizes = GetCountryHooks().unitArmSizes;
   if (!sizes || arm >= kArmCount) return 0.0f;
   f32 sum = 0.0f;
-  list.Each([&](const CNamedObject* unit) {
+  unitsUnderConstruction.Each([&](const CNamedObject* unit) {
     std::array<f32, kArmCount> each{};
     sizes(unit, each);
-    sum += whole ? std::floor(each[arm]) : each[arm];
+    sum += each[arm];
   });
   return sum;
 }
-
-}  // namespace
-
-f32 CCountry::UnderConstruction(u32 arm) const { return SumUnderConstruction(unitsUnderConstruction, arm, false); }
-
-f32 CCountry::WholeUnderConstruction(u32 arm) const { return SumUnderConstruction(unitsUnderConstruction, arm, true); }
 
 void CCountry::CancelLoansFrom(u32 lenderId) {
   auto lender = GetCountryHooks().loanLender;
