@@ -114,6 +114,17 @@ std::vector<std::pair<u32, i32>> StaleProvinceValues() {
   return stale;
 }
 
+// "key = { id number id number ... }", left out when there are none.
+void AddIdNumbers(CListNode& list, std::string_view key, const std::vector<std::pair<u32, i32>>& pairs) {
+  if (pairs.empty()) return;
+  auto* words = new CListNode;
+  for (const auto& [id, number] : pairs) {
+    words->Add(new CIntegerNode(static_cast<i32>(id)));
+    words->Add(new CIntegerNode(number));
+  }
+  list.Add(new CValuePair(new CIdentifierNode(key), words));
+}
+
 // The country list's members by id, first to last.
 std::vector<u32> CountryOrder() {
   std::vector<u32> order;
@@ -354,15 +365,7 @@ CListNode* CGlobalState::Write() const {
     for (const u32 id : order) ids->Add(new CIntegerNode(static_cast<i32>(id)));
     list->Add(new CValuePair(new CIdentifierNode(kCountryOrderKey), ids));
   }
-  const std::vector<std::pair<u32, i32>> supply = savedSupply.value_or(SupplyCounts());
-  if (!supply.empty()) {
-    auto* pairs = new CListNode;
-    for (const auto& [id, count] : supply) {
-      pairs->Add(new CIntegerNode(static_cast<i32>(id)));
-      pairs->Add(new CIntegerNode(count));
-    }
-    list->Add(new CValuePair(new CIdentifierNode(kSupplyKey), pairs));
-  }
+  AddIdNumbers(*list, kSupplyKey, savedSupply.value_or(SupplyCounts()));
   if (unitEntries != 0) {
     list->Add(new CValuePair(new CIdentifierNode(kUnitEntriesKey), new CIntegerNode(static_cast<i32>(unitEntries))));
   }
@@ -376,24 +379,8 @@ CListNode* CGlobalState::Write() const {
     }
     list->Add(new CValuePair(new CIdentifierNode(kGoodsKey), words));
   }
-  const std::vector<std::pair<u32, i32>> frontier = savedFrontier.value_or(StaleFrontiers());
-  if (!frontier.empty()) {
-    auto* pairs = new CListNode;
-    for (const auto& [id, exposure] : frontier) {
-      pairs->Add(new CIntegerNode(static_cast<i32>(id)));
-      pairs->Add(new CIntegerNode(exposure));
-    }
-    list->Add(new CValuePair(new CIdentifierNode(kFrontierKey), pairs));
-  }
-  const std::vector<std::pair<u32, i32>> values = savedProvinceValues.value_or(StaleProvinceValues());
-  if (!values.empty()) {
-    auto* pairs = new CListNode;
-    for (const auto& [id, value] : values) {
-      pairs->Add(new CIntegerNode(static_cast<i32>(id)));
-      pairs->Add(new CIntegerNode(value));
-    }
-    list->Add(new CValuePair(new CIdentifierNode(kProvinceValuesKey), pairs));
-  }
+  AddIdNumbers(*list, kFrontierKey, savedFrontier.value_or(StaleFrontiers()));
+  AddIdNumbers(*list, kProvinceValuesKey, savedProvinceValues.value_or(StaleProvinceValues()));
   // Each body as its size in bytes, then its bytes four to a signed number,
   // the first byte lowest.
   for (const std::vector<u8>& body : savedEvents.value_or(GetScheduler().HeapBodies(&IsRequeuedOnLoad))) {
