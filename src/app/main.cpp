@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/gallery/PlayScriptDriver.h"
 #include "app/install/AreaInstallers.h"
 #include "app/install/FrontEndInstall.h"
 #include "app/install/GameInstall.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
   qz::InstallAreas();
   qz::InstallMediaHooks();
   qz::InstallFrontEnd();
+  qz::InstallPlayScript();
   if (const std::string& error = qz::DevelopmentStartError(); !error.empty()) {
     std::fprintf(stderr, "quinta: %s\n", error.c_str());
     return qz::kDevelopmentStartFailed;

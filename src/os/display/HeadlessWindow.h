@@ -11,6 +11,7 @@ class HeadlessWindow final : public Window {
  public:
   const char* BackendName() const override { return "headless"; }
   bool GetCursorPos(i32& x, i32& y) const override;
+  void MoveCursor(i32 x, i32 y) override { SetCursorPos(x, y); }
 
   void Push(const WindowMessage& message) { script_.push_back(message); }
   void PushInput(const InputMessage& input) { Push(InputWindowMessage(input)); }

@@ -250,6 +250,14 @@ bool SdlCursorPos(SDL_Window* window, int& x, int& y) {
   return true;
 }
 
+void SdlWarpCursor(SDL_Window* window, int x, int y) {
+  SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
+  if (!renderer) return;
+  int wx = 0, wy = 0;
+  SDL_RenderLogicalToWindow(renderer, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+  SDL_WarpMouseInWindow(window, wx, wy);
+}
+
 bool SaysGameWindowDestroyed(const SDL_SysWMmsg* msg) {
 #ifdef SDL_VIDEO_DRIVER_X11
   // Only the game's own window: the one a GL renderer replaced at the start
@@ -275,6 +283,8 @@ std::unique_ptr<DisplayDevice> CreateSdlDisplay() {
 SDL_Window* SdlMainWindow() { return nullptr; }
 
 bool SdlCursorPos(SDL_Window*, int&, int&) { return false; }
+
+void SdlWarpCursor(SDL_Window*, int, int) {}
 
 bool SaysGameWindowDestroyed(const SDL_SysWMmsg*) { return false; }
 

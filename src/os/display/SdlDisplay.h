@@ -13,6 +13,8 @@ SDL_Window* SdlMainWindow();
 // scrolls its map while the mouse rests on an edge of its screen, and a
 // pointer that left for another window does not rest there.
 bool SdlCursorPos(SDL_Window* window, int& x, int& y);
+// Moves the pointer to a point of the logical (display-mode) picture.
+void SdlWarpCursor(SDL_Window* window, int x, int y);
 // Whether a message of the window system says the game's window was
 // destroyed (from outside: the game never destroys it while it runs).
 bool SaysGameWindowDestroyed(const SDL_SysWMmsg* msg);

@@ -150,6 +150,8 @@ class SdlWindow final : public Window {
     return true;
   }
 
+  void MoveCursor(i32 x, i32 y) override { SdlWarpCursor(SdlMainWindow(), x, y); }
+
  protected:
   bool FetchSystemMessage(WindowMessage& out) override {
     if (!pending_.empty()) {

@@ -22,6 +22,8 @@ WindowMessage PlainWindowMessage(WindowMessageKind kind) {
 
 Window::~Window() = default;
 
+void Window::MoveCursor(i32, i32) {}
+
 bool Window::NextMessage(WindowMessage& out) {
   if (!posted_.empty()) {
     out = posted_.front();

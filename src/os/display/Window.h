@@ -61,6 +61,9 @@ class Window {
 
   // The cursor in display-mode pixels; false when it cannot be read.
   virtual bool GetCursorPos(i32& x, i32& y) const = 0;
+  // Puts the cursor at a point in display-mode pixels (a scripted player's
+  // pointer); a backend without a pointer of its own ignores it.
+  virtual void MoveCursor(i32 x, i32 y);
 
  protected:
   Window() = default;
