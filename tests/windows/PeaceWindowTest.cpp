@@ -82,6 +82,52 @@ TEST_F(PeaceWindows, CancelOnAnnexationGoesToConversionThenToTheChoice) {
   EXPECT_EQ(ui_->GetOpenWindowId(), kWindowPeace);
 }
 
+// The annexation message names the enemy's faith and the conversion's ours,
+// each as it is: the counter-reformed faith stays counter-reformed there,
+// while the heavens over the conversion call it the catholic one.
+TEST_F(PeaceWindows, TheSpecialPagesNameEachFaithAsItIs) {
+  struct Case {
+    const char* name;
+    bool frenchMajor;
+    u32 ourFaith;
+    u32 theirFaith;
+    i32 page;
+    const char* key;
+    u32 namedFaith;
+  };
+  const Case cases[] = {
+      {"annexation of a counter-reformed minor", false, kCatholic, kCounterReformed, CPeaceWindow::kAnnexationPage,
+       "PCAMSG", kCounterReformed},
+      {"conversion by a counter-reformed player", true, kCounterReformed, kProtestant, CPeaceWindow::kConversionPage,
+       "PCRMSG", kCounterReformed},
+  };
+  AddWar({kPlayer}, {kFrance});
+  GetProvince(ids_[1]).controller = ui_;
+  settings_.SetWord(kWordConquerCapital, 1);
+  auto withoutBlanks = [](std::string text) {
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+    return text;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    france_->major = c.frenchMajor ? 1 : 0;
+    ui_->religion.stateReligion = c.ourFaith;
+    france_->religion.stateReligion = c.theirFaith;
+    auto& window = OpenPeace();
+    ASSERT_EQ(window.CurrentPage(), c.page);
+    ASSERT_NE(window.MessageBox(), nullptr);
+    std::string shown;
+    window.MessageBox()->ForEachLabel(
+        [](CTextLabel& label, void* into) { *static_cast<std::string*>(into) += label.GetShownText(); }, &shown);
+    EXPECT_EQ(withoutBlanks(shown), withoutBlanks(FormatKey(c.key, {"France", ReligionText(c.namedFaith)})));
+    if (c.page == CPeaceWindow::kConversionPage) {
+      EXPECT_EQ(std::string(window.OnRolloverInstant(window.x + 24, window.HeavensY() + 2)),
+                FormatKey("PO_PD_J", {ReligionText(kCatholic)}));
+    }
+    ui_->ShowWindow(kWindowEmpty);
+  }
+}
+
 TEST_F(PeaceWindows, AWarScoreOfZeroLeavesDemandingDisabledAndOneEnablesIt) {
   for (i32 score : {0, 1}) {
     SCOPED_TRACE(score);

@@ -50,7 +50,9 @@ bool WriteBackground(Context& ctx) {
 
 bool WriteSidePanel(Context& ctx) {
   RgbCanvas c = Panel(224, 344);
-  Inset(c, 26, 70, 206, 236);
+  // The action list stands 32 right of the panel's edge and 72 below its
+  // top, 112 shorter than the panel: the field holds all of it.
+  Inset(c, 26, 68, 206, 308);
   return WriteBmp24(ctx.Out("gfx\\interface\\iw_draw.bmp"), c);
 }
 

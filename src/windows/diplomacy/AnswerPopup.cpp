@@ -250,8 +250,10 @@ void AnswerPopup::DrawStrip(u32 argument) {
   }
   icon_->SetFrame(iconFrame_);
   icon_->fade = IconSelector(flashCounter_);
-  // Once the deadline has passed the icon blinks with the counter.
-  if ((flashCounter_ & 8) == 0) {
+  // Once the deadline has passed a packed icon fades with the selector; a
+  // plain one blinks with the counter.
+  const CImageBase* image = icon_->GetImage();
+  if ((image && image->pixelsPacked) || (flashCounter_ & 8) == 0) {
     icon_->SetPosition(stripX_ + kIconDx, stripY_ + kStripDy);
     icon_->Draw(argument);
   }

@@ -279,8 +279,8 @@ void CDiplomacyWindow::PlaceControls() {
     cancel_->SetPosition(-1000, -1000);
     ok_->SetPosition(-1000, -1000);
     if (Target() && actions_) {
-      PlaceCentred(*back_, x + 62, y + kBackRow);
-      PlaceCentred(*goto_, x + 162, y + kBackRow);
+      PlaceCentred(*back_, x + 66, y + kBackRow);
+      PlaceCentred(*goto_, x + 158, y + kBackRow);
     } else {
       PlaceCentred(*back_, x + 112, y + kBackRow);
     }

@@ -281,10 +281,12 @@ void CPeaceWindow::MakeSpecialPage(bool annexation) {
   message_->SetSurface(GetScreenImage());
   const CCountry* enemy = EnemyCountry();
   const char* name = CountryName(enemy);
+  // The messages name each faith as it is; only the heavens' rollover
+  // speaks of the counter-reformed faith as the catholic one.
   if (annexation) {
-    message_->AddText(FormatKey("PCAMSG", {name, enemy ? FaithName(enemy->religion.stateReligion) : ""}));
+    message_->AddText(FormatKey("PCAMSG", {name, enemy ? ReligionText(enemy->religion.stateReligion) : ""}));
   } else {
-    message_->AddText(FormatKey("PCRMSG", {name, FaithName(ui_.religion.stateReligion)}));
+    message_->AddText(FormatKey("PCRMSG", {name, ReligionText(ui_.religion.stateReligion)}));
   }
 }
 
