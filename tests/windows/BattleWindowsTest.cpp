@@ -225,6 +225,19 @@ TEST(BattleWindowFigures, SharesAndRollDifferences) {
   EXPECT_EQ(BattleWindow::ShareTenths(0, 0), 5);
   EXPECT_EQ(BattleWindow::ShareTenths(3, 1), 7);
   EXPECT_EQ(BattleWindow::ShareTenths(0, 2), 0);
+  // Each side's tenths are cut down from its own fraction: 55% against 45%
+  // shows 5 and 4, a quarter against three quarters 2 and 7.
+  struct Case {
+    f32 a;
+    f32 b;
+    i32 sideA;
+    i32 sideB;
+  };
+  for (const Case& c : {Case{0, 0, 5, 5}, Case{11, 9, 5, 4}, Case{1, 3, 2, 7}, Case{3, 1, 7, 2}, Case{0, 2, 0, 10},
+                        Case{2, 0, 10, 0}}) {
+    EXPECT_EQ(BattleWindow::ShareTenths(c.a, c.b), c.sideA) << c.a << " : " << c.b;
+    EXPECT_EQ(BattleWindow::DefenderShareTenths(c.a, c.b), c.sideB) << c.a << " : " << c.b;
+  }
   EXPECT_EQ(BattleWindow::RollText(0), "0");
   EXPECT_EQ(BattleWindow::RollText(2), "+2");
   EXPECT_EQ(BattleWindow::RollText(-2), "-2");

@@ -3,6 +3,8 @@
 // window's building buttons and the reasons its tooltips give, the foreign
 // province window's capital, post and bands, and the sea zone's ice.
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "WindowWorldTest.h"
@@ -13,6 +15,8 @@
 #include "core/packets/Packet.h"
 #include "country/economy/TechBase.h"
 #include "country/requests/RequestBodies.h"
+#include "platform/pictures/Colour.h"
+#include "platform/pictures/Screen.h"
 #include "ui/map/IconLayout.h"
 #include "windows/province/ForeignProvinceWindow.h"
 #include "windows/province/ProvinceWindow.h"
@@ -321,6 +325,55 @@ TEST_F(ProvinceWindows, ThePanelsHoveredRowFollowsThePointerByBands) {
   ui_->ShowWindow(kWindowOwnProvince);
   EXPECT_FALSE(window.InChoiceMode());
   EXPECT_EQ(window.HoveredRow(), 1);
+}
+
+// Every figure of a foreign city (population, revolt risk, manpower,
+// fortress, attrition) is written in gold like its label; only the supply
+// figure has colours of its own.
+TEST_F(ProvinceWindows, AForeignCitysFiguresAreGold) {
+  ASSERT_TRUE(loaded_);
+  u32 id = 0, next = 0;
+  ASSERT_TRUE(FindCoastalPair(id, next));
+  CCountry* portugal = CreateCountry(2);
+  ASSERT_NE(portugal, nullptr);
+  PlaceCity(next, portugal, 20000.0f);
+  SelectProvince(next);
+  auto& window = Open<CForeignProvinceWindow>(kWindowForeignProvince);
+  CImage* screen = GetScreenImage();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->bitsPerPixel, 16);
+  struct Counts {
+    i32 gold = 0;
+    i32 white = 0;
+  };
+  // The value column of the rows above and below the supply row.
+  auto count = [&] {
+    Counts counts;
+    for (const auto& [top, bottom] : {std::pair{60, 114}, std::pair{130, 144}}) {
+      for (i32 py = window.y + top; py < window.y + bottom; ++py) {
+        const u16* row = reinterpret_cast<const u16*>(screen->Row(py));
+        for (i32 px = window.x + 146; px < window.x + window.GetWidth(); ++px) {
+          counts.gold += row[px] == RgbTo16(255, 189, 0) ? 1 : 0;
+          counts.white += row[px] == RgbTo16(255, 255, 255) ? 1 : 0;
+        }
+      }
+    }
+    return counts;
+  };
+  auto clear = [&] {
+    for (i32 row = 0; row < screen->height; ++row) std::memset(screen->Row(row), 0, static_cast<std::size_t>(screen->width) * 2);
+  };
+  clear();
+  CSurfaceImage background("gfx\\interface\\iw_hprovince.bmp");
+  background.SetPosition(window.x, window.y);
+  background.Draw(0);
+  const Counts bare = count();
+  clear();
+  window.Draw(0);
+  const Counts painted = count();
+  EXPECT_GT(painted.gold, bare.gold);
+  EXPECT_EQ(painted.white, bare.white);
+  Dump("province-foreign");
 }
 
 TEST_F(ProvinceWindows, WithoutACentreOfTradeTheIconTakesNoClickAndThePostCannotBeBurnt) {

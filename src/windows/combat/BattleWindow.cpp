@@ -47,6 +47,9 @@ u32 LeaderCountry(const CLeader& leader) {
   return leader.GetOwner() ? leader.GetOwner()->GetCountryId() : 0;
 }
 
+// Side A's fraction of the phase's power; one half when neither side has any.
+f32 ShareOfA(f32 powerA, f32 powerB) { return powerA + powerB > 0.0f ? powerA / (powerA + powerB) : 0.5f; }
+
 }  // namespace
 
 BattleWindow::BattleWindow(CMainInterface& owner, const char* background)
@@ -113,10 +116,10 @@ std::string BattleWindow::RollText(i32 difference) {
   return difference > 0 ? "+" + std::to_string(difference) : std::to_string(difference);
 }
 
-i32 BattleWindow::ShareTenths(f32 powerA, f32 powerB) {
-  f32 share = 0.5f;
-  if (powerA + powerB > 0.0f) share = powerA / (powerA + powerB);
-  return static_cast<i32>(share * 10.0f);
+i32 BattleWindow::ShareTenths(f32 powerA, f32 powerB) { return static_cast<i32>(ShareOfA(powerA, powerB) * 10.0f); }
+
+i32 BattleWindow::DefenderShareTenths(f32 powerA, f32 powerB) {
+  return static_cast<i32>((1.0f - ShareOfA(powerA, powerB)) * 10.0f);
 }
 
 const char* BattleWindow::BackgroundName(const CCombat& combat) {
@@ -274,12 +277,13 @@ void BattleWindow::DrawPhaseRow() {
   const CCombatSide& b = combat->Defender();
   const f32 powerA = fire ? a.GetFireStrength() : a.GetShockStrength();
   const f32 powerB = fire ? b.GetFireStrength() : b.GetShockStrength();
-  const i32 share = ShareTenths(powerA, powerB);
   CBitmapFont* bold = BoldFont();
   CImage* screen = GetScreenImage();
   if (bold && screen) {
-    bold->DrawTextRightShadow(std::to_string(share), x + 43, y + 159, screen, ValueColour());
-    bold->DrawTextRightShadow(std::to_string(10 - share), x + 199, y + 75, screen, ValueColour());
+    const std::string shareA = std::to_string(ShareTenths(powerA, powerB));
+    const std::string shareB = std::to_string(DefenderShareTenths(powerA, powerB));
+    bold->DrawTextRightShadow(shareA, x + 43, y + 159, screen, ValueColour());
+    bold->DrawTextRightShadow(shareB, x + 199, y + 75, screen, ValueColour());
     bold->DrawTextRightShadow(RollText(a.die - b.die), x + 59, y + 159, screen, ValueColour());
   }
   const auto [sa, sb] = GetStrengthPair();

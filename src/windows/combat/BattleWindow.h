@@ -73,6 +73,9 @@ class BattleWindow : public CInfoWindow {
   static std::string RollText(i32 difference);
   // The share of side A in tenths, 5 when neither side has power.
   static i32 ShareTenths(f32 powerA, f32 powerB);
+  // The share of side B in tenths, worked from side A's fraction: both are
+  // cut down, so the two need not add up to 10.
+  static i32 DefenderShareTenths(f32 powerA, f32 powerB);
   // The background's name part for a combat ("assault", "plains1", ...).
   static const char* BackgroundName(const CCombat& combat);
   // The morale key of a side's morale.

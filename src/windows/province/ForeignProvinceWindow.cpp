@@ -155,13 +155,13 @@ void CForeignProvinceWindow::PaintSettlement(const CProvince& province) {
   }
   LabelAt("HPWPOP", kLabelX, 60);
   ValueAt(FormatText("%d (%d\\%c)", {ShownPopulation(province), Whole(GetPopulationGrowth(province)), '%'}), kValueX, 60,
-          ValueColour());
+          LabelColour());
   LabelAt("HPWREVOLT", kLabelX, 74);
-  ValueAt(FormatText("%d\\%c", {province.GetRevoltRisk(), '%'}), kValueX, 74, ValueColour());
+  ValueAt(FormatText("%d\\%c", {province.GetRevoltRisk(), '%'}), kValueX, 74, LabelColour());
   LabelAt("HPWMANPW", kLabelX, 88);
-  ValueAt(std::to_string(Whole(GetManpower(province))), kValueX, 88, ValueColour());
+  ValueAt(std::to_string(Whole(GetManpower(province))), kValueX, 88, LabelColour());
   LabelAt("HPWFORT", kLabelX, 102);
-  ValueAt(KeyText(FortressKey(province)), kValueX, 102, ValueColour());
+  ValueAt(KeyText(FortressKey(province)), kValueX, 102, LabelColour());
 }
 
 void CForeignProvinceWindow::PaintLevels(const CProvince& province) {
@@ -186,7 +186,7 @@ void CForeignProvinceWindow::PaintFigures(const CProvince& province) {
   else if (province.HasSuppliedNeighbour(&player)) supplyColour = RgbTo16(255, 255, 0);
   ValueAt(std::to_string(province.GetSupplyLimit(&player, false)), kValueX, 116, supplyColour);
   LabelAt("HPWATTRITION", kLabelX, 130);
-  ValueAt(FormatText("%d\\%c", {province.GetAttritionRate(&player, false), '%'}), kValueX, 130, ValueColour());
+  ValueAt(FormatText("%d\\%c", {province.GetAttritionRate(&player, false), '%'}), kValueX, 130, LabelColour());
   religion_->SetFrame(std::clamp(province.GetReligion(), 0, 7));
   Stamp(*religion_, 28, 102);
   religion_->SetPosition(x + 28, y + 102);
@@ -280,10 +280,8 @@ int CForeignProvinceWindow::HandleEvent(CQZEvent& event) {
     return kConsumed;
   }
   const u32 type = event.GetType();
-  if (type == CQZEVT_TIMER_MONTH || type == CQZEVT_REFRESHWINDOWS) {
-    ui_.ShowWindow(kWindowForeignProvince);
-    return answer;
-  }
+  // Opening again repaints the month's figures.
+  if (type == CQZEVT_TIMER_MONTH || type == CQZEVT_REFRESHWINDOWS) ui_.ShowWindow(kWindowForeignProvince);
   i32 px = 0, py = 0;
   if (type == CQZEVT_MOUSELBUP && EventPoint(event, px, py)) {
     if (religion_->HitTest(px, py)) {
