@@ -234,6 +234,53 @@ TEST_F(UnitWindows, AFleetOfThreeOneAndTwoHasRoomForEight) {
   EXPECT_EQ(window.MainStrip()->WeightText(), "3/8");
 }
 
+TEST_F(UnitWindows, MenAreCountedInThousandsAsTheyStandFromAThousandWholeMenOn) {
+  ASSERT_TRUE(loaded_);
+  struct Case {
+    f32 infantry;
+    f32 cavalry;
+    std::array<std::string, 3> shown;
+  } cases[] = {
+      {999, 1000, {"999", "1.000", "0"}},
+      {12500, 0, {"12.500", "0", "0"}},
+      // Fractions of a man are shown as they stand, not taken up first.
+      {1500.4f, 2000.6f, {"1.500", "2.001", "0"}},
+  };
+  for (const Case& c : cases) {
+    CLandUnit* army = Army(home_, c.infantry, c.cavalry);
+    EXPECT_EQ(OpenOn<CArmyWindow>({army}).MainStrip()->CountTexts(), c.shown) << c.infantry;
+  }
+}
+
+TEST_F(UnitWindows, AFleetsAttritionPictureFollowsItsWaters) {
+  ASSERT_TRUE(loaded_);
+  ASSERT_NE(sea_, 0u);
+  u32 open = 0;
+  for (u32 id = 1; id < kProvinceCount && open == 0; ++id) {
+    if (IsMapProvince(id) && GetProvince(id).IsSea() && !GetProvince(id).IsSeaNextToLand()) open = id;
+  }
+  ASSERT_TRUE(GetProvince(sea_).IsSeaNextToLand());
+  CNavalUnit* inPort = Fleet(home_, 2);
+  CNavalUnit* offShore = Fleet(sea_, 2);
+  EXPECT_EQ(AttritionFrame(*inPort), 0);
+  CProvince& shore = Use(sea_);
+  const u8 storm = shore.storm;
+  shore.storm = 0;
+  EXPECT_EQ(AttritionFrame(*offShore), 1);
+  shore.storm = 1;
+  EXPECT_EQ(AttritionFrame(*offShore), 3);
+  shore.storm = storm;
+  // Open sea, out of sight of land.
+  ASSERT_NE(open, 0u);
+  CProvince& far = Use(open);
+  CNavalUnit* farOut = Fleet(open, 2);
+  const u8 openStorm = far.storm;
+  far.storm = 0;
+  EXPECT_EQ(AttritionFrame(*farOut), 2);
+  far.storm = openStorm;
+  far.units->Remove(farOut);
+}
+
 TEST_F(UnitWindows, TwoArmiesShowTheStackAndSpreadOverTwoProvincesHideMergeAndReorganise) {
   ASSERT_TRUE(loaded_);
   CLandUnit* a = Army(home_, 1000, 500);
