@@ -569,6 +569,22 @@ TEST_F(UnitWindows, BackReturnsToTheStackViewEvenForOneUnit) {
   EXPECT_TRUE(Shown(CUnitWindow::kReorganise));
 }
 
+TEST_F(UnitWindows, BackShowsTheStackViewOverTheReorganisedUnitAlone) {
+  ASSERT_TRUE(loaded_);
+  CLandUnit* main = Army(home_, 5000);
+  CLandUnit* partner = Army(home_, 2000, 1000);
+  auto& window = OpenOn<CArmyWindow>({main, partner});
+  EXPECT_EQ(window.MainStrip()->CountTexts()[0], "7.000");
+  window.OnButton(CUnitWindow::kReorganise);
+  ASSERT_EQ(window.GetView(), CUnitWindow::kReorganiseView);
+  Touch(window);
+  Press(window, window.BackButton());
+  EXPECT_EQ(window.GetView(), CUnitWindow::kStackView);
+  EXPECT_EQ(window.Heading(), "2 armies");
+  EXPECT_EQ(window.MainStrip()->GetStack(), nullptr);
+  EXPECT_EQ(window.MainStrip()->CountTexts(), (std::array<std::string, 3>{"5.000", "0", "0"}));
+}
+
 TEST_F(UnitWindows, ThePartnerArrowsStepToTheNextOwnUnit) {
   ASSERT_TRUE(loaded_);
   CLandUnit* main = Army(home_, 5000);
