@@ -367,6 +367,94 @@ TEST_F(UnitWindows, AForeignRowIgnoresAClickAndAnOwnRowTakesTheSelection) {
   EXPECT_EQ(window.MainStrip()->GetUnit(), own);
 }
 
+TEST_F(UnitWindows, ARowNamesItsUnitWithItsWholeArmsAndTheArmPicturesNameTheirArms) {
+  ASSERT_TRUE(loaded_);
+  ASSERT_NE(sea_, 0u);
+  CLandUnit* main = Army(home_, 5000);
+  CLandUnit* other = Army(home_, 2500.5f, 300, 4.2f);
+  auto& window = OpenOn<CArmyWindow>({main});
+  Touch(window);
+  ASSERT_EQ(window.Row(0).GetUnit(), other);
+  const CUnitListRow& row = window.Row(0);
+  const char* text = window.OnRolloverInstant(row.CentreX(), row.Bottom() - 5);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text), std::string(other->GetName()) + " (2501/300/5)");
+  const auto centre = [](CSurfaceImage& p) { return std::array<i32, 2>{p.x + p.GetWidth() / 2, p.y + p.GetHeight() / 2}; };
+  const char* armyArms[3] = {"ANWINFANTRY", "ANWCAVALRY", "ANWARTILLERY"};
+  for (int arm = 0; arm < 3; ++arm) {
+    const auto at = centre(window.ArmPicture(arm));
+    EXPECT_STREQ(window.OnRolloverInstant(at[0], at[1]), KeyText(armyArms[arm])) << arm;
+  }
+  CNavalUnit* fleet = Fleet(sea_, 2);
+  auto& navy = OpenOn<CNavyWindow>({fleet});
+  Touch(navy);
+  const char* navyArms[3] = {"ANWWARSHIPS", "ANWGALLEYS", "ANWTRANSPORTS"};
+  for (int arm = 0; arm < 3; ++arm) {
+    const auto at = centre(navy.ArmPicture(arm));
+    EXPECT_STREQ(navy.OnRolloverInstant(at[0], at[1]), KeyText(navyArms[arm])) << arm;
+  }
+}
+
+TEST_F(UnitWindows, TheNativesButtonFollowsTheArmysOwnProvinceAndAsksTheHost) {
+  ASSERT_TRUE(loaded_);
+  ASSERT_NE(sea_, 0u);
+  CProvince& home = Use(home_);
+  const i32 natives = home.natives;
+  home.natives = 0;
+  CLandUnit* army = Army(home_, 3000);
+  auto& window = OpenOn<CArmyWindow>({army});
+  Touch(window);
+  EXPECT_TRUE(Bar(CArmyWindow::kAttackNatives).disabled);
+  window.Draw(0);
+  EXPECT_FALSE(Shown(CArmyWindow::kAttackNatives));
+  EXPECT_EQ(Bar(CArmyWindow::kAttackNatives).listener, &window);
+
+  home.natives = 3;
+  Touch(window);
+  EXPECT_FALSE(Bar(CArmyWindow::kAttackNatives).disabled);
+  window.Draw(0);
+  CInterfaceButton& button = Bar(CArmyWindow::kAttackNatives);
+  EXPECT_EQ(button.x + button.GetWidth() / 2, window.x + 112);
+  EXPECT_EQ(button.y, window.y + 299);
+  GetScheduler().Clear();
+  window.OnButton(CArmyWindow::kAttackNatives);
+  std::vector<u32> asked;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    if (event.GetType() == CQZEVT_REQUEST_NATIVE_ATTACK) asked.push_back(BodyOf<CSimpleBody>(event)->value);
+  });
+  for (const auto& packet : GetScheduler().OutgoingPackets()) {
+    if (packet->GetType() == CQZEVT_REQUEST_NATIVE_ATTACK) asked.push_back(BodyOf<CSimpleBody>(*packet)->value);
+  }
+  EXPECT_EQ(asked, std::vector<u32>{home_});
+
+  // Without natives the button is disabled while the selection stands in
+  // one province, but not in the reorganisation view.
+  home.natives = 0;
+  Touch(window);
+  EXPECT_TRUE(Bar(CArmyWindow::kAttackNatives).disabled);
+  CLandUnit* partner = Army(home_, 2000);
+  window.SetPartner(*partner);
+  Touch(window);
+  EXPECT_FALSE(Bar(CArmyWindow::kAttackNatives).disabled);
+
+  // Spread over two provinces, it stays enabled whatever the army may do.
+  CLandUnit* away = Army(next_, 1000);
+  auto& spread = OpenOn<CArmyWindow>({army, away});
+  Touch(spread);
+  EXPECT_FALSE(Bar(CArmyWindow::kAttackNatives).disabled);
+
+  // Aboard a fleet: the caption names the fleet's waters, and the army's own
+  // province (none) shows no button.
+  CNavalUnit* fleet = Fleet(sea_, 2, 0, 4);
+  CLandUnit* aboard = Aboard(*fleet, 1000);
+  auto& carried = OpenOn<CArmyWindow>({aboard});
+  Touch(carried);
+  carried.Draw(0);
+  EXPECT_EQ(ui_->GetCaptionHeading(), GetProvince(sea_).GetName());
+  EXPECT_FALSE(Shown(CArmyWindow::kAttackNatives));
+  home.natives = natives;
+}
+
 TEST_F(UnitWindows, RankFramesAndTheKingsTitle) {
   struct Case {
     i32 rank;
