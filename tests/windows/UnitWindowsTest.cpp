@@ -379,7 +379,9 @@ TEST_F(UnitWindows, ARowNamesItsUnitWithItsWholeArmsAndTheArmPicturesNameTheirAr
   const char* text = window.OnRolloverInstant(row.CentreX(), row.Bottom() - 5);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(std::string(text), std::string(other->GetName()) + " (2501/300/5)");
-  const auto centre = [](CSurfaceImage& p) { return std::array<i32, 2>{p.x + p.GetWidth() / 2, p.y + p.GetHeight() / 2}; };
+  const auto centre = [](CSurfaceImage& p) {
+    return std::array<i32, 2>{p.x + p.GetWidth() / 2, p.y + p.GetHeight() / 2};
+  };
   const char* armyArms[3] = {"ANWINFANTRY", "ANWCAVALRY", "ANWARTILLERY"};
   for (int arm = 0; arm < 3; ++arm) {
     const auto at = centre(window.ArmPicture(arm));

@@ -183,7 +183,9 @@ CUnitStrip::CUnitStrip(CUnit& unit, bool partner) : partner_(partner), naval_(un
   emptyFrame_ = Part("emptyframe.bmp");
   nameFrame_ = Part("nameframe.bmp");
   moraleBar_ = Picture("GFX\\Interface\\reorganisation\\morale_bar.bmp", 1);
-  weight_ = Picture(naval_ ? "GFX\\Interface\\reorganisation\\niw_shipload.bmp" : "GFX\\Interface\\crb\\unitweight.bmp", 1);
+  weight_ = Picture(naval_ ? "GFX\\Interface\\reorganisation\\niw_shipload.bmp"
+                           : "GFX\\Interface\\crb\\unitweight.bmp",
+                    1);
   background_ = Picture("gfx\\interface\\crb\\aiw_bgstripp.bmp", kBackgroundFrames);
 }
 
