@@ -234,6 +234,53 @@ TEST_F(UnitWindows, AFleetOfThreeOneAndTwoHasRoomForEight) {
   EXPECT_EQ(window.MainStrip()->WeightText(), "3/8");
 }
 
+TEST_F(UnitWindows, MenAreCountedInThousandsAsTheyStandFromAThousandWholeMenOn) {
+  ASSERT_TRUE(loaded_);
+  struct Case {
+    f32 infantry;
+    f32 cavalry;
+    std::array<std::string, 3> shown;
+  } cases[] = {
+      {999, 1000, {"999", "1.000", "0"}},
+      {12500, 0, {"12.500", "0", "0"}},
+      // Fractions of a man are shown as they stand, not taken up first.
+      {1500.4f, 2000.6f, {"1.500", "2.001", "0"}},
+  };
+  for (const Case& c : cases) {
+    CLandUnit* army = Army(home_, c.infantry, c.cavalry);
+    EXPECT_EQ(OpenOn<CArmyWindow>({army}).MainStrip()->CountTexts(), c.shown) << c.infantry;
+  }
+}
+
+TEST_F(UnitWindows, AFleetsAttritionPictureFollowsItsWaters) {
+  ASSERT_TRUE(loaded_);
+  ASSERT_NE(sea_, 0u);
+  u32 open = 0;
+  for (u32 id = 1; id < kProvinceCount && open == 0; ++id) {
+    if (IsMapProvince(id) && GetProvince(id).IsSea() && !GetProvince(id).IsSeaNextToLand()) open = id;
+  }
+  ASSERT_TRUE(GetProvince(sea_).IsSeaNextToLand());
+  CNavalUnit* inPort = Fleet(home_, 2);
+  CNavalUnit* offShore = Fleet(sea_, 2);
+  EXPECT_EQ(AttritionFrame(*inPort), 0);
+  CProvince& shore = Use(sea_);
+  const u8 storm = shore.storm;
+  shore.storm = 0;
+  EXPECT_EQ(AttritionFrame(*offShore), 1);
+  shore.storm = 1;
+  EXPECT_EQ(AttritionFrame(*offShore), 3);
+  shore.storm = storm;
+  // Open sea, out of sight of land.
+  ASSERT_NE(open, 0u);
+  CProvince& far = Use(open);
+  CNavalUnit* farOut = Fleet(open, 2);
+  const u8 openStorm = far.storm;
+  far.storm = 0;
+  EXPECT_EQ(AttritionFrame(*farOut), 2);
+  far.storm = openStorm;
+  far.units->Remove(farOut);
+}
+
 TEST_F(UnitWindows, TwoArmiesShowTheStackAndSpreadOverTwoProvincesHideMergeAndReorganise) {
   ASSERT_TRUE(loaded_);
   CLandUnit* a = Army(home_, 1000, 500);
@@ -318,6 +365,96 @@ TEST_F(UnitWindows, AForeignRowIgnoresAClickAndAnOwnRowTakesTheSelection) {
   EXPECT_FALSE(ui_->Selection().Contains(main));
   EXPECT_EQ(ui_->GetOpenWindowId(), kWindowArmy);
   EXPECT_EQ(window.MainStrip()->GetUnit(), own);
+}
+
+TEST_F(UnitWindows, ARowNamesItsUnitWithItsWholeArmsAndTheArmPicturesNameTheirArms) {
+  ASSERT_TRUE(loaded_);
+  ASSERT_NE(sea_, 0u);
+  CLandUnit* main = Army(home_, 5000);
+  CLandUnit* other = Army(home_, 2500.5f, 300, 4.2f);
+  auto& window = OpenOn<CArmyWindow>({main});
+  Touch(window);
+  ASSERT_EQ(window.Row(0).GetUnit(), other);
+  const CUnitListRow& row = window.Row(0);
+  const char* text = window.OnRolloverInstant(row.CentreX(), row.Bottom() - 5);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text), std::string(other->GetName()) + " (2501/300/5)");
+  const auto centre = [](CSurfaceImage& p) {
+    return std::array<i32, 2>{p.x + p.GetWidth() / 2, p.y + p.GetHeight() / 2};
+  };
+  const char* armyArms[3] = {"ANWINFANTRY", "ANWCAVALRY", "ANWARTILLERY"};
+  for (int arm = 0; arm < 3; ++arm) {
+    const auto at = centre(window.ArmPicture(arm));
+    EXPECT_STREQ(window.OnRolloverInstant(at[0], at[1]), KeyText(armyArms[arm])) << arm;
+  }
+  CNavalUnit* fleet = Fleet(sea_, 2);
+  auto& navy = OpenOn<CNavyWindow>({fleet});
+  Touch(navy);
+  const char* navyArms[3] = {"ANWWARSHIPS", "ANWGALLEYS", "ANWTRANSPORTS"};
+  for (int arm = 0; arm < 3; ++arm) {
+    const auto at = centre(navy.ArmPicture(arm));
+    EXPECT_STREQ(navy.OnRolloverInstant(at[0], at[1]), KeyText(navyArms[arm])) << arm;
+  }
+}
+
+TEST_F(UnitWindows, TheNativesButtonFollowsTheArmysOwnProvinceAndAsksTheHost) {
+  ASSERT_TRUE(loaded_);
+  ASSERT_NE(sea_, 0u);
+  CProvince& home = Use(home_);
+  const i32 natives = home.natives;
+  home.natives = 0;
+  CLandUnit* army = Army(home_, 3000);
+  auto& window = OpenOn<CArmyWindow>({army});
+  Touch(window);
+  EXPECT_TRUE(Bar(CArmyWindow::kAttackNatives).disabled);
+  window.Draw(0);
+  EXPECT_FALSE(Shown(CArmyWindow::kAttackNatives));
+  EXPECT_EQ(Bar(CArmyWindow::kAttackNatives).listener, &window);
+
+  home.natives = 3;
+  Touch(window);
+  EXPECT_FALSE(Bar(CArmyWindow::kAttackNatives).disabled);
+  window.Draw(0);
+  CInterfaceButton& button = Bar(CArmyWindow::kAttackNatives);
+  EXPECT_EQ(button.x + button.GetWidth() / 2, window.x + 112);
+  EXPECT_EQ(button.y, window.y + 299);
+  GetScheduler().Clear();
+  window.OnButton(CArmyWindow::kAttackNatives);
+  std::vector<u32> asked;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    if (event.GetType() == CQZEVT_REQUEST_NATIVE_ATTACK) asked.push_back(BodyOf<CSimpleBody>(event)->value);
+  });
+  for (const auto& packet : GetScheduler().OutgoingPackets()) {
+    if (packet->GetType() == CQZEVT_REQUEST_NATIVE_ATTACK) asked.push_back(BodyOf<CSimpleBody>(*packet)->value);
+  }
+  EXPECT_EQ(asked, std::vector<u32>{home_});
+
+  // Without natives the button is disabled while the selection stands in
+  // one province, but not in the reorganisation view.
+  home.natives = 0;
+  Touch(window);
+  EXPECT_TRUE(Bar(CArmyWindow::kAttackNatives).disabled);
+  CLandUnit* partner = Army(home_, 2000);
+  window.SetPartner(*partner);
+  Touch(window);
+  EXPECT_FALSE(Bar(CArmyWindow::kAttackNatives).disabled);
+
+  // Spread over two provinces, it stays enabled whatever the army may do.
+  CLandUnit* away = Army(next_, 1000);
+  auto& spread = OpenOn<CArmyWindow>({army, away});
+  Touch(spread);
+  EXPECT_FALSE(Bar(CArmyWindow::kAttackNatives).disabled);
+
+  // Aboard a fleet: the caption names the fleet's waters, and the army's own
+  // province (none) shows no button.
+  CNavalUnit* fleet = Fleet(sea_, 2, 0, 4);
+  CLandUnit* aboard = Aboard(*fleet, 1000);
+  auto& carried = OpenOn<CArmyWindow>({aboard});
+  Touch(carried);
+  carried.Draw(0);
+  EXPECT_EQ(ui_->GetCaptionHeading(), GetProvince(sea_).GetName());
+  EXPECT_FALSE(Shown(CArmyWindow::kAttackNatives));
+  home.natives = natives;
 }
 
 TEST_F(UnitWindows, RankFramesAndTheKingsTitle) {
@@ -520,6 +657,22 @@ TEST_F(UnitWindows, BackReturnsToTheStackViewEvenForOneUnit) {
   Touch(window);
   EXPECT_TRUE(Shown(CUnitWindow::kMerge));
   EXPECT_TRUE(Shown(CUnitWindow::kReorganise));
+}
+
+TEST_F(UnitWindows, BackShowsTheStackViewOverTheReorganisedUnitAlone) {
+  ASSERT_TRUE(loaded_);
+  CLandUnit* main = Army(home_, 5000);
+  CLandUnit* partner = Army(home_, 2000, 1000);
+  auto& window = OpenOn<CArmyWindow>({main, partner});
+  EXPECT_EQ(window.MainStrip()->CountTexts()[0], "7.000");
+  window.OnButton(CUnitWindow::kReorganise);
+  ASSERT_EQ(window.GetView(), CUnitWindow::kReorganiseView);
+  Touch(window);
+  Press(window, window.BackButton());
+  EXPECT_EQ(window.GetView(), CUnitWindow::kStackView);
+  EXPECT_EQ(window.Heading(), "2 armies");
+  EXPECT_EQ(window.MainStrip()->GetStack(), nullptr);
+  EXPECT_EQ(window.MainStrip()->CountTexts(), (std::array<std::string, 3>{"5.000", "0", "0"}));
 }
 
 TEST_F(UnitWindows, ThePartnerArrowsStepToTheNextOwnUnit) {

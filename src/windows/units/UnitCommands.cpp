@@ -216,9 +216,9 @@ int CUnitWindow::ReorganiseView(CQZEvent& event) {
   int answer = back_->HandleEvent(event);
   if (back_->IsDown()) {
     back_->SetUp();
+    // The stack view's heading and buttons, over the strip of the unit just
+    // reorganised (not the selection's totals).
     view_ = kStackView;
-    // The selection's totals again (a single unit shows as a stack of one).
-    main_->SetStack(&ui_.Selection());
     return kConsumed;
   }
   if (answer != kNotConsumed) return answer;

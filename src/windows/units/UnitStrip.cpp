@@ -85,9 +85,10 @@ bool Inside(const CSurfaceImage& picture, i32 px, i32 py) {
 
 std::string Count(const char* format, i32 value) { return FormatText(format, {value}); }
 
-// Infantry and cavalry in thousands from a thousand on, else whole men.
-std::string MenText(i32 whole) {
-  if (whole >= 1000) return FormatText("%.3f", {static_cast<double>(whole) / 1000.0});
+// Infantry and cavalry in thousands (of the men as they stand, fractions
+// and all) once the whole men reach a thousand, else whole men.
+std::string MenText(double amount, i32 whole) {
+  if (whole >= 1000) return FormatText("%.3f", {amount / 1000.0});
   return Count("%d", whole);
 }
 
@@ -156,7 +157,7 @@ i32 AttritionFrame(CUnit& unit) {
   if (unit.IsNaval()) {
     if (!p || p->IsLand()) return 0;
     if (p->storm) return 3;
-    return p->IsCoastal() ? 1 : 2;
+    return p->IsSeaNextToLand() ? 1 : 2;
   }
   if (!unit.IsInFriendlyLand()) return 3;
   if (p && (p->climate == 4 || p->climate == 6)) return 2;
@@ -181,8 +182,10 @@ CUnitStrip::CUnitStrip(CUnit& unit, bool partner) : partner_(partner), naval_(un
   for (auto& frame : numberFrames_) frame = Part("numberframe.bmp");
   emptyFrame_ = Part("emptyframe.bmp");
   nameFrame_ = Part("nameframe.bmp");
-  moraleBar_ = Part("morale_bar.bmp");
-  weight_ = naval_ ? Part("niw_shipload.bmp") : Picture("gfx\\interface\\crb\\unitweight.bmp", 1);
+  moraleBar_ = Picture("GFX\\Interface\\reorganisation\\morale_bar.bmp", 1);
+  weight_ = Picture(naval_ ? "GFX\\Interface\\reorganisation\\niw_shipload.bmp"
+                           : "GFX\\Interface\\crb\\unitweight.bmp",
+                    1);
   background_ = Picture("gfx\\interface\\crb\\aiw_bgstripp.bmp", kBackgroundFrames);
 }
 
@@ -258,14 +261,21 @@ std::array<std::string, 3> CUnitStrip::CountTexts() const {
   const CUnit* unit = GetUnit();
   if (!unit) return texts;
   std::array<i32, 3> whole{};
+  std::array<double, 3> amount{};
   if (stack_) {
     whole = naval_ ? std::array<i32, 3>{stack_->NavalWarships(), stack_->NavalGalleys(), stack_->NavalTransports()}
                    : std::array<i32, 3>{stack_->LandInfantry(), stack_->LandCavalry(), stack_->LandArtillery()};
+    for (std::size_t arm = 0; arm < 3; ++arm) amount[arm] = whole[arm];
   } else {
-    for (int arm = 0; arm < 3; ++arm) whole[static_cast<std::size_t>(arm)] = WholeArm(*unit, arm);
+    for (int arm = 0; arm < 3; ++arm) {
+      const auto i = static_cast<std::size_t>(arm);
+      whole[i] = WholeArm(*unit, arm);
+      const f32 raw = unit->Arm(arm);
+      amount[i] = std::isfinite(raw) ? static_cast<double>(raw) : 0.0;
+    }
   }
   for (std::size_t arm = 0; arm < 3; ++arm) {
-    texts[arm] = !naval_ && arm < 2 ? MenText(whole[arm]) : Count("%d", whole[arm]);
+    texts[arm] = !naval_ && arm < 2 ? MenText(amount[arm], whole[arm]) : Count("%d", whole[arm]);
   }
   return texts;
 }
@@ -304,7 +314,7 @@ i32 CUnitStrip::MoraleBarWidth() const {
 void CUnitStrip::DrawMorale(CUnit& unit) {
   const i32 cx = x_ + kMoraleLabelAt.x;
   const i32 top = y_ + (partner_ ? kPartnerDrop : 0);
-  Text(SmallFont(), KeyText("ANWMORALE"), cx, top + kMoraleLabelAt.y, ValueColour());
+  Text(SmallFont(), KeyText("ANWMORALE"), cx, top + kMoraleLabelAt.y, LabelColour());
   Text(SmallFont(), KeyText(CUnit::GetMoraleLevelName(unit.morale)), cx, top + kMoraleLabelAt.y + 12, LabelColour());
   moraleBar_->Draw(0);
   const i32 width = MoraleBarWidth();

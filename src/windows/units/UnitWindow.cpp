@@ -195,8 +195,8 @@ int CUnitWindow::StackView(CQZEvent& event) {
     HideBar(kReorganise);
     return kNotConsumed;
   }
-  const CUnit* unit = MainUnit();
-  const bool aboard = unit && unit->IsLand() && unit->GetLocation() == 0;
+  const CLandUnit* army = MainUnit() ? MainUnit()->AsLandUnit() : nullptr;
+  const bool aboard = army && army->carrier;
   PlaceBar(kMerge, 66, CanMergeUnits(selection) && !(IsArmyWindow() && aboard));
   PlaceBar(kReorganise, 158, selection.AllIdleTogether());
   (void)event;
