@@ -451,6 +451,9 @@ TEST_F(MissionsWindowTest, MissingAndDecidedOffersAreLeftOut) {
   EXPECT_EQ(window.AvailableList()->LineCount(), 1);
   EXPECT_EQ(window.CurrentList()->LineCount(), 1);
   EXPECT_FALSE(window.PanelShown());
+  // The heading stands on the caption's upper line, the lower one empty.
+  EXPECT_EQ(ui_->GetCaptionName(), KeyText("HEAD_MIS"));
+  EXPECT_EQ(ui_->GetCaptionHeading(), "");
 }
 
 TEST_F(MissionsWindowTest, WithThreeRunningAcceptStaysDisabled) {

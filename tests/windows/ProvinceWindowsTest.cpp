@@ -4,6 +4,7 @@
 // province window's capital, post and bands, and the sea zone's ice.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -230,6 +231,39 @@ TEST_F(ProvinceWindows, AFortressAtLevelSixGivesTheFirstReasonWhateverElseHolds)
   ASSERT_NE(barracks, layout->entries.end());
   // On the flag pole of the empty barracks' ground.
   EXPECT_STREQ(window.OnRolloverInstant(window.x + barracks->x + 18, window.y + barracks->y + 12), KeyText("PIWBUILDTROOPS_COL"));
+}
+
+TEST_F(ProvinceWindows, APostBesideACityShowsThePostsPictureAndOnlyTheSettlementAnswers) {
+  ASSERT_TRUE(loaded_);
+  const u32 id = OwnCity(20000.0f);
+  CProvince& province = GetProvince(id);
+  province.tradingPost = PlacePost(id, 2.0f);
+  auto& window = Open<CProvinceWindow>(kWindowOwnProvince);
+  // The trading post's strip has 6 frames, the churches 11.
+  ASSERT_NE(ui_->GetButton(63), nullptr);
+  EXPECT_EQ(ui_->GetButton(63)->frameCount, 6);
+  const auto* layout = dynamic_cast<const CIconLayout*>(province.picture);
+  ASSERT_NE(layout, nullptr);
+  // Every text raised over a layout entry's ground (48 by 48 from its corner).
+  auto textsOver = [&](u32 kind) {
+    std::vector<std::string> texts;
+    for (const CIconLayoutEntry& entry : layout->entries) {
+      if (entry.kind != kind) continue;
+      for (i32 dy = 0; dy < 48; dy += 2) {
+        for (i32 dx = 0; dx < 48; dx += 2) {
+          const char* text = window.OnRolloverInstant(window.x + entry.x + dx, window.y + entry.y + dy);
+          if (text && std::find(texts.begin(), texts.end(), text) == texts.end()) texts.emplace_back(text);
+        }
+      }
+    }
+    return texts;
+  };
+  // With a post only the settlement button takes part: the fortress and
+  // the barracks stand silent, the church answers.
+  EXPECT_TRUE(textsOver(5).empty());
+  EXPECT_TRUE(textsOver(7).empty());
+  EXPECT_EQ(textsOver(0), std::vector<std::string>{KeyText("PIWPROVINFO")});
+  province.tradingPost = nullptr;
 }
 
 TEST_F(ProvinceWindows, ForeignWindowWithNothingSelectedShowsTheCapital) {

@@ -64,6 +64,24 @@ TEST_F(TownscapeRules, SettlementButtonFrameByColonySizeTownCityAndPost) {
   EXPECT_EQ(SettlementButtonFrame(province_), 2);
 }
 
+TEST(TownscapeTables, APostShowsItsOwnPictureEvenBesideACityElseTheChurchOfTheFaith) {
+  struct Case {
+    bool post;
+    i32 religion;
+    const char* file;
+    i32 frames;
+  };
+  const Case cases[] = {{true, 3, "trading.bmp", 6},        {true, 5, "trading.bmp", 6},
+                        {false, 4, "orthodoxchurches.bmp", 11}, {false, 5, "muslimmosques.bmp", 11},
+                        {false, 6, "muslimmosques.bmp", 11},    {false, 0, "church.bmp", 11},
+                        {false, 3, "church.bmp", 11},           {false, 7, "church.bmp", 11}};
+  for (const Case& c : cases) {
+    const SettlementPicture picture = SettlementPictureOf(c.post, c.religion);
+    EXPECT_STREQ(picture.file, c.file) << c.post << " " << c.religion;
+    EXPECT_EQ(picture.frames, c.frames) << c.post << " " << c.religion;
+  }
+}
+
 TEST(TownscapeTables, ColonySizesMapOntoFiveFramesAndOthersStay) {
   const i32 expected[] = {0, 1, 2, 3, 3, 4};
   for (i32 size = 1; size <= 6; ++size) EXPECT_EQ(ColonySizeFrame(size), expected[size - 1]) << size;

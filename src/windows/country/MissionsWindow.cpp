@@ -58,7 +58,7 @@ CMissionsWindow::CMissionsWindow(CMainInterface& owner) : CInfoWindow(&owner, kM
 CMissionsWindow::~CMissionsWindow() = default;
 
 void CMissionsWindow::OnOpen() {
-  ui_.SetWindowCaption("", KeyText("HEAD_MIS"));
+  ui_.SetWindowCaption(KeyText("HEAD_MIS"), "");
   ShowMissionDetail(nullptr);
   accept_->SetUp();
   back_->SetPosition(x + 112 - back_->GetWidth() / 2, y + 319);

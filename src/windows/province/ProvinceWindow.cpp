@@ -180,13 +180,9 @@ void CProvinceWindow::DressButtons(const CProvince& province) {
   }
   CInterfaceButton* settlement = Button(kButtonSettlement);
   if (!settlement) return;
-  if (province.tradingPost && !province.city) {
-    LoadFramed(*settlement, std::string(kBuildings) + "trading.bmp", kTradingPostFrames, kPiwPalette);
-    return;
-  }
   const i32 religion = province.owner ? static_cast<i32>(province.owner->religion.stateReligion) : province.religion;
-  const char* church = religion == 4 ? "orthodoxchurches.bmp" : (religion == 5 || religion == 6) ? "muslimmosques.bmp" : "church.bmp";
-  LoadFramed(*settlement, std::string(kBuildings) + church, kSettlementFrames, kPiwPalette);
+  const SettlementPicture picture = SettlementPictureOf(province.tradingPost != nullptr, religion);
+  LoadFramed(*settlement, std::string(kBuildings) + picture.file, picture.frames, kPiwPalette);
 }
 
 void CProvinceWindow::OnOpen() {
@@ -253,12 +249,18 @@ void CProvinceWindow::DrawTownscape(const CProvince& province, u32 argument) {
     const i32 py = y + entry.y;
     const TownEntryView view = ViewOfEntry(entry.kind, entry.tree, entry.extra, province);
     CSurfaceImage* picture = nullptr;
+    // Houses, trees, the blockade and the siege stay inside the painted
+    // townscape; the fortification is drawn whole.
+    bool clipped = true;
     switch (view.item) {
       case TownItem::kHouse: picture = houses_[static_cast<std::size_t>(view.index - 1)].get(); break;
       case TownItem::kTree: picture = trees_[static_cast<std::size_t>(view.index - 1)].get(); break;
       case TownItem::kBlockade: picture = blockade_.get(); break;
       case TownItem::kSiege: picture = siege_.get(); break;
-      case TownItem::kFortification: picture = fortification_.get(); break;
+      case TownItem::kFortification:
+        picture = fortification_.get();
+        clipped = false;
+        break;
       case TownItem::kNatives: DrawNatives(province, px, py); break;
       case TownItem::kButton:
         if (CInterfaceButton* button = Button(entry.extra)) DrawButtonAt(*button, px, py, argument);
@@ -266,7 +268,7 @@ void CProvinceWindow::DrawTownscape(const CProvince& province, u32 argument) {
       case TownItem::kNothing: break;
     }
     if (!picture) continue;
-    picture->SetClipRect(clip);
+    if (clipped) picture->SetClipRect(clip);
     picture->SetPosition(px, py);
     picture->Draw(argument);
   }

@@ -52,6 +52,13 @@ i32 ColonySizeFrame(i32 colonySize) {
   }
 }
 
+SettlementPicture SettlementPictureOf(bool tradingPost, i32 religion) {
+  if (tradingPost) return {"trading.bmp", kTradingPostFrames};
+  if (religion == 4) return {"orthodoxchurches.bmp", kSettlementFrames};
+  if (religion == 5 || religion == 6) return {"muslimmosques.bmp", kSettlementFrames};
+  return {"church.bmp", kSettlementFrames};
+}
+
 i32 SettlementButtonFrame(const CProvince& province) {
   i32 frame = 0;
   if (province.tradingPost) frame = std::clamp(WholeClamped(province.tradingPost->GetLevel()) - 1, 0, kTradingPostFrames - 1);

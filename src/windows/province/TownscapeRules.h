@@ -55,6 +55,15 @@ const char* TownscapeBackground(const CProvince& province);
 i32 SettlementButtonFrame(const CProvince& province);
 i32 ColonySizeFrame(i32 colonySize);
 
+// The settlement button's picture: a trading post's wherever one stands,
+// else the church of the faith (the owner's, or the province's without an
+// owner): orthodox churches, mosques for both Muslim faiths, or the church.
+struct SettlementPicture {
+  const char* file = "";  // under the buildings folder
+  i32 frames = 0;
+};
+SettlementPicture SettlementPictureOf(bool tradingPost, i32 religion);
+
 // The frame bases of the buildings and the houses by faith and climate.
 struct TownStyle {
   i32 building = 0;
