@@ -537,18 +537,36 @@ TEST_F(TradeWindows, ANativeTargetShowsItsCampOrVillageInTheSettlementBox) {
   }
 }
 
-TEST_F(TradeWindows, HalfAColonistDisablesTheButtonAndSaysSo) {
+// Only a stock below zero is named as the reason: half a colonist disables
+// the button, and with the money there and the target on the coast no
+// colonist reason holds, so the button says nothing.
+TEST_F(TradeWindows, HalfAColonistDisablesTheButtonWithoutNamingTheStock) {
   ASSERT_TRUE(loaded_);
   u32 coastal = 0, next = 0;
   ASSERT_TRUE(FindCoastalPair(coastal, next));
   Use(coastal).knownBy[kPlayer] = 1;
   auto& window = Open<CColonistWindow>(kWindowColonist);
   ASSERT_TRUE(window.SetTarget(coastal));
-  ui_->colonists = 0.5f;
-  Send(window, CQZEVT_MOUSEMOVE, 400, 300);
   CButton& send = window.SendColonistButton();
-  EXPECT_TRUE(send.disabled);
-  EXPECT_STREQ(window.OnRolloverInstant(send.x + 4, send.y + 4), KeyText("CCWCOLONISTS"));
+  struct Case {
+    f32 stock;
+    bool disabled;
+    const char* expected;  // null: no text
+  };
+  const Case cases[] = {{0.5f, true, nullptr}, {0.0f, true, nullptr}, {-0.5f, true, KeyText("CCWCOLONISTS")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stock);
+    ui_->colonists = c.stock;
+    Send(window, CQZEVT_MOUSEMOVE, 400, 300);
+    EXPECT_EQ(send.disabled, c.disabled);
+    const char* text = window.OnRolloverInstant(send.x + 4, send.y + 4);
+    if (!c.expected) {
+      EXPECT_EQ(text, nullptr);
+    } else {
+      ASSERT_NE(text, nullptr);
+      EXPECT_STREQ(text, c.expected);
+    }
+  }
   ui_->colonists = 2.0f;
   Send(window, CQZEVT_MOUSEMOVE, 400, 300);
   EXPECT_FALSE(send.disabled);
