@@ -3,6 +3,7 @@
 // window's building buttons and the reasons its tooltips give, the foreign
 // province window's capital, post and bands, and the sea zone's ice.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "WindowWorldTest.h"
@@ -76,6 +77,64 @@ TEST_F(ProvinceWindows, LoweringNeverGoesBelowNothingAndTenGunsAreStrengthOneTho
   EXPECT_EQ(window.Strength(order), 1000);
   order.amounts = {0.2f, 0.0f, 0.0f};  // read upward
   EXPECT_EQ(order.Whole(0), 1);
+}
+
+// The barrack button's instant text names the first reason that holds, in
+// the order of the list; a refusal for a reason outside it says nothing
+// when the price is at hand.
+TEST_F(ProvinceWindows, TheBarrackTextGivesTheFirstReasonThatHolds) {
+  ASSERT_TRUE(loaded_);
+  const u32 id = OwnCity(20000.0f);
+  ui_->religion.stateReligion = kCatholic;  // a pagan country builds nothing
+  ui_->inflation = 0.2f;
+  ASSERT_NEAR(ui_->GetPriceFactor(), 0.2, 1e-6);
+  const std::string name = GetProvince(id).GetName();
+  // (0.2 + 1) x 250 = 300.
+  const std::string buildable = FormatText(KeyText("PURCHASEBAR_I1"), {300});
+  const std::string built = FormatText(KeyText("PURCHASEBAR_IF1"), {name.c_str()});
+  const std::string unaffordable = FormatText(KeyText("PURCHASEBAR_IF3"), {300});
+  struct Case {
+    const char* what;
+    i32 landLevel;
+    bool barrack;
+    bool national;
+    f32 treasury;
+    bool held;
+    const char* expected;  // null: no text
+  };
+  const Case cases[] = {
+      {"buildable", 31, false, true, 5000.0f, true, buildable.c_str()},
+      {"built already", 31, true, true, 5000.0f, true, built.c_str()},
+      {"built, level too low", 30, true, true, 5000.0f, true, built.c_str()},
+      {"level 30", 30, false, true, 5000.0f, true, KeyText("PURCHASEBAR_IF2")},
+      {"level 30 and not national", 30, false, false, 5000.0f, true, KeyText("PURCHASEBAR_IF2")},
+      {"not national", 31, false, false, 5000.0f, true, KeyText("PURCHASEBAR_IF5")},
+      {"299 in the treasury", 31, false, true, 299.0f, true, unaffordable.c_str()},
+      {"held by another, price at hand", 31, false, true, 5000.0f, false, nullptr},
+  };
+  CCountry* other = CreateCountry(41);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui_->technology->SetLevel(kLandTech, c.landLevel);
+    GetProvince(id).city->SetBuilding(CityBuilding::kBarrack, c.barrack);
+    ui_->nationalProvinces.Remove(IntToListValue(static_cast<i32>(id)));
+    if (c.national) ui_->nationalProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
+    ui_->treasury = c.treasury;
+    GetProvince(id).owner = GetProvince(id).controller = c.held ? static_cast<CCountry*>(ui_) : other;
+    SelectProvince(id);
+    auto& window = Open<PurchaseArmyWindow>(kWindowArmyPurchase);
+    window.Draw(0);
+    CButton* button = window.ImprovementButton();
+    ASSERT_NE(button, nullptr);
+    const char* text = window.OnRolloverInstant(button->x + 2, button->y + 2);
+    if (!c.expected) {
+      EXPECT_EQ(text, nullptr);
+    } else {
+      ASSERT_NE(text, nullptr);
+      EXPECT_STREQ(text, c.expected);
+    }
+    EXPECT_STREQ(window.OnRolloverDelayed(button->x + 2, button->y + 2), KeyText("PURCHASEBAR_D"));
+  }
 }
 
 TEST_F(ProvinceWindows, TheFleetsAvailableRowRepeatsOneNumber) {
