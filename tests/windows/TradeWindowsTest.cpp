@@ -413,6 +413,46 @@ TEST_F(TradeWindows, APickersClickAsksForTheClickedCentreAndOtherClicksAreTaken)
   EXPECT_EQ(BodyOf<CMerchantBody>(*merchants[0])->province, under);
 }
 
+// The panel covers the map: a click on it, even above a province where a
+// merchant may go, is the picker's and asks nothing (the map click does).
+TEST_F(TradeWindows, APickersClickOnItsPanelAsksNothing) {
+  ASSERT_TRUE(loaded_);
+  InstallWindowsArea();
+  CCentreOfTrade* shownFirst = Centre(Land(300));
+  ui_->selectedTradeCentre = shownFirst->GetProvinceId();
+  auto& window = Open<CMerchantPlacementWindow>(kWindowTradeCentreCancel);
+  // Land seen right of the side bar is scrolled beneath the panel.
+  i32 mapX = 0, mapY = 0;
+  u32 seen = 0;
+  ASSERT_TRUE(PointOver(&AnyLand, mapX, mapY, seen));
+  const CMapViewState& view = MapViewState();
+  struct ScrollBack {
+    CMapPoint centre;
+    ~ScrollBack() { SetMapScroll(centre.x, centre.y); }
+  } const scrollBack{view.centre};
+  const i32 scale = 1 << view.zoom;
+  SetMapScroll(scrollBack.centre.x + (mapX - (window.x + 112)) * scale,
+               scrollBack.centre.y + (mapY - (window.y + 150)) * scale);
+  i32 px = -1, py = -1;
+  u32 under = 0;
+  for (i32 sy = window.y + 40; sy < window.y + 280 && px < 0; sy += 4) {
+    for (i32 sx = window.x + 8; sx < window.x + window.GetWidth() - 8; sx += 4) {
+      const CMapPoint at = ScreenToMap(sx, sy);
+      const u32 id = ProvinceAt(at.x, at.y);
+      if (!ui_->IsOverInterface(sx, sy) || !IsMapProvince(id) || !AnyLand(id) || GetProvince(id).cot) continue;
+      px = sx, py = sy, under = id;
+      break;
+    }
+  }
+  ASSERT_GE(px, 0) << "no unheld land beneath the panel";
+  Centre(under);
+  ASSERT_TRUE(ui_->CanSendMerchant(under));
+  EXPECT_EQ(Click(window, px, py), kConsumed);
+  EXPECT_EQ(ui_->GetConfirmDialog(), nullptr);
+  EXPECT_EQ(ui_->GetOpenWindowId(), kWindowTradeCentreCancel);
+  EXPECT_TRUE(Sent(CQZEVT_SEND_MERCHANT).empty());
+}
+
 // --- the colonist window --------------------------------------------------------------------
 
 TEST_F(TradeWindows, ChancesAreRedToTwentyInTheColumnsColourToSixtyGreenAbove) {
