@@ -13,6 +13,7 @@
 #include "core/events/Scheduler.h"
 #include "core/packets/Packet.h"
 #include "country/economy/TechBase.h"
+#include "country/province/ProvinceEconomy.h"
 #include "country/requests/RequestBodies.h"
 #include "ui/map/IconLayout.h"
 #include "windows/province/ForeignProvinceWindow.h"
@@ -134,6 +135,45 @@ TEST_F(ProvinceWindows, TheBarrackTextGivesTheFirstReasonThatHolds) {
       EXPECT_STREQ(text, c.expected);
     }
     EXPECT_STREQ(window.OnRolloverDelayed(button->x + 2, button->y + 2), KeyText("PURCHASEBAR_D"));
+  }
+}
+
+// The shipyard's list asks the province's tax income before the naval
+// level, the other way round from the barrack's.
+TEST_F(ProvinceWindows, TheShipyardTextAsksTheTaxIncomeBeforeTheNavalLevel) {
+  ASSERT_TRUE(loaded_);
+  const u32 id = OwnCity(20000.0f, 20);
+  ui_->religion.stateReligion = kCatholic;
+  ui_->inflation = 0.2f;
+  ASSERT_NEAR(ui_->GetPriceFactor(), 0.2, 1e-6);
+  // (0.2 + 1) x 1000 = 1200.
+  const std::string buildable = FormatText(KeyText("PURCHASESHIP_I1"), {1200});
+  struct Case {
+    const char* what;
+    i32 tax;
+    i32 navalLevel;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"buildable", 20, 16, buildable.c_str()},
+      {"poor and naval level 15", 1, 15, KeyText("PURCHASESHIP_IF5")},
+      {"poor", 1, 16, KeyText("PURCHASESHIP_IF5")},
+      {"naval level 15", 20, 15, KeyText("PURCHASESHIP_IF2")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GetProvince(id).tax = c.tax;
+    ASSERT_EQ(GetTaxIncome(GetProvince(id)) < 6.0f, c.tax == 1);
+    ui_->technology->SetLevel(kNavalTech, c.navalLevel);
+    SelectProvince(id);
+    auto& window = Open<PurchaseNavyWindow>(kWindowNavyPurchase);
+    window.Draw(0);
+    CButton* button = window.ImprovementButton();
+    ASSERT_NE(button, nullptr);
+    const char* text = window.OnRolloverInstant(button->x + 2, button->y + 2);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, c.expected);
+    EXPECT_STREQ(window.OnRolloverDelayed(button->x + 2, button->y + 2), KeyText("PURCHASESHIP_D"));
   }
 }
 
