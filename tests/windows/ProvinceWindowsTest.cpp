@@ -15,6 +15,7 @@
 #include "core/events/Scheduler.h"
 #include "core/packets/Packet.h"
 #include "country/economy/TechBase.h"
+#include "country/province/ProvinceEconomy.h"
 #include "country/requests/RequestBodies.h"
 #include "platform/pictures/Colour.h"
 #include "platform/pictures/Screen.h"
@@ -81,6 +82,103 @@ TEST_F(ProvinceWindows, LoweringNeverGoesBelowNothingAndTenGunsAreStrengthOneTho
   EXPECT_EQ(window.Strength(order), 1000);
   order.amounts = {0.2f, 0.0f, 0.0f};  // read upward
   EXPECT_EQ(order.Whole(0), 1);
+}
+
+// The barrack button's instant text names the first reason that holds, in
+// the order of the list; a refusal for a reason outside it says nothing
+// when the price is at hand.
+TEST_F(ProvinceWindows, TheBarrackTextGivesTheFirstReasonThatHolds) {
+  ASSERT_TRUE(loaded_);
+  const u32 id = OwnCity(20000.0f);
+  ui_->religion.stateReligion = kCatholic;  // a pagan country builds nothing
+  ui_->inflation = 0.2f;
+  ASSERT_NEAR(ui_->GetPriceFactor(), 0.2, 1e-6);
+  const std::string name = GetProvince(id).GetName();
+  // (0.2 + 1) x 250 = 300.
+  const std::string buildable = FormatText(KeyText("PURCHASEBAR_I1"), {300});
+  const std::string built = FormatText(KeyText("PURCHASEBAR_IF1"), {name.c_str()});
+  const std::string unaffordable = FormatText(KeyText("PURCHASEBAR_IF3"), {300});
+  struct Case {
+    const char* what;
+    i32 landLevel;
+    bool barrack;
+    bool national;
+    f32 treasury;
+    bool held;
+    const char* expected;  // null: no text
+  };
+  const Case cases[] = {
+      {"buildable", 31, false, true, 5000.0f, true, buildable.c_str()},
+      {"built already", 31, true, true, 5000.0f, true, built.c_str()},
+      {"built, level too low", 30, true, true, 5000.0f, true, built.c_str()},
+      {"level 30", 30, false, true, 5000.0f, true, KeyText("PURCHASEBAR_IF2")},
+      {"level 30 and not national", 30, false, false, 5000.0f, true, KeyText("PURCHASEBAR_IF2")},
+      {"not national", 31, false, false, 5000.0f, true, KeyText("PURCHASEBAR_IF5")},
+      {"299 in the treasury", 31, false, true, 299.0f, true, unaffordable.c_str()},
+      {"held by another, price at hand", 31, false, true, 5000.0f, false, nullptr},
+  };
+  CCountry* other = CreateCountry(41);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui_->technology->SetLevel(kLandTech, c.landLevel);
+    GetProvince(id).city->SetBuilding(CityBuilding::kBarrack, c.barrack);
+    ui_->nationalProvinces.Remove(IntToListValue(static_cast<i32>(id)));
+    if (c.national) ui_->nationalProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
+    ui_->treasury = c.treasury;
+    GetProvince(id).owner = GetProvince(id).controller = c.held ? static_cast<CCountry*>(ui_) : other;
+    SelectProvince(id);
+    auto& window = Open<PurchaseArmyWindow>(kWindowArmyPurchase);
+    window.Draw(0);
+    CButton* button = window.ImprovementButton();
+    ASSERT_NE(button, nullptr);
+    const char* text = window.OnRolloverInstant(button->x + 2, button->y + 2);
+    if (!c.expected) {
+      EXPECT_EQ(text, nullptr);
+    } else {
+      ASSERT_NE(text, nullptr);
+      EXPECT_STREQ(text, c.expected);
+    }
+    EXPECT_STREQ(window.OnRolloverDelayed(button->x + 2, button->y + 2), KeyText("PURCHASEBAR_D"));
+  }
+}
+
+// The shipyard's list asks the province's tax income before the naval
+// level, the other way round from the barrack's.
+TEST_F(ProvinceWindows, TheShipyardTextAsksTheTaxIncomeBeforeTheNavalLevel) {
+  ASSERT_TRUE(loaded_);
+  const u32 id = OwnCity(20000.0f, 20);
+  ui_->religion.stateReligion = kCatholic;
+  ui_->inflation = 0.2f;
+  ASSERT_NEAR(ui_->GetPriceFactor(), 0.2, 1e-6);
+  // (0.2 + 1) x 1000 = 1200.
+  const std::string buildable = FormatText(KeyText("PURCHASESHIP_I1"), {1200});
+  struct Case {
+    const char* what;
+    i32 tax;
+    i32 navalLevel;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"buildable", 20, 16, buildable.c_str()},
+      {"poor and naval level 15", 1, 15, KeyText("PURCHASESHIP_IF5")},
+      {"poor", 1, 16, KeyText("PURCHASESHIP_IF5")},
+      {"naval level 15", 20, 15, KeyText("PURCHASESHIP_IF2")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GetProvince(id).tax = c.tax;
+    ASSERT_EQ(GetTaxIncome(GetProvince(id)) < 6.0f, c.tax == 1);
+    ui_->technology->SetLevel(kNavalTech, c.navalLevel);
+    SelectProvince(id);
+    auto& window = Open<PurchaseNavyWindow>(kWindowNavyPurchase);
+    window.Draw(0);
+    CButton* button = window.ImprovementButton();
+    ASSERT_NE(button, nullptr);
+    const char* text = window.OnRolloverInstant(button->x + 2, button->y + 2);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, c.expected);
+    EXPECT_STREQ(window.OnRolloverDelayed(button->x + 2, button->y + 2), KeyText("PURCHASESHIP_D"));
+  }
 }
 
 TEST_F(ProvinceWindows, TheFleetsAvailableRowRepeatsOneNumber) {

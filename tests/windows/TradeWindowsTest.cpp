@@ -413,6 +413,46 @@ TEST_F(TradeWindows, APickersClickAsksForTheClickedCentreAndOtherClicksAreTaken)
   EXPECT_EQ(BodyOf<CMerchantBody>(*merchants[0])->province, under);
 }
 
+// The panel covers the map: a click on it, even above a province where a
+// merchant may go, is the picker's and asks nothing (the map click does).
+TEST_F(TradeWindows, APickersClickOnItsPanelAsksNothing) {
+  ASSERT_TRUE(loaded_);
+  InstallWindowsArea();
+  CCentreOfTrade* shownFirst = Centre(Land(300));
+  ui_->selectedTradeCentre = shownFirst->GetProvinceId();
+  auto& window = Open<CMerchantPlacementWindow>(kWindowTradeCentreCancel);
+  // Land seen right of the side bar is scrolled beneath the panel.
+  i32 mapX = 0, mapY = 0;
+  u32 seen = 0;
+  ASSERT_TRUE(PointOver(&AnyLand, mapX, mapY, seen));
+  const CMapViewState& view = MapViewState();
+  struct ScrollBack {
+    CMapPoint centre;
+    ~ScrollBack() { SetMapScroll(centre.x, centre.y); }
+  } const scrollBack{view.centre};
+  const i32 scale = 1 << view.zoom;
+  SetMapScroll(scrollBack.centre.x + (mapX - (window.x + 112)) * scale,
+               scrollBack.centre.y + (mapY - (window.y + 150)) * scale);
+  i32 px = -1, py = -1;
+  u32 under = 0;
+  for (i32 sy = window.y + 40; sy < window.y + 280 && px < 0; sy += 4) {
+    for (i32 sx = window.x + 8; sx < window.x + window.GetWidth() - 8; sx += 4) {
+      const CMapPoint at = ScreenToMap(sx, sy);
+      const u32 id = ProvinceAt(at.x, at.y);
+      if (!ui_->IsOverInterface(sx, sy) || !IsMapProvince(id) || !AnyLand(id) || GetProvince(id).cot) continue;
+      px = sx, py = sy, under = id;
+      break;
+    }
+  }
+  ASSERT_GE(px, 0) << "no unheld land beneath the panel";
+  Centre(under);
+  ASSERT_TRUE(ui_->CanSendMerchant(under));
+  EXPECT_EQ(Click(window, px, py), kConsumed);
+  EXPECT_EQ(ui_->GetConfirmDialog(), nullptr);
+  EXPECT_EQ(ui_->GetOpenWindowId(), kWindowTradeCentreCancel);
+  EXPECT_TRUE(Sent(CQZEVT_SEND_MERCHANT).empty());
+}
+
 // --- the colonist window --------------------------------------------------------------------
 
 TEST_F(TradeWindows, ChancesAreRedToTwentyInTheColumnsColourToSixtyGreenAbove) {
@@ -537,18 +577,36 @@ TEST_F(TradeWindows, ANativeTargetShowsItsCampOrVillageInTheSettlementBox) {
   }
 }
 
-TEST_F(TradeWindows, HalfAColonistDisablesTheButtonAndSaysSo) {
+// Only a stock below zero is named as the reason: half a colonist disables
+// the button, and with the money there and the target on the coast no
+// colonist reason holds, so the button says nothing.
+TEST_F(TradeWindows, HalfAColonistDisablesTheButtonWithoutNamingTheStock) {
   ASSERT_TRUE(loaded_);
   u32 coastal = 0, next = 0;
   ASSERT_TRUE(FindCoastalPair(coastal, next));
   Use(coastal).knownBy[kPlayer] = 1;
   auto& window = Open<CColonistWindow>(kWindowColonist);
   ASSERT_TRUE(window.SetTarget(coastal));
-  ui_->colonists = 0.5f;
-  Send(window, CQZEVT_MOUSEMOVE, 400, 300);
   CButton& send = window.SendColonistButton();
-  EXPECT_TRUE(send.disabled);
-  EXPECT_STREQ(window.OnRolloverInstant(send.x + 4, send.y + 4), KeyText("CCWCOLONISTS"));
+  struct Case {
+    f32 stock;
+    bool disabled;
+    const char* expected;  // null: no text
+  };
+  const Case cases[] = {{0.5f, true, nullptr}, {0.0f, true, nullptr}, {-0.5f, true, KeyText("CCWCOLONISTS")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stock);
+    ui_->colonists = c.stock;
+    Send(window, CQZEVT_MOUSEMOVE, 400, 300);
+    EXPECT_EQ(send.disabled, c.disabled);
+    const char* text = window.OnRolloverInstant(send.x + 4, send.y + 4);
+    if (!c.expected) {
+      EXPECT_EQ(text, nullptr);
+    } else {
+      ASSERT_NE(text, nullptr);
+      EXPECT_STREQ(text, c.expected);
+    }
+  }
   ui_->colonists = 2.0f;
   Send(window, CQZEVT_MOUSEMOVE, 400, 300);
   EXPECT_FALSE(send.disabled);

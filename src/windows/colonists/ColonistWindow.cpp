@@ -361,8 +361,9 @@ void CColonistWindow::DrawGoods(const CProvince& province) {
 
 // --- tooltips -------------------------------------------------------------------------------
 
-// The reasons test the colonists at hand below one, as the send checks do:
-// half a colonist disables the button and says so.
+// The colonists' reason speaks only of a stock run into debt (below zero):
+// a stock between 0 and 1 disables the button without it, and the next
+// reasons are asked.
 const char* CColonistWindow::ColonistInstant(const CProvince& province) {
   const u32 id = province.provinceId;
   if (!sendColonist_->disabled) {
@@ -370,7 +371,7 @@ const char* CColonistWindow::ColonistInstant(const CProvince& province) {
     if (!province.city) return KeyText("CCWTP");
     return Keep(FormatKey("CCWEXPAND", {province.GetName()}));
   }
-  if (ui_.colonists < 1.0f) return KeyText("CCWCOLONISTS");
+  if (ui_.colonists < 0.0f) return KeyText("CCWCOLONISTS");
   if (ui_.GetColonistCost(id) > ui_.treasury) return KeyText("CCWCOLONISTSMONEY");
   if (!province.IsCoastal() && !HasOwnedNeighbour(ui_, province)) return KeyText("CCWCOASTAL");
   return nullptr;
@@ -383,7 +384,7 @@ const char* CColonistWindow::TraderInstant(const CProvince& province) {
   if (!ui_.technology || !ui_.technology->HasTradeLevel(2)) return KeyText("CCWTPLEVEL");
   if (province.city) return KeyText("CCWCITY");
   if (province.tradingPost && province.tradingPost->GetLevel() > 5.0f) return KeyText("CCWTPMAXXX");
-  if (ui_.colonists < 1.0f) return KeyText("CCWCOLONISTS");
+  if (ui_.colonists < 0.0f) return KeyText("CCWCOLONISTS");
   if (ui_.GetTradingPostCost(province.provinceId) > ui_.treasury) return KeyText("CCWTPMONEY");
   return nullptr;
 }

@@ -133,7 +133,9 @@ int CLoanOfferWindow::Draw(u32 argument) {
     font->DrawTextCentredShadow(KeyText("LWAMOUNT"), x + 136, y + 106, screen, white);
     font->DrawTextCentredShadow(KeyText("LWRATE"), x + 136, y + 174, screen, white);
     font->DrawTextCentredShadow(KeyText("LWLENGTH"), x + 136, y + 244, screen, white);
-    font->DrawTextCentredShadow(FormatText("%d$", {Value(kAmount)}), x + 136, y + 65, screen, white);
+    // The amount in ducats; the closing sign is a colour mark to the font and
+    // draws nothing.
+    font->DrawTextCentredShadow(FormatText("%d D%", {Value(kAmount)}), x + 136, y + 65, screen, white);
     font->DrawTextCentredShadow(FormatText("%d \\%c", {Value(kRate), '%'}), x + 136, y + 131, screen, white);
     font->DrawTextCentredShadow(FormatText("%d %s", {Value(kLength), KeyText("LWMONTHS")}), x + 136, y + 199, screen,
                                 white);
