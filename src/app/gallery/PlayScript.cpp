@@ -9,6 +9,8 @@
 #include "os/display/InputSource.h"
 
 namespace qz {
+// Named apart: the gallery's files are compiled together in one unit.
+namespace play_script {
 namespace {
 
 struct VerbRule {
@@ -53,8 +55,10 @@ std::string LineError(int line, std::string_view what) {
 }
 
 }  // namespace
+}  // namespace play_script
 
 PlayScriptParse ParsePlayScript(std::string_view text) {
+  using namespace play_script;
   PlayScriptParse parse;
   int number = 0;
   while (!text.empty()) {

@@ -49,6 +49,8 @@
 #include "world/map/WorldMap.h"
 
 namespace qz {
+// Named apart: the gallery's files are compiled together in one unit.
+namespace play_driver {
 namespace {
 
 using os::InputKind;
@@ -470,8 +472,10 @@ std::optional<std::string> ReadWhole(const char* path) {
 }
 
 }  // namespace
+}  // namespace play_driver
 
 void InstallPlayScript() {
+  using namespace play_driver;
   const char* script = std::getenv("QZ_PLAY_SCRIPT");
   const char* marks = std::getenv("QZ_PLAY_MARKS");
   if (!script || !*script || !marks || !*marks) return;
