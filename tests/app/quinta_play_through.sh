@@ -14,7 +14,7 @@
 #   - quitting ends on a screen that is not the main menu.
 # Skipped (exit 77) when Xvfb or the capture tools are missing.
 set -uo pipefail
-quinta="$1"; data="$2"; out="$3"
+quinta="$1"; data="$(cd "$2" && pwd)"; out="$3"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 for tool in Xvfb xwd convert compare identify; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool missing"; exit 77; }
