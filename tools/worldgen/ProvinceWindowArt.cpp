@@ -202,14 +202,23 @@ bool WriteBuildingButtons(Context& ctx) {
     c.Disc(x0 + 13, 19, 5, goods[f]);
   });
   ok &= WriteStrip(ctx, kBuildingsDir + "barracks.bmp", 36, 30, 2, [](RgbCanvas& c, int x0, int f) {
+    // Both frames fly the red banner of a place where troops are raised:
+    // without barracks a recruiting tent, with them the barracks building.
+    c.Line(x0 + 30, 2, x0 + 30, 28, 1.5, {90, 60, 30});
+    c.Polygon({{x0 + 31.0, 2.0}, {x0 + 36.0, 5.0}, {x0 + 31.0, 8.0}}, {190, 40, 40});
     if (f == 0) {
-      c.Line(x0 + 18, 6, x0 + 18, 28, 2, {90, 60, 30});
-      c.Polygon({{x0 + 19.0, 6.0}, {x0 + 30.0, 10.0}, {x0 + 19.0, 14.0}}, {190, 40, 40});
+      c.Polygon({{x0 + 3.0, 28.0}, {x0 + 15.0, 8.0}, {x0 + 27.0, 28.0}}, {225, 215, 190});
+      c.Line(x0 + 3, 28, x0 + 15, 8, 1, kInk);
+      c.Line(x0 + 15, 8, x0 + 27, 28, 1, kInk);
+      c.Line(x0 + 3, 28, x0 + 27, 28, 1, kInk);
+      c.Polygon({{x0 + 12.0, 28.0}, {x0 + 15.0, 18.0}, {x0 + 18.0, 28.0}}, {90, 70, 50});
       return;
     }
-    c.FillRect(x0 + 3, 12, x0 + 33, 28, {160, 130, 100});
-    c.FrameRect(x0 + 3, 12, x0 + 33, 28, kInk);
-    c.Polygon({{x0 + 1.0, 12.0}, {x0 + 18.0, 3.0}, {x0 + 35.0, 12.0}}, {110, 50, 40});
+    c.FillRect(x0 + 1, 12, x0 + 28, 28, {160, 130, 100});
+    c.FrameRect(x0 + 1, 12, x0 + 28, 28, kInk);
+    c.Polygon({{x0 + 0.0, 12.0}, {x0 + 14.0, 4.0}, {x0 + 29.0, 12.0}}, {110, 50, 40});
+    for (int k = 0; k < 3; ++k) c.FillRect(x0 + 4 + k * 8, 17, x0 + 7 + k * 8, 21, kInk);
+    c.FillRect(x0 + 12, 22, x0 + 17, 28, {90, 60, 30});
   });
   ok &= WriteStrip(ctx, kBuildingsDir + "port.bmp", 40, 30, 3, [](RgbCanvas& c, int x0, int f) {
     c.FillRect(x0 + 2, 22, x0 + 38, 26, {120, 90, 50});

@@ -72,10 +72,10 @@ const char* const kTexts[][2] = {
     {"MANROLLREF_ERR", "No refinery can be founded here now (%d ducats)."},
     {"MANROLLGOOD_ERR", "Common goods cannot be made here now (%d ducats)."},
     // Troops and ships.
-    {"PIWBUILDTROOPS", "Raise troops in this province."},
+    {"PIWBUILDTROOPS", "Raise troops in this province: click to choose the regiments."},
     {"PIWBUILDTROOPS_COL", "A colony raises no troops."},
     {"PIWBUILDTROOPS_NOTAX", "This province is too poor to raise troops."},
-    {"PIWBUILDSHIPS", "Build ships in this port."},
+    {"PIWBUILDSHIPS", "Build ships in this port: click to choose the ships."},
     {"PIWBUILDSHIPS_COL", "A colony builds no ships."},
     {"PIWBUILDSHIPS_NOTAX", "This province is too poor to build ships."},
     {"PIWPROVINFO", "The province in figures."},

@@ -20,7 +20,7 @@ struct VerbRule {
 
 // Each verb with the words it needs at the least.
 constexpr std::array kVerbs{
-    VerbRule{"wait", 1}, VerbRule{"until", 1}, VerbRule{"click", 1}, VerbRule{"rclick", 1},
+    VerbRule{"wait", 1}, VerbRule{"until", 1}, VerbRule{"click", 1}, VerbRule{"rclick", 1}, VerbRule{"point", 1},
     VerbRule{"key", 1},  VerbRule{"type", 1},  VerbRule{"shot", 1},  VerbRule{"boxes", 1}, VerbRule{"end", 0},
 };
 

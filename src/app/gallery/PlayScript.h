@@ -7,6 +7,7 @@
 //   until CONDITION [ARG]  wait until it holds (see the driver for the list)
 //   click TARGET           a left click (press and release) at the target
 //   rclick TARGET          a right click
+//   point TARGET           the pointer rests on the target (its rollovers)
 //   key NAME               a key pressed and released: enter, escape,
 //                          backspace, delete, home, end, f1 .. f12, or a
 //                          virtual-key number

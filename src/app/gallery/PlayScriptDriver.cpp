@@ -318,8 +318,14 @@ class CPlayScriptDriver {
       pause_ = Number(WordAt(step, 0)).value_or(0);
       return Outcome::kPause;
     }
-    if (step.verb == "until") return Holds(step) ? Outcome::kNext : Outcome::kNotYet;
+    if (step.verb == "until") {
+      if (!Holds(step)) return Outcome::kNotYet;
+      // A screen that just came takes input only after a few frames.
+      pause_ = kSettleFrames;
+      return Outcome::kPause;
+    }
     if (step.verb == "click" || step.verb == "rclick") return Click(step, step.verb == "click");
+    if (step.verb == "point") return Point(step);
     if (step.verb == "key") return Key(step);
     if (step.verb == "type") return Type(step.rest);
     if (step.verb == "shot") return Shot(step);
@@ -375,9 +381,22 @@ class CPlayScriptDriver {
     return ClickAt(*point, left) ? Outcome::kPause : Outcome::kFailed;
   }
 
+  // The pointer rests on the target, for its rollover texts.
+  Outcome Point(const PlayStep& step) {
+    const std::optional<ScreenPoint> point = FindTarget(step);
+    if (!point) return Outcome::kNotYet;
+    os::Window* window = App().window.get();
+    if (!window) return Outcome::kFailed;
+    std::fprintf(stderr, "play script: pointer at %d %d\n", point->x, point->y);
+    window->MoveCursor(point->x, point->y);
+    pause_ = kSettleFrames;
+    return Outcome::kPause;
+  }
+
   bool ClickAt(ScreenPoint point, bool left) {
     os::Window* window = App().window.get();
     if (!window) return false;
+    std::fprintf(stderr, "play script: pointer at %d %d\n", point.x, point.y);
     window->MoveCursor(point.x, point.y);
     const InputKind down = left ? InputKind::kLeftButtonDown : InputKind::kRightButtonDown;
     const InputKind up = left ? InputKind::kLeftButtonUp : InputKind::kRightButtonUp;
