@@ -19,6 +19,7 @@
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
 #include "platform/drawables/DrawList.h"
+#include "platform/pictures/Colour.h"
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/ScreenPartners.h"
 #include "ui/screen/Sidebar.h"
@@ -291,6 +292,21 @@ TEST_F(MainInterfaceTest, AnEnteredChatLineGoesToUsAndTheMarkedPlayersBelowSixte
   ASSERT_EQ(GetScheduler().Count(), 1u);  // our own line, posted here
   GetMessageLogSlots() = {};
   GetUiHooks() = {};
+}
+
+TEST_F(MainInterfaceTest, TheChatLineBeingTypedIsDrawnWithTheMapLevel) {
+  const u16 grey = RgbTo16(120, 120, 120);
+  Back()->Fill(grey);
+  ui_->DrawInterface(0);
+  // Nothing of the map level stands at the panel's place without it.
+  EXPECT_EQ(Pixel(500, 575), grey);
+  ui_->chatEntry = std::make_unique<CChatEntryPanel>(232, 560);
+  ui_->chatEntry->SetText("Hail");
+  ui_->DrawInterface(0);
+  // The screen behind the line is darkened.
+  EXPECT_NE(Pixel(500, 575), grey);
+  Dump("ui-main-interface-chat-line");
+  ui_->chatEntry.reset();
 }
 
 TEST_F(MainInterfaceTest, WithoutAChatLineNothingIsTaken) {

@@ -123,6 +123,8 @@ void CMainInterface::DrawMapLevel() {
     const CTextBoxScope inside(box);
     open->Draw(0);
   }
+  // The chat line being typed stands over the map, under a question.
+  if (chatEntry) chatEntry->Draw(0);
   if (CConfirmDialog* dialog = GetConfirmDialog()) dialog->Draw(0);
 }
 
