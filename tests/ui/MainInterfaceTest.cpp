@@ -2,6 +2,7 @@
 // the button bar's states, the commands of the bar, the save indicator and
 // the autosave choice, the centre-of-trade labels, and the selection of
 // units.
+#include <array>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -13,6 +14,9 @@
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/objects/IdSpace.h"
+#include "country/object/CountryHooks.h"
+#include "country/object/CountryRecords.h"
+#include "country/state/GlobalState.h"
 #include "country/province/COTList.h"
 #include "country/province/CentreOfTrade.h"
 #include "country/province/MapModes.h"
@@ -307,6 +311,20 @@ TEST_F(MainInterfaceTest, TheChatLineBeingTypedIsDrawnWithTheMapLevel) {
   EXPECT_NE(Pixel(500, 575), grey);
   Dump("ui-main-interface-chat-line");
   ui_->chatEntry.reset();
+}
+
+TEST_F(MainInterfaceTest, WithoutTroopLimitsNothingCountsAsOrdered) {
+  const CountryHooks saved = GetCountryHooks();
+  GetCountryHooks().unitProvince = [](const CNamedObject*) { return 100u; };
+  GetCountryHooks().unitArmSizes = [](const CNamedObject*, std::array<f32, 6>& sizes) { sizes[kInfantry] = 3000.0f; };
+  CNamedObject army("army");
+  ui_->unitsUnderConstruction.AddTail(&army);
+  EXPECT_EQ(ui_->GetUnitUnderConstructionSize(100), 3000);
+  GlobalState().noTroopLimits = 1;
+  EXPECT_EQ(ui_->GetUnitUnderConstructionSize(100), 0);
+  GlobalState().noTroopLimits = 0;
+  ui_->unitsUnderConstruction.RemoveAll();
+  GetCountryHooks() = saved;
 }
 
 TEST_F(MainInterfaceTest, WithoutAChatLineNothingIsTaken) {
