@@ -27,6 +27,7 @@
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/ScreenPartners.h"
 #include "ui/screen/Sidebar.h"
+#include "ui/toolkit/InfoWindow.h"
 #include "world/map/MapGeometry.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
@@ -325,6 +326,30 @@ TEST_F(MainInterfaceTest, WithoutTroopLimitsNothingCountsAsOrdered) {
   GlobalState().noTroopLimits = 0;
   ui_->unitsUnderConstruction.RemoveAll();
   GetCountryHooks() = saved;
+}
+
+// The treasury window's stand-in, counting the animation ticks it gets.
+class CTickCountingWindow : public CInfoWindow {
+ public:
+  explicit CTickCountingWindow(CMainInterface& owner) : CInfoWindow(&owner, "gfx\\interface\\iw_treasury.bmp") {}
+  int HandleEvent(CQZEvent& event) override {
+    if (event.GetType() == CQZEVT_TICK_ANIMATIONS) ++ticks;
+    return CInfoWindow::HandleEvent(event);
+  }
+  static inline i32 ticks = 0;
+};
+
+TEST_F(MainInterfaceTest, TheOpenWindowTakesOneStepPerAnimationTick) {
+  InfoWindowMakers()[kWindowTreasury] = [](CMainInterface& owner) -> CInfoWindow* {
+    return new CTickCountingWindow(owner);
+  };
+  ui_ = std::make_unique<CMainInterface>();
+  ui_->ShowWindow(kWindowTreasury);
+  CTickCountingWindow::ticks = 0;
+  CPlainEvent tick(CQZEVT_TICK_ANIMATIONS, IdAll);
+  EXPECT_EQ(ui_->HandleEvent(tick), kNotConsumed);
+  EXPECT_EQ(CTickCountingWindow::ticks, 1);
+  InfoWindowMakers() = {};
 }
 
 TEST_F(MainInterfaceTest, WithoutAChatLineNothingIsTaken) {
