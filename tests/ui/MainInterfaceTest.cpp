@@ -2,6 +2,7 @@
 // the button bar's states, the commands of the bar, the save indicator and
 // the autosave choice, the centre-of-trade labels, and the selection of
 // units.
+#include <array>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -13,15 +14,20 @@
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/objects/IdSpace.h"
+#include "country/object/CountryHooks.h"
+#include "country/object/CountryRecords.h"
+#include "country/state/GlobalState.h"
 #include "country/province/COTList.h"
 #include "country/province/CentreOfTrade.h"
 #include "country/province/MapModes.h"
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
 #include "platform/drawables/DrawList.h"
+#include "platform/pictures/Colour.h"
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/ScreenPartners.h"
 #include "ui/screen/Sidebar.h"
+#include "ui/toolkit/InfoWindow.h"
 #include "world/map/MapGeometry.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
@@ -291,6 +297,59 @@ TEST_F(MainInterfaceTest, AnEnteredChatLineGoesToUsAndTheMarkedPlayersBelowSixte
   ASSERT_EQ(GetScheduler().Count(), 1u);  // our own line, posted here
   GetMessageLogSlots() = {};
   GetUiHooks() = {};
+}
+
+TEST_F(MainInterfaceTest, TheChatLineBeingTypedIsDrawnWithTheMapLevel) {
+  const u16 grey = RgbTo16(120, 120, 120);
+  Back()->Fill(grey);
+  ui_->DrawInterface(0);
+  // Nothing of the map level stands at the panel's place without it.
+  EXPECT_EQ(Pixel(500, 575), grey);
+  ui_->chatEntry = std::make_unique<CChatEntryPanel>(232, 560);
+  ui_->chatEntry->SetText("Hail");
+  ui_->DrawInterface(0);
+  // The screen behind the line is darkened.
+  EXPECT_NE(Pixel(500, 575), grey);
+  Dump("ui-main-interface-chat-line");
+  ui_->chatEntry.reset();
+}
+
+TEST_F(MainInterfaceTest, WithoutTroopLimitsNothingCountsAsOrdered) {
+  const CountryHooks saved = GetCountryHooks();
+  GetCountryHooks().unitProvince = [](const CNamedObject*) { return 100u; };
+  GetCountryHooks().unitArmSizes = [](const CNamedObject*, std::array<f32, 6>& sizes) { sizes[kInfantry] = 3000.0f; };
+  CNamedObject army("army");
+  ui_->unitsUnderConstruction.AddTail(&army);
+  EXPECT_EQ(ui_->GetUnitUnderConstructionSize(100), 3000);
+  GlobalState().noTroopLimits = 1;
+  EXPECT_EQ(ui_->GetUnitUnderConstructionSize(100), 0);
+  GlobalState().noTroopLimits = 0;
+  ui_->unitsUnderConstruction.RemoveAll();
+  GetCountryHooks() = saved;
+}
+
+// The treasury window's stand-in, counting the animation ticks it gets.
+class CTickCountingWindow : public CInfoWindow {
+ public:
+  explicit CTickCountingWindow(CMainInterface& owner) : CInfoWindow(&owner, "gfx\\interface\\iw_treasury.bmp") {}
+  int HandleEvent(CQZEvent& event) override {
+    if (event.GetType() == CQZEVT_TICK_ANIMATIONS) ++ticks;
+    return CInfoWindow::HandleEvent(event);
+  }
+  static inline i32 ticks = 0;
+};
+
+TEST_F(MainInterfaceTest, TheOpenWindowTakesOneStepPerAnimationTick) {
+  InfoWindowMakers()[kWindowTreasury] = [](CMainInterface& owner) -> CInfoWindow* {
+    return new CTickCountingWindow(owner);
+  };
+  ui_ = std::make_unique<CMainInterface>();
+  ui_->ShowWindow(kWindowTreasury);
+  CTickCountingWindow::ticks = 0;
+  CPlainEvent tick(CQZEVT_TICK_ANIMATIONS, IdAll);
+  EXPECT_EQ(ui_->HandleEvent(tick), kNotConsumed);
+  EXPECT_EQ(CTickCountingWindow::ticks, 1);
+  InfoWindowMakers() = {};
 }
 
 TEST_F(MainInterfaceTest, WithoutAChatLineNothingIsTaken) {

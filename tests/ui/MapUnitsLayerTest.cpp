@@ -151,6 +151,80 @@ TEST_F(MapInteractionTest, EachCodeOfTheMapAtItsPoint) {
   land.seen = 0;
 }
 
+// A click on a centre of trade shows that centre; on a capital's city, the
+// country whose capital it is; on a selected fleet's cargo icon, the fleet
+// alone is selected and its unload button acts.
+TEST_F(MapInteractionTest, ClicksOnACentreACapitalAndACargoIcon) {
+  ProfileScope bars;
+  // The plain stand-ins of the windows, whatever a game run before
+  // installed: the real ones recolour the map and take the unload button.
+  const auto savedMakers = InfoWindowMakers();
+  const auto savedHooks = GetMenuHooks();
+  InfoWindowMakers() = {};
+  ui_ = std::make_unique<CShipwrightInterface>();
+  struct Unloads : CButtonListener {
+    void OnButton(i32 id) override { pressed.push_back(id); }
+    std::vector<i32> pressed;
+  } unloads;
+  static std::vector<u32> shown;
+  shown.clear();
+  GetMenuHooks().setCountryWindowCountry = [](CMainInterface&, u32 country) { shown.push_back(country); };
+  CentresOfTrade().Clear();
+  ASSERT_TRUE(CentresOfTrade().RegisterCentre(CentresOfTrade().NewCentre(ids_[1])));
+  PlaceSolid(*CentresOfTrade().At(0)->mapSprite, points_[1], kRowY);
+  CCity city;
+  city.isCapital = 1;
+  ASSERT_TRUE(city.GetMapSprite());
+  PlaceSolid(*city.mapSprite, points_[2], kRowY);
+  Shape(ids_[2], 0).owner = ui_.get();
+  GetProvince(ids_[2]).city = &city;
+  CNavalUnit* carrier = Unit<CNavalUnit>(ids_[0], 4, -1, -1);
+  CNavalUnit* other = Unit<CNavalUnit>(ids_[0], 2, -1, -1);
+  CLandUnit* aboard = Unit<CLandUnit>(ids_[0], 2000, -1, -1);
+  carrier->Embark(*aboard);
+  CInterfaceButton* unload = ui_->GetButton(21);
+  const u32 all = kMapFlagUnits | kMapFlagTradeCentres | kMapFlagPurchase;
+
+  MapModeState().flags = all;
+  EXPECT_EQ(ui_->OnMapLeftClick(points_[1], kRowY), kConsumed);
+  EXPECT_EQ(ui_->selectedTradeCentre, ids_[1]);
+  EXPECT_EQ(ui_->GetOpenWindowId(), kWindowTradeCentre);
+
+  MapModeState().flags = all;
+  ui_->dragging = 1;
+  EXPECT_EQ(ui_->OnMapLeftClick(points_[2], kRowY), kConsumed);
+  EXPECT_EQ(ui_->GetOpenWindowId(), kWindowCountry);
+  EXPECT_EQ(shown, (std::vector<u32>{ui_->GetCountryId()}));
+  EXPECT_EQ(ui_->dragging, 0);
+
+  // Two of our fleets selected, one with an army aboard: its icon leaves
+  // that fleet alone in the selection, right of the side panel.
+  MapModeState().flags = kMapFlagUnits;
+  ui_->SelectUnit(carrier);
+  ui_->SelectUnit(other);
+  CProfileSmall& bar = ProfileOf(*carrier, 260, kRowY - 4);
+  EXPECT_TRUE(bar.ShowsCargo());
+  EXPECT_FALSE(ui_->IsOverInterface(bar.cargoX + 4, kRowY));
+  EXPECT_EQ(ui_->HitTestMap(bar.cargoX + 4, kRowY), MapHit::kCargo);
+  EXPECT_NE(unload, nullptr);
+  if (unload) unload->listener = &unloads;
+  ui_->dragging = 1;
+  EXPECT_EQ(ui_->OnMapLeftClick(bar.cargoX + 4, kRowY), kConsumed);
+  EXPECT_EQ(ui_->dragging, 0);
+  EXPECT_EQ(unloads.pressed, (std::vector<i32>{21}));
+  EXPECT_EQ(ui_->Selection().GetCount(), 1u);
+  EXPECT_TRUE(ui_->Selection().Contains(carrier));
+  EXPECT_EQ(ui_->GetOpenWindowId(), kWindowNavy);
+
+  if (unload) unload->listener = nullptr;
+  carrier->Disembark(*aboard);
+  ui_->ClearUnitSelection();
+  CentresOfTrade().Clear();
+  GetProvince(ids_[2]).city = nullptr;
+  GetMenuHooks() = savedHooks;
+  InfoWindowMakers() = savedMakers;
+}
+
 // A flag picks its own unit where the figure would give the strongest of the
 // province: ours (3) when the selection may take it, another's (4) where we
 // see it; then the ships in the ports we see.

@@ -7,6 +7,7 @@
 #include "country/diplomacy/Relations.h"
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
+#include "ui/menus/ContextMenu.h"
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/ScreenPartners.h"
 #include "ui/screen/Sidebar.h"
@@ -39,7 +40,10 @@ std::vector<CLandUnit*> SelectedArmies(const CUnitStack& selection) {
 int CMainInterface::ChooseCursor() {
   const CInputPoint& mouse = GetMousePosition();
   const MapHit hit = HitTestMap(mouse.x, mouse.y);
-  if (IsContextMenuOpen()) return kCursorSmall;
+  // Over an open menu the small arrow points at its rows; beside it the
+  // map's own cursor tells what a click there would do.
+  const CShortcutListBox* menu = GetContextMenu();
+  if (menu && menu->Frame() && menu->Frame()->ContainsPoint(mouse.x, mouse.y)) return kCursorSmall;
   if (IsLeftButtonDown()) return kCursorClick;
   if (YearReportBookOpen() || PointOverInterface(mouse.x, mouse.y) || PopupCovers(mouse.x, mouse.y)) {
     return kCursorSelect;

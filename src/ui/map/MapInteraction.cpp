@@ -22,6 +22,7 @@
 #include "platform/sound/SoundSystem.h"
 #include "platform/sprites/Sprite.h"
 #include "platform/sprites/SpriteSet.h"
+#include "ui/menus/MenuState.h"
 #include "ui/screen/MainInterface.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapGeometry.h"
@@ -41,6 +42,8 @@ constexpr int kNavalLevelSeesSea = 13;
 constexpr i32 kSelectProvinceSound = 0;
 constexpr i32 kSelectArmySound = 5;
 constexpr i32 kSelectFleetSound = 6;
+// The navy window's unload button, which it connects while it is open.
+constexpr i32 kUnloadButton = 21;
 
 CUnit* AsMapUnit(CNamedObject* object) { return ObjectAsUnit(object); }
 
@@ -116,6 +119,31 @@ const CConstruction* ConstructionHit(const CProvince& p, i32 x, i32 y) {
     if (!hit && work.HitTest(x, y)) hit = &work;
   });
   return hit;
+}
+
+// A capital's city on the map: the country window on the country whose
+// capital it is.
+int ShowCapitalsCountry(CMainInterface& ui, u32 province) {
+  const CCountry* owner = IsMapProvince(province) ? GetProvince(province).GetOwner() : nullptr;
+  ui.ShowWindow(kWindowCountry);
+  const auto set = GetMenuHooks().setCountryWindowCountry;
+  if (owner && set) set(ui, owner->GetCountryId());
+  ui.dragging = 0;
+  return kConsumed;
+}
+
+// A selected fleet's cargo icon: the fleet alone is selected and its
+// troops go ashore, as by the navy window's unload button.
+int UnloadFromCargoIcon(CMainInterface& ui) {
+  const CUnit* aboard = ui.UnitUnderCursor();
+  const CLandUnit* army = aboard ? aboard->AsLandUnit() : nullptr;
+  CUnit* fleet = army ? army->carrier : nullptr;
+  ui.ClearUnitSelection();
+  if (fleet) ui.SelectUnit(fleet);
+  ui.WindowForSelection();
+  if (CInterfaceButton* unload = ui.GetButton(kUnloadButton)) unload->OnClick();
+  ui.dragging = 0;
+  return kConsumed;
 }
 
 }  // namespace
@@ -483,6 +511,12 @@ int CMainInterface::OnMapLeftClick(i32 x, i32 y) {
       SelectProvince(province);
       if (!diplomacy) ShowWindow(kWindowSeaZone);
       return kConsumed;
+    case MapHit::kTradeCentre:
+      selectedTradeCentre = province;
+      if (!diplomacy) ShowWindow(kWindowTradeCentre);
+      return kConsumed;
+    case MapHit::kCapital: return ShowCapitalsCountry(*this, province);
+    case MapHit::kCargo: return UnloadFromCargoIcon(*this);
     default: return kNotConsumed;
   }
 }

@@ -7,6 +7,7 @@
 #include "core/events/Router.h"
 #include "core/files/SettingsFile.h"
 #include "core/files/TextDB.h"
+#include "country/state/GlobalState.h"
 #include "country/province/MapModes.h"
 #include "world/provinces/ProvinceTable.h"
 #include "platform/fonts/BitmapFont.h"
@@ -250,6 +251,8 @@ void CMainInterface::RefreshWindow() {
 }
 
 i32 CMainInterface::GetUnitUnderConstructionSize(u32 provinceId) const {
+  // Without troop limits nothing ordered holds the player back.
+  if (GlobalState().noTroopLimits) return 0;
   i32 size = CCountry::GetUnitUnderConstructionSize(provinceId);
   if (openWindow_ == kWindowArmyPurchase || openWindow_ == kWindowNavyPurchase) {
     if (const CInfoWindow* open = GetWindow(openWindow_)) size += open->OrderedUnitSize(provinceId);

@@ -123,6 +123,8 @@ void CMainInterface::DrawMapLevel() {
     const CTextBoxScope inside(box);
     open->Draw(0);
   }
+  // The chat line being typed stands over the map, under a question.
+  if (chatEntry) chatEntry->Draw(0);
   if (CConfirmDialog* dialog = GetConfirmDialog()) dialog->Draw(0);
 }
 
@@ -183,17 +185,24 @@ void CMainInterface::DrawSelectionAnimations() {
   selection_.ForEachUnit([this](CUnit* unit) {
     const u32 province = unit->GetLocation();
     if (!IsMapProvince(province)) return;
-    // Round the unit's marker where it shows, else the province centre.
+    const CProvince& p = GetProvince(province);
+    // A fleet on land lies in the province's port: its ring goes round the
+    // port. Others are ringed where their marker shows, else at the
+    // province centre.
+    const bool inPort = unit->IsNaval() && p.IsLand();
     CMapPoint centre = GetProvinceCentre(static_cast<i32>(province));
-    if (const CSpriteSet* marker = unit->GetMapSprite(); marker && !marker->IsHidden() && IsProvinceOnScreen(province)) {
+    if (inPort) {
+      centre = p.portPos;
+    } else if (const CSpriteSet* marker = unit->GetMapSprite();
+               marker && !marker->IsHidden() && IsProvinceOnScreen(province)) {
       centre = {marker->GetX(), marker->GetY()};
     }
     CMapPoint at{};
     if (!MapToScreen(centre.x, centre.y, at)) return;
     CSurfaceImage* ring = nullptr;
     if (!unit->IsNaval()) ring = selectAnims_[1].get();
-    else if (GetProvince(province).IsSea()) ring = selectAnims_[0].get();
-    else ring = selectAnims_[2].get();
+    else if (inPort) ring = selectAnims_[2].get();
+    else ring = selectAnims_[0].get();
     if (!ring) return;
     ring->SetPosition(at.x - ring->GetWidth() / 2, at.y - ring->GetHeight() / 2);
     ring->Draw(3);

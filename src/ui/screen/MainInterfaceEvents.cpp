@@ -77,8 +77,8 @@ int CMainInterface::HandleEvent(CQZEvent& event) {
       if (CSidebar* sidebar = GetSidebar()) sidebar->SetCursor(ChooseCursor());
       break;
     case CQZEVT_TICK_ANIMATIONS:
+      // The open window is among the animated pieces: one tick, one step.
       AnimateScreen(event);
-      OfferToOpenWindow(event);
       return kNotConsumed;
     case CQZEVT_GAME_STARTED: OnGameStartedScreen(); break;
     default: break;

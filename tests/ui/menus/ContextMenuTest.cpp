@@ -739,6 +739,24 @@ TEST_F(ContextMenuTest, ColonistAndMerchantWindowsChooseTheirCursors) {
   EXPECT_EQ(ui_->ChooseCursor(), kCursorIllegal);
 }
 
+TEST_F(ContextMenuTest, TheSmallCursorShowsOnlyOverAnOpenMenu) {
+  Own(ids_[1], nullptr);
+  ui_->colonistTarget = ids_[1];
+  ui_->ShowWindow(kWindowColonist);
+  ASSERT_EQ(RightClick(points_[1], kMenuRowY), kConsumed);
+  const CWindowFrame* frame = ui_->GetContextMenu()->Frame();
+  ASSERT_NE(frame, nullptr);
+  // Inside the menu: the small arrow.
+  InputState().mouse = {frame->x + 8, frame->y + 8};
+  EXPECT_EQ(ui_->ChooseCursor(), kCursorSmall);
+  // Beside it, over a province the colonist may go to: the colonist's.
+  InputState().mouse = {points_[0], kMenuRowY};
+  ASSERT_FALSE(frame->ContainsPoint(points_[0], kMenuRowY));
+  ui_->colonistTarget = ids_[0];
+  EXPECT_EQ(ui_->ChooseCursor(), kCursorSendColonist);
+  ui_->CloseContextMenu();
+}
+
 TEST_F(ContextMenuTest, PeaceWithNothingLeftIsAcceptedAtOnce) {
   GetMenuHooks().answerPopups[static_cast<size_t>(AnswerPopupKind::kPeace)] = [](CMainInterface&,
                                                                                    const CAnswerRequest&) -> CDrawable* {
