@@ -581,6 +581,7 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   // The journey of the travelling figure under the point; false for none.
   bool FigureRollover(i32 x, i32 y);
   void UnitRollover(MapHit hit);
+  std::string ConstructionTextAt(u32 province, i32 x, i32 y) const;
   void LandRollover(i32 x, i32 y);
   // A land province's tooltip by map mode.
   void PoliticalRollover(const CProvince& p);
