@@ -278,6 +278,8 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   int MerchantCursor(i32 x, i32 y);
   // Adds a pop-up that gets input first; the list owns it.
   void AddPopup(CDrawable* popup);
+  // Takes a pop-up off the list without deleting it: the caller owns it again.
+  bool RemovePopup(CDrawable* popup);
   CDrawableGroup& Popups() { return *popups_; }
   // The end of a game day, offered to every pop-up first to last: those
   // that answer at its end (a lapsed offer, one left too long) go.
