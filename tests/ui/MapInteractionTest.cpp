@@ -2,6 +2,7 @@
 // command a unit, the window for the selection, the map-mode stack, the fog
 // of war, the left click that selects units and provinces, and the band.
 #include "MapInteractionFixture.h"
+#include "core/files/TextFormat.h"
 
 namespace qz::test {
 namespace {
@@ -169,6 +170,71 @@ TEST_F(MapInteractionTest, TheTooltipLightsOurPortAndTheHarbourOfOurFleet) {
   EXPECT_EQ(port.highlight, 0);
   port.EmptyShips();
   land.port = nullptr;
+}
+
+// Work under way beside the province under the pointer is picked by the hit
+// test through the neighbour's list: the tooltip tells that work too.
+TEST_F(MapInteractionTest, TheTooltipTellsANeighboursWorkUnderThePointer) {
+  CProvince& here = Shape(ids_[0], 0);
+  CProvince& beside = Shape(ids_[1], 0);
+  ProvinceNeighbours(ids_[0]).Allocate(1, 1);
+  ProvinceNeighbours(ids_[0]).StoreNeighbour(ids_[0], 0, CNeighbourRecord{ids_[1], 0, 0});
+  CConstruction* work = beside.constructions.Add(CConstruction::kFort, 0, 0, 0, CGameDate(0, 0, 1500), ids_[1], 0);
+  PlaceSolid(*work->sprite, points_[0], kRowY);
+  const std::string told = work->BuildText();
+  ASSERT_FALSE(told.empty());
+  MapModeState().flags = kMapFlagUnits | kMapFlagPurchase;
+  ASSERT_EQ(ui_->HitTestMap(points_[0], kRowY), MapHit::kConstruction);
+  ui_->UpdateRolloverAt(points_[0], kRowY);
+  EXPECT_EQ(ui_->InstantText(), told);
+  // The province's own work answers first.
+  CConstruction* own = here.constructions.Add(CConstruction::kFort, 0, 0, 0, CGameDate(0, 0, 1600), ids_[0], 0);
+  PlaceSolid(*own->sprite, points_[0], kRowY);
+  const std::string ownText = own->BuildText();
+  ui_->UpdateRolloverAt(points_[0], kRowY);
+  EXPECT_EQ(ui_->InstantText(), ownText);
+  here.constructions.DeleteAll();
+  beside.constructions.DeleteAll();
+}
+
+// Another country's army: the men of every army standing with it, ours
+// among them, and each owner's name in the order first met.
+TEST_F(MapInteractionTest, TheTooltipOfAStrangersArmyCountsAllArmiesThereAndNamesTheirCountries) {
+  CCountry* first = CreateCountry(kOtherCountry);
+  CCountry* second = CreateCountry(kOtherCountry + 1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  auto stranger = std::make_unique<CLandUnit>(first);
+  stranger->IdHolder().SetId(NewObjectId());
+  stranger->provinceId = ids_[0];
+  stranger->infantry = 3000;
+  PlaceSolid(*stranger->mapSprite, points_[0], kRowY);
+  auto ally = std::make_unique<CLandUnit>(second);
+  ally->IdHolder().SetId(NewObjectId());
+  ally->provinceId = ids_[0];
+  ally->infantry = 2000;
+  ally->cavalry = 400;
+  ally->artillery = 100;
+  first->units.AddTail(stranger.get());
+  second->units.AddTail(ally.get());
+  CTypedPtrList<CUnit>& there = *GetProvince(ids_[0]).units;
+  there.AddTail(stranger.get());
+  there.AddTail(ally.get());
+  Unit<CLandUnit>(ids_[0], 1000, -1, -1);  // ours, standing with them
+  Unit<CNavalUnit>(ids_[0], 7, -1, -1);    // a fleet is not counted with armies
+  ASSERT_EQ(ui_->HitTestMap(points_[0], kRowY), MapHit::kOtherUnit);
+  ui_->UpdateRolloverAt(points_[0], kRowY);
+  EXPECT_EQ(ui_->InstantText(), "");
+  EXPECT_EQ(ui_->DelayedText(), FormatText(TextDB().GetText("RPMEN"), {6500}) + "\n" + first->GetName() + "\n" +
+                                    second->GetName() + "\n" + ui_->GetName());
+  there.Remove(stranger.get());
+  there.Remove(ally.get());
+  first->units.Remove(stranger.get());
+  second->units.Remove(ally.get());
+  stranger.reset();
+  ally.reset();
+  delete first;
+  delete second;
 }
 
 TEST_F(MapInteractionTest, WhoMayCommandWhichUnit) {

@@ -384,7 +384,8 @@ void CMainInterface::PopMapMode() {
   if (mapModes_.empty()) return;
   const CMapModeRecord record = mapModes_.back();
   mapModes_.pop_back();
-  RecolorProvinces(record.subject, static_cast<int>(record.mode));
+  // The map comes back in the player's own colours for the saved mode.
+  RecolorProvinces(GetCountryId(), static_cast<int>(record.mode));
   MapModeState().flags = record.flags;
   SetMapDirty();
   UpdateProvinceShading();

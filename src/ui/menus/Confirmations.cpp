@@ -54,6 +54,9 @@ const char* ProvinceName(u32 province) { return IsMapProvince(province) ? GetPro
 }  // namespace
 
 void CMainInterface::AskConfirmation(i32 action) {
+  // The question takes the player's eye: no tooltip stays over it.
+  instantText_.clear();
+  delayedText_.clear();
   if (action < kAskManufactory || action > kAskShipyard) return;
   const u32 province = pending.province;
   CTextDB& texts = TextDB();

@@ -142,6 +142,8 @@ void CMainInterface::AddPopup(CDrawable* popup) {
   if (popup && popups_) popups_->AddChild(popup);
 }
 
+bool CMainInterface::RemovePopup(CDrawable* popup) { return popup && popups_ && popups_->RemoveChild(popup); }
+
 void CMainInterface::OfferDayToPopups() {
   if (!popups_) return;
   CFixedBodyEvent day(CQZEVT_TIMER_DATE, IdAll);

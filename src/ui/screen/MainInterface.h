@@ -278,6 +278,8 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   int MerchantCursor(i32 x, i32 y);
   // Adds a pop-up that gets input first; the list owns it.
   void AddPopup(CDrawable* popup);
+  // Takes a pop-up off the list without deleting it: the caller owns it again.
+  bool RemovePopup(CDrawable* popup);
   CDrawableGroup& Popups() { return *popups_; }
   // The end of a game day, offered to every pop-up first to last: those
   // that answer at its end (a lapsed offer, one left too long) go.
@@ -581,6 +583,7 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   // The journey of the travelling figure under the point; false for none.
   bool FigureRollover(i32 x, i32 y);
   void UnitRollover(MapHit hit);
+  std::string ConstructionTextAt(u32 province, i32 x, i32 y) const;
   void LandRollover(i32 x, i32 y);
   // A land province's tooltip by map mode.
   void PoliticalRollover(const CProvince& p);

@@ -35,6 +35,7 @@
 #include "ui/toolkit/WindowFrame.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapGeometry.h"
+#include "world/map/Neighbours.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 #include "world/provinces/TradeGoods.h"
@@ -320,12 +321,23 @@ void CMainInterface::MapRollover(i32 x, i32 y) {
       delayedText_ = TipText("RPSTABILITYICON_D");
       return;
     }
-    case MapHit::kConstruction:
-      if (IsMapProvince(province)) {
-        if (const char* text = GetProvince(province).constructions.GetTextAt(x, y)) instantText_ = text;
-      }
-      return;
+    case MapHit::kConstruction: instantText_ = ConstructionTextAt(province, x, y); return;
   }
+}
+
+// Work under way in the province under the point, else the first that a
+// land-reachable neighbour has there: the hit test finds both.
+std::string CMainInterface::ConstructionTextAt(u32 province, i32 x, i32 y) const {
+  if (!IsMapProvince(province)) return {};
+  const CProvince& p = GetProvince(province);
+  if (const char* text = p.constructions.GetTextAt(x, y)) return text;
+  const CProvinceNeighbours& list = p.Neighbours();
+  for (int i = 0; i < p.GetLandNeighbourCount() && i < list.GetCount(); ++i) {
+    const u32 n = list.At(i).provinceId;
+    if (!IsMapProvince(n)) continue;
+    if (const char* text = GetProvince(n).constructions.GetTextAt(x, y)) return text;
+  }
+  return {};
 }
 
 void CMainInterface::UnitRollover(MapHit hit) {
@@ -347,13 +359,13 @@ void CMainInterface::UnitRollover(MapHit hit) {
     if (fleet) HighlightPort(unit->GetLocation());
     return;
   }
-  // Another country's unit: the strength of all that stand with it, and
-  // whose they are.
+  // Another country's unit: the strength of all of its kind that stand
+  // with it, ours too, and whose they are.
   f32 total = 0;
   std::vector<const CCountry*> owners;
   if (const CProvince* where = unit->GetLocationProvince()) {
     where->units->Each([&](CUnit* other) {
-      if (other->IsNaval() != unit->IsNaval() || other->GetOwner() == this) return;
+      if (!other || other->IsNaval() != unit->IsNaval()) return;
       if (const auto* f = dynamic_cast<const CNavalUnit*>(other)) total += f->warships + f->galleys + f->transports;
       if (const auto* a = dynamic_cast<const CLandUnit*>(other)) total += a->artillery + a->cavalry + a->infantry;
       if (other->GetOwner() && std::find(owners.begin(), owners.end(), other->GetOwner()) == owners.end()) {

@@ -683,6 +683,20 @@ TEST_F(ContextMenuTest, QuestionsCarryTheirPricesAndOkMakesTheRequest) {
   EXPECT_EQ(ui_->GetConfirmDialog(), nullptr);
 }
 
+// The question takes the tooltip away, whatever the action.
+TEST_F(ContextMenuTest, AQuestionClearsBothTooltipTexts) {
+  Own(ids_[0], ui_.get());
+  for (const i32 action : {9, 4, 10}) {
+    ui_->UpdateRolloverAt(620, 10);  // the top bar's flag: both texts set
+    ASSERT_FALSE(ui_->InstantText().empty());
+    ASSERT_FALSE(ui_->DelayedText().empty());
+    ui_->pending.province = ids_[0];
+    ui_->AskConfirmation(action);
+    EXPECT_TRUE(ui_->InstantText().empty()) << action;
+    EXPECT_TRUE(ui_->DelayedText().empty()) << action;
+  }
+}
+
 TEST_F(ContextMenuTest, ReligionThenTheEmptyWindowAndDisbandingWithoutTheUnit) {
   ui_->ShowWindow(kWindowReligion);
   GetScheduler().Clear();

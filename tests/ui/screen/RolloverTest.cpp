@@ -347,6 +347,27 @@ TEST_F(RolloverTest, PopUpsAndThenTheMapsOverlaysSpeakBeforeTheMap) {
   }
 }
 
+// A pop-up taken off the list is the caller's again and speaks no more.
+TEST_F(RolloverTest, APopUpTakenOffTheListNoLongerSpeaks) {
+  i32 x = 0;
+  i32 y = 0;
+  u32 id = 0;
+  ASSERT_TRUE(PointOver([](u32 p) { return IsMapProvince(p) && GetProvince(p).IsLand(); }, x, y, id));
+  CProvince& p = GetProvince(id);
+  p.knownBy[0] = 1;
+  p.owner = ui_.get();
+  touched_.push_back(id);
+  RecolorProvinces(0, kMapModePolitical);
+  auto popup = std::make_unique<CSayingDrawable>(x, y, 10, "A question");
+  ui_->AddPopup(popup.get());
+  Hover(x, y);
+  EXPECT_EQ(ui_->InstantText(), "A question");
+  EXPECT_TRUE(ui_->RemovePopup(popup.get()));
+  EXPECT_FALSE(ui_->RemovePopup(popup.get()));
+  Hover(x, y);
+  EXPECT_EQ(ui_->DelayedText().substr(0, std::string(p.GetName()).size()), p.GetName());
+}
+
 TEST_F(RolloverTest, TheDelayedLineShowsAfterFiftyTicksWithoutMoving) {
   ui_->treasury = 50.0f;
   Hover(720, 18);
