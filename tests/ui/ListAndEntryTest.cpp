@@ -123,6 +123,25 @@ TEST_F(ListTest, ClicksSelectOnlySelectableRowsAndDoubleClickActivatesOnce) {
   EXPECT_EQ(list->RowText(2), "%777%05");
 }
 
+TEST_F(ListTest, RowColoursFollowTheListThenTheRow) {
+  auto list = MakeList();
+  list->AddItem("%057grey", 1, 0, nullptr, nullptr);
+  list->AddItem("pick", 2, 1, nullptr, nullptr);
+  list->AddItem("other", 3, 1, nullptr, nullptr);
+  // The mouse over a row that takes no clicks still lights it.
+  Send(*list, CQZEVT_MOUSEMOVE, 150, RowY(*list, 0));
+  EXPECT_EQ(list->hover, 0);
+  EXPECT_EQ(list->RowText(0), "%777grey");
+  EXPECT_EQ(list->RowText(1), "%057pick");
+  Send(*list, CQZEVT_MOUSEMOVE, 150, RowY(*list, 1));
+  EXPECT_EQ(list->RowText(0), "%333%057grey");
+  EXPECT_EQ(list->RowText(1), "%777pick");
+  // A list that takes no clicks greys every row, the hovered one too.
+  list->selectable = 0;
+  EXPECT_EQ(list->RowText(1), "%333pick");
+  EXPECT_EQ(list->RowText(2), "%333other");
+}
+
 TEST_F(ListTest, TruncatedRowsKeepTheirFullText) {
   auto list = MakeList();
   const std::string text(100, 'w');

@@ -295,7 +295,9 @@ std::string CScrollList::Coloured(const CScrollListItem& item, i32 index) const 
     if (item.text.size() >= 4 && item.text[0] == '%') return code + item.text.substr(4);
     return code + item.text;
   };
-  if (!item.selectable) return colourDisabled.data() + item.text;
+  // A list that takes no clicks (a laid-out text) shows every row greyed
+  // unless the row brings its own colour code, which comes later and wins.
+  if (!selectable) return colourDisabled.data() + item.text;
   if (index == selected) return recoloured("%777");
   if (index == hover) {
     std::array<char, 5> code = colourHover;
