@@ -346,6 +346,27 @@ TEST_F(UiTest, ClickOnAnEntryChoosesItAndClosesTheDropDown) {
   EXPECT_EQ(drop.GetSelectedValue(), 8);
 }
 
+TEST_F(ListTest, ADraggedThumbIsDrawnAtTheRowReached) {
+  auto list = MakeList(3);
+  for (int i = 0; i < 13; ++i) list->AddItem("row" + std::to_string(i), i, 1, nullptr, nullptr);
+  ASSERT_TRUE(list->needsBar);
+  list->top = 4;
+  list->dragging = 1;
+  list->Draw(0);
+  // The bar runs from below the title to 8 below the rows; ten rows to travel.
+  const i32 upY = list->itemsTop + list->titleFont->GetCellHeight();
+  const i32 upHeight = list->upButton->GetHeight();
+  const i32 travel = list->bottom + 8 - upY - upHeight;
+  const i32 step = travel * 65536 / 10;
+  const i32 rowFour = upY + upHeight / 2 + ((4 * step) >> 16);
+  EXPECT_EQ(list->travel, travel);
+  EXPECT_EQ(list->thumb->y, rowFour);
+  // Half a row further the drag has not reached row five yet.
+  list->dragY = rowFour + (step >> 17);
+  list->Draw(0);
+  EXPECT_EQ(list->thumb->y, rowFour);
+}
+
 TEST_F(ListTest, ArrowsAndWheelScrollWithinTheRows) {
   auto list = MakeList(3);
   for (int i = 0; i < 6; ++i) list->AddItem("row" + std::to_string(i), i, 1, nullptr, nullptr);

@@ -339,7 +339,8 @@ int CScrollList::Draw(u32 argument) {
     DrawTrack(g);
     if (upButton) upButton->Draw(argument);
     if (downButton) downButton->Draw(argument);
-    thumb->SetPosition(g.barX, dragging ? std::clamp(dragY, g.upY, g.upY + travel) : ThumbY(g, top));
+    // A dragged thumb shows at the row the drag has reached.
+    thumb->SetPosition(g.barX, ThumbY(g, top));
     thumb->Draw(argument);
   }
   const i32 middle = centreOnTarget && target ? target->width / 2 : left + (right - left) / 2;
