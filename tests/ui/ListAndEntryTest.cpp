@@ -123,6 +123,25 @@ TEST_F(ListTest, ClicksSelectOnlySelectableRowsAndDoubleClickActivatesOnce) {
   EXPECT_EQ(list->RowText(2), "%777%05");
 }
 
+TEST_F(ListTest, RowColoursFollowTheListThenTheRow) {
+  auto list = MakeList();
+  list->AddItem("%057grey", 1, 0, nullptr, nullptr);
+  list->AddItem("pick", 2, 1, nullptr, nullptr);
+  list->AddItem("other", 3, 1, nullptr, nullptr);
+  // The mouse over a row that takes no clicks still lights it.
+  Send(*list, CQZEVT_MOUSEMOVE, 150, RowY(*list, 0));
+  EXPECT_EQ(list->hover, 0);
+  EXPECT_EQ(list->RowText(0), "%777grey");
+  EXPECT_EQ(list->RowText(1), "%057pick");
+  Send(*list, CQZEVT_MOUSEMOVE, 150, RowY(*list, 1));
+  EXPECT_EQ(list->RowText(0), "%333%057grey");
+  EXPECT_EQ(list->RowText(1), "%777pick");
+  // A list that takes no clicks greys every row, the hovered one too.
+  list->selectable = 0;
+  EXPECT_EQ(list->RowText(1), "%333pick");
+  EXPECT_EQ(list->RowText(2), "%333other");
+}
+
 TEST_F(ListTest, TruncatedRowsKeepTheirFullText) {
   auto list = MakeList();
   const std::string text(100, 'w');
@@ -325,6 +344,27 @@ TEST_F(UiTest, ClickOnAnEntryChoosesItAndClosesTheDropDown) {
   const CWidget* note = drop.list->Line(2);
   Send(drop, CQZEVT_MOUSELBUP, note->x + 5, note->y + 8);
   EXPECT_EQ(drop.GetSelectedValue(), 8);
+}
+
+TEST_F(ListTest, ADraggedThumbIsDrawnAtTheRowReached) {
+  auto list = MakeList(3);
+  for (int i = 0; i < 13; ++i) list->AddItem("row" + std::to_string(i), i, 1, nullptr, nullptr);
+  ASSERT_TRUE(list->needsBar);
+  list->top = 4;
+  list->dragging = 1;
+  list->Draw(0);
+  // The bar runs from below the title to 8 below the rows; ten rows to travel.
+  const i32 upY = list->itemsTop + list->titleFont->GetCellHeight();
+  const i32 upHeight = list->upButton->GetHeight();
+  const i32 travel = list->bottom + 8 - upY - upHeight;
+  const i32 step = travel * 65536 / 10;
+  const i32 rowFour = upY + upHeight / 2 + ((4 * step) >> 16);
+  EXPECT_EQ(list->travel, travel);
+  EXPECT_EQ(list->thumb->y, rowFour);
+  // Half a row further the drag has not reached row five yet.
+  list->dragY = rowFour + (step >> 17);
+  list->Draw(0);
+  EXPECT_EQ(list->thumb->y, rowFour);
 }
 
 TEST_F(ListTest, ArrowsAndWheelScrollWithinTheRows) {

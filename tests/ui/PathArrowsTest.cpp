@@ -180,6 +180,39 @@ TEST_F(PathArrowsTest, ASegmentBetweenPlainPointsIsNotDrawn) {
   arrows.Hide();
 }
 
+// The shadow (it darkens what lies under it) falls (4, 6) below-right at
+// zoom 0 and shrinks by the zoom's shift: (1, 1) at zoom 2, close under the
+// ribbon.
+TEST_F(PathArrowsTest, TheShadowOffsetShrinksWithTheZoom) {
+  constexpr u16 kGround = 0x4208;
+  const i32 y = 300, x = 400;
+  for (const i32 zoom : {0, 2}) {
+    SetMapZoom(zoom);
+    const CMapPoint origin = ScreenToMap(0, 0);
+    CPathArrows arrows(nullptr);
+    arrows.AddPoint(origin.x + (200 << zoom), origin.y + (y << zoom), 1);
+    arrows.AddPoint(origin.x + (600 << zoom), origin.y + (y << zoom), 1);
+    arrows.FinishPath();
+    arrows.Show(false);
+    CImage* screen = GetScreenImage();
+    ASSERT_NE(screen, nullptr);
+    screen->Fill(kGround);
+    arrows.Draw(0);
+    const CMapPoint mid = MapToScreenClamped(origin.x + (x << zoom), origin.y + (y << zoom));
+    ASSERT_EQ(mid.y, y);
+    if (zoom == 0) {
+      // Below the ribbon's edge (6 across), inside the shadow's.
+      EXPECT_EQ(PixelAt(*screen, mid.x, y + 9), kGround / 2);
+      EXPECT_EQ(PixelAt(*screen, mid.x, y + 14), kGround);
+    } else {
+      EXPECT_EQ(PixelAt(*screen, mid.x, y + 6), kGround);
+      EXPECT_EQ(PixelAt(*screen, mid.x, y + 9), kGround);
+    }
+    arrows.Hide();
+  }
+  SetMapZoom(0);
+}
+
 // Dumped as path_arrows.png for looking at.
 TEST_F(PathArrowsTest, TheRibbonIsGreenBehindAndRedAheadWithItsShadowAndHeads) {
   SetMapZoom(0);

@@ -261,7 +261,9 @@ void CPathArrows::ProjectSidePoints() {
 int CPathArrows::Draw(u32 argument) {
   if (samples_.empty() || drawnLimit_ < 2 || !PathArrowResourcesLoaded()) return 0;
   ProjectSidePoints();
-  DrawRibbon(kShadowX + MapViewState().zoom, kShadowY);
+  // The shadow falls closer as the map zooms out, like everything on it.
+  const i32 zoom = std::clamp(MapViewState().zoom, 0, 4);
+  DrawRibbon(kShadowX >> zoom, kShadowY >> zoom);
   DrawRibbon(0, 0);
   DrawTip();
   DrawWaypoints(argument);

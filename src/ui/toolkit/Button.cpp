@@ -94,7 +94,9 @@ void CButton::Build(std::string_view caption, CBitmapFont* font, i32 width, cons
     while (n * cw + capWidth2 < width) ++n;
   }
   centrePieces = n;
-  const i32 h = std::max(HeightOf(style.c[0]), font ? font->GetCellHeight() : 1);
+  // The looks are as high as the centre piece; without pieces, a line of text.
+  const i32 pieceHeight = HeightOf(style.c[0]);
+  const i32 h = pieceHeight > 0 ? pieceHeight : std::max(font ? font->GetCellHeight() : 1, 1);
   MakeSized(4 * std::max(frameWidth, 1), h, 16);
   SetFrameCount(4);
   CImageBase* canvas = GetImage();

@@ -295,7 +295,9 @@ std::string CScrollList::Coloured(const CScrollListItem& item, i32 index) const 
     if (item.text.size() >= 4 && item.text[0] == '%') return code + item.text.substr(4);
     return code + item.text;
   };
-  if (!item.selectable) return colourDisabled.data() + item.text;
+  // A list that takes no clicks (a laid-out text) shows every row greyed
+  // unless the row brings its own colour code, which comes later and wins.
+  if (!selectable) return colourDisabled.data() + item.text;
   if (index == selected) return recoloured("%777");
   if (index == hover) {
     std::array<char, 5> code = colourHover;
@@ -337,7 +339,8 @@ int CScrollList::Draw(u32 argument) {
     DrawTrack(g);
     if (upButton) upButton->Draw(argument);
     if (downButton) downButton->Draw(argument);
-    thumb->SetPosition(g.barX, dragging ? std::clamp(dragY, g.upY, g.upY + travel) : ThumbY(g, top));
+    // A dragged thumb shows at the row the drag has reached.
+    thumb->SetPosition(g.barX, ThumbY(g, top));
     thumb->Draw(argument);
   }
   const i32 middle = centreOnTarget && target ? target->width / 2 : left + (right - left) / 2;
