@@ -178,6 +178,19 @@ TEST_F(ScriptedDialogTest, WalkIntoAFolderPickAFileAndConfirmWithEnter) {
   EXPECT_EQ(d.Folder(), kSaves);
 }
 
+// A folder whose name holds a dot is listed whole, so that entering it
+// reaches it (cut at the dot it would lead to a folder that is not there).
+TEST_F(ScriptedDialogTest, AFolderWithADotInItsNameIsListedWholeAndEntered) {
+  test::WriteFile(user_.Path() / "scenarios" / "save games" / "Campaign 1.5" / "fifth.qzg", "x");
+  CFileDialog& d = OpenDialog();
+  EXPECT_EQ(RowOf(d, "%070[Campaign 1]"), -1);
+  const i32 campaign = RowOf(d, "%070[Campaign 1.5]");
+  ASSERT_GE(campaign, 0);
+  ClickAt(150, RowY(d.List(), campaign), true);
+  EXPECT_EQ(d.Folder(), "scenarios\\save games\\Campaign 1.5");
+  EXPECT_GE(RowOf(d, "%067fifth"), 0);
+}
+
 TEST_F(ScriptedDialogTest, CancelButtonAndDoubleClickOnAFile) {
   CFileDialog& d = OpenDialog();
   ClickAt(d.cancelButton->x + 10, d.cancelButton->y + 10);

@@ -124,7 +124,9 @@ TEST_F(ButtonTest, KeyTogglesAndTheNextTickReleasesAnAutoReleaseButton) {
   EXPECT_TRUE(button_->IsUp());
 }
 
-TEST_F(ButtonTest, HeldButtonRepeatsOnThePressThenAtEightTwelveFourteen) {
+// A step fires once the clock has passed the due tick: due at 8, fires at 9
+// and is due 4 later (13, fires at 14), then 2 later each time (16, 19).
+TEST_F(ButtonTest, HeldButtonRepeatsOnThePressThenOnceEachDueTickHasPassed) {
   InputState().leftButton = 1;
   Send(*button_, CQZEVT_MOUSELBDOWN, 104, 104);
   std::vector<int> fired;
@@ -134,7 +136,7 @@ TEST_F(ButtonTest, HeldButtonRepeatsOnThePressThenAtEightTwelveFourteen) {
     Send(*button_, CQZEVT_TIMER_TICK_LOOP, 104, 104);
     if (button_->fire) fired.push_back(t);
   }
-  EXPECT_EQ(fired, (std::vector<int>{0, 8, 12, 14, 16, 18, 20}));
+  EXPECT_EQ(fired, (std::vector<int>{0, 9, 14, 17, 20}));
 }
 
 class ScrollBoxTest : public UiTest {
@@ -176,6 +178,20 @@ TEST_F(ScrollBoxTest, WrapsWordsAndDropsEmptyLines) {
   ASSERT_EQ(box.LineCount(), 2);
   EXPECT_STREQ(static_cast<CTextLabel*>(box.Line(0))->GetText(), "alpha beta");
   EXPECT_STREQ(static_cast<CTextLabel*>(box.Line(1))->GetText(), "gamma");
+}
+
+// A line break after a word that no longer fits its line: the word gets a
+// line of its own and the break still ends it, so the next word does not run
+// into it ("gammadelta").
+TEST_F(ScrollBoxTest, ABreakAfterAWordThatDoesNotFitStillEndsItsLine) {
+  CBitmapFont* font = CFontCache::GetFont("gfx\\fonts\\garamond14.bmp");
+  ASSERT_NE(font, nullptr);
+  CScrollBox box(font->GetTextWidth("alpha ") + 1, 300, 0);
+  box.AddText("alpha gamma\ndelta");
+  ASSERT_EQ(box.LineCount(), 3);
+  EXPECT_STREQ(static_cast<CTextLabel*>(box.Line(0))->GetText(), "alpha ");
+  EXPECT_STREQ(static_cast<CTextLabel*>(box.Line(1))->GetText(), "gamma");
+  EXPECT_STREQ(static_cast<CTextLabel*>(box.Line(2))->GetText(), "delta");
 }
 
 TEST_F(ScrollBoxTest, ClickedLineIsTheOneUnderTheRelease) {

@@ -94,7 +94,8 @@ void CFileDialog::ListFolder(const std::string& path, std::string_view ext, bool
     std::error_code statError;
     if (folders) {
       if (name[0] == '.' || entry.is_symlink(statError) || !entry.is_directory(statError)) continue;
-      list->AddItemTruncated("%070[" + UpToFirstDot(name) + "]", static_cast<u32>(running++), nullptr);
+      // A folder keeps its whole name: the entry's text is the way into it.
+      list->AddItemTruncated("%070[" + name + "]", static_cast<u32>(running++), nullptr);
     } else {
       if (!entry.is_regular_file(statError) || !SameExtension(entry.path(), ext) || name[0] == '.') continue;
       list->AddItemTruncated("%067" + UpToFirstDot(name), kFileValue + static_cast<u32>(running++), nullptr);

@@ -1,10 +1,10 @@
 #pragma once
 // CFileDialog: the in-game chooser of a save-game file. It lists the
-// sub-folders and the files of one extension of a folder below the user
-// folder (names shown to their first '.'), lets the player walk into folders
-// and back up (never above the user folder), pick a file or type a new
-// name, and reports the chosen path without extension. The owner polls its
-// done and accepted flags and then asks GetFileName.
+// sub-folders (whole names) and the files of one extension (names shown to
+// their first '.') of a folder below the user folder, lets the player walk
+// into folders and back up (never above the user folder), pick a file or
+// type a new name, and reports the chosen path without extension. The owner
+// polls its done and accepted flags and then asks GetFileName.
 #include <array>
 #include <memory>
 #include <string>

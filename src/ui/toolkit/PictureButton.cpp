@@ -126,7 +126,7 @@ int CPictureButton::OnTick() {
   if (state == 1) {
     if (autoRelease && !IsLeftButtonDown()) {
       GoUp();
-    } else if (CurrentClockTicks() >= nextRepeatTick) {  // 8 ticks after the press, 4 more, then every 2
+    } else if (CurrentClockTicks() > nextRepeatTick) {  // only once the tick has passed
       fire = 1;
       nextRepeatTick = CurrentClockTicks() + static_cast<u32>(repeatInterval);
       repeatInterval = std::max(repeatInterval - 2, 2);

@@ -2,9 +2,10 @@
 // CPictureButton: the one clickable picture of the interface. Its image
 // holds four frames side by side (plain, mouse over, down, disabled); it
 // answers mouse presses and releases, its key and the loop tick, and
-// auto-repeats while held (on the press, about 8 ticks later, after 4 more,
-// then every 2). The owner polls it: clicked and fire are set by the event
-// that completed a click or a repeat step and cleared by the next one.
+// auto-repeats while held (on the press, then once the clock has passed 8,
+// 4 and then 2 ticks beyond the last step). The owner polls it: clicked and
+// fire are set by the event that completed a click or a repeat step and
+// cleared by the next one.
 #include <string_view>
 
 #include "core/Types.h"
