@@ -13,8 +13,11 @@
 #include "core/files/SettingsFile.h"
 #include "core/files/TextDB.h"
 #include "os/system/SystemTime.h"
+#include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "frontend/FrontEndManager.h"
+#include "frontend/net/NetService.h"
+#include "frontend/net/NetSession.h"
 #include "frontend/panels/CountryChooser.h"
 #include "frontend/panels/GameOptionsBox.h"
 #include "frontend/panels/NationInfoPanel.h"
@@ -428,6 +431,33 @@ TEST_F(SetupScreenTest, ACancelledVictoryPanelRestoresItsValues) {
   EXPECT_FALSE(setup_->victoryOpen);
   EXPECT_EQ(setup_->victoryValues, before);
   EXPECT_EQ(GameType(), game_type::kStandard);
+}
+
+TEST_F(SetupScreenTest, StartHandsThePlayerTheChosenCountryAndNotesItInThisMachinesRecord) {
+  Choose("1492");
+  PickShield("FRA");
+  Send(*setup_, CQZEVT_MOUSEMOVE, 5, 5);
+  CPictureButton& start = *setup_->buttons[setup_button::kStart];
+  ASSERT_FALSE(start.disabled);
+  Send(*setup_, CQZEVT_MOUSELBDOWN, start.x + 5, start.y + 5);
+  EXPECT_EQ(Send(*setup_, CQZEVT_MOUSELBUP, start.x + 5, start.y + 5), kScreenFinished);
+  EXPECT_EQ(GetControllerType(TagToCountryId("FRA")), static_cast<u32>(kControllerLocalHuman));
+  EXPECT_NE(GetControllerType(TagToCountryId("ENG")), static_cast<u32>(kControllerLocalHuman));
+  const CNetSession* session = NetSession();
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(SessionPlayerCountry(session->LocalIndex()), static_cast<i32>(TagToCountryId("FRA")));
+}
+
+// The options box leaves the shields above it free: a shield clicked while
+// it shows is chosen, and the box stays open.
+TEST_F(SetupScreenTest, WhileTheOptionsShowAShieldStillChoosesItsCountry) {
+  Choose("1492");
+  PickShield("ENG");
+  Press(setup_button::kOptions);
+  ASSERT_TRUE(setup_->optionsOpen);
+  PickShield("FRA");
+  EXPECT_TRUE(setup_->optionsOpen);
+  EXPECT_EQ(setup_->ChosenCountryId(), TagToCountryId("FRA"));
 }
 
 // Left alone, the victory panel's values are the game's: a standard game
