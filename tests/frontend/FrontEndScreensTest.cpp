@@ -16,6 +16,7 @@
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "frontend/FrontEndManager.h"
+#include "frontend/lobby/PlayerRow.h"
 #include "frontend/net/NetService.h"
 #include "frontend/net/NetSession.h"
 #include "frontend/panels/CountryChooser.h"
@@ -184,6 +185,39 @@ TEST_F(FrontEndScreensTest, FileListsFindGameFilesByTheirFirstName) {
   CFileListBox empty(134, 220, 1);
   EXPECT_FALSE(empty.AddFiles("no such folder", "qzg"));
   EXPECT_EQ(empty.LineCount(), 0);
+}
+
+// A name whose letters' advances in the font add up to exactly width
+// pixels, made of at most two letters; empty when none does.
+std::string NameOfWidth(CBitmapFont& font, i32 width) {
+  for (char a = 'a'; a <= 'z'; ++a) {
+    for (char b = 'a'; b <= 'z'; ++b) {
+      const i32 wa = font.GetTextWidth(std::string(1, a));
+      const i32 wb = font.GetTextWidth(std::string(1, b));
+      if (wa <= 0 || wb <= 0) continue;
+      for (i32 na = 0; na * wa <= width; ++na) {
+        const i32 rest = width - na * wa;
+        if (rest % wb != 0) continue;
+        return std::string(static_cast<std::size_t>(na), a) + std::string(static_cast<std::size_t>(rest / wb), b);
+      }
+    }
+  }
+  return {};
+}
+
+// A file line keeps a name of 129 pixels whole, a player row one of 149;
+// a letter more is cut before it and gets "...".
+TEST_F(FrontEndScreensTest, ANameAsWideAsItsLineIsKeptAndALetterMoreIsCut) {
+  CBitmapFont* font = CFontCache::GetFont("gfx\\fonts\\garamond14.bmp");
+  ASSERT_NE(font, nullptr);
+  const std::string file = NameOfWidth(*font, 129);
+  const std::string player = NameOfWidth(*font, 149);
+  ASSERT_FALSE(file.empty());
+  ASSERT_FALSE(player.empty());
+  EXPECT_EQ(CFileListItem(font, file, "scenarios", -1).displayName, file);
+  EXPECT_EQ(CFileListItem(font, file + "m", "scenarios", -1).displayName, file + "...");
+  EXPECT_EQ(CPlayerRow(font, player, 0).displayName, player);
+  EXPECT_EQ(CPlayerRow(font, player + "m", 0).displayName, player + "...");
 }
 
 TEST_F(FrontEndScreensTest, AGameFileInBothFoldersIsListedOnce) {
