@@ -13,8 +13,12 @@
 #include "core/files/SettingsFile.h"
 #include "core/files/TextDB.h"
 #include "os/system/SystemTime.h"
+#include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "frontend/FrontEndManager.h"
+#include "frontend/lobby/PlayerRow.h"
+#include "frontend/net/NetService.h"
+#include "frontend/net/NetSession.h"
 #include "frontend/panels/CountryChooser.h"
 #include "frontend/panels/GameOptionsBox.h"
 #include "frontend/panels/NationInfoPanel.h"
@@ -181,6 +185,39 @@ TEST_F(FrontEndScreensTest, FileListsFindGameFilesByTheirFirstName) {
   CFileListBox empty(134, 220, 1);
   EXPECT_FALSE(empty.AddFiles("no such folder", "qzg"));
   EXPECT_EQ(empty.LineCount(), 0);
+}
+
+// A name whose letters' advances in the font add up to exactly width
+// pixels, made of at most two letters; empty when none does.
+std::string NameOfWidth(CBitmapFont& font, i32 width) {
+  for (char a = 'a'; a <= 'z'; ++a) {
+    for (char b = 'a'; b <= 'z'; ++b) {
+      const i32 wa = font.GetTextWidth(std::string(1, a));
+      const i32 wb = font.GetTextWidth(std::string(1, b));
+      if (wa <= 0 || wb <= 0) continue;
+      for (i32 na = 0; na * wa <= width; ++na) {
+        const i32 rest = width - na * wa;
+        if (rest % wb != 0) continue;
+        return std::string(static_cast<std::size_t>(na), a) + std::string(static_cast<std::size_t>(rest / wb), b);
+      }
+    }
+  }
+  return {};
+}
+
+// A file line keeps a name of 129 pixels whole, a player row one of 149;
+// a letter more is cut before it and gets "...".
+TEST_F(FrontEndScreensTest, ANameAsWideAsItsLineIsKeptAndALetterMoreIsCut) {
+  CBitmapFont* font = CFontCache::GetFont("gfx\\fonts\\garamond14.bmp");
+  ASSERT_NE(font, nullptr);
+  const std::string file = NameOfWidth(*font, 129);
+  const std::string player = NameOfWidth(*font, 149);
+  ASSERT_FALSE(file.empty());
+  ASSERT_FALSE(player.empty());
+  EXPECT_EQ(CFileListItem(font, file, "scenarios", -1).displayName, file);
+  EXPECT_EQ(CFileListItem(font, file + "m", "scenarios", -1).displayName, file + "...");
+  EXPECT_EQ(CPlayerRow(font, player, 0).displayName, player);
+  EXPECT_EQ(CPlayerRow(font, player + "m", 0).displayName, player + "...");
 }
 
 TEST_F(FrontEndScreensTest, AGameFileInBothFoldersIsListedOnce) {
@@ -428,6 +465,33 @@ TEST_F(SetupScreenTest, ACancelledVictoryPanelRestoresItsValues) {
   EXPECT_FALSE(setup_->victoryOpen);
   EXPECT_EQ(setup_->victoryValues, before);
   EXPECT_EQ(GameType(), game_type::kStandard);
+}
+
+TEST_F(SetupScreenTest, StartHandsThePlayerTheChosenCountryAndNotesItInThisMachinesRecord) {
+  Choose("1492");
+  PickShield("FRA");
+  Send(*setup_, CQZEVT_MOUSEMOVE, 5, 5);
+  CPictureButton& start = *setup_->buttons[setup_button::kStart];
+  ASSERT_FALSE(start.disabled);
+  Send(*setup_, CQZEVT_MOUSELBDOWN, start.x + 5, start.y + 5);
+  EXPECT_EQ(Send(*setup_, CQZEVT_MOUSELBUP, start.x + 5, start.y + 5), kScreenFinished);
+  EXPECT_EQ(GetControllerType(TagToCountryId("FRA")), static_cast<u32>(kControllerLocalHuman));
+  EXPECT_NE(GetControllerType(TagToCountryId("ENG")), static_cast<u32>(kControllerLocalHuman));
+  const CNetSession* session = NetSession();
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(SessionPlayerCountry(session->LocalIndex()), static_cast<i32>(TagToCountryId("FRA")));
+}
+
+// The options box leaves the shields above it free: a shield clicked while
+// it shows is chosen, and the box stays open.
+TEST_F(SetupScreenTest, WhileTheOptionsShowAShieldStillChoosesItsCountry) {
+  Choose("1492");
+  PickShield("ENG");
+  Press(setup_button::kOptions);
+  ASSERT_TRUE(setup_->optionsOpen);
+  PickShield("FRA");
+  EXPECT_TRUE(setup_->optionsOpen);
+  EXPECT_EQ(setup_->ChosenCountryId(), TagToCountryId("FRA"));
 }
 
 // Left alone, the victory panel's values are the game's: a standard game

@@ -30,6 +30,7 @@
 #include "frontend/lobby/HostLobbyScreen.h"
 #include "frontend/lobby/LobbyChat.h"
 #include "frontend/lobby/LobbyEvents.h"
+#include "frontend/lobby/PlayerRow.h"
 #include "frontend/lobby/ScenarioTransfer.h"
 #include "frontend/net/NetService.h"
 #include "frontend/net/NetSession.h"
@@ -597,6 +598,25 @@ TEST_F(HostLobbyTest, BanGoesToTheSelectedGuestNeverTheHost) {
   Click(*screen_, screen_->banButton->x + 5, screen_->banButton->y + 5);
   ASSERT_EQ(OutgoingTypes(), std::vector<u32>{CQZEVT_UNNAMED_307});
   EXPECT_EQ(BodyOf<CSessionWordBody>(*Outgoing()[0])->value, 1u);
+}
+
+// Each row of the host's player list names the player and, right-aligned
+// beside the name, the country chosen in capitals or that none is chosen.
+TEST_F(HostLobbyTest, APlayerRowShowsTheChosenCountryOrThatNoneIsChosen) {
+  ChooseCampaign();
+  PickShield("ENG");
+  screen_->Draw(0);
+  auto* hostRow = dynamic_cast<CPlayerRow*>(screen_->players->Line(0));
+  auto* guestRow = dynamic_cast<CPlayerRow*>(screen_->players->Line(1));
+  ASSERT_NE(hostRow, nullptr);
+  ASSERT_NE(guestRow, nullptr);
+  EXPECT_EQ(hostRow->displayName, "Anne");
+  EXPECT_EQ(PlayerRowCountryText(SessionPlayerCountry(hostRow->PlayerIndex())), "ENGLAND");
+  EXPECT_EQ(PlayerRowCountryText(SessionPlayerCountry(guestRow->PlayerIndex())),
+            std::string(TextDB().GetText("FESTR_NOSELECTION")));
+  guestRow->selected = 1;
+  screen_->Draw(0);
+  Dump("frontend-host-lobby-player-rows");
 }
 
 TEST_F(HostLobbyTest, TheBriefingSeesTheHostWhoseReadyWordStaysHere) {

@@ -42,9 +42,6 @@ std::unique_ptr<CQZEvent> WordEvent(u32 type, u32 value) {
 
 }  // namespace
 
-CPlayerRow::CPlayerRow(CBitmapFont* font, std::string_view name, i32 playerIndex)
-    : CFileListItem(font, name, "", playerIndex) {}
-
 CHostLobbyScreen::CHostLobbyScreen() : CLobbyScreen(true) {
   scenarios = std::make_unique<CFileListBox>(134, 220, 1);
   scenarios->SetPosition(36, 110);

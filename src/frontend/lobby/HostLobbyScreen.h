@@ -11,6 +11,7 @@
 
 #include "frontend/lobby/LobbyEvents.h"
 #include "frontend/lobby/LobbyScreen.h"
+#include "frontend/lobby/PlayerRow.h"
 
 namespace qz {
 
@@ -19,14 +20,6 @@ class CScenarioFileSender;
 class CScrollBox;
 
 inline constexpr int kSenderSlots = 16;
-
-// One row of the host's player list: the player's name; its tag is the
-// player's index in the session.
-class CPlayerRow : public CFileListItem {
- public:
-  CPlayerRow(CBitmapFont* font, std::string_view name, i32 playerIndex);
-  i32 PlayerIndex() const { return tag; }
-};
 
 class CHostLobbyScreen : public CLobbyScreen {
  public:

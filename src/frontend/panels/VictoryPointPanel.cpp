@@ -222,10 +222,11 @@ void CVictoryPointPanel::DrawHeaders() {
   const i32 two[] = {284, 457};
   const i32 three[] = {284, 408, 532};
   for (int c = 0; c < shown.columnCount; ++c) {
+    // The total page's one column goes without a header.
     const char* key = shown.headerKeys[static_cast<std::size_t>(c)];
-    const char* text = key ? TextDB().GetText(key) : TextDB().GetText(kVpPageCaptions[vp_page::kTotal]);
+    if (!key) continue;
     const i32 x = shown.columnCount == 3 ? three[c] : shown.columnCount == 2 ? two[c] : 284;
-    font->DrawTextShadow(text, x, 68, screen, VpGold());
+    font->DrawTextShadow(TextDB().GetText(key), x, 68, screen, VpGold());
   }
 }
 

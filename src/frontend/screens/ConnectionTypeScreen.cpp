@@ -2,10 +2,7 @@
 
 #include "core/events/Event.h"
 #include "core/events/EventTypes.h"
-#include "core/events/Router.h"
 #include "core/files/SettingsFile.h"
-#include "core/input/Input.h"
-#include "core/input/InputEvents.h"
 #include "frontend/FrontEndManager.h"
 #include "frontend/screens/NetworkScreenParts.h"
 #include "platform/fonts/FontCache.h"
@@ -30,14 +27,6 @@ constexpr ConnectionButtonSpec kConnectionButtons[CConnectionTypeScreen::kButton
     {"FECONNBTN_TCPIP", 'i', screen_id::kAddressEntry, 380},
     {"FEBTN_BACK", kEscapeKeyCode, -1, 420},
 };
-
-// The widgets take their hover state from where the pointer stands now.
-void PostPointerPosition() {
-  auto move = std::make_unique<CInputEvent>(CQZEVT_MOUSEMOVE, IdAll);
-  move->Input().x = GetMousePosition().x;
-  move->Input().y = GetMousePosition().y;
-  PostEventNow(std::move(move));
-}
 
 }  // namespace
 

@@ -1,6 +1,10 @@
 #include "frontend/screens/FrontEndScreen.h"
 
 #include "core/events/Event.h"
+#include "core/events/EventTypes.h"
+#include "core/events/Router.h"
+#include "core/input/Input.h"
+#include "core/input/InputEvents.h"
 #include "platform/fonts/FontCache.h"
 #include "platform/pictures/Image.h"
 #include "platform/pictures/Screen.h"
@@ -56,6 +60,13 @@ std::unique_ptr<CPictureButton> MakeFrontEndButton(const char* bitmap, std::stri
 
 bool ButtonClicked(CPictureButton& button, CQZEvent& event) {
   return button.HandleEvent(event) != kNotConsumed && button.clicked;
+}
+
+void PostPointerPosition() {
+  auto move = std::make_unique<CInputEvent>(CQZEVT_MOUSEMOVE, IdAll);
+  move->Input().x = GetMousePosition().x;
+  move->Input().y = GetMousePosition().y;
+  PostEventNow(std::move(move));
 }
 
 void DrawShadowAt(CSurfaceImage* shadow, i32 x, i32 y) {

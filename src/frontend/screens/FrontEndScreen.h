@@ -48,6 +48,10 @@ std::unique_ptr<CPictureButton> MakeFrontEndButton(const char* bitmap, std::stri
 // release over it, or its key).
 bool ButtonClicked(CPictureButton& button, CQZEvent& event);
 
+// Tells every receiver now where the pointer stands, so that a new
+// screen's widgets take their hover state at once.
+void PostPointerPosition();
+
 // Draws a shadow picture at (x, y) when it is loaded.
 void DrawShadowAt(CSurfaceImage* shadow, i32 x, i32 y);
 

@@ -9,6 +9,8 @@
 #include "core/files/TextFormat.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
+#include "frontend/net/NetService.h"
+#include "frontend/net/NetSession.h"
 #include "frontend/panels/CountryChooser.h"
 #include "frontend/panels/GameOptionsBox.h"
 #include "frontend/panels/NationInfoPanel.h"
@@ -85,6 +87,27 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+// The chooser's index of a scenario nation's country; -1 when it has none.
+int NationIndexOf(CScenarioInfo& info, int count, u32 countryId) {
+  const auto& order = info.NationOrder();
+  for (int k = 0; k < count && static_cast<std::size_t>(k) < order.size(); ++k) {
+    if (order[static_cast<std::size_t>(k)] == countryId) return k;
+  }
+  return -1;
+}
+
+// The player record of this machine names the country it plays, for those
+// who read it from the session.
+void RecordLocalCountry(u32 countryId) {
+  CNetSession* session = NetSession();
+  if (!session || countryId == 0) return;
+  const i32 index = session->LocalIndex();
+  if (index < 0 || index >= session->PlayerCount()) return;
+  if (session->Player(index).country == static_cast<i32>(countryId)) return;
+  session->SetLocalCountry(static_cast<i32>(countryId));
+  session->SendPlayerData(index);
+}
+
 u32 CountryIdByDisplayName(std::string_view name) {
   for (u32 id = 1; id <= kLastCountryId; ++id) {
     const char* shown = CountryDisplayName(id);
@@ -112,6 +135,7 @@ CSinglePlayerSetupScreen::CSinglePlayerSetupScreen() : CFrontEndScreen(kFrontEnd
   SetVictoryParameters({});
   victory = std::make_unique<CVictoryChooser>(victoryValues.data(), buttons[kAccept].get(), buttons[kCancel].get(),
                                               false);
+  PostPointerPosition();
   options = std::make_unique<CGameOptionsBox>(buttons[kOptionsBack].get(), buttons[kAccept].get());
   log = std::make_unique<CScrollBox>(354, 161, 1);
   log->SetPosition(246, 390);
@@ -176,7 +200,7 @@ void CSinglePlayerSetupScreen::PreselectPlayersCountry() {
     const u32 id = CountryIdByDisplayName(TrimBlanks(line.substr(0, colon)));
     if (id == 0 || info->Nation(id) == nullptr) continue;
     for (int k = 0; k < chooser->Count(); ++k) chooser->SetShieldGreyed(k, 1);
-    chooser->SetShieldGreyed(i, 0);
+    chooser->SetShieldGreyed(NationIndexOf(*info, chooser->Count(), id), 0);
     chooser->SelectCountry(id);
     ShowNation(chooser->GetSelectedIndex());
   }
@@ -237,7 +261,7 @@ void CSinglePlayerSetupScreen::LogChangedOptions() {
 int CSinglePlayerSetupScreen::OfferToOptions(CQZEvent& event) {
   buttons[kStart]->Disable();
   const int answer = options->HandleEvent(event);
-  if (answer != kScreenFinished) return answer;
+  if (answer != kScreenFinished) return answer;  // 0: the shields and buttons may still take it
   optionsAccepted = 1;
   ClosePanels();
   LogChangedOptions();
@@ -307,6 +331,7 @@ int CSinglePlayerSetupScreen::OfferToButtons(CQZEvent& event) {
     if (down) {
       for (const int k : {kInfo, kVictory, kOptions}) buttons[k]->SetUp();
       ClosePanels();
+      optionsAccepted = 0;
       button.SetDown();
     }
     switch (i) {
@@ -329,7 +354,9 @@ int CSinglePlayerSetupScreen::OfferToButtons(CQZEvent& event) {
       case kStart: {
         // Every country plays itself except the one the player chose.
         ResetControllerTypes();
-        if (const u32 id = ChosenCountryId(); id != 0) SetControllerType(id, kControllerLocalHuman);
+        const u32 id = ChosenCountryId();
+        if (id != 0) SetControllerType(id, kControllerLocalHuman);
+        RecordLocalCountry(id);
         return kScreenFinished;
       }
       default:
@@ -346,7 +373,9 @@ int CSinglePlayerSetupScreen::HandleEvent(CQZEvent& event) {
   UpdateButtonAvailability();
   if (const int answer = log->HandleEvent(event); answer != kNotConsumed) return answer;
   if (const int answer = OfferToFileLists(event); answer != kNotConsumed) return answer;
-  if (optionsOpen) return OfferToOptions(event);
+  if (optionsOpen) {
+    if (const int answer = OfferToOptions(event); answer != kNotConsumed) return answer;
+  }
   if (chosenNation < 0) SetButtons({kVictory, kStart, kInfo}, false);
   if (chooser) {
     if (const int answer = OfferToChooser(event); answer != kNotConsumed) return answer;
