@@ -96,6 +96,18 @@ class RolloverTest : public UiTest {
     return false;
   }
 
+  // A land province made ours and known under a screen point, the map in
+  // the mode given; false when none shows.
+  bool PointOverOwnLand(int mapMode, i32& x, i32& y, u32& id) {
+    if (!PointOver([](u32 p) { return IsMapProvince(p) && GetProvince(p).IsLand(); }, x, y, id)) return false;
+    CProvince& p = GetProvince(id);
+    p.knownBy[0] = 1;
+    p.owner = ui_.get();
+    touched_.push_back(id);
+    RecolorProvinces(0, mapMode);
+    return true;
+  }
+
   void Hover(i32 x, i32 y) {
     InputState().mouse = {x, y};
     ui_->UpdateRolloverAt(x, y);
@@ -183,12 +195,7 @@ TEST_F(RolloverTest, AnOwnProvinceOnTheColonisationMapWithMoneyForATraderOnlySay
   i32 x = 0;
   i32 y = 0;
   u32 id = 0;
-  ASSERT_TRUE(PointOver([](u32 p) { return IsMapProvince(p) && GetProvince(p).IsLand(); }, x, y, id));
-  CProvince& p = GetProvince(id);
-  p.knownBy[0] = 1;
-  p.owner = ui_.get();
-  touched_.push_back(id);
-  RecolorProvinces(0, kMapModeColonisation);
+  ASSERT_TRUE(PointOverOwnLand(kMapModeColonisation, x, y, id));
   const f64 colonist = ui_->GetColonistCost(id);
   const f64 trader = ui_->GetTradingPostCost(id);
   ui_->treasury = 0;
@@ -308,12 +315,8 @@ TEST_F(RolloverTest, PopUpsAndThenTheMapsOverlaysSpeakBeforeTheMap) {
   i32 x = 0;
   i32 y = 0;
   u32 id = 0;
-  ASSERT_TRUE(PointOver([](u32 p) { return IsMapProvince(p) && GetProvince(p).IsLand(); }, x, y, id));
+  ASSERT_TRUE(PointOverOwnLand(kMapModePolitical, x, y, id));
   CProvince& p = GetProvince(id);
-  p.knownBy[0] = 1;
-  p.owner = ui_.get();
-  touched_.push_back(id);
-  RecolorProvinces(0, kMapModePolitical);
   Hover(x, y);
   ASSERT_EQ(ui_->DelayedText().substr(0, std::string(p.GetName()).size()), p.GetName());
   struct Step {
@@ -352,12 +355,8 @@ TEST_F(RolloverTest, APopUpTakenOffTheListNoLongerSpeaks) {
   i32 x = 0;
   i32 y = 0;
   u32 id = 0;
-  ASSERT_TRUE(PointOver([](u32 p) { return IsMapProvince(p) && GetProvince(p).IsLand(); }, x, y, id));
+  ASSERT_TRUE(PointOverOwnLand(kMapModePolitical, x, y, id));
   CProvince& p = GetProvince(id);
-  p.knownBy[0] = 1;
-  p.owner = ui_.get();
-  touched_.push_back(id);
-  RecolorProvinces(0, kMapModePolitical);
   auto popup = std::make_unique<CSayingDrawable>(x, y, 10, "A question");
   ui_->AddPopup(popup.get());
   Hover(x, y);
