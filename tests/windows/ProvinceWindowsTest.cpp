@@ -327,8 +327,8 @@ TEST_F(ProvinceWindows, AFortressAtLevelSixGivesTheFirstReasonWhateverElseHolds)
   city.SetPopulation(400.0f);
   const auto barracks = std::find_if(layout->entries.begin(), layout->entries.end(), [](const CIconLayoutEntry& e) { return e.kind == 7; });
   ASSERT_NE(barracks, layout->entries.end());
-  // On the flag pole of the empty barracks' ground.
-  EXPECT_STREQ(window.OnRolloverInstant(window.x + barracks->x + 18, window.y + barracks->y + 12), KeyText("PIWBUILDTROOPS_COL"));
+  // On the recruiting tent of the empty barracks' ground.
+  EXPECT_STREQ(window.OnRolloverInstant(window.x + barracks->x + 15, window.y + barracks->y + 22), KeyText("PIWBUILDTROOPS_COL"));
 }
 
 TEST_F(ProvinceWindows, APostBesideACityShowsThePostsPictureAndOnlyTheSettlementAnswers) {
