@@ -114,7 +114,7 @@ CFileDialog* OpenFileDialog() {
   return menu ? menu->FileDialog() : nullptr;
 }
 
-std::optional<ScreenPoint> MiddleOf(i32 x, i32 y, i32 width, i32 height) {
+ScreenPoint MiddleOf(i32 x, i32 y, i32 width, i32 height) {
   return ScreenPoint{x + width / 2, y + height / 2};
 }
 
@@ -385,19 +385,24 @@ class CPlayScriptDriver {
   Outcome Point(const PlayStep& step) {
     const std::optional<ScreenPoint> point = FindTarget(step);
     if (!point) return Outcome::kNotYet;
-    os::Window* window = App().window.get();
-    if (!window) return Outcome::kFailed;
-    std::fprintf(stderr, "play script: pointer at %d %d\n", point->x, point->y);
-    window->MoveCursor(point->x, point->y);
+    if (!MovePointer(*point)) return Outcome::kFailed;
     pause_ = kSettleFrames;
     return Outcome::kPause;
   }
 
-  bool ClickAt(ScreenPoint point, bool left) {
+  // The window system's pointer goes where the player's hand would, so that
+  // what follows the pointer (rollovers, the cursor) sees it there.
+  static os::Window* MovePointer(ScreenPoint point) {
     os::Window* window = App().window.get();
-    if (!window) return false;
+    if (!window) return nullptr;
     std::fprintf(stderr, "play script: pointer at %d %d\n", point.x, point.y);
     window->MoveCursor(point.x, point.y);
+    return window;
+  }
+
+  bool ClickAt(ScreenPoint point, bool left) {
+    os::Window* window = MovePointer(point);
+    if (!window) return false;
     const InputKind down = left ? InputKind::kLeftButtonDown : InputKind::kRightButtonDown;
     const InputKind up = left ? InputKind::kLeftButtonUp : InputKind::kRightButtonUp;
     const u32 button = left ? os::mk::kLeftButton : os::mk::kRightButton;
