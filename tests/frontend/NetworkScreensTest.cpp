@@ -12,8 +12,10 @@
 #include <string>
 #include <thread>
 
+#include "core/events/Router.h"
 #include "core/files/SettingsFile.h"
 #include "core/files/TextDB.h"
+#include "core/time/GameClock.h"
 #include "frontend/FrontEndManager.h"
 #include "frontend/FrontEndScreenFixture.h"
 #include "frontend/lobby/ClientLobbyScreen.h"
@@ -199,6 +201,18 @@ TEST_F(SessionListTest, ANameIsListedOnceWhateverItsCase) {
   screen.AddUnjoinableSession("anne");
   ASSERT_EQ(screen.sessionList->list->LineCount(), 1);
   EXPECT_EQ(screen.sessionList->GetSelectedValue(), 0);
+}
+
+TEST_F(SessionListTest, GameTimeStandsStillWhileTheListShows) {
+  CGameClock* clock = GameClock();
+  ASSERT_NE(clock, nullptr);
+  const RouterHooks saved = GetRouterHooks();
+  GetRouterHooks().isGameRunning = [] { return true; };
+  clock->Resume();
+  GetRouterHooks() = saved;
+  ASSERT_TRUE(clock->IsRunning());
+  MakeScreen();
+  EXPECT_FALSE(clock->IsRunning());
 }
 
 TEST_F(SessionListTest, AHostFoundTwiceIsListedOnceAndJoinFollowsTheChoice) {

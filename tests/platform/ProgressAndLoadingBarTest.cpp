@@ -61,6 +61,32 @@ TEST_F(BarTest, HalfABarStillEndsInItsColour) {
   EXPECT_EQ(PixelAt(*back_, last, 0), RgbTo16(0, 252, 0));
 }
 
+// The bevel: light above and left, dark below and right, two pixels deep;
+// where two lines cross, the later one shows. Inside, the field is darkened
+// to half and, with no value, not filled.
+TEST_F(BarTest, TheFrameIsATwoPixelBevelAroundADarkenedField) {
+  CProgressBar bar(100, 100, 248, 0, 0);
+  bar.showNumber = 0;
+  bar.SetPosition(100, 200);
+  bar.percentage = 100;
+  bar.Draw(0);
+  const u16 light = RgbTo16(172, 132, 69);
+  const u16 dark = RgbTo16(65, 48, 23);
+  // x + w = 200, y + h = 215.
+  const struct {
+    i32 x, y;
+    u16 colour;
+  } cases[] = {
+      {98, 198, light},  {150, 198, light}, {201, 198, light}, {202, 198, dark},   // top edge, outer row
+      {99, 199, dark},   {150, 199, dark},  {200, 199, dark},                      // top edge, inner row
+      {201, 207, light}, {201, 216, light}, {202, 207, dark},  {202, 217, dark},   // right edge
+      {100, 216, light}, {150, 216, light}, {99, 217, dark},   {150, 217, dark},   // bottom edge
+      {98, 217, light},  {98, 207, light},  {99, 216, dark},   {99, 207, dark},    // left edge
+      {150, 207, 0x4208}, {97, 207, kGrey}, {203, 207, kGrey}, {150, 218, kGrey},  // inside, outside
+  };
+  for (const auto& c : cases) EXPECT_EQ(PixelAt(*back_, c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
 TEST_F(BarTest, NoValueOrNoPercentageMeansNoFill) {
   for (const auto& [percentage, value] : {std::pair{100, 0}, std::pair{0, 100}, std::pair{100, -3}}) {
     CProgressBar bar(100, 100, 248, 0, 0);

@@ -53,7 +53,7 @@ CHostLobbyScreen::CHostLobbyScreen() : CLobbyScreen(true) {
   players->SetPosition(36, 420);
   banButton = MakeFrontEndButton(kButtonFile, "FEBTN_BAN", -1);
   banButton->SetPosition(34, 544);
-  uploadBar = std::make_unique<CProgressBar>(100, 130, 0, 128, 255);
+  uploadBar = std::make_unique<CProgressBar>(1000, 150, 26, 101, 0);
   RebuildPlayerList();
 }
 

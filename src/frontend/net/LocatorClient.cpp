@@ -49,6 +49,7 @@ struct LocatorState {
   std::array<char, kLocatorReplyText> reply{};
   std::array<u8, 512> located{};
   std::vector<LocatorTextRecord> texts;
+  std::string name;  // the part before the "@" of the last address checked
 };
 
 LocatorState& State() {
@@ -104,9 +105,20 @@ std::optional<DnsReply> Exchange(const std::string& server, const std::vector<u8
   return reply;
 }
 
+// How a resolution judges its referrals: locating a server refuses a
+// referral back to the server just asked and tells its own failures in the
+// status; the text query follows every referral and leaves the status to
+// the query's builder, the exchange and the parser.
+enum class Referrals { kLocating, kTextQuery };
+
+std::optional<DnsReply> Unresolved(Referrals referrals, i32 status) {
+  if (referrals == Referrals::kLocating) LocatorStatus = status;
+  return std::nullopt;
+}
+
 // The query sent to the server and, while it only refers to another, to
 // that one: the first reply with answers.
-std::optional<DnsReply> Resolve(char* dnsServer, const std::string& name, u16 type, bool refuseSameServer) {
+std::optional<DnsReply> Resolve(char* dnsServer, const std::string& name, u16 type, Referrals referrals) {
   const u16 id = NextQueryId();
   const std::vector<u8> query = BuildDnsQuery(id, name, type);
   if (query.empty()) return Fail(kBadAddress, std::optional<DnsReply>());
@@ -119,20 +131,20 @@ std::optional<DnsReply> Resolve(char* dnsServer, const std::string& name, u16 ty
     }
     if (!reply->answers.empty()) return reply;
     const std::string& referred = reply->firstNameServer;
-    if (referred.empty()) return Fail(kNoAnswer, std::optional<DnsReply>());
+    if (referred.empty()) return Unresolved(referrals, kNoAnswer);
     std::string next = referred;
     if (!IsDotted(referred)) {
       u32 address = 0;
       if (!os::LookupHostAddress(referred, address)) {
         dnsServer[0] = '\0';
-        return Fail(kNotResolved, std::optional<DnsReply>());
+        return Unresolved(referrals, kNotResolved);
       }
       next = os::DottedAddress(address);
     }
-    if (refuseSameServer && next == HostPart(current)) return Fail(kNoAnswer, std::optional<DnsReply>());
+    if (referrals == Referrals::kLocating && next == HostPart(current)) return Unresolved(referrals, kNoAnswer);
     current = next;
   }
-  return Fail(kNotResolved, std::optional<DnsReply>());
+  return Unresolved(referrals, kNotResolved);
 }
 
 struct Candidate {
@@ -332,22 +344,26 @@ i32 CheckLocatorAddress(char* address) {
   const bool allowed = std::all_of(domain.begin(), domain.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
   });
-  return allowed && domain.find('.') != std::string_view::npos ? 0 : -1;
+  if (!allowed || domain.find('.') == std::string_view::npos) return -1;
+  State().name.assign(address, static_cast<std::size_t>(at - address));
+  return 0;
 }
+
+const char* LocatorName() { return State().name.c_str(); }
 
 const u8* LocateServer(char* address, char* dnsServer) {
   if (CheckLocatorAddress(address) != 0) return Fail(kBadAddress, nullptr);
   const std::string domain(DomainOf(address));
   const std::string server = dnsServer;
   std::vector<Candidate> candidates;
-  if (auto reply = Resolve(dnsServer, domain, kDnsTypeTxt, true)) {
+  if (auto reply = Resolve(dnsServer, domain, kDnsTypeTxt, Referrals::kLocating)) {
     TakeTxtCandidates(*reply, candidates);
   } else if (LocatorStatus != kNoAnswer) {
     return nullptr;
   }
   if (candidates.empty()) {
     std::memcpy(dnsServer, server.c_str(), server.size() + 1);
-    auto reply = Resolve(dnsServer, std::string(kLocatorServicePrefix) + "." + domain, kDnsTypeSrv, true);
+    auto reply = Resolve(dnsServer, std::string(kLocatorServicePrefix) + "." + domain, kDnsTypeSrv, Referrals::kLocating);
     if (!reply) return nullptr;
     TakeSrvCandidates(*reply, candidates);
   }
@@ -399,7 +415,7 @@ const std::vector<LocatorTextRecord>* QueryLocatorText(char* address, char* dnsS
   auto& texts = State().texts;
   texts.clear();
   if (CheckLocatorAddress(address) != 0) return Fail(kBadAddress, nullptr);
-  const auto reply = Resolve(dnsServer, std::string(DomainOf(address)), kDnsTypeTxt, false);
+  const auto reply = Resolve(dnsServer, std::string(DomainOf(address)), kDnsTypeTxt, Referrals::kTextQuery);
   if (!reply) return nullptr;
   for (const DnsRecord& record : reply->answers) {
     const std::string text = record.texts.empty() ? std::string() : record.texts.front();

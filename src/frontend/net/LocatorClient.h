@@ -47,7 +47,10 @@ int GetDefaultLocatorServer(char* buffer);
 // Lower-cases the address (A-Z) in place; 0 when it has an "@" followed
 // only by digits, letters, "_", "-" and ".", with a "." in the domain;
 // else -1.
+// On success the name before the "@" is kept (LocatorName).
 i32 CheckLocatorAddress(char* address);
+// The name part of the last address that passed the check.
+const char* LocatorName();
 // The located server: u8 kind (0 a host name, 1 a dotted address), u16
 // port big-endian, the target NUL-terminated; null on failure.
 const u8* LocateServer(char* address, char* dnsServer);

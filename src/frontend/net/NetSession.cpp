@@ -392,9 +392,12 @@ void CNetSession::SendLocalPlayerInfo() {
   SendPlayerInfo(LocalId());
 }
 
+// The host alone confirms another player's country: a client speaks only
+// for itself (SendLocalPlayerInfo).
 void CNetSession::SendPlayerInfo(u32 id) {
   const i32 index = IndexOf(id);
   if (!networked_ || index < 0) return;
+  if (!host_ && id != LocalId()) return;
   CPayloadEvent<CCountryClaimBody> event(APPMSG_COUNTRY, IdAll);
   event.Body().playerId = id;
   event.Body().countryId = players_[static_cast<std::size_t>(index)].country;

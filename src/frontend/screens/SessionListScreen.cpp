@@ -6,6 +6,7 @@
 #include "core/base/Diagnostics.h"
 #include "core/events/Event.h"
 #include "core/files/SettingsFile.h"
+#include "core/time/GameClock.h"
 #include "frontend/FrontEndManager.h"
 #include "frontend/net/NetService.h"
 #include "frontend/net/NetSession.h"
@@ -50,6 +51,8 @@ CSessionListScreen::CSessionListScreen() : CFrontEndScreen(kStartBackground) {
   sessionBox = MakeTitledBox(kTripleBoxFile, "FETCPIPX_CHOOSEGAME", kButtonFont, 10, 380);
   sessionList = std::make_unique<CDropDown>();
   sessionList->SetPosition(sessionBox->x + 14, sessionBox->y + 26);
+  // No game time passes behind the search for a game.
+  if (CGameClock* clock = GameClock()) clock->StopGameTime();
   StartAfresh();
 }
 

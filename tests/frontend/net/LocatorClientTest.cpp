@@ -108,6 +108,11 @@ TEST(LocatorUtilityTest, AddressesAreCheckedAndLowerCased) {
   std::string address = "Player@Example.Test";
   CheckLocatorAddress(address.data());
   EXPECT_EQ(address, "player@example.test");
+  EXPECT_STREQ(LocatorName(), "player");
+  // A refused address leaves the last name alone.
+  std::string refused = "Other@localhost";
+  CheckLocatorAddress(refused.data());
+  EXPECT_STREQ(LocatorName(), "player");
 }
 
 // --- the DNS reply parser -------------------------------------------------------------
@@ -380,6 +385,19 @@ TEST_F(LocatorTest, TheTextRecordsOfADomain) {
   EXPECT_EQ((*records)[0].text, "LX 1 0 1 10.0.0.1");
   EXPECT_EQ((*records)[1].kind, 1);
   EXPECT_EQ((*records)[1].text, "127.0.0.1");
+}
+
+// The text query leaves the status to its builder, exchange and parser: a
+// domain without text records says nothing of its own.
+TEST_F(LocatorTest, TheTextQuerySetsNoStatusOfItsOwn) {
+  LocatorStatus = 101;
+  address_ = "player@example.test";
+  EXPECT_EQ(QueryLocatorText(address_.data(), server_), nullptr);
+  EXPECT_EQ(LocatorStatus, 101);
+  EXPECT_NE(server_[0], '\0');
+  address_ = "player@example";
+  EXPECT_EQ(QueryLocatorText(address_.data(), server_), nullptr);
+  EXPECT_EQ(LocatorStatus, 103);
 }
 
 TEST_F(LocatorTest, TheDefaultServerComesFromTheVariable) {

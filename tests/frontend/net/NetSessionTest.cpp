@@ -326,6 +326,28 @@ TEST_F(NetSessionTest, AClaimSpeaksForTheHostOnlyWhenTheHostSentIt) {
   EXPECT_EQ(flags, (std::vector<u8>{1, 1}));
 }
 
+// A client confirms its own country only; another player's is the host's
+// word and never goes out from a client.
+TEST_F(NetSessionTest, AClientConfirmsItsOwnCountryAlone) {
+  JoinTwo();
+  Settle(All());
+  DrainTypes();
+  const u64 hostTook = host.MessagesTaken();
+  a->SendPlayerInfo(b->LocalId());
+  Settle(All());
+  EXPECT_EQ(host.MessagesTaken(), hostTook);
+  a->SendLocalPlayerInfo();
+  ASSERT_TRUE(PumpUntil(All(), [&] { return host.MessagesTaken() > hostTook; }));
+  std::vector<u32> claimed;
+  while (auto event = GetScheduler().PopDueEvent()) {
+    if (const auto* claim = BodyOf<CCountryClaimBody>(*event); claim && event->GetType() == APPMSG_COUNTRY) {
+      claimed.push_back(claim->playerId);
+    }
+  }
+  ASSERT_FALSE(claimed.empty());
+  for (const u32 id : claimed) EXPECT_EQ(id, a->LocalId());
+}
+
 // A chat line longer than 256 bytes, or one that speaks for another player,
 // goes nowhere.
 TEST_F(NetSessionTest, AClientsChatEndsWithinItsLimitAndNamesItsSender) {
