@@ -174,6 +174,29 @@ TEST_F(LobbyTest, TheChatKeepsItsLast500LinesAndCutsLongOnes) {
   EXPECT_LE(std::strlen(chat.LineText(499)), 256u);
 }
 
+// Every value a logged option may take has its own name; difficulty 0 is
+// the fifth level, and the speeds are named from 2 up.
+TEST_F(LobbyTest, EachLoggedValueIsNamedByItsOwnKey) {
+  struct Case {
+    LoggedOption option;
+    u32 value;
+    const char* key;
+  };
+  const Case cases[] = {
+      {LoggedOption::kAiAggressiveness, 0, "FEOPT_AI_LEVEL1"}, {LoggedOption::kAiAggressiveness, 4, "FEOPT_AI_LEVEL5"},
+      {LoggedOption::kDifficulty, 0, "FE_DIFFI5"},             {LoggedOption::kDifficulty, 4, "FE_DIFFI1"},
+      {LoggedOption::kGameSpeed, 2, "FEOPT_GAMESPEED2"},       {LoggedOption::kGameSpeed, 7, "FEOPT_GAMESPEED7"},
+      {LoggedOption::kFogOfWar, 0, "FEOPT_OFF"},               {LoggedOption::kFogOfWar, 1, "FEOPT_ON"},
+      {LoggedOption::kRandomEvents, 2, "FEOPT_EVENS_NO"},      {LoggedOption::kHistoricalEvents, 3, "FEOPT_EVENTS_RANDOM"},
+      {LoggedOption::kConquerCapital, 4, "FEOPT_EVENTS_HISTORICAL"},
+      {LoggedOption::kBaseVictoryPoints, 5, "FEOPT_EVENTS_BOTH"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(LoggedValueKey(static_cast<int>(c.option), c.value), c.key) << static_cast<int>(c.option) << " "
+                                                                             << c.value;
+  }
+}
+
 // --- the client ----------------------------------------------------------------------
 
 // Polls this machine's session and another one until the condition holds.
