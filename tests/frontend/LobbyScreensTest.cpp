@@ -68,6 +68,15 @@ const CQZEvent* QueuedPlayerStart() {
   return found;
 }
 
+// The events of a type queued on this machine, in queue order.
+std::vector<const CQZEvent*> Queued(u32 type) {
+  std::vector<const CQZEvent*> found;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    if (event.GetType() == type) found.push_back(&event);
+  });
+  return found;
+}
+
 // The screen's pixels in a rectangle, row by row.
 std::vector<u16> ScreenPixels(i32 left, i32 top, i32 width, i32 height) {
   const CImage* screen = GetScreenImage();
@@ -241,6 +250,58 @@ class ClientLobbyTest : public LobbyTest {
   std::unique_ptr<CClientLobbyScreen> screen_;
 };
 
+// A new lobby tells the widgets where the pointer already is.
+TEST_F(ClientLobbyTest, ANewLobbyPostsThePointerPosition) {
+  GetScheduler().Clear();
+  const CClientLobbyScreen lobby;
+  const auto moves = Queued(CQZEVT_MOUSEMOVE);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0]->toNetwork, 0);
+  GetScheduler().Clear();
+}
+
+// A confirmed entry goes to every machine, this one included, behind the
+// player's name, cut to the 255 characters a chat line holds.
+TEST_F(ClientLobbyTest, AConfirmedEntryGoesEverywhereBehindThePlayersName) {
+  GetScheduler().Clear();
+  const std::string typed(256, 'y');
+  screen_->chat.entry->SetText(typed);
+  ASSERT_EQ(screen_->chat.entry->Length(), 256);
+  screen_->chat.entry->caret = 256;
+  EXPECT_EQ(Send(*screen_, CQZEVT_KEYUP, 0, 0, 13), kConsumed);
+  const auto lines = Queued(APPMSG_CHATSTRING);
+  ASSERT_EQ(lines.size(), 1u);
+  const auto* line = dynamic_cast<const CChatEvent*>(lines[0]);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetText(), "<Anne> : " + typed.substr(0, 255 - 9));
+  EXPECT_EQ(line->GetPlayerIndex(), 1);
+  EXPECT_EQ(line->toNetwork, 1);
+  EXPECT_EQ(line->toLocal, 1);
+  EXPECT_EQ(screen_->chat.entry->Length(), 0);
+  EXPECT_EQ(screen_->chat.entry->entered, 0);
+  // Nothing shows until the line comes back through the router.
+  EXPECT_EQ(screen_->chat.LineCount(), 0);
+  CChatEvent back(line->GetText(), 1, IdAll);
+  GetScheduler().Clear();
+  EXPECT_EQ(screen_->HandleEvent(back), kConsumed);
+  ASSERT_EQ(screen_->chat.LineCount(), 1);
+  EXPECT_EQ(screen_->chat.LineColour(0), RgbTo16(255, 255, 255));
+}
+
+// A saved game's line is "country : player", one blank each side of the
+// colon, and both parts must match exactly.
+TEST_F(ClientLobbyTest, ASavedGameLineMatchesOnlyInItsExactForm) {
+  AnnounceCampaign();
+  const std::string france = CountryDisplayName(TagToCountryId("FRA"));
+  for (const std::string& line : {france + " :  Anne", france + " : Anne ", france + "  : Anne", france + " : Bess",
+                                  france + " Anne", std::string("Nowhere : Anne")}) {
+    EXPECT_EQ(screen_->AutoSelectSavedCountry(line), -1) << line;
+  }
+  const i32 index = screen_->AutoSelectSavedCountry(france + " : Anne");
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(screen_->CountryAt(index), static_cast<i32>(TagToCountryId("FRA")));
+}
+
 TEST_F(ClientLobbyTest, WithoutAScenarioItWaitsAndVictoryStaysDisabled) {
   screen_->Draw(0);
   EXPECT_TRUE(screen_->buttons[kVictory]->disabled);
@@ -348,6 +409,13 @@ TEST_F(ClientLobbyTest, VictoryAndOptionsAreCheckedAndLoggedOnlyWhenTheyChange) 
   EXPECT_NE(std::string(screen_->chat.LineText(lines + 1)).find(TextDB().GetText("FEOPT_GAMESPEED6")),
             std::string::npos);
   EXPECT_EQ(Settings().Word(kWordGameSpeed), 6u);
+  // The message is taken and left for the rest of the screen.
+  options->Body().words[kWordGameSpeed - SettingsRecord::kFirstWord] = 5;
+  EXPECT_EQ(screen_->HandleLobbyMessage(*options), kNotConsumed);
+  EXPECT_EQ(Settings().Word(kWordGameSpeed), 5u);
+  ASSERT_EQ(screen_->chat.LineCount(), lines + 3);
+  options->Body().words[kWordGameSpeed - SettingsRecord::kFirstWord] = 6;
+  screen_->HandleEvent(*options);
   // A switch set to 2 spoils the whole message.
   options->Body().words[kWordFogOfWar - SettingsRecord::kFirstWord] = 2;
   options->Body().words[kWordGameSpeed - SettingsRecord::kFirstWord] = 3;
