@@ -423,6 +423,23 @@ TEST_F(ClientLobbyTest, VictoryAndOptionsAreCheckedAndLoggedOnlyWhenTheyChange) 
   EXPECT_EQ(Settings().Word(kWordGameSpeed), 6u);
 }
 
+// Whatever the host's panel accepts is taken: its supremacy field holds 0
+// to 999 and its deathmatch field 10 to 750.
+TEST_F(ClientLobbyTest, EveryVictoryTheHostsPanelAcceptsIsTaken) {
+  AnnounceCampaign();
+  const CScenarioInfo& info = *screen_->Info();
+  struct Case {
+    i32 type, endYear, supremacy, deathmatch;
+  };
+  for (const Case c : {Case{1, info.endYear, 0, 50}, Case{1, info.endYear, 999, 50}, Case{2, info.startYear + 1, 999, 10},
+                       Case{2, info.endYear, 0, 750}}) {
+    const i32 lines = screen_->chat.LineCount();
+    screen_->HandleEvent(*Victory(c.type, c.endYear, c.supremacy, c.deathmatch));
+    EXPECT_EQ(screen_->victoryValues, (LobbyVictory{c.endYear, c.supremacy, c.deathmatch, c.type}));
+    EXPECT_EQ(screen_->chat.LineCount(), lines + 1);
+  }
+}
+
 TEST_F(ClientLobbyTest, ABanForAnotherPlayerChangesNothingOneForThisPlayerLeavesAfterItsNotice) {
   AnnounceCampaign();
   EXPECT_EQ(screen_->HandleEvent(*LobbyWord(CQZEVT_UNNAMED_307, 3)), kConsumed);

@@ -66,7 +66,7 @@ u32 LobbySetting(int word) { return SettingsFile() ? SettingsFile()->Word(word) 
 
 bool IsValidVictory(const CVictorySettingsBody& body, i32 firstYear, i32 lastYear) {
   return body.type >= 0 && body.type <= 3 && body.endYear > firstYear && body.endYear <= lastYear &&
-         body.deathmatch >= 10 && body.deathmatch <= 750 && body.supremacy >= 1 && body.supremacy <= kSupremacyLimit;
+         body.deathmatch >= 10 && body.deathmatch <= 750 && body.supremacy >= 0 && body.supremacy <= kSupremacyLimit;
 }
 
 bool AreValidOptions(const COptionWordsBody& body) {

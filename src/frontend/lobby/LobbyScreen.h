@@ -54,7 +54,8 @@ struct LobbyVictory {
 
 // Whether a victory message may be taken for a scenario of these years:
 // type 0 to 3, an end year after the first and not past the last, a
-// deathmatch value of 10 to 750 and a positive supremacy value.
+// deathmatch value of 10 to 750 and a supremacy value of 0 to 99999, so
+// that whatever the host's victory panel accepts is taken everywhere.
 bool IsValidVictory(const CVictorySettingsBody& body, i32 firstYear, i32 lastYear);
 // Whether each of the nine shown option words is within its values.
 bool AreValidOptions(const COptionWordsBody& body);
