@@ -68,6 +68,15 @@ const CQZEvent* QueuedPlayerStart() {
   return found;
 }
 
+// The events of a type queued on this machine, in queue order.
+std::vector<const CQZEvent*> Queued(u32 type) {
+  std::vector<const CQZEvent*> found;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    if (event.GetType() == type) found.push_back(&event);
+  });
+  return found;
+}
+
 // The screen's pixels in a rectangle, row by row.
 std::vector<u16> ScreenPixels(i32 left, i32 top, i32 width, i32 height) {
   const CImage* screen = GetScreenImage();
@@ -174,6 +183,29 @@ TEST_F(LobbyTest, TheChatKeepsItsLast500LinesAndCutsLongOnes) {
   EXPECT_LE(std::strlen(chat.LineText(499)), 256u);
 }
 
+// Every value a logged option may take has its own name; difficulty 0 is
+// the fifth level, and the speeds are named from 2 up.
+TEST_F(LobbyTest, EachLoggedValueIsNamedByItsOwnKey) {
+  struct Case {
+    LoggedOption option;
+    u32 value;
+    const char* key;
+  };
+  const Case cases[] = {
+      {LoggedOption::kAiAggressiveness, 0, "FEOPT_AI_LEVEL1"}, {LoggedOption::kAiAggressiveness, 4, "FEOPT_AI_LEVEL5"},
+      {LoggedOption::kDifficulty, 0, "FE_DIFFI5"},             {LoggedOption::kDifficulty, 4, "FE_DIFFI1"},
+      {LoggedOption::kGameSpeed, 2, "FEOPT_GAMESPEED2"},       {LoggedOption::kGameSpeed, 7, "FEOPT_GAMESPEED7"},
+      {LoggedOption::kFogOfWar, 0, "FEOPT_OFF"},               {LoggedOption::kFogOfWar, 1, "FEOPT_ON"},
+      {LoggedOption::kRandomEvents, 2, "FEOPT_EVENS_NO"},      {LoggedOption::kHistoricalEvents, 3, "FEOPT_EVENTS_RANDOM"},
+      {LoggedOption::kConquerCapital, 4, "FEOPT_EVENTS_HISTORICAL"},
+      {LoggedOption::kBaseVictoryPoints, 5, "FEOPT_EVENTS_BOTH"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(LoggedValueKey(static_cast<int>(c.option), c.value), c.key) << static_cast<int>(c.option) << " "
+                                                                             << c.value;
+  }
+}
+
 // --- the client ----------------------------------------------------------------------
 
 // Polls this machine's session and another one until the condition holds.
@@ -217,6 +249,58 @@ class ClientLobbyTest : public LobbyTest {
   }
   std::unique_ptr<CClientLobbyScreen> screen_;
 };
+
+// A new lobby tells the widgets where the pointer already is.
+TEST_F(ClientLobbyTest, ANewLobbyPostsThePointerPosition) {
+  GetScheduler().Clear();
+  const CClientLobbyScreen lobby;
+  const auto moves = Queued(CQZEVT_MOUSEMOVE);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0]->toNetwork, 0);
+  GetScheduler().Clear();
+}
+
+// A confirmed entry goes to every machine, this one included, behind the
+// player's name, cut to the 255 characters a chat line holds.
+TEST_F(ClientLobbyTest, AConfirmedEntryGoesEverywhereBehindThePlayersName) {
+  GetScheduler().Clear();
+  const std::string typed(256, 'y');
+  screen_->chat.entry->SetText(typed);
+  ASSERT_EQ(screen_->chat.entry->Length(), 256);
+  screen_->chat.entry->caret = 256;
+  EXPECT_EQ(Send(*screen_, CQZEVT_KEYUP, 0, 0, 13), kConsumed);
+  const auto lines = Queued(APPMSG_CHATSTRING);
+  ASSERT_EQ(lines.size(), 1u);
+  const auto* line = dynamic_cast<const CChatEvent*>(lines[0]);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetText(), "<Anne> : " + typed.substr(0, 255 - 9));
+  EXPECT_EQ(line->GetPlayerIndex(), 1);
+  EXPECT_EQ(line->toNetwork, 1);
+  EXPECT_EQ(line->toLocal, 1);
+  EXPECT_EQ(screen_->chat.entry->Length(), 0);
+  EXPECT_EQ(screen_->chat.entry->entered, 0);
+  // Nothing shows until the line comes back through the router.
+  EXPECT_EQ(screen_->chat.LineCount(), 0);
+  CChatEvent back(line->GetText(), 1, IdAll);
+  GetScheduler().Clear();
+  EXPECT_EQ(screen_->HandleEvent(back), kConsumed);
+  ASSERT_EQ(screen_->chat.LineCount(), 1);
+  EXPECT_EQ(screen_->chat.LineColour(0), RgbTo16(255, 255, 255));
+}
+
+// A saved game's line is "country : player", one blank each side of the
+// colon, and both parts must match exactly.
+TEST_F(ClientLobbyTest, ASavedGameLineMatchesOnlyInItsExactForm) {
+  AnnounceCampaign();
+  const std::string france = CountryDisplayName(TagToCountryId("FRA"));
+  for (const std::string& line : {france + " :  Anne", france + " : Anne ", france + "  : Anne", france + " : Bess",
+                                  france + " Anne", std::string("Nowhere : Anne")}) {
+    EXPECT_EQ(screen_->AutoSelectSavedCountry(line), -1) << line;
+  }
+  const i32 index = screen_->AutoSelectSavedCountry(france + " : Anne");
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(screen_->CountryAt(index), static_cast<i32>(TagToCountryId("FRA")));
+}
 
 TEST_F(ClientLobbyTest, WithoutAScenarioItWaitsAndVictoryStaysDisabled) {
   screen_->Draw(0);
@@ -325,11 +409,35 @@ TEST_F(ClientLobbyTest, VictoryAndOptionsAreCheckedAndLoggedOnlyWhenTheyChange) 
   EXPECT_NE(std::string(screen_->chat.LineText(lines + 1)).find(TextDB().GetText("FEOPT_GAMESPEED6")),
             std::string::npos);
   EXPECT_EQ(Settings().Word(kWordGameSpeed), 6u);
+  // The message is taken and left for the rest of the screen.
+  options->Body().words[kWordGameSpeed - SettingsRecord::kFirstWord] = 5;
+  EXPECT_EQ(screen_->HandleLobbyMessage(*options), kNotConsumed);
+  EXPECT_EQ(Settings().Word(kWordGameSpeed), 5u);
+  ASSERT_EQ(screen_->chat.LineCount(), lines + 3);
+  options->Body().words[kWordGameSpeed - SettingsRecord::kFirstWord] = 6;
+  screen_->HandleEvent(*options);
   // A switch set to 2 spoils the whole message.
   options->Body().words[kWordFogOfWar - SettingsRecord::kFirstWord] = 2;
   options->Body().words[kWordGameSpeed - SettingsRecord::kFirstWord] = 3;
   screen_->HandleEvent(*options);
   EXPECT_EQ(Settings().Word(kWordGameSpeed), 6u);
+}
+
+// Whatever the host's panel accepts is taken: its supremacy field holds 0
+// to 999 and its deathmatch field 10 to 750.
+TEST_F(ClientLobbyTest, EveryVictoryTheHostsPanelAcceptsIsTaken) {
+  AnnounceCampaign();
+  const CScenarioInfo& info = *screen_->Info();
+  struct Case {
+    i32 type, endYear, supremacy, deathmatch;
+  };
+  for (const Case c : {Case{1, info.endYear, 0, 50}, Case{1, info.endYear, 999, 50}, Case{2, info.startYear + 1, 999, 10},
+                       Case{2, info.endYear, 0, 750}}) {
+    const i32 lines = screen_->chat.LineCount();
+    screen_->HandleEvent(*Victory(c.type, c.endYear, c.supremacy, c.deathmatch));
+    EXPECT_EQ(screen_->victoryValues, (LobbyVictory{c.endYear, c.supremacy, c.deathmatch, c.type}));
+    EXPECT_EQ(screen_->chat.LineCount(), lines + 1);
+  }
 }
 
 TEST_F(ClientLobbyTest, ABanForAnotherPlayerChangesNothingOneForThisPlayerLeavesAfterItsNotice) {

@@ -104,7 +104,7 @@ void CClientLobbyScreen::TakeAnnouncement(const CQZEvent& event) {
   // The file came from the host, perhaps through this lobby: what does not
   // read in it is traced, never shown in a box.
   const CTracedCriticals traced;
-  TakeScenario(name);
+  SettleLocalCountry(TakeScenario(name));
 }
 
 // The host's word on a player's country: this player's own record and
@@ -186,7 +186,7 @@ int CClientLobbyScreen::HandleLobbyMessage(CQZEvent& event) {
     case APPMSG_LOADGAME: return TakeGameStart();
     case APPMSG_SCENARIO: TakeAnnouncement(event); return kConsumed;
     case APPMSG_COUNTRY: TakeClaimAnswer(event); return kConsumed;
-    case APPSET_OPTIONS: TakeOptions(event); return kConsumed;
+    case APPSET_OPTIONS: TakeOptions(event); return kNotConsumed;  // taken; the rest of the screen may see it too
     case CQZEVT_PLAYER_DATA: return kConsumed;  // the session took it as it came
     case CQZEVT_UNNAMED_307: return TakeBan(event);
     default: return kNotConsumed;
@@ -305,6 +305,7 @@ void CClientLobbyScreen::DrawPlayers() {
 
 int CClientLobbyScreen::Draw(u32 argument) {
   DrawCommon(argument, "FESTR_WAITSCENARIO");
+  DrawLobbyButtons(argument);
   DrawPlayers();
   if (banNotice) banNotice->Draw(argument);
   return 0;

@@ -262,11 +262,12 @@ void CHostLobbyScreen::TakeSavedOptions() {
 
 void CHostLobbyScreen::ChooseScenario(CFileListItem& item) {
   item.selected = 1;
-  TakeScenario(item.Path());
+  const i32 automatic = TakeScenario(item.Path());
   if (!Info()) return;
   if (CNetSession* session = Session()) session->SendScenarioFile(scenarioName.data(), FrontEndManager().Seed());
   SendVictory();
   SendOptions();
+  SettleLocalCountry(automatic);
 }
 
 int CHostLobbyScreen::OfferToScenarioList(CQZEvent& event) {
@@ -372,6 +373,7 @@ int CHostLobbyScreen::HandleEvent(CQZEvent& event) {
 int CHostLobbyScreen::Draw(u32 argument) {
   DrawCommon(argument, "FESTR_NOSCENARIO");
   scenarios->Draw(argument);
+  DrawLobbyButtons(argument);
   for (int i = 0; i < kSenderSlots; ++i) {
     const CScenarioFileSender* sender = senders[static_cast<std::size_t>(i)].get();
     if (!sender) continue;

@@ -36,18 +36,20 @@ constexpr const char* kAiLevels[] = {"FEOPT_AI_LEVEL1", "FEOPT_AI_LEVEL2", "FEOP
 constexpr const char* kDifficulties[] = {"FE_DIFFI5", "FE_DIFFI4", "FE_DIFFI3", "FE_DIFFI2", "FE_DIFFI1"};
 constexpr const char* kSpeeds[] = {"FEOPT_GAMESPEED2", "FEOPT_GAMESPEED3", "FEOPT_GAMESPEED4",
                                    "FEOPT_GAMESPEED5", "FEOPT_GAMESPEED6", "FEOPT_GAMESPEED7"};
-constexpr const char* kSwitches[] = {"FEOPT_OFF", "FEOPT_ON"};
+// The switches share the value names of the event choices.
+constexpr const char* kSwitches[] = {"FEOPT_OFF", "FEOPT_ON", "FEOPT_EVENS_NO", "FEOPT_EVENTS_RANDOM",
+                                     "FEOPT_EVENTS_HISTORICAL", "FEOPT_EVENTS_BOTH"};
 
 constexpr LoggedOptionRule kLoggedOptionRules[kLoggedOptionCount] = {
     {kWordAiAggressiveness, "FEOPT_AIAGGRE", kAiLevels, 5, 0},
     {kWordDifficulty, "FEOPT_DIFFICULTY", kDifficulties, 5, 0},
     {kWordGameSpeed, "FEOPT_GAMESPEED", kSpeeds, 6, 2},
-    {kWordFogOfWar, "FEOPT_FOGOFWAR", kSwitches, 2, 0},
-    {kWordRandomEvents, "FEOPT_RANDOM", kSwitches, 2, 0},
-    {kWordHistoricalEvents, "FEOPT_MONARCH", kSwitches, 2, 0},
-    {kWordConquerCapital, "FEOPT_CONQCAP", kSwitches, 2, 0},
-    {kWordMissions, "FEOPT_MISSIONS", kSwitches, 2, 0},
-    {kWordBaseVictoryPoints, "FEOPT_BASEVP", kSwitches, 2, 0},
+    {kWordFogOfWar, "FEOPT_FOGOFWAR", kSwitches, 6, 0},
+    {kWordRandomEvents, "FEOPT_RANDOM", kSwitches, 6, 0},
+    {kWordHistoricalEvents, "FEOPT_MONARCH", kSwitches, 6, 0},
+    {kWordConquerCapital, "FEOPT_CONQCAP", kSwitches, 6, 0},
+    {kWordMissions, "FEOPT_MISSIONS", kSwitches, 6, 0},
+    {kWordBaseVictoryPoints, "FEOPT_BASEVP", kSwitches, 6, 0},
 };
 
 const LoggedOptionRule& RuleOf(int option) { return kLoggedOptionRules[std::clamp(option, 0, kLoggedOptionCount - 1)]; }

@@ -38,10 +38,18 @@ constexpr i32 kSupremacyLimit = 99999;
 // The value each shown option word may take.
 constexpr u32 kOptionMaxima[kLoggedOptionCount] = {4, 4, 7, 1, 1, 1, 1, 1, 1};
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
+// A saved game writes its player lines as "country : player": one blank
+// on each side of the first colon separates the two parts.
+std::string_view CountryPart(std::string_view line, std::size_t colon) {
+  std::string_view part = line.substr(0, colon);
+  if (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+  return part;
+}
+
+std::string_view PlayerPart(std::string_view line, std::size_t colon) {
+  std::string_view part = line.substr(colon + 1);
+  if (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+  return part;
 }
 
 u32 CountryIdByDisplayName(std::string_view name) {
@@ -58,7 +66,7 @@ u32 LobbySetting(int word) { return SettingsFile() ? SettingsFile()->Word(word) 
 
 bool IsValidVictory(const CVictorySettingsBody& body, i32 firstYear, i32 lastYear) {
   return body.type >= 0 && body.type <= 3 && body.endYear > firstYear && body.endYear <= lastYear &&
-         body.deathmatch >= 10 && body.deathmatch <= 750 && body.supremacy >= 1 && body.supremacy <= kSupremacyLimit;
+         body.deathmatch >= 10 && body.deathmatch <= 750 && body.supremacy >= 0 && body.supremacy <= kSupremacyLimit;
 }
 
 bool AreValidOptions(const COptionWordsBody& body) {
@@ -82,6 +90,8 @@ CLobbyScreen::CLobbyScreen(bool host) : CFrontEndScreen(kFrontEndBackground) {
   victory = std::make_unique<CVictoryChooser>(panelValues.data(), host ? buttons[kAccept].get() : nullptr,
                                               host ? buttons[kCancel].get() : nullptr, !host);
   options = std::make_unique<CGameOptionsBox>(buttons[kOptionsBack].get(), buttons[kAccept].get());
+  // The buttons under the pointer light up before it first moves.
+  PostPointerPosition();
 }
 
 CLobbyScreen::~CLobbyScreen() = default;
@@ -134,8 +144,8 @@ i32 CLobbyScreen::AutoSelectSavedCountry(std::string_view line) {
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return -1;
   const char* player = SettingsFile() ? SettingsFile()->PlayerName() : "";
-  if (TrimBlanks(line.substr(colon + 1)) != player) return -1;
-  const u32 id = CountryIdByDisplayName(TrimBlanks(line.substr(0, colon)));
+  if (PlayerPart(line, colon) != player) return -1;
+  const u32 id = CountryIdByDisplayName(CountryPart(line, colon));
   if (id == 0 || !IsSelectable(static_cast<i32>(id))) return -1;
   for (int k = 0; k < chooser->Count(); ++k) chooser->SetShieldGreyed(k, 1);
   chooser->SelectCountry(id);
@@ -159,7 +169,7 @@ void CLobbyScreen::GreyTakenShields() {
   }
 }
 
-void CLobbyScreen::TakeScenario(std::string_view name) {
+i32 CLobbyScreen::TakeScenario(std::string_view name) {
   chooser.reset();
   nationPanel.reset();
   chosenNation = -1;
@@ -169,7 +179,7 @@ void CLobbyScreen::TakeScenario(std::string_view name) {
   CScenarioInfo* info = chooser->Info();
   ClosePanels();
   SetButtons({kInfo, kVictory, kStart}, false);
-  if (!info) return;
+  if (!info) return -1;
   // A saved game offers each of its players the country listed with the
   // player's name, and that choice stands as the player's country.
   i32 automatic = -1;
@@ -190,11 +200,14 @@ void CLobbyScreen::TakeScenario(std::string_view name) {
   panelValues = {victoryValues.endYear, victoryValues.supremacy, victoryValues.deathmatch};
   victory->SetValues(info->startYear, info->endYear, victoryValues.endYear, victoryValues.supremacy,
                      victoryValues.deathmatch, type);
+  return automatic;
+}
+
+void CLobbyScreen::SettleLocalCountry(i32 automatic) {
   ForgetLocalCountry();
-  if (automatic >= 0) {
-    ShowNation(automatic);
-    SetLocalCountry(CountryAt(automatic));
-  }
+  if (automatic < 0) return;
+  ShowNation(automatic);
+  SetLocalCountry(CountryAt(automatic));
 }
 
 i32 CLobbyScreen::FollowChooser() {
@@ -329,6 +342,9 @@ void CLobbyScreen::DrawCommon(u32 argument, const char* noScenarioKey) {
     }
   }
   chat.Draw(argument);
+}
+
+void CLobbyScreen::DrawLobbyButtons(u32 argument) {
   for (const int i : {kInfo, kVictory, kOptions, kStart, kBack}) buttons[i]->Draw(argument);
 }
 

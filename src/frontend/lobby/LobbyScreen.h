@@ -54,7 +54,8 @@ struct LobbyVictory {
 
 // Whether a victory message may be taken for a scenario of these years:
 // type 0 to 3, an end year after the first and not past the last, a
-// deathmatch value of 10 to 750 and a positive supremacy value.
+// deathmatch value of 10 to 750 and a supremacy value of 0 to 99999, so
+// that whatever the host's victory panel accepts is taken everywhere.
 bool IsValidVictory(const CVictorySettingsBody& body, i32 firstYear, i32 lastYear);
 // Whether each of the nine shown option words is within its values.
 bool AreValidOptions(const COptionWordsBody& body);
@@ -105,8 +106,12 @@ class CLobbyScreen : public CFrontEndScreen {
   void ClosePanels();
   void ShowNation(i32 index);
   // A scenario taken: its shields with no choice, the saved game's player
-  // lines, its settings file, its victory values.
-  void TakeScenario(std::string_view name);
+  // lines, its settings file, its victory values. Answers the chooser index
+  // a saved game's line gave this player, -1 for none.
+  i32 TakeScenario(std::string_view name);
+  // After a new scenario the local player holds no country, unless a saved
+  // game's line gave it one (the chooser index given), which it then claims.
+  void SettleLocalCountry(i32 automatic);
   // The local player's country becomes -1, announced when it was not.
   void ForgetLocalCountry();
   void SetLocalCountry(i32 country);
@@ -125,7 +130,10 @@ class CLobbyScreen : public CFrontEndScreen {
   void ApplyVictory(const LobbyVictory& values);
   void OpenVictoryPanel(bool down);
 
+  // Everything up to the chat; the buttons come after what each lobby
+  // draws between.
   void DrawCommon(u32 argument, const char* noScenarioKey);
+  void DrawLobbyButtons(u32 argument);
 };
 
 }  // namespace qz
