@@ -228,9 +228,12 @@ class ClientLobbyTest : public LobbyTest {
  protected:
   void SetUp() override {
     LobbyTest::SetUp();
-    ASSERT_TRUE(host_.HostSession("Host"));
-    ASSERT_TRUE(NetSession()->StartJoin({0x7F000001u, host_.Layer().Port()}, "Anne"));
-    ASSERT_TRUE(PumpBoth(host_, [&] { return NetSession()->PlayerCount() == 2 && NetSession()->LocalIndex() == 1; }));
+    // Made only now: the host admits machines with its own data checksum,
+    // which the shell's start-up has just worked out.
+    host_ = std::make_unique<CNetSession>(GameSessionSettings(0));
+    ASSERT_TRUE(host_->HostSession("Host"));
+    ASSERT_TRUE(NetSession()->StartJoin({0x7F000001u, host_->Layer().Port()}, "Anne"));
+    ASSERT_TRUE(PumpBoth(*host_, [&] { return NetSession()->PlayerCount() == 2 && NetSession()->LocalIndex() == 1; }));
     GetScheduler().Clear();
     screen_ = std::make_unique<CClientLobbyScreen>();
     PassGuard(*screen_);
@@ -239,8 +242,9 @@ class ClientLobbyTest : public LobbyTest {
     screen_.reset();
     GetScheduler().Clear();
     LobbyTest::TearDown();
+    host_.reset();
   }
-  CNetSession host_{GameSessionSettings(0)};
+  std::unique_ptr<CNetSession> host_;
   // The campaign as the host announces it: its own bytes.
   void AnnounceCampaign(u32 seed = 5) {
     const auto bytes = FileBytes(test::TestDataDir() / "scenarios" / "1492.qzg");
@@ -571,8 +575,8 @@ TEST_F(ClientLobbyTest, TheClientLobbyShowsShieldsNationAndReadOnlyPanels) {
   screen_->Draw(0);
   Dump("frontend-client-lobby-nation");
   // The host holds England: its shield is greyed here, France's is not.
-  ASSERT_TRUE(host_.SetPlayerCountry(host_.LocalId(), static_cast<i32>(TagToCountryId("ENG"))));
-  ASSERT_TRUE(PumpBoth(host_, [&] { return NetSession()->Player(0).country == static_cast<i32>(TagToCountryId("ENG")); }));
+  ASSERT_TRUE(host_->SetPlayerCountry(host_->LocalId(), static_cast<i32>(TagToCountryId("ENG"))));
+  ASSERT_TRUE(PumpBoth(*host_, [&] { return NetSession()->Player(0).country == static_cast<i32>(TagToCountryId("ENG")); }));
   screen_->GreyTakenShields();
   for (int i = 0; i < screen_->chooser->Count(); ++i) {
     const CCountryButton& shield = *screen_->chooser->Shield(i);
