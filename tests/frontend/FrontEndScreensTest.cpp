@@ -16,6 +16,7 @@
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "frontend/FrontEndManager.h"
+#include "frontend/lobby/ScenarioTransfer.h"
 #include "frontend/lobby/PlayerRow.h"
 #include "frontend/net/NetService.h"
 #include "frontend/net/NetSession.h"
@@ -317,6 +318,17 @@ TEST_F(OptionsBoxTest, AcceptingUntouchedRowsStoresSpeedTwo) {
   EXPECT_EQ(Accept(), kScreenFinished);
   EXPECT_EQ(box.result, 1);
   EXPECT_EQ(Settings().Word(kWordGameSpeed), 2u);
+}
+
+TEST_F(OptionsBoxTest, AcceptingOutsideASessionSendsNothing) {
+  static int sent = 0;
+  sent = 0;
+  SetLobbySend([](std::unique_ptr<CQZEvent>) { ++sent; });
+  ASSERT_FALSE(NetSession() && NetSession()->IsNetworked());
+  Box();
+  EXPECT_EQ(Accept(), kScreenFinished);
+  SetLobbySend(nullptr);
+  EXPECT_EQ(sent, 0);
 }
 
 TEST_F(OptionsBoxTest, ChoosingBothEventsSetsBothWords) {
