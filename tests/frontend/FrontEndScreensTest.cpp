@@ -40,6 +40,7 @@
 #include "ui/toolkit/OptionRow.h"
 #include "ui/toolkit/ScrollBox.h"
 #include "ui/toolkit/TextEntry.h"
+#include "ui/toolkit/Widget.h"
 
 namespace qz {
 namespace {
@@ -286,6 +287,73 @@ TEST_F(FrontEndScreensTest, ASavedGameKeepsItsSpeedWord) {
   EXPECT_EQ(chooser.Info()->saved, 1);
   EXPECT_EQ(Settings().Word(kWordGameSpeed), 4u);
   EXPECT_EQ(chooser.Count(), 1);
+}
+
+// One nation whose history is written out and whose advice is a text key.
+class NationPanelTest : public FrontEndScreensTest {
+ protected:
+  void SetUp() override {
+    FrontEndScreensTest::SetUp();
+    test::WriteFile(user_.Path() / "scenarios" / "plain.qzg",
+                    "header = {\n name = \"Plain\"\n startyear = 1492\n endyear = 1792\n"
+                    " ENG = { desc = \"Written out here\" countrytactics = \"FESTR_STRATEGY\" numgold = 13 }\n}\n");
+    back_ = MakeFrontEndButton(kButtonFile, "FEBTN_BACK", -1);
+    strategy_ = MakeFrontEndButton(kButtonFile, "FESTR_STRATEGY", -1);
+    chooser_ = std::make_unique<CCountryChooser>("scenarios\\plain");
+    ASSERT_EQ(chooser_->Count(), 1);
+    panel_ = std::make_unique<CNationInfoPanel>(chooser_->Info(), 0, back_.get(), strategy_.get());
+  }
+  void TearDown() override {
+    panel_.reset();
+    chooser_.reset();
+    FrontEndScreensTest::TearDown();
+  }
+  static std::string FirstLine(const CScrollBox& box) {
+    return box.LineCount() ? std::string(static_cast<CTextLabel*>(box.Line(0))->GetText()) : std::string();
+  }
+  std::unique_ptr<CPictureButton> back_;
+  std::unique_ptr<CPictureButton> strategy_;
+  std::unique_ptr<CCountryChooser> chooser_;
+  std::unique_ptr<CNationInfoPanel> panel_;
+};
+
+TEST_F(NationPanelTest, StrategyAndReturnSwapPlacesAndPages) {
+  EXPECT_EQ(strategy_->x, 310);
+  EXPECT_EQ(strategy_->y, 304);
+  EXPECT_EQ(back_->x, -1000);
+  EXPECT_FALSE(panel_->ShowsStrategy());
+  Click(*panel_, 315, 309);
+  EXPECT_TRUE(panel_->ShowsStrategy());
+  EXPECT_EQ(back_->x, 310);
+  EXPECT_EQ(back_->y, 304);
+  EXPECT_EQ(strategy_->x, -1000);
+  Click(*panel_, 315, 309);
+  EXPECT_FALSE(panel_->ShowsStrategy());
+  EXPECT_EQ(strategy_->x, 310);
+  EXPECT_EQ(back_->y, -1000);
+}
+
+TEST_F(NationPanelTest, AFieldWithoutAKnownKeyShowsAsWritten) {
+  EXPECT_EQ(FirstLine(*panel_->description), "Written out here");
+  EXPECT_EQ(FirstLine(*panel_->strategy), "Strategy");
+}
+
+TEST_F(NationPanelTest, TheTitleNamesTheNationAndThePage) {
+  struct Case {
+    u32 gameType;
+    bool strategyPage;
+    const char* title;
+  };
+  for (const Case c : {Case{game_type::kStandard, false, "ENGLAND HISTORY"},
+                       Case{game_type::kStandard, true, "ENGLAND - STRATEGY"},
+                       Case{game_type::kScenarioMissions, false, "ENGLAND - MISSION INFO"},
+                       Case{game_type::kScenarioMissions, true, "ENGLAND - MISSION - STRATEGY"}}) {
+    SetGameType(c.gameType);
+    if (panel_->ShowsStrategy() != c.strategyPage) Click(*panel_, 315, 309);
+    EXPECT_STREQ(panel_->Title().data(), c.title);
+  }
+  panel_->Draw(0);
+  Dump("frontend-nation-panel-mission-strategy");
 }
 
 class OptionsBoxTest : public FrontEndScreensTest {
