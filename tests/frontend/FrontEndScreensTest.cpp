@@ -4,12 +4,14 @@
 // of each are dumped as pictures to look at.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "frontend/FrontEndScreenFixture.h"
 #include "app/install/FrontEndInstall.h"
+#include "core/events/Router.h"
 #include "core/files/SettingsFile.h"
 #include "core/files/TextDB.h"
 #include "os/system/SystemTime.h"
@@ -464,6 +466,67 @@ TEST_F(OptionsBoxTest, TheVictoryChooserHoldsTypedValues) {
   EXPECT_EQ(values[0], 1493);
   EXPECT_EQ(values[2], 10);
   EXPECT_STREQ(chooser.Field(0)->GetText(), "1493");
+}
+
+// A client sees the host's options: an opened row's values are all
+// disabled, and OK closes the box without touching the settings.
+TEST_F(OptionsBoxTest, OnAClientTheRowsAreDisabledAndOkChangesNothing) {
+  const auto previous = GetRouterHooks().isHost;
+  GetRouterHooks().isHost = [] { return false; };
+  Settings().SetWord(kWordFogOfWar, 1);
+  CGameOptionsBox& box = Box();
+  box.Draw(0);  // places the rows
+  COptionRow& row = *box.Row(option_row::kFogOfWar);
+  Click(box, row.x + 4, row.y + 4);
+  ASSERT_EQ(box.openRow, &row);
+  CRadioButton& off = *row.radio.buttons[0];
+  Click(box, off.x + 4, off.y + 4);
+  for (const auto& button : row.radio.buttons) EXPECT_TRUE(button->disabled) << button->id;
+  EXPECT_EQ(row.GetValue(), 1);
+  box.Draw(0);
+  Dump("frontend-options-client");
+  EXPECT_EQ(Click(box, accept_->x + 5, accept_->y + 5), kNotConsumed);
+  CPictureButton& ok = *box.okButton;
+  EXPECT_EQ(Click(box, ok.x + 5, ok.y + 5), kScreenFinished);
+  GetRouterHooks().isHost = previous;
+  EXPECT_EQ(box.result, 1);
+  EXPECT_EQ(Settings().Word(kWordFogOfWar), 1u);
+}
+
+TEST_F(OptionsBoxTest, AcceptingSupremacyStillHoldsTheYearAndTheDeathmatchValue) {
+  std::array<i32, 3> values{1792, 500, 50};
+  CVictoryChooser chooser(values.data(), accept_.get(), back_.get(), false);
+  chooser.SetValues(1492, 1792, 1792, 500, 50, 1);
+  chooser.Field(0)->SetText("1900");
+  chooser.Field(1)->SetText("320");
+  chooser.Field(2)->SetText("999");
+  EXPECT_EQ(Click(chooser, accept_->x + 5, accept_->y + 5), kScreenFinished);
+  EXPECT_EQ(chooser.result, 1);
+  EXPECT_EQ(chooser.GetSelectedType(), 1);
+  EXPECT_EQ(values[0], 1792);
+  EXPECT_EQ(values[1], 320);
+  EXPECT_EQ(values[2], 750);
+  EXPECT_STREQ(chooser.Field(2)->GetText(), "750");
+}
+
+// Read-only, as a client sees it: no type can be chosen, and BACK closes
+// the panel with result 0 and the values as they were.
+TEST_F(OptionsBoxTest, AReadOnlyVictoryChooserOnlyGoesBack) {
+  std::array<i32, 3> values{1600, 500, 50};
+  CVictoryChooser chooser(values.data(), nullptr, nullptr, true);
+  chooser.SetValues(1492, 1792, 1600, 500, 50, 0);
+  CRadioButton& deathmatch = *chooser.radio.buttons[2];
+  Click(chooser, deathmatch.x + 4, deathmatch.y + 4);
+  EXPECT_EQ(chooser.GetSelectedType(), 0);
+  for (const auto& button : chooser.radio.buttons) EXPECT_TRUE(button->disabled) << button->id;
+  chooser.Draw(0);
+  Dump("frontend-victory-read-only");
+  CPictureButton& back = *chooser.backButton;
+  EXPECT_EQ(back.x, 510 - back.GetWidth() / 2);
+  EXPECT_EQ(back.y, 305);
+  EXPECT_EQ(Click(chooser, back.x + 5, back.y + 5), kScreenFinished);
+  EXPECT_EQ(chooser.result, 0);
+  EXPECT_EQ(values, (std::array<i32, 3>{1600, 500, 50}));
 }
 
 class SetupScreenTest : public FrontEndScreensTest {
