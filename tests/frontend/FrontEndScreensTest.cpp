@@ -4,18 +4,21 @@
 // of each are dumped as pictures to look at.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "frontend/FrontEndScreenFixture.h"
 #include "app/install/FrontEndInstall.h"
+#include "core/events/Router.h"
 #include "core/files/SettingsFile.h"
 #include "core/files/TextDB.h"
 #include "os/system/SystemTime.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "frontend/FrontEndManager.h"
+#include "frontend/lobby/ScenarioTransfer.h"
 #include "frontend/lobby/PlayerRow.h"
 #include "frontend/net/NetService.h"
 #include "frontend/net/NetSession.h"
@@ -39,6 +42,7 @@
 #include "ui/toolkit/OptionRow.h"
 #include "ui/toolkit/ScrollBox.h"
 #include "ui/toolkit/TextEntry.h"
+#include "ui/toolkit/Widget.h"
 
 namespace qz {
 namespace {
@@ -287,6 +291,73 @@ TEST_F(FrontEndScreensTest, ASavedGameKeepsItsSpeedWord) {
   EXPECT_EQ(chooser.Count(), 1);
 }
 
+// One nation whose history is written out and whose advice is a text key.
+class NationPanelTest : public FrontEndScreensTest {
+ protected:
+  void SetUp() override {
+    FrontEndScreensTest::SetUp();
+    test::WriteFile(user_.Path() / "scenarios" / "plain.qzg",
+                    "header = {\n name = \"Plain\"\n startyear = 1492\n endyear = 1792\n"
+                    " ENG = { desc = \"Written out here\" countrytactics = \"FESTR_STRATEGY\" numgold = 13 }\n}\n");
+    back_ = MakeFrontEndButton(kButtonFile, "FEBTN_BACK", -1);
+    strategy_ = MakeFrontEndButton(kButtonFile, "FESTR_STRATEGY", -1);
+    chooser_ = std::make_unique<CCountryChooser>("scenarios\\plain");
+    ASSERT_EQ(chooser_->Count(), 1);
+    panel_ = std::make_unique<CNationInfoPanel>(chooser_->Info(), 0, back_.get(), strategy_.get());
+  }
+  void TearDown() override {
+    panel_.reset();
+    chooser_.reset();
+    FrontEndScreensTest::TearDown();
+  }
+  static std::string FirstLine(const CScrollBox& box) {
+    return box.LineCount() ? std::string(static_cast<CTextLabel*>(box.Line(0))->GetText()) : std::string();
+  }
+  std::unique_ptr<CPictureButton> back_;
+  std::unique_ptr<CPictureButton> strategy_;
+  std::unique_ptr<CCountryChooser> chooser_;
+  std::unique_ptr<CNationInfoPanel> panel_;
+};
+
+TEST_F(NationPanelTest, StrategyAndReturnSwapPlacesAndPages) {
+  EXPECT_EQ(strategy_->x, 310);
+  EXPECT_EQ(strategy_->y, 304);
+  EXPECT_EQ(back_->x, -1000);
+  EXPECT_FALSE(panel_->ShowsStrategy());
+  Click(*panel_, 315, 309);
+  EXPECT_TRUE(panel_->ShowsStrategy());
+  EXPECT_EQ(back_->x, 310);
+  EXPECT_EQ(back_->y, 304);
+  EXPECT_EQ(strategy_->x, -1000);
+  Click(*panel_, 315, 309);
+  EXPECT_FALSE(panel_->ShowsStrategy());
+  EXPECT_EQ(strategy_->x, 310);
+  EXPECT_EQ(back_->y, -1000);
+}
+
+TEST_F(NationPanelTest, AFieldWithoutAKnownKeyShowsAsWritten) {
+  EXPECT_EQ(FirstLine(*panel_->description), "Written out here");
+  EXPECT_EQ(FirstLine(*panel_->strategy), "Strategy");
+}
+
+TEST_F(NationPanelTest, TheTitleNamesTheNationAndThePage) {
+  struct Case {
+    u32 gameType;
+    bool strategyPage;
+    const char* title;
+  };
+  for (const Case c : {Case{game_type::kStandard, false, "ENGLAND HISTORY"},
+                       Case{game_type::kStandard, true, "ENGLAND - STRATEGY"},
+                       Case{game_type::kScenarioMissions, false, "ENGLAND - MISSION INFO"},
+                       Case{game_type::kScenarioMissions, true, "ENGLAND - MISSION - STRATEGY"}}) {
+    SetGameType(c.gameType);
+    if (panel_->ShowsStrategy() != c.strategyPage) Click(*panel_, 315, 309);
+    EXPECT_STREQ(panel_->Title().data(), c.title);
+  }
+  panel_->Draw(0);
+  Dump("frontend-nation-panel-mission-strategy");
+}
+
 class OptionsBoxTest : public FrontEndScreensTest {
  protected:
   void SetUp() override {
@@ -317,6 +388,17 @@ TEST_F(OptionsBoxTest, AcceptingUntouchedRowsStoresSpeedTwo) {
   EXPECT_EQ(Accept(), kScreenFinished);
   EXPECT_EQ(box.result, 1);
   EXPECT_EQ(Settings().Word(kWordGameSpeed), 2u);
+}
+
+TEST_F(OptionsBoxTest, AcceptingOutsideASessionSendsNothing) {
+  static int sent = 0;
+  sent = 0;
+  SetLobbySend([](std::unique_ptr<CQZEvent>) { ++sent; });
+  ASSERT_FALSE(NetSession() && NetSession()->IsNetworked());
+  Box();
+  EXPECT_EQ(Accept(), kScreenFinished);
+  SetLobbySend(nullptr);
+  EXPECT_EQ(sent, 0);
 }
 
 TEST_F(OptionsBoxTest, ChoosingBothEventsSetsBothWords) {
@@ -384,6 +466,67 @@ TEST_F(OptionsBoxTest, TheVictoryChooserHoldsTypedValues) {
   EXPECT_EQ(values[0], 1493);
   EXPECT_EQ(values[2], 10);
   EXPECT_STREQ(chooser.Field(0)->GetText(), "1493");
+}
+
+// A client sees the host's options: an opened row's values are all
+// disabled, and OK closes the box without touching the settings.
+TEST_F(OptionsBoxTest, OnAClientTheRowsAreDisabledAndOkChangesNothing) {
+  const auto previous = GetRouterHooks().isHost;
+  GetRouterHooks().isHost = [] { return false; };
+  Settings().SetWord(kWordFogOfWar, 1);
+  CGameOptionsBox& box = Box();
+  box.Draw(0);  // places the rows
+  COptionRow& row = *box.Row(option_row::kFogOfWar);
+  Click(box, row.x + 4, row.y + 4);
+  ASSERT_EQ(box.openRow, &row);
+  CRadioButton& off = *row.radio.buttons[0];
+  Click(box, off.x + 4, off.y + 4);
+  for (const auto& button : row.radio.buttons) EXPECT_TRUE(button->disabled) << button->id;
+  EXPECT_EQ(row.GetValue(), 1);
+  box.Draw(0);
+  Dump("frontend-options-client");
+  EXPECT_EQ(Click(box, accept_->x + 5, accept_->y + 5), kNotConsumed);
+  CPictureButton& ok = *box.okButton;
+  EXPECT_EQ(Click(box, ok.x + 5, ok.y + 5), kScreenFinished);
+  GetRouterHooks().isHost = previous;
+  EXPECT_EQ(box.result, 1);
+  EXPECT_EQ(Settings().Word(kWordFogOfWar), 1u);
+}
+
+TEST_F(OptionsBoxTest, AcceptingSupremacyStillHoldsTheYearAndTheDeathmatchValue) {
+  std::array<i32, 3> values{1792, 500, 50};
+  CVictoryChooser chooser(values.data(), accept_.get(), back_.get(), false);
+  chooser.SetValues(1492, 1792, 1792, 500, 50, 1);
+  chooser.Field(0)->SetText("1900");
+  chooser.Field(1)->SetText("320");
+  chooser.Field(2)->SetText("999");
+  EXPECT_EQ(Click(chooser, accept_->x + 5, accept_->y + 5), kScreenFinished);
+  EXPECT_EQ(chooser.result, 1);
+  EXPECT_EQ(chooser.GetSelectedType(), 1);
+  EXPECT_EQ(values[0], 1792);
+  EXPECT_EQ(values[1], 320);
+  EXPECT_EQ(values[2], 750);
+  EXPECT_STREQ(chooser.Field(2)->GetText(), "750");
+}
+
+// Read-only, as a client sees it: no type can be chosen, and BACK closes
+// the panel with result 0 and the values as they were.
+TEST_F(OptionsBoxTest, AReadOnlyVictoryChooserOnlyGoesBack) {
+  std::array<i32, 3> values{1600, 500, 50};
+  CVictoryChooser chooser(values.data(), nullptr, nullptr, true);
+  chooser.SetValues(1492, 1792, 1600, 500, 50, 0);
+  CRadioButton& deathmatch = *chooser.radio.buttons[2];
+  Click(chooser, deathmatch.x + 4, deathmatch.y + 4);
+  EXPECT_EQ(chooser.GetSelectedType(), 0);
+  for (const auto& button : chooser.radio.buttons) EXPECT_TRUE(button->disabled) << button->id;
+  chooser.Draw(0);
+  Dump("frontend-victory-read-only");
+  CPictureButton& back = *chooser.backButton;
+  EXPECT_EQ(back.x, 510 - back.GetWidth() / 2);
+  EXPECT_EQ(back.y, 305);
+  EXPECT_EQ(Click(chooser, back.x + 5, back.y + 5), kScreenFinished);
+  EXPECT_EQ(chooser.result, 0);
+  EXPECT_EQ(values, (std::array<i32, 3>{1600, 500, 50}));
 }
 
 class SetupScreenTest : public FrontEndScreensTest {

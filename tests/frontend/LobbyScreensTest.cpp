@@ -800,6 +800,28 @@ TEST_F(HostLobbyTest, AGuestsShieldShowsItsLagAsDotsThenLagging) {
   EXPECT_EQ(session.LagTicks(1), 0);
 }
 
+// The options box accepted on the host sends the 14 option words once; the
+// lobby adds no copy of its own.
+TEST_F(HostLobbyTest, AcceptedOptionsGoToTheClientsOnce) {
+  ChooseCampaign();
+  Settings().SetWord(kWordGameSpeed, 5);
+  Settings().SetWord(kWordMainInterface, 3);
+  Outgoing().clear();
+  CPictureButton& optionsButton = *screen_->buttons[kOptions];
+  Click(*screen_, optionsButton.x + 5, optionsButton.y + 5);
+  ASSERT_EQ(screen_->optionsOpen, 1);
+  EXPECT_TRUE(Outgoing().empty());
+  CPictureButton& accept = *screen_->buttons[kAccept];
+  Click(*screen_, accept.x + 5, accept.y + 5);
+  EXPECT_EQ(screen_->optionsOpen, 0);
+  ASSERT_EQ(OutgoingTypes(), std::vector<u32>{APPSET_OPTIONS});
+  const auto* body = BodyOf<COptionWordsBody>(*Outgoing()[0]);
+  ASSERT_NE(body, nullptr);
+  // From the computer aggressiveness on: the speed third, the autosave twelfth.
+  EXPECT_EQ(body->words[2], 5u);
+  EXPECT_EQ(body->words[11], 3u);
+}
+
 TEST_F(HostLobbyTest, BackTellsEveryClientAndClosesTheSession) {
   CPictureButton& back = *screen_->buttons[kBack];
   EXPECT_EQ(Click(*screen_, back.x + 5, back.y + 5), kScreenFinished);

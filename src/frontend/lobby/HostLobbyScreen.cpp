@@ -163,11 +163,7 @@ void CHostLobbyScreen::SendVictory() const {
   SendToPeers(std::move(event));
 }
 
-void CHostLobbyScreen::SendOptions() const {
-  auto event = std::make_unique<CPayloadEvent<COptionWordsBody>>(APPSET_OPTIONS, IdAll);
-  for (int w = 0; w < kLobbyOptionWords; ++w) event->Body().words[w] = LobbySetting(SettingsRecord::kFirstWord + w);
-  SendToPeers(std::move(event));
-}
+void CHostLobbyScreen::SendOptions() const { SendOptionWords(); }
 
 // Every player who joins or finishes a download hears the whole lobby.
 void CHostLobbyScreen::AnnounceAll() {
@@ -291,7 +287,7 @@ int CHostLobbyScreen::OfferToOptions(CQZEvent& event) {
     chat.LogSettingChange(savedOptions[static_cast<std::size_t>(word - SettingsRecord::kFirstWord)], LobbySetting(word),
                           option);
   }
-  if (options->result == 1) SendOptions();
+  // The box itself has sent the accepted options.
   return kConsumed;
 }
 

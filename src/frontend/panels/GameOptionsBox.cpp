@@ -1,11 +1,17 @@
 #include "frontend/panels/GameOptionsBox.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/events/Event.h"
+#include "core/events/EventClasses.h"
 #include "core/events/Router.h"
 #include "core/files/SettingsFile.h"
 #include "core/files/TextDB.h"
+#include "frontend/lobby/LobbyEvents.h"
+#include "frontend/lobby/ScenarioTransfer.h"
+#include "frontend/net/NetService.h"
+#include "frontend/net/NetSession.h"
 #include "frontend/panels/OptionPresets.h"
 #include "frontend/screens/FrontEndScreen.h"
 #include "game/GameGlobals.h"
@@ -61,6 +67,11 @@ void SetSettingWord(int word, u32 value) {
   if (SettingsFile()) SettingsFile()->SetWord(word, value);
 }
 
+bool SessionIsNetworked() {
+  const CNetSession* session = NetSession();
+  return session && session->IsNetworked();
+}
+
 bool InOptionMode() { return ScenarioInfo() && ScenarioInfo()->optionMode == 1; }
 
 bool RowLocked(int row) {
@@ -83,6 +94,12 @@ const char* OptionLabelKey(int row) { return row >= 0 && row < kOptionRowCount ?
 const char* OptionValueKey(int row, i32 value) {
   if (row < 0 || row >= kOptionRowCount) return "";
   return kOptionRows[row].keys[std::clamp(value, 0, kOptionRows[row].count - 1)];
+}
+
+void SendOptionWords() {
+  auto event = std::make_unique<CPayloadEvent<COptionWordsBody>>(APPSET_OPTIONS, IdAll);
+  for (int w = 0; w < kLobbyOptionWords; ++w) event->Body().words[w] = SettingWord(SettingsRecord::kFirstWord + w);
+  SendToPeers(std::move(event));
 }
 
 i32 OptionRowValue(int row) {
@@ -178,6 +195,8 @@ int CGameOptionsBox::HandleEvent(CQZEvent& event) {
     if (acceptButton && ButtonClicked(*acceptButton, event)) {
       result = 1;
       StoreRows();
+      // The other machines take the host's options as they are accepted.
+      if (SessionIsNetworked()) SendOptionWords();
       return kScreenFinished;
     }
     if (backButton && ButtonClicked(*backButton, event)) {

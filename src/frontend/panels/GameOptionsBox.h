@@ -39,6 +39,10 @@ i32 OptionRowCount(int row);
 const char* OptionValueKey(int row, i32 value);
 const char* OptionLabelKey(int row);
 
+// Sends the 14 game-option words of the settings record, from the computer
+// aggressiveness on, to the other machines only ("APPSET_OPTIONS").
+void SendOptionWords();
+
 class CGameOptionsBox {
  public:
   CGameOptionsBox(CPictureButton* backButton, CPictureButton* acceptButton);

@@ -26,7 +26,7 @@ constexpr const char* kLabelFont = "gfx\\fonts\\garamond14bold.bmp";
 constexpr const char* kMeasureFont = "gfx\\fonts\\garamond14.bmp";
 constexpr const char* kFieldFont = "gfx\\fonts\\garamond18bold.bmp";
 constexpr i32 kDescriptionWidth = 322;
-constexpr i32 kEnterKeyCode = 0x61;
+constexpr i32 kAcceptKeyCode = 0x61;  // 'a'
 constexpr i32 kEscapeKeyCode = 0x0E;
 
 const char* const kTypeLabels[kVictoryTypes] = {"FEVIC_STANDARD", "FEVIC_SUPREMACY", "FEVIC_DEATHMATCH",
@@ -70,7 +70,7 @@ CVictoryChooser::CVictoryChooser(i32* values_, CPictureButton* accept, CPictureB
   } else {
     if (acceptButton) {
       acceptButton->SetPosition(374, 305);
-      acceptButton->key = kEnterKeyCode;
+      acceptButton->key = kAcceptKeyCode;
     }
     if (cancelButton) {
       cancelButton->SetPosition(520, 305);
