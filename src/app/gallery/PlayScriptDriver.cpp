@@ -62,6 +62,9 @@ constexpr int kSettleFrames = 8;
 constexpr int kShotFrames = 30;
 constexpr int kPatienceFrames = 20000;
 constexpr int kFailedExitCode = 3;
+// Clicks on one box's button before the script gives up on it: a click
+// may land while the box is still taking its place.
+constexpr int kMostClicksOnABox = 5;
 
 struct ScreenPoint {
   i32 x = 0;
@@ -79,11 +82,13 @@ std::string WordAt(const PlayStep& step, std::size_t index) {
   return index < step.words.size() ? step.words[index] : std::string();
 }
 
+// The front-most window of its kind: where boxes stack, the player sees and
+// clicks the one in front, and a click aimed at one behind it lands on it.
 template <class T>
 T* OpenSidebarWindow() {
   const CSidebar* sidebar = GetSidebar();
   if (!sidebar) return nullptr;
-  for (const CListCell* cell = sidebar->windows.GetFirst(); cell; cell = cell->next) {
+  for (const CListCell* cell = sidebar->windows.GetLast(); cell; cell = cell->previous) {
     if (cell->removed) continue;
     if (auto* window = dynamic_cast<T*>(static_cast<CNamedObject*>(cell->value))) return window;
   }
@@ -369,8 +374,16 @@ class CPlayScriptDriver {
 
   // A player who reads each box as it opens and clicks its first button.
   bool AnswerABox() {
+    const CMessageButtonsBox* box = OpenSidebarWindow<CMessageButtonsBox>();
     const std::optional<ScreenPoint> point = BoxButton();
-    if (!point) return false;
+    if (!box || !point) return false;
+    // A box that its button does not close would hold the script for ever.
+    clicksOnBox_ = box->Serial() == answeredBox_ ? clicksOnBox_ + 1 : 1;
+    answeredBox_ = box->Serial();
+    if (clicksOnBox_ > kMostClicksOnABox && next_ < steps_.size()) {
+      Fail(steps_[next_], "a box stays open however often its first button is clicked");
+      return true;
+    }
     ClickAt(*point, true);
     return true;
   }
@@ -479,6 +492,8 @@ class CPlayScriptDriver {
   bool shotMarked_ = false;
   bool finished_ = false;
   bool answerBoxes_ = false;
+  u32 answeredBox_ = 0;
+  int clicksOnBox_ = 0;
   std::optional<i32> firstDay_;
 };
 
