@@ -140,10 +140,16 @@ TEST_F(ChatDisplayTest, OtherEventsLeaveTheLinesAlone) {
   CPlainEvent other(CQZEVT_KEYUP, IdAll);
   EXPECT_EQ(display_.HandleEvent(other), kNotConsumed);
   EXPECT_EQ(display_.Lines().size(), 1u);
-  // A chat-typed event without a chat body adds nothing.
+  // A chat-typed event without a chat body adds nothing, and like any event
+  // but the animation tick it expires nothing.
   CPlainEvent bare(APPMSG_CHATSTRING, IdAll);
   display_.HandleEvent(bare);
-  EXPECT_TRUE(display_.Lines().empty());  // but it still offers the timers
+  EXPECT_EQ(display_.Lines().size(), 1u);
+  Chat("new", -1);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"stays", "new"}));
+  TickEvent tick(1);
+  display_.HandleEvent(tick);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"new"}));
 }
 
 TEST_F(ChatDisplayTest, LineFromAPeerIsBoundedByItsBody) {

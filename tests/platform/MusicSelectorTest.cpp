@@ -87,6 +87,33 @@ TEST(CdAudioPlayer, NomusicMakesNoDeviceCall) {
   EXPECT_EQ(os::MusicDeviceCalls(), before);
 }
 
+// The sample disc holds tracks 2 to 6; like a real disc's data track, track 1
+// is there but cannot be played.
+TEST(CdAudioPlayer, PlaysOnlyTracksOfTheDiscAndPausesAndResumes) {
+  SetDataRoot(TestDataDir());
+  CCdAudioPlayer player(false);
+  ASSERT_TRUE(player.IsOpen());
+  EXPECT_EQ(player.TrackCount(), 6);
+  EXPECT_GT(player.LengthSeconds(2), 0);
+  struct Case {
+    u32 track;
+    u16 current;
+  } const cases[] = {{0, 0}, {7, 0}, {1, 0}, {6, 6}, {0, 6}, {7, 6}, {2, 2}};
+  for (const Case& c : cases) {
+    player.PlayTrack(c.track);
+    EXPECT_EQ(player.CurrentTrack(), c.current) << c.track;
+    EXPECT_EQ(player.LastTrack(), c.current) << c.track;
+  }
+  player.PauseResume();
+  EXPECT_TRUE(player.IsPaused());
+  player.PauseResume();
+  EXPECT_FALSE(player.IsPaused());
+  player.PauseResume();
+  player.PlayTrack(3);  // a new track plays unpaused
+  EXPECT_FALSE(player.IsPaused());
+  EXPECT_EQ(player.CurrentTrack(), 3);
+}
+
 TEST(CdAudioPlayer, NoTrackFilesIsNoDrive) {
   TempDir empty;
   SetDataRoot(empty.Path());

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "platform/pictures/Colour.h"
+#include "platform/pictures/Image.h"
+#include "platform/pictures/Rect.h"
 #include "ui/toolkit/ChatEntryPanel.h"
 #include "ui/toolkit/InfoWindow.h"
 #include "ui/toolkit/RadioGroup.h"
@@ -172,6 +175,50 @@ TEST_F(UiTest, ChatPanelHasOneButtonPerPlayerAndTheLocalOneIsDisabled) {
   Back()->Fill(RgbTo16(120, 120, 120));
   panel.Draw(0);
   Dump("ui-chat-entry-panel");
+}
+
+// Whether the frame (of width w) of a button's four holds a pixel of colour.
+bool FrameHolds(CImageBase& image, i32 frame, i32 w, u16 colour) {
+  const u8* pixels = image.Lock();
+  bool found = false;
+  for (i32 y = 0; pixels && y < image.height && !found; ++y) {
+    const auto* row = reinterpret_cast<const u16*>(image.Row(y));
+    for (i32 x = frame * w; x < (frame + 1) * w && !found; ++x) found = row[x] == colour;
+  }
+  image.Unlock();
+  return found;
+}
+
+// Cell height 14 of the bold Garamond: each button is 15 rows high and sits
+// 15 rows above the one before, the first ending one row below the entry's
+// top; the darkened area runs from 8 left of the entry over all four.
+TEST_F(UiTest, ChatPanelButtonsStackUpwardsFromTheEntryLineInFourFrames) {
+  UiHooks& h = GetUiHooks();
+  h.playerCount = [] { return 4; };
+  h.playerCountry = [](i32 p) { return p + 10; };
+  h.countryName = [](i32 c) -> const char* {
+    static const char* const names[] = {"Castile", "Portugal", "France", "England"};
+    return c >= 10 && c < 14 ? names[c - 10] : nullptr;
+  };
+  CChatEntryPanel panel(100, 500);
+  EXPECT_EQ(panel.darkened, (CRect{92, 440, 800, 600}));
+  const i32 tops[] = {487, 472, 457, 442};
+  const u16 colours[] = {RgbTo16(128, 128, 128), RgbTo16(255, 255, 255), RgbTo16(255, 255, 0), RgbTo16(64, 64, 64)};
+  for (i32 i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    CPictureButton& button = *panel.playerButtons[static_cast<std::size_t>(i)];
+    EXPECT_EQ(button.x, 100);
+    EXPECT_EQ(button.y, tops[i]);
+    EXPECT_EQ(button.GetHeight(), 15);
+    const i32 w = button.GetWidth();
+    EXPECT_EQ(w % 4, 0);
+    CImageBase& image = *button.GetImage();
+    EXPECT_EQ(image.width, 4 * w);
+    for (i32 frame = 0; frame < 4; ++frame) {
+      EXPECT_TRUE(FrameHolds(image, frame, w, colours[frame])) << "frame " << frame;
+      EXPECT_FALSE(FrameHolds(image, frame, w, colours[(frame + 1) % 4])) << "frame " << frame;
+    }
+  }
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ int CChatDisplay::HandleEvent(CQZEvent& event) {
       DebugTrace("Chat: event without a chat body ignored\n");
     }
   }
-  if (type == APPMSG_CHATSTRING || type == CQZEVT_TICK_ANIMATIONS) OfferToTimers(event);
+  // Lines expire only on the animation tick.
+  if (type == CQZEVT_TICK_ANIMATIONS) OfferToTimers(event);
   return kNotConsumed;
 }
 

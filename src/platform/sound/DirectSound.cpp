@@ -108,6 +108,10 @@ bool CDirectSound::LoadSound(i32 effect, const char* fileName, bool copies) {
     device_->Locked([&](os::AudioMixer& mixer) {
       for (u32 copy = 1; copy < kSoundCopies; ++copy) {
         sound.voices[copy] = mixer.Duplicate(voice);
+        // A copy that could not be made stays empty; the others still serve.
+        if (sound.voices[copy] == 0) {
+          DebugTrace("\nError Reported in DirectSound (%d) copy %u of %s not made\n", __LINE__, copy, fileName);
+        }
         sound.states[copy] = kIdle;
         sound.loops[copy] = 0;
       }
