@@ -197,6 +197,69 @@ TEST_F(FrameTest, ANetworkedGamePingsAfterAHundredTicksAndShowsTheLagDialog) {
   EXPECT_EQ(sent.size(), 1u);
 }
 
+// A tick count below the last ping (the counter started again) sends no
+// ping that frame and counts the next interval from 0: the ping goes once
+// the count is above 100.
+TEST_F(FrameTest, ATickCountBelowTheLastPingWaitsAHundredTicksFromZero) {
+  static std::vector<std::vector<u8>>* sink = nullptr;
+  std::vector<std::vector<u8>> sent;
+  sink = &sent;
+  FrameHooks& hooks = GetFrameHooks();
+  hooks.hasNetSession = [] { return true; };
+  hooks.frontEndScreenId = [] { return -1; };
+  GetSchedulerHooks().isNetworked = [] { return true; };
+  GetSchedulerHooks().sendMessage = [](std::span<const u8> m) { sink->emplace_back(m.begin(), m.end()); };
+
+  App().lastPingTick = 1000000;
+  GameFrame();
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(App().lastPingTick, 0u);
+
+  const u32 now = GameClock()->Ticks();
+  ASSERT_LE(now, 100u);
+  run_->Ticks()->Advance((100 - now) * kClockIntervalMs);
+  ASSERT_EQ(GameClock()->Ticks(), 100u);
+  GameFrame();
+  EXPECT_TRUE(sent.empty()) << "100 ticks are not more than 100";
+  run_->Ticks()->Advance(kClockIntervalMs);
+  GameFrame();
+  EXPECT_EQ(sent.size(), 1u);
+  EXPECT_EQ(App().lastPingTick, 101u);
+}
+
+// The front end pings only on the lobby screens 5 and 6, and asks the lag
+// check right after each ping it sends.
+TEST_F(FrameTest, TheFrontEndPingsOnTheLobbyScreensOnly) {
+  static int screen = 0;
+  static int pings = 0;
+  int lagChecks = 0;
+  FrameHooks& hooks = GetFrameHooks();
+  hooks.hasNetSession = [] { return true; };
+  hooks.frontEndScreenId = [] { return screen; };
+  hooks.checkLag = [&](u32, u32) {
+    ++lagChecks;
+    return true;
+  };
+  GetSchedulerHooks().isNetworked = [] { return true; };
+  GetSchedulerHooks().sendMessage = [](std::span<const u8>) { ++pings; };
+  run_->Ticks()->Advance(101 * kClockIntervalMs);
+
+  const struct {
+    int screen;
+    int pings;
+  } cases[] = {{0, 0}, {4, 0}, {5, 1}, {6, 1}, {7, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    screen = c.screen;
+    pings = 0;
+    lagChecks = 0;
+    App().lastPingTick = 0;
+    FrontEndFrame();
+    EXPECT_EQ(pings, c.pings);
+    EXPECT_EQ(lagChecks, c.pings);
+  }
+}
+
 TEST_F(FrameTest, NoFrameRunsWhileTheApplicationIsInactive) {
   CountRoutedEvents(0);
   run_->Window()->Push(os::WindowMessageKind::kDeactivate);

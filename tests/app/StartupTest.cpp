@@ -129,7 +129,8 @@ TEST_F(ShellTest, AFailedDisplayModeShowsItsBoxAndShutsDownOnce) {
     };
     const int boxesBefore = static_cast<int>(boxes_.Messages().size());
     EXPECT_FALSE(run.StartUp());
-    EXPECT_EQ(run.ExitCode(), 0);
+    // A game that cannot show itself has failed, whatever the box answered.
+    EXPECT_EQ(run.ExitCode(), 1);
     ASSERT_EQ(boxes_.Messages().size(), static_cast<std::size_t>(boxesBefore + 1));
     EXPECT_EQ(boxes_.Messages().back(), c.message);
     EXPECT_EQ(startupSteps_.back(), c.lastStep);

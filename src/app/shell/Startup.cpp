@@ -376,11 +376,11 @@ bool StartUp(AppOptions options, int& exitCode) {
     }
     switch (step.run()) {
       case StepResult::kGoOn: continue;
-      case StepResult::kEndAfterShutDown: ShutDown(); [[fallthrough]];
       case StepResult::kEndProgram:
         DisconnectWindow();
         exitCode = 0;
         return false;
+      case StepResult::kEndAfterShutDown: ShutDown(); [[fallthrough]];
       case StepResult::kFailed:
         DisconnectWindow();
         exitCode = 1;

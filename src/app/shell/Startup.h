@@ -17,7 +17,7 @@ namespace qz {
 enum class StepResult {
   kGoOn,
   kEndProgram,          // WinMain returns 0 at once
-  kEndAfterShutDown,    // ShutDown, then WinMain returns 0
+  kEndAfterShutDown,    // ShutDown, then WinMain returns 1: the game cannot run
   kFailed,              // WinMain returns 1 at once: the game could not run at all
 };
 
@@ -31,9 +31,9 @@ struct StartupStep {
 
 const std::vector<StartupStep>& StartupSteps();
 
-// The whole run: 1 when the window cannot be created (so a script or a
-// launcher sees the failure), 0 when a display mode cannot be set; otherwise
-// the quit code once the main loop has ended.
+// The whole run: 1 when the window cannot be created or a display mode
+// cannot be set (so a script or a launcher sees the failure); otherwise the
+// quit code once the main loop has ended.
 int WinMain(AppOptions options);
 
 // Start-up alone: true when the main loop is to run; false when start-up
