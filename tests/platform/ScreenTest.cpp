@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "GraphicsTestSupport.h"
 #include "platform/pictures/Screen.h"
 #include "platform/pictures/SurfaceImage.h"
@@ -76,6 +78,20 @@ TEST_F(ScreenTest, PresentRectCopiesOnlyThatPart) {
   screen_->PresentRect({0, 509, 800, 600});
   EXPECT_EQ(display_->Frame()[508 * 800 + 3], 0x1234);
   EXPECT_EQ(display_->Frame()[509 * 800 + 3], 0x4321);
+}
+
+// A moved window's rectangle does not shift the picture: each frame is shown
+// from the display's top-left corner over the whole 800 x 600.
+TEST_F(ScreenTest, PresentShowsTheWholeGameScreenWhereverTheWindowMoved) {
+  ASSERT_TRUE(screen_->SetDisplayMode(800, 600, 16));
+  GetScreenImage()->Fill(0x1234);
+  u16 corner = 0x4321;
+  std::memcpy(GetScreenImage()->Row(0), &corner, 2);
+  screen_->SetScreenRect({100, 50, 900, 650});
+  PresentFrame();
+  EXPECT_EQ(screen_->screenRect, (CRect{0, 0, 800, 600}));
+  EXPECT_EQ(display_->Frame()[0], 0x4321);
+  EXPECT_EQ(display_->Frame()[599 * 800 + 799], 0x1234);
 }
 
 TEST_F(ScreenTest, CursorIsDrawnOncePerFlipAndCutAtTheEdges) {

@@ -101,6 +101,22 @@ TEST_F(SurfaceImageTest, NextFrameCountsTicks) {
   EXPECT_TRUE(image.finished);
 }
 
+// Ticks are counted while the picture stands still; the first tick after
+// the animation is switched on then shows the next frame at once.
+TEST_F(SurfaceImageTest, NextFrameCountsTicksWhileStill) {
+  CSurfaceImage image("strip.bmp");
+  image.SetFrameCount(2);
+  image.NextFrame();
+  image.NextFrame();
+  EXPECT_EQ(image.currentFrame, 0);
+  EXPECT_EQ(image.tickAccumulator, 2);
+  image.ticksPerFrame = 3;
+  image.NextFrame();
+  EXPECT_EQ(image.currentFrame, 1);
+  EXPECT_EQ(image.tickAccumulator, 0);
+  EXPECT_FALSE(image.finished);
+}
+
 TEST_F(SurfaceImageTest, OneShotEffectEndsItsLifeThroughTheDrawList) {
   CDrawList list;
   auto* effect = new CSurfaceImage("strip.bmp");
@@ -212,6 +228,28 @@ TEST_F(SurfaceImageTest, APrivateCopyEqualsAFreshReadOfItsFile) {
     own.GetImage()->pixels[0] = static_cast<u8>(fresh.pixels[0] ^ 0xFF);
     EXPECT_EQ(shared.GetImage()->pixels[0], fresh.pixels[0]);
   }
+}
+
+// A picture packed into run-length frames keeps no pixels of its own; a
+// private copy of it is the picture of its file, whole and unpacked.
+TEST_F(SurfaceImageTest, APrivateCopyOfAPackedPictureIsReadFromItsFile) {
+  CSurfaceImage shared("strip.bmp");
+  shared.SetFrameCount(4);
+  ASSERT_TRUE(shared.PackFrames());
+  CSurfaceImage own("strip.bmp");
+  ASSERT_TRUE(own.MakePrivateImage());
+  const CSharedImage& copy = *own.GetImage();
+  ASSERT_NE(&copy, shared.GetImage());
+  EXPECT_FALSE(copy.pixelsPacked);
+  EXPECT_FALSE(copy.HasRunLengthFrames());
+  ASSERT_NE(copy.pixels, nullptr);
+  EXPECT_EQ(copy.width, 32);
+  EXPECT_EQ(copy.height, 4);
+  EXPECT_STREQ(copy.cacheName.data(), "strip.bmp");
+  // Row 1 of frame 2 (columns 16 to 23) holds index 4; its top-left is 0.
+  EXPECT_EQ(copy.Row(1)[17], 4);
+  EXPECT_EQ(copy.Row(0)[16], 0);
+  EXPECT_EQ(shared.GetImage()->refCount, 1);
 }
 
 TEST_F(SurfaceImageTest, AMissingPictureDrawsNothing) {

@@ -17,6 +17,8 @@ CScreen* g_screen = nullptr;
 constexpr const char* kDefaultPalette = "palette.act";
 constexpr const char* kSelectCursor = "gfx\\interface\\cursor_select.bmp";
 constexpr int kMaxScreenshots = 100000;
+constexpr i32 kGameWidth = 800;
+constexpr i32 kGameHeight = 600;
 
 #pragma pack(push, 1)
 struct ScreenshotHeader {
@@ -108,8 +110,8 @@ bool CScreen::RestoreDisplayMode(i32 width, i32 height, i32 bitsPerPixel) {
 
 void CScreen::Reset(bool keepBackBuffer) {
   FreeFrontEndShadowsThroughHook();
-  if (keepBackBuffer) RestoreDisplayMode(800, 600, 16);
-  else SetDisplayMode(800, 600, 16);
+  if (keepBackBuffer) RestoreDisplayMode(kGameWidth, kGameHeight, 16);
+  else SetDisplayMode(kGameWidth, kGameHeight, 16);
   FreeCursorImages();
   if (GetScreenHooks().reloadSidebarCursors) GetScreenHooks().reloadSidebarCursors();
   SetCursorIndex(AddCursorImage(kSelectCursor));
@@ -126,6 +128,9 @@ void CScreen::RestoreAfterActivation() { Reset(true); }
 
 void CScreen::PresentFrame() {
   if (!applicationActive || !backBuffer || !frontImage) return;
+  // The game fills the whole display: a moved window's rectangle is not
+  // where the picture goes.
+  screenRect = {0, 0, kGameWidth, kGameHeight};
   CRect clip = screenRect;
   backBuffer->Blit(clip.left, clip.top, 0, 0, backBuffer->width, backBuffer->height, &clip, frontImage.get(),
                    nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "core/base/Diagnostics.h"
 #include "core/events/Event.h"
@@ -80,8 +81,10 @@ void CSurfaceImage::MakeSized(i32 width, i32 height, i32 bitsPerPixel) {
 bool CSurfaceImage::MakePrivateImage() {
   if (!image || image->cacheName[0] == '\0') return false;
   // Copied from the cache's picture, not read again: every unit's strength
-  // bar makes one.
-  CSharedImage* copy = CSharedImage::CopyOf(*image);
+  // bar makes one. A picture packed into run-length frames no longer holds
+  // its pixels, so its copy is read from the file.
+  CSharedImage* copy =
+      image->pixelsPacked ? new CSharedImage(image->fileName) : CSharedImage::CopyOf(*image);
   ReleaseImage();
   TakeImage(copy);
   SetFrameCount(frameCount);
@@ -108,8 +111,10 @@ void CSurfaceImage::SetFrame(int index) {
 }
 
 void CSurfaceImage::NextFrame() {
-  if (ticksPerFrame == 0) return;
-  if (++tickAccumulator < ticksPerFrame) return;
+  // Every tick is counted, also while the picture is still: an animation
+  // switched on later starts with the ticks it already has.
+  if (tickAccumulator < std::numeric_limits<i32>::max()) ++tickAccumulator;
+  if (ticksPerFrame == 0 || tickAccumulator < ticksPerFrame) return;
   tickAccumulator = 0;
   SetFrame((currentFrame + 1) % frameCount);
   if (currentFrame == 0) finished = 1;
