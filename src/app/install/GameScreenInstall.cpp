@@ -6,6 +6,7 @@
 #include "core/input/InputEvents.h"
 #include "core/saves/InterfaceSections.h"
 #include "country/object/CountryHooks.h"
+#include "country/object/CountryTable.h"
 #include "country/province/MapModes.h"
 #include "country/state/GlobalState.h"
 #include "frontend/FrontEndManager.h"
@@ -62,7 +63,7 @@ void ApplyInterfaceState(const CInterfaceState& state) {
   InputState().mouse = {state.mouse.x, state.mouse.y};
   SetMapZoom(state.zoom);
   SetMapScroll(state.map.x, state.map.y);
-  RecolorProvinces(0, state.mapMode);
+  RecolorProvinces(LocalPlayerCountryId(), state.mapMode);
   SetMapDirty();
   if (CMainInterface* main = CurrentPlayerInterface()) {
     main->KeepRestoredView();

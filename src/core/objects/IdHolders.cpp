@@ -50,6 +50,8 @@ bool CReceiverIdHolder::SetId(const CObjectId& id) {
 bool CReceiverIdHolder::AssignNewId() { return SetId(NewObjectId()); }
 
 bool CReceiverIdHolder::Unregister() {
+  // The dead kind lies above 4712, among the kinds of the registry, whose
+  // holders answer false once withdrawn.
   if (IsDead()) return false;
   if (!IsRegistryKind(id_.kind)) {
     if (id_.kind == IdKind::kLeader) ClearLeaderSlot(id_.id, this);
