@@ -147,15 +147,20 @@ struct Session {
   static inline std::vector<std::pair<i32, bool>> receives;
 };
 
-TEST_F(UiTest, ChatPanelHasOneButtonPerPlayerAndTheLocalOneIsDisabled) {
-  Session::receives.clear();
-  UiHooks& h = GetUiHooks();
+// Four players in the session, of countries 10 to 13.
+void SetFourPlayers(UiHooks& h) {
   h.playerCount = [] { return 4; };
   h.playerCountry = [](i32 p) { return p + 10; };
   h.countryName = [](i32 c) -> const char* {
     static const char* const names[] = {"Castile", "Portugal", "France", "England"};
     return c >= 10 && c < 14 ? names[c - 10] : nullptr;
   };
+}
+
+TEST_F(UiTest, ChatPanelHasOneButtonPerPlayerAndTheLocalOneIsDisabled) {
+  Session::receives.clear();
+  UiHooks& h = GetUiHooks();
+  SetFourPlayers(h);
   h.isLocalHuman = [](i32 c) { return c == 11; };
   h.playerInitiallySelected = [](i32 p) { return p == 2; };
   h.setPlayerReceivesChat = [](i32 p, bool r) { Session::receives.emplace_back(p, r); };
@@ -194,12 +199,7 @@ bool FrameHolds(CImageBase& image, i32 frame, i32 w, u16 colour) {
 // top; the darkened area runs from 8 left of the entry over all four.
 TEST_F(UiTest, ChatPanelButtonsStackUpwardsFromTheEntryLineInFourFrames) {
   UiHooks& h = GetUiHooks();
-  h.playerCount = [] { return 4; };
-  h.playerCountry = [](i32 p) { return p + 10; };
-  h.countryName = [](i32 c) -> const char* {
-    static const char* const names[] = {"Castile", "Portugal", "France", "England"};
-    return c >= 10 && c < 14 ? names[c - 10] : nullptr;
-  };
+  SetFourPlayers(h);
   CChatEntryPanel panel(100, 500);
   EXPECT_EQ(panel.darkened, (CRect{92, 440, 800, 600}));
   const i32 tops[] = {487, 472, 457, 442};
