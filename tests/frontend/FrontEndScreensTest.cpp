@@ -189,6 +189,12 @@ TEST_F(FrontEndScreensTest, FileListsFindGameFilesByTheirFirstName) {
   CFileListBox empty(134, 220, 1);
   EXPECT_FALSE(empty.AddFiles("no such folder", "qzg"));
   EXPECT_EQ(empty.LineCount(), 0);
+  // The answer says whether the search found anything, not whether a line
+  // was made: a folder that ends in the extension is found and skipped.
+  std::filesystem::create_directories(user_.Path() / "folders only" / "old.qzg");
+  CFileListBox foldersOnly(134, 220, 1);
+  EXPECT_TRUE(foldersOnly.AddFiles("folders only", "qzg"));
+  EXPECT_EQ(foldersOnly.LineCount(), 0);
 }
 
 // A name whose letters' advances in the font add up to exactly width
@@ -657,6 +663,19 @@ TEST_F(SetupScreenTest, AScenarioLeftAloneEndsInItsOwnLastYear) {
   EXPECT_FALSE(setup_->victoryOpen);
   EXPECT_EQ(GetVictoryParameters().endYear, 1600);
   EXPECT_EQ(GameEndDate().year, 1600);
+}
+
+// A new set-up starts from the game's own victory values: what an earlier
+// game was won by (here a network game's) does not carry over unseen.
+TEST_F(SetupScreenTest, ANewSetUpDoesNotKeepAnEarlierGamesVictoryValues) {
+  SetVictoryParameters({1600, 300, 20});
+  FrontEndManager().CreateScreen(screen_id::kSinglePlayer);
+  ASSERT_NE(dynamic_cast<CSinglePlayerSetupScreen*>(FrontEndManager().CurrentScreen()), nullptr);
+  setup_ = nullptr;
+  const VictoryParameters& now = GetVictoryParameters();
+  EXPECT_EQ(now.endYear, 1792);
+  EXPECT_EQ(now.supremacyPoints, 500);
+  EXPECT_EQ(now.deathmatchPoints, 50);
 }
 
 // The Tordesillas game fixes its type and a few options, which the set-up
