@@ -4,6 +4,7 @@
 // of each are dumped as pictures to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -26,6 +27,8 @@
 #include "frontend/panels/GameOptionsBox.h"
 #include "frontend/panels/NationInfoPanel.h"
 #include "frontend/panels/VictoryChooser.h"
+#include "platform/pictures/Colour.h"
+#include "ui/toolkit/TextLineList.h"
 #include "frontend/screens/CreditsScreen.h"
 #include "frontend/screens/FrontEndScreen.h"
 #include "frontend/screens/SinglePlayerSetupScreen.h"
@@ -472,6 +475,36 @@ TEST_F(OptionsBoxTest, TheVictoryChooserHoldsTypedValues) {
   EXPECT_EQ(values[0], 1493);
   EXPECT_EQ(values[2], 10);
   EXPECT_STREQ(chooser.Field(0)->GetText(), "1493");
+}
+
+// A victory description writes, in its box's colour, the lines that fit in
+// its 40 pixels, one under the other, and none that would run into the next
+// description below it.
+TEST_F(OptionsBoxTest, AVictoryDescriptionShowsOnlyTheLinesThatFitItsBox) {
+  CTextLineList box(322, 40, 0);
+  box.SetPosition(378, 161);
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "victory ";
+  box.AddText(text);
+  ASSERT_GE(box.LineCount(), 3);
+  const i32 lineHeight = box.Line(0)->GetHeight();
+  ASSERT_GT(lineHeight, 0);
+  const i32 fitting = 40 / lineHeight;
+  CImage& screen = *GetScreenImage();
+  screen.Fill(0);
+  const u16 grey = RgbTo16(128, 128, 128);
+  box.textColour = grey;
+  box.Draw(0);
+  const auto inColour = [&](i32 top, i32 rows) {
+    int n = 0;
+    for (i32 y = top; y < top + rows && y < screen.height; ++y) {
+      const auto* row = reinterpret_cast<const u16*>(screen.Row(y));
+      for (i32 x = 378; x < 378 + 322; ++x) n += row[x] == grey ? 1 : 0;
+    }
+    return n;
+  };
+  for (i32 i = 0; i < 3; ++i) EXPECT_EQ(inColour(161 + i * lineHeight, lineHeight) > 0, i < fitting) << i;
+  EXPECT_EQ(inColour(201, 40), 0);
 }
 
 // A client sees the host's options: an opened row's values are all
