@@ -42,6 +42,7 @@
 #include "platform/pictures/Colour.h"
 #include "support/TestSupport.h"
 #include "ui/toolkit/PictureButton.h"
+#include "ui/toolkit/TextEntry.h"
 
 namespace qz {
 namespace {
