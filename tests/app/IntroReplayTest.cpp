@@ -3,13 +3,18 @@
 // replaced, are there again with all their sounds.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ShellFixture.h"
 #include "app/install/FrontEndInstall.h"
 #include "app/install/MediaHooks.h"
+#include "core/time/GameClock.h"
 #include "country/object/CountryHooks.h"
 #include "frontend/FrontEndManager.h"
 #include "frontend/screens/FrontEndScreen.h"
 #include "game/ScenarioInfo.h"
+#include "os/system/VirtualTickSource.h"
 #include "platform/pictures/Screen.h"
 #include "platform/sound/DirectSound.h"
 #include "platform/sound/CdAudioPlayer.h"
@@ -56,6 +61,65 @@ TEST_F(IntroReplayTest, TheSoundEffectsComeBackAfterTheVideo) {
   EXPECT_EQ(MediaSoundManager()->LoadedCount(), 63);
   EXPECT_NE(SharedShadows().bigButton, nullptr);
   EXPECT_EQ(run.Finish(), 0);
+}
+
+// The clock counts no tick while the video plays and runs on at 15 ms after
+// it, from where it stood; a timer that cannot start again is reported and
+// the front end goes on without ticks.
+class IntroReplayClockTest : public IntroReplayTest {
+ protected:
+  struct Outcome {
+    bool armedDuringVideo;
+    u32 ticksDuringVideo;
+    bool armedAfter;
+    u32 ticksIn30MsAfter;
+    std::vector<std::string> newBoxes;
+  };
+  Outcome Replay(bool timerFails) {
+    Outcome out{};
+    CHeadlessRun& run = Run();
+    if (!run.StartUp()) return out;
+    CGameClock* clock = GameClock();
+    if (!clock) return out;
+    const std::size_t boxesBefore = boxes_.Messages().size();
+    CFrontEndManager& manager = FrontEndManager();
+    manager.DeleteScreen();
+    manager.CreateScreen(screen_id::kIntroReplay);
+    out.armedDuringVideo = clock->IsTimerArmed();
+    const u32 before = clock->Ticks();
+    run.Ticks()->Advance(150);
+    out.ticksDuringVideo = clock->Ticks() - before;
+    run.Ticks()->setFails = timerFails;
+    auto event = test::MakeInput(CQZEVT_MOUSEMOVE, 1, 1);
+    manager.HandleEvent(*event);
+    EXPECT_EQ(GameClock(), clock);
+    EXPECT_EQ(clock->Interval(), 15u);
+    EXPECT_NE(manager.CurrentScreen(), nullptr);
+    if (manager.CurrentScreen()) EXPECT_EQ(manager.CurrentScreen()->GetOwnId(), screen_id::kMainMenu);
+    out.armedAfter = clock->IsTimerArmed();
+    const u32 after = clock->Ticks();
+    run.Ticks()->Advance(30);
+    out.ticksIn30MsAfter = clock->Ticks() - after;
+    out.newBoxes.assign(boxes_.Messages().begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes_.Messages().end());
+    run.Ticks()->setFails = false;
+    return out;
+  }
+};
+
+TEST_F(IntroReplayClockTest, TheClockStandsStillForTheVideoAndRunsOnAfterIt) {
+  const Outcome out = Replay(false);
+  EXPECT_FALSE(out.armedDuringVideo);
+  EXPECT_EQ(out.ticksDuringVideo, 0u);
+  EXPECT_TRUE(out.armedAfter);
+  EXPECT_EQ(out.ticksIn30MsAfter, 2u);
+  EXPECT_TRUE(out.newBoxes.empty());
+}
+
+TEST_F(IntroReplayClockTest, AClockThatCannotStartAgainIsReportedAndTheFrontEndGoesOn) {
+  const Outcome out = Replay(true);
+  EXPECT_FALSE(out.armedAfter);
+  EXPECT_EQ(out.ticksIn30MsAfter, 0u);
+  EXPECT_EQ(out.newBoxes, std::vector<std::string>{"Fatal error: Could not initialize timer! "});
 }
 
 }  // namespace

@@ -160,6 +160,16 @@ TEST(CreditsFileTest, ShortKeyLinesAndLongLinesStayInBounds) {
   const std::vector<CreditLine> longLine = ParseCredits(std::string(300, 'x') + "\r\n");
   ASSERT_EQ(longLine.size(), 1u);
   EXPECT_EQ(longLine[0].text.size(), 254u);
+  // What lies past the 254th character is not read as a line of its own:
+  // not shown, not taken for a font, a key or the end of the credits.
+  const std::vector<CreditLine> tails = ParseCredits(std::string(254, 'x') + "-END\r\n" + std::string(254, 'y') +
+                                                     "#8@KEY\r\nnext\r\n");
+  ASSERT_EQ(tails.size(), 3u);
+  EXPECT_EQ(tails[0].text, std::string(254, 'x'));
+  EXPECT_EQ(tails[1].text, std::string(254, 'y'));
+  EXPECT_EQ(tails[1].font, -1);
+  EXPECT_FALSE(tails[1].fromKey);
+  EXPECT_EQ(tails[2].text, "next");
   EXPECT_STREQ(CreditsFontFile(99), "gfx\\fonts\\garamond14.bmp");
 }
 

@@ -4,6 +4,7 @@
 // of each are dumped as pictures to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -26,6 +27,8 @@
 #include "frontend/panels/GameOptionsBox.h"
 #include "frontend/panels/NationInfoPanel.h"
 #include "frontend/panels/VictoryChooser.h"
+#include "platform/pictures/Colour.h"
+#include "ui/toolkit/TextLineList.h"
 #include "frontend/screens/CreditsScreen.h"
 #include "frontend/screens/FrontEndScreen.h"
 #include "frontend/screens/SinglePlayerSetupScreen.h"
@@ -189,6 +192,12 @@ TEST_F(FrontEndScreensTest, FileListsFindGameFilesByTheirFirstName) {
   CFileListBox empty(134, 220, 1);
   EXPECT_FALSE(empty.AddFiles("no such folder", "qzg"));
   EXPECT_EQ(empty.LineCount(), 0);
+  // The answer says whether the search found anything, not whether a line
+  // was made: a folder that ends in the extension is found and skipped.
+  std::filesystem::create_directories(user_.Path() / "folders only" / "old.qzg");
+  CFileListBox foldersOnly(134, 220, 1);
+  EXPECT_TRUE(foldersOnly.AddFiles("folders only", "qzg"));
+  EXPECT_EQ(foldersOnly.LineCount(), 0);
 }
 
 // A name whose letters' advances in the font add up to exactly width
@@ -468,6 +477,36 @@ TEST_F(OptionsBoxTest, TheVictoryChooserHoldsTypedValues) {
   EXPECT_STREQ(chooser.Field(0)->GetText(), "1493");
 }
 
+// A victory description writes, in its box's colour, the lines that fit in
+// its 40 pixels, one under the other, and none that would run into the next
+// description below it.
+TEST_F(OptionsBoxTest, AVictoryDescriptionShowsOnlyTheLinesThatFitItsBox) {
+  CTextLineList box(322, 40, 0);
+  box.SetPosition(378, 161);
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "victory ";
+  box.AddText(text);
+  ASSERT_GE(box.LineCount(), 3);
+  const i32 lineHeight = box.Line(0)->GetHeight();
+  ASSERT_GT(lineHeight, 0);
+  const i32 fitting = 40 / lineHeight;
+  CImage& screen = *GetScreenImage();
+  screen.Fill(0);
+  const u16 grey = RgbTo16(128, 128, 128);
+  box.textColour = grey;
+  box.Draw(0);
+  const auto inColour = [&](i32 top, i32 rows) {
+    int n = 0;
+    for (i32 y = top; y < top + rows && y < screen.height; ++y) {
+      const auto* row = reinterpret_cast<const u16*>(screen.Row(y));
+      for (i32 x = 378; x < 378 + 322; ++x) n += row[x] == grey ? 1 : 0;
+    }
+    return n;
+  };
+  for (i32 i = 0; i < 3; ++i) EXPECT_EQ(inColour(161 + i * lineHeight, lineHeight) > 0, i < fitting) << i;
+  EXPECT_EQ(inColour(201, 40), 0);
+}
+
 // A client sees the host's options: an opened row's values are all
 // disabled, and OK closes the box without touching the settings.
 TEST_F(OptionsBoxTest, OnAClientTheRowsAreDisabledAndOkChangesNothing) {
@@ -657,6 +696,19 @@ TEST_F(SetupScreenTest, AScenarioLeftAloneEndsInItsOwnLastYear) {
   EXPECT_FALSE(setup_->victoryOpen);
   EXPECT_EQ(GetVictoryParameters().endYear, 1600);
   EXPECT_EQ(GameEndDate().year, 1600);
+}
+
+// A new set-up starts from the game's own victory values: what an earlier
+// game was won by (here a network game's) does not carry over unseen.
+TEST_F(SetupScreenTest, ANewSetUpDoesNotKeepAnEarlierGamesVictoryValues) {
+  SetVictoryParameters({1600, 300, 20});
+  FrontEndManager().CreateScreen(screen_id::kSinglePlayer);
+  ASSERT_NE(dynamic_cast<CSinglePlayerSetupScreen*>(FrontEndManager().CurrentScreen()), nullptr);
+  setup_ = nullptr;
+  const VictoryParameters& now = GetVictoryParameters();
+  EXPECT_EQ(now.endYear, 1792);
+  EXPECT_EQ(now.supremacyPoints, 500);
+  EXPECT_EQ(now.deathmatchPoints, 50);
 }
 
 // The Tordesillas game fixes its type and a few options, which the set-up

@@ -42,6 +42,7 @@
 #include "platform/pictures/Colour.h"
 #include "support/TestSupport.h"
 #include "ui/toolkit/PictureButton.h"
+#include "ui/toolkit/TextEntry.h"
 
 namespace qz {
 namespace {
@@ -786,9 +787,17 @@ TEST_F(HostLobbyTest, AGuestsShieldShowsItsLagAsDotsThenLagging) {
   session.UpdateSilence(510, 590);
   EXPECT_EQ(session.LagTicks(1), 90);
   const std::vector<u16> oneDot = marks();
+  // The middle of the dots' row, inside the shield's picture: the marks
+  // stand over the picture, so even a single dot shows there.
+  const i32 dotTop = france->y + france->GetHeight() - france->dots->GetHeight() - 12;
+  const auto overPicture = [&] {
+    return ScreenPixels(france->x + france->GetWidth() / 2 - 4, dotTop, 8, france->dots->GetHeight());
+  };
+  const std::vector<u16> oneDotOverPicture = overPicture();
   session.UpdateSilence(590, 650);
   EXPECT_EQ(session.LagTicks(1), 150);
   const std::vector<u16> lagging = marks();
+  EXPECT_NE(oneDotOverPicture, overPicture());
   Dump("frontend-host-lobby-lagging");
   FrontEndManager().DeleteScreen();
   EXPECT_NE(fiveDots, unheld);

@@ -9,7 +9,9 @@
 #include "app/shell/ShellHooks.h"
 #include "app/shell/Startup.h"
 #include "app/shell/WindowProc.h"
+#include "core/base/Diagnostics.h"
 #include "core/events/Router.h"
+#include "core/time/GameClock.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/FrontEndManager.h"
 #include "frontend/FrontEndScreens.h"
@@ -30,6 +32,9 @@ int FrontEndInput(CQZEvent& event) { return FrontEndManager().IsShowing() ? Offe
 
 void PrepareIntroReplay() {
   if (CScreen* screen = GetScreen()) screen->SetDisplayMode(640, 480, 16);
+  // The clock stands still while the video plays; it is halted rather than
+  // deleted, so that no tick count anybody holds goes back.
+  if (CGameClock* clock = GameClock()) clock->HaltTimer();
   CallHook(GetShutDownHooks().deleteSoundManager);
   ClearBothBuffers();
 }
@@ -39,6 +44,8 @@ void PlayIntroVideo() {
 }
 
 void FinishIntroReplay() {
+  CGameClock* clock = GameClock();
+  if (clock && !clock->RestartTimer(kClockIntervalMs)) ReportCritical("Fatal error: Could not initialize timer! ");
   RecreateSoundManager();
   if (CScreen* screen = GetScreen()) screen->ResetDisplay();
   CallHook(GetFrameHooks().reloadSidebarHeaderImages);

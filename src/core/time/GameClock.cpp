@@ -113,6 +113,17 @@ bool CGameClock::Disarm() {
   return true;
 }
 
+void CGameClock::HaltTimer() { Disarm(); }
+
+bool CGameClock::RestartTimer(u32 intervalMs) {
+  Disarm();
+  {
+    std::lock_guard<std::mutex> lock(timerLock_);
+    interval_ = intervalMs;
+  }
+  return Arm();
+}
+
 void CGameClock::OnTimer(u32 timerId, void* user) {
   if (user) static_cast<CGameClock*>(user)->Tick(timerId);
 }

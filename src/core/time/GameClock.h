@@ -95,6 +95,13 @@ class CGameClock {
   // there was none) and deletes the clock. No callback runs afterwards.
   static void Stop();
 
+  // Halts the timer and keeps the clock with all its counts, for a video
+  // that has the machine to itself; no tick is counted until RestartTimer.
+  void HaltTimer();
+  // Arms the timer again at the given period; false when none could be set
+  // (the clock then goes on without ticks).
+  bool RestartTimer(u32 intervalMs);
+
   // The timer callback (timer thread); user is the clock.
   static void OnTimer(u32 timerId, void* user);
 

@@ -18,6 +18,7 @@
 #include "ui/toolkit/PictureButton.h"
 #include "ui/toolkit/ScrollBox.h"
 #include "ui/toolkit/TextEntry.h"
+#include "ui/toolkit/TextLineList.h"
 
 namespace qz {
 namespace {
@@ -87,7 +88,7 @@ CVictoryChooser::CVictoryChooser(i32* values_, CPictureButton* accept, CPictureB
   }
   CBitmapFont* measure = CFontCache::GetFont(kMeasureFont);
   for (int i = 0; i < kVictoryTypes; ++i) {
-    auto box = std::make_unique<CScrollBox>(kDescriptionWidth, 40, 0);
+    auto box = std::make_unique<CTextLineList>(kDescriptionWidth, 40, 0);
     box->SetPosition(378, 161 + 40 * i);
     box->textColour = 0xFFFF;
     box->AddText(TextDB().GetText(kTypeDescriptions[i]));
@@ -212,17 +213,9 @@ int CVictoryChooser::Draw(u32 argument) {
   for (int i = 0; i < kVictoryTypes; ++i) {
     const u16 colour = i == selected ? RgbTo16(255, 255, 255) : RgbTo16(128, 128, 128);
     if (label && screen) label->DrawTextShadow(TextDB().GetText(kTypeLabels[i]), 262, 161 + 40 * i, screen, colour);
-    CScrollBox& box = *descriptions[static_cast<std::size_t>(i)];
-    i32 y = box.y;
-    for (i32 line = 0; line < box.LineCount(); ++line) {
-      CWidget& text = *box.Line(line);
-      text.SetPosition(box.x, y);
-      if (y < box.y + box.height) {
-        text.colour = colour;
-        text.Draw(argument);
-      }
-      y += text.GetHeight();
-    }
+    CTextLineList& box = *descriptions[static_cast<std::size_t>(i)];
+    box.textColour = colour;
+    box.Draw(argument);
   }
   if (readOnly) {
     backButton->Draw(argument);

@@ -15,7 +15,7 @@ namespace qz {
 
 class CPictureButton;
 class CQZEvent;
-class CScrollBox;
+class CTextLineList;
 class CSurfaceImage;
 class CTextEntry;
 
@@ -47,7 +47,7 @@ class CVictoryChooser {
   u8 readOnly;
   u8 result = 0;
   CRadioGroup radio;
-  std::array<std::unique_ptr<CScrollBox>, kVictoryTypes> descriptions;
+  std::array<std::unique_ptr<CTextLineList>, kVictoryTypes> descriptions;
   std::array<std::unique_ptr<CSurfaceImage>, kVictoryFields> editBoxes;
   std::array<std::unique_ptr<CTextEntry>, kVictoryFields> fields;
   CPictureButton* acceptButton;

@@ -2,7 +2,7 @@
 // CIntroReplayScreen (screen 10): plays the intro video again at 640 x 480
 // on the first event it receives, then goes back to the main menu. The
 // sound effects, which the video's sound replaces while it plays, are made
-// again afterwards.
+// again afterwards; the clock's timer stands still meanwhile.
 #include "frontend/screens/FrontEndScreen.h"
 
 namespace qz {

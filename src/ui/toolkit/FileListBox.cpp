@@ -72,9 +72,12 @@ bool CFileListBox::AddFiles(const char* directory, std::string_view extension) {
   const std::string folder = directory ? directory : "";
   std::set<std::string> seen;
   std::vector<std::string> names;
+  bool found = false;
   for (const std::filesystem::path& root : {UserPath(folder), DataPath(folder)}) {
     for (const os::FolderEntry& entry : os::ListFolder(root)) {
-      if (entry.isFolder || !EndsWithExtension(entry.name, extension)) continue;
+      if (!EndsWithExtension(entry.name, extension)) continue;
+      found = true;
+      if (entry.isFolder) continue;
       const std::string stem = entry.name.substr(0, entry.name.find('.'));
       if (stem.empty() || !seen.insert(stem).second) continue;
       // A path the set-up screen could not hold whole is not offered.
@@ -83,7 +86,7 @@ bool CFileListBox::AddFiles(const char* directory, std::string_view extension) {
     }
   }
   for (const std::string& stem : names) AddLine(std::make_unique<CFileListItem>(font, stem, folder, -1));
-  return !names.empty();
+  return found;
 }
 
 void CFileListBox::ClearSelection() {

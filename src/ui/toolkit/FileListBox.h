@@ -54,7 +54,9 @@ class CFileListBox : public CScrollBox {
   CFileListBox(i32 width, i32 height, int style) : CScrollBox(width, height, style) {}
 
   // Appends an item for every file of the folder whose extension is ext
-  // (case ignored); folders are skipped. False when nothing was added.
+  // (case ignored); folders are skipped. False when the folder holds no
+  // entry of that extension at all, true otherwise, even when none of them
+  // made a line.
   bool AddFiles(const char* directory, std::string_view extension);
   // Clears the selected flag of every line.
   void ClearSelection();
