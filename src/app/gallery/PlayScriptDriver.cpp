@@ -254,8 +254,7 @@ std::optional<ScreenPoint> BesideSelection() {
   return std::nullopt;
 }
 
-std::optional<ScreenPoint> BoxButton() {
-  const CMessageButtonsBox* box = OpenSidebarWindow<CMessageButtonsBox>();
+std::optional<ScreenPoint> BoxButton(const CMessageButtonsBox* box = OpenSidebarWindow<CMessageButtonsBox>()) {
   const CButton* first = box ? box->First() : nullptr;
   if (!first) return std::nullopt;
   return MiddleOf(first->x, first->y, first->GetWidth(), first->GetHeight());
@@ -375,8 +374,8 @@ class CPlayScriptDriver {
   // A player who reads each box as it opens and clicks its first button.
   bool AnswerABox() {
     const CMessageButtonsBox* box = OpenSidebarWindow<CMessageButtonsBox>();
-    const std::optional<ScreenPoint> point = BoxButton();
-    if (!box || !point) return false;
+    const std::optional<ScreenPoint> point = BoxButton(box);
+    if (!point) return false;
     // A box that its button does not close would hold the script for ever.
     clicksOnBox_ = box->Serial() == answeredBox_ ? clicksOnBox_ + 1 : 1;
     answeredBox_ = box->Serial();

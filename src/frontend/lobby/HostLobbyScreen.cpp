@@ -163,15 +163,13 @@ void CHostLobbyScreen::SendVictory() const {
   SendToPeers(std::move(event));
 }
 
-void CHostLobbyScreen::SendOptions() const { SendOptionWords(); }
-
 // Every player who joins or finishes a download hears the whole lobby.
 void CHostLobbyScreen::AnnounceAll() {
   if (scenarioName[0] != '\0') {
     if (CNetSession* session = Session()) session->SendScenarioFile(scenarioName.data(), FrontEndManager().Seed());
     SendVictory();
   }
-  SendOptions();
+  SendOptionWords();
 }
 
 // A claim is granted when nobody holds the country and it is one of the
@@ -262,7 +260,7 @@ void CHostLobbyScreen::ChooseScenario(CFileListItem& item) {
   if (!Info()) return;
   if (CNetSession* session = Session()) session->SendScenarioFile(scenarioName.data(), FrontEndManager().Seed());
   SendVictory();
-  SendOptions();
+  SendOptionWords();
   SettleLocalCountry(automatic);
 }
 
@@ -317,7 +315,7 @@ int CHostLobbyScreen::OfferToVictory(CQZEvent& event) {
       const u32 before = LobbySetting(kWordBaseVictoryPoints);
       SettingsFile()->SetWord(kWordBaseVictoryPoints, 1);
       chat.LogSettingChange(before, 1, static_cast<int>(LoggedOption::kBaseVictoryPoints));
-      SendOptions();
+      SendOptionWords();
     }
   } else {
     victoryValues = savedVictory;

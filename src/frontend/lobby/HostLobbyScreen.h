@@ -64,7 +64,6 @@ class CHostLobbyScreen : public CLobbyScreen {
   void StartSender(const CQZEvent& event);
   void AnnounceAll();
   void SendVictory() const;
-  void SendOptions() const;
   void TakeSavedOptions();
 };
 

@@ -11,7 +11,6 @@
 #include "frontend/lobby/LobbyEvents.h"
 #include "frontend/lobby/ScenarioTransfer.h"
 #include "frontend/net/NetService.h"
-#include "frontend/net/NetSession.h"
 #include "frontend/panels/OptionPresets.h"
 #include "frontend/screens/FrontEndScreen.h"
 #include "game/GameGlobals.h"
@@ -65,11 +64,6 @@ u32 SettingWord(int word) { return SettingsFile() ? SettingsFile()->Word(word) :
 
 void SetSettingWord(int word, u32 value) {
   if (SettingsFile()) SettingsFile()->SetWord(word, value);
-}
-
-bool SessionIsNetworked() {
-  const CNetSession* session = NetSession();
-  return session && session->IsNetworked();
 }
 
 bool InOptionMode() { return ScenarioInfo() && ScenarioInfo()->optionMode == 1; }
@@ -196,7 +190,7 @@ int CGameOptionsBox::HandleEvent(CQZEvent& event) {
       result = 1;
       StoreRows();
       // The other machines take the host's options as they are accepted.
-      if (SessionIsNetworked()) SendOptionWords();
+      if (IsSessionNetworked()) SendOptionWords();
       return kScreenFinished;
     }
     if (backButton && ButtonClicked(*backButton, event)) {

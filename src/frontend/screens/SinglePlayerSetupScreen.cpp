@@ -87,15 +87,6 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-// The chooser's index of a scenario nation's country; -1 when it has none.
-int NationIndexOf(CScenarioInfo& info, int count, u32 countryId) {
-  const auto& order = info.NationOrder();
-  for (int k = 0; k < count && static_cast<std::size_t>(k) < order.size(); ++k) {
-    if (order[static_cast<std::size_t>(k)] == countryId) return k;
-  }
-  return -1;
-}
-
 // The player record of this machine names the country it plays, for those
 // who read it from the session.
 void RecordLocalCountry(u32 countryId) {
@@ -200,8 +191,8 @@ void CSinglePlayerSetupScreen::PreselectPlayersCountry() {
     const u32 id = CountryIdByDisplayName(TrimBlanks(line.substr(0, colon)));
     if (id == 0 || info->Nation(id) == nullptr) continue;
     for (int k = 0; k < chooser->Count(); ++k) chooser->SetShieldGreyed(k, 1);
-    chooser->SetShieldGreyed(NationIndexOf(*info, chooser->Count(), id), 0);
     chooser->SelectCountry(id);
+    chooser->SetShieldGreyed(chooser->GetSelectedIndex(), 0);
     ShowNation(chooser->GetSelectedIndex());
   }
 }
