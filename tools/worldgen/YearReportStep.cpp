@@ -64,6 +64,23 @@ bool WriteFrame(Context& ctx) {
          WriteBmp24(EyrFile(ctx, "eyr_right.bmp"), right);
 }
 
+// The graphs write their value scale in white just left of the plot, at
+// page x up to 100: the margin column between the ruled line and the plot
+// is washed a middle brown down the whole sheet, so those figures stay
+// readable on the light paper. The wash fades towards the plot, as a brush
+// stroke would.
+void WashMargin(RgbCanvas& c, int sheet) {
+  constexpr int kLeft = 41, kRight = 101, kTop = 20, kBottom = 470, kFade = 8;
+  const Rgb wash = Mix(kLeather, kPaperDark, 0.55);
+  for (int y = kTop; y < kBottom; ++y)
+    for (int x = kLeft; x < kRight; ++x) {
+      const int inside = std::min({kRight - 1 - x, y - kTop, kBottom - 1 - y});
+      const double strength = 0.9 * std::min(1.0, (inside + 1) / double(kFade + 1));
+      const Rgb grain = Mix(wash, Dim(wash, 1.12), Hash01(x / 2, y / 3, 70 + sheet));
+      c.Set(x, y, Mix(c.At(x, y), grain, strength));
+    }
+}
+
 // Four sheets of paper, each aged differently, with a ruled margin.
 bool WritePages(Context& ctx) {
   bool ok = true;
@@ -77,6 +94,7 @@ bool WritePages(Context& ctx) {
       }
     c.FillRect(40, 20, 41, 470, Dim(kPaperDark, 0.85));
     c.FillRect(655, 20, 656, 470, Dim(kPaperDark, 0.85));
+    WashMargin(c, n);
     ok &= WriteBmp24(EyrFile(ctx, "eyr_page" + std::to_string(n) + ".bmp"), c);
   }
   return ok;
@@ -101,9 +119,11 @@ bool WriteBannersAndAxes(Context& ctx) {
   frame.FillRect(0, 0, 80, 28, kPaper);
   frame.FrameRect(0, 0, 80, 28, kBrass);
   frame.FrameRect(1, 1, 79, 27, Dim(kBrass, 0.6));
-  // The plot is 235 pixels high: its five value rows are 47 apart.
-  RgbCanvas vline(3, 235, kInk);
-  vline.FillRect(2, 0, 3, 235, Dim(kInk, 1.6));
+  // The plot is 235 pixels high: its five value rows are 47 apart. The axis
+  // is four pixels wide, since a picture without a colour key is copied four
+  // pixels at a time and a narrower one would not show at all.
+  RgbCanvas vline(4, 235, kInk);
+  vline.FillRect(3, 0, 4, 235, Dim(kInk, 1.6));
   RgbCanvas hline(526, 3, kInk);
   hline.FillRect(0, 2, 526, 3, Dim(kInk, 1.6));
   // Both banners are centred on the title's centre, x 348.
@@ -207,7 +227,11 @@ bool WriteTablet(Context& ctx) {
       }
     return c;
   };
-  RgbCanvas linev(2, 16, Dim(kTabletLight, 1.1));
+  // A picture without a colour key is copied four pixels at a time, so the
+  // column rule is four wide: a light groove between two stone edges.
+  RgbCanvas linev(4, 16, Dim(kTabletLight, 1.1));
+  linev.FillRect(0, 0, 1, 16, kTabletStone);
+  linev.FillRect(3, 0, 4, 16, kTabletStone);
   RgbCanvas lineh(16, 2, Dim(kTabletLight, 1.1));
   RgbCanvas centre(16, 16, Dim(kTabletStone, 0.5));
   return WriteBmp24(EyrFile(ctx, "eyr_tablet_uleft.bmp"), stone(8, 8, true, false, true, false)) &&
