@@ -20,7 +20,9 @@
 #include "support/FramePng.h"
 #include "support/TestSupport.h"
 #include "world/map/MapGeometry.h"
+#include "world/map/WorldMap.h"
 #include "world/settlements/City.h"
+#include "world/settlements/TradingPost.h"
 #include "world/view/MapDraw.h"
 #include "world/view/MapModeState.h"
 #include "world/view/ProvinceDraw.h"
@@ -293,6 +295,59 @@ TEST_F(MapModes, PicturesOfEveryModeAndZoom) {
   for (u32 id = 240; id <= 255; ++id) DiscoverProvinceAndShow(1, id);
   WriteMapPicture("map_fog_zoom2.png", 2, 8192, 1024, 18, 12);
   FogGrid() = CIncGrid();
+}
+
+// The game's own colonisation map asks the mode country where a colonist or
+// a trader may go: an unowned coastal province it knows takes colour 17 at
+// shade 31, one of its own with a trading post shade 15, one it has never
+// seen stays plain land.
+TEST_F(MapModes, ColonisationAsksTheModeCountryOnceInstalled) {
+  const auto worldRecolor = GetWorldMapHooks().recolorProvinces;
+  const auto viewRecolor = GetMapViewHooks().recolorCurrentMode;
+  InstallMapModes();
+  std::vector<u32> coastal;
+  for (u32 id = 1; id <= kLastMapProvince && coastal.size() < 3; ++id) {
+    const CProvince& p = GetProvince(id);
+    if (p.IsLand() && p.IsCoastal() && !p.owner && !p.city && !p.tradingPost) coastal.push_back(id);
+  }
+  ASSERT_EQ(coastal.size(), 3u);
+  const u32 known = coastal[0], unseen = coastal[1], post = coastal[2];
+  GetProvince(known).Discover(1);
+  GetProvince(post).Discover(1);
+  GetProvince(post).owner = GetProvince(post).controller = england_;
+  CTradingPost trading;
+  trading.SetLevel(2.0f);
+  trading.SetLocation(post);
+  ASSERT_FALSE(GetProvince(unseen).IsKnownBy(1));
+
+  RecolorProvinces(1, kMapModeColonisation);
+  EXPECT_EQ(MapModeState().flags, 0xA0810u);
+  EXPECT_EQ(Column(known), 17);
+  EXPECT_EQ(Shade(known), 31);
+  EXPECT_EQ(Column(post), 17);
+  EXPECT_EQ(Shade(post), 15);
+  EXPECT_EQ(Column(unseen), 2);
+  EXPECT_EQ(Shade(unseen), 15);
+
+  // Mode 8 for a country whose targets are colonist (5) or trader (6) places.
+  england_->targetKind = 5;
+  RecolorProvinces(1, kMapModeTargets);
+  EXPECT_EQ(Column(known), 1);
+  EXPECT_EQ(Column(unseen), 2);
+  england_->targetKind = 6;
+  RecolorProvinces(1, kMapModeTargets);
+  EXPECT_EQ(Column(post), 1);
+  EXPECT_EQ(Column(unseen), 2);
+
+  // A picture of it with a wider world known: the lands England may settle
+  // or trade in lit, its own lands plain, the rest half-bright.
+  BuildColorTable();
+  for (u32 id = 150; id <= 450; ++id) GetProvince(id).Discover(1);
+  RecolorProvinces(1, kMapModeColonisation);
+  WriteMapPicture("map_mode10_installed_europe_zoom2.png", 2, 8192, 1024, 18, 12);
+
+  GetWorldMapHooks().recolorProvinces = worldRecolor;
+  GetMapViewHooks().recolorCurrentMode = viewRecolor;
 }
 
 }  // namespace

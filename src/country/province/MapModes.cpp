@@ -338,6 +338,14 @@ void InstallMapModes() {
   };
   seams.centreOfTradeCount = [] { return static_cast<int>(CentresOfTrade().Count()); };
   seams.hostsCentreOfTrade = [](u32 id) { return HostsCentreOfTrade(GetProvince(id)); };
+  seams.canTargetColonist = [](u32 countryId, u32 id) {
+    const CCountry* country = GetCountry(countryId);
+    return country != nullptr && country->CanTargetColonist(id);
+  };
+  seams.canTargetTrader = [](u32 countryId, u32 id) {
+    const CCountry* country = GetCountry(countryId);
+    return country != nullptr && country->CanTargetTrader(id);
+  };
   GetWorldMapHooks().recolorProvinces = [](u32 countryId, int mode) { RecolorProvinces(countryId, mode); };
   GetMapViewHooks().recolorCurrentMode = [] { RecolorCurrentMode(); };
 }
