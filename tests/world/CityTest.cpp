@@ -104,6 +104,14 @@ TEST_F(CityTest, SymbolFollowsGradeFortressFaithAndPaganOwner) {
   pagan.SetLocation(301);
   EXPECT_EQ(pagan.GetMapSprite()->GetKeys().culture, 15);
   EXPECT_EQ(pagan.GetMapSprite()->GetKeys().type, 4);
+  // Later refreshes keep the native look, a town's size included.
+  pagan.SetPopulation(3000.0f);
+  for (int refresh = 0; refresh < 3; ++refresh) {
+    pagan.RefreshSprites();
+    EXPECT_EQ(pagan.GetMapSprite()->GetKeys().culture, 15) << refresh;
+    EXPECT_EQ(pagan.GetMapSprite()->GetKeys().type, 4) << refresh;
+    EXPECT_EQ(pagan.GetMapSprite()->GetKeys().level, 1) << refresh;
+  }
 }
 
 TEST_F(CityTest, LocationLinksTheProvinceAndTheDestructorUnlinksIt) {

@@ -3,14 +3,23 @@
 // as PNG pictures for looking at.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "../platform/GraphicsTestSupport.h"
+#include "core/events/Event.h"
+#include "core/events/EventTypes.h"
+#include "core/events/Scheduler.h"
+#include "platform/drawables/StatusBar.h"
 #include "platform/fonts/BitmapFont.h"
 #include "platform/fonts/FontCache.h"
+#include "platform/pictures/Palette.h"
+#include "platform/pictures/SharedPalettes.h"
 #include "world/map/MapGeometry.h"
 #include "world/map/WorldMap.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceServices.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/settlements/Construction.h"
 #include "world/view/MapDraw.h"
 #include "world/view/MapModeState.h"
 #include "world/view/MapView.h"
@@ -159,6 +168,61 @@ TEST_F(MapViewFrames, CentreOfTradeLabelFontByZoom) {
   GetProvinceServices().hostsCentreOfTrade = hostsBefore;
   MapModeState() = {};
   SetFontCache(nullptr);
+}
+
+// A construction half done shows its builder and, beside it, its bar: the
+// left half of the bar's inner rows in the building country's colour, the
+// right half empty.
+TEST_F(MapViewFrames, ConstructionDrawsItsBarInTheBuildersColour) {
+  CPalette* palette = GetPalette("statusbar.act");
+  ASSERT_NE(palette, nullptr);
+  GetSharedPalettes().statusBar = palette;
+  constexpr u32 kBuilder = 2;
+  const std::array<Rgb8, 3> colours{{{0, 0, 0}, {0, 0, 0}, {255, 0, 0}}};
+  PrepareStatusColours(*palette, colours.data(), static_cast<int>(colours.size()));
+  constexpr u32 kSite = 245;
+  CProvince& site = GetProvince(kSite);
+  site.seen = 1;
+  site.visible = 1;
+  const CGameDate today = CurrentGameDate();
+  const CGameDate inAYear(today.day, today.month, today.year + 1);
+  CConstruction* work = site.constructions.Add(CConstruction::kFort, site.cityPos.x, site.cityPos.y,
+                                               kLayerConstructions, inAYear, kSite, kBuilder);
+  work->startDate = CGameDate(today.day, today.month, today.year - 1);
+  CPlainEvent tick(CQZEVT_TIMER_TICK_LOOP, kNullId);
+  work->HandleEvent(tick);
+  EXPECT_EQ(work->lastPercent, 50);
+  // The fort's bar hangs 3 right of and 18 above the builder's place, lowered
+  // by half the builder's height.
+  EXPECT_EQ(work->bar.x, site.cityPos.x + 3);
+  EXPECT_EQ(work->bar.y, site.cityPos.y - 18 + work->sprite->GetSprite().GetHeight() / 2);
+
+  MapModeState().flags = kLayerConstructions;
+  SetMapZoom(0);
+  SetMapScroll(site.cityPos.x, site.cityPos.y);
+  GetScreenImage()->Fill(0);
+  DrawMapItems(site, 0);
+  DumpPng(*GetScreenImage(), "construction-bar-half-done");
+  CMapPoint at;
+  ASSERT_TRUE(MapToScreen(work->bar.x, work->bar.y, at));
+  const auto pixel = [](i32 x, i32 y) { return reinterpret_cast<const u16*>(GetScreenImage()->Row(y))[x]; };
+  // The sample bar is 28 wide: 24 inner pixels, of which 12 are filled.
+  const i32 row = at.y + 3;
+  const u16 filled = pixel(at.x + 2, row);
+  const u16 empty = pixel(at.x + 25, row);
+  EXPECT_GE(filled >> 11, 24) << "red";
+  EXPECT_LE((filled >> 5) & 63, 8) << "no green";
+  EXPECT_NE(filled, empty);
+  for (i32 x = 2; x < 14; ++x) EXPECT_EQ(pixel(at.x + x, row), filled) << x;
+  for (i32 x = 14; x < 26; ++x) EXPECT_EQ(pixel(at.x + x, row), empty) << x;
+  // The pointer finds the work on its bar, at the bar's place on the screen.
+  EXPECT_TRUE(work->HitTest(at.x + 20, at.y + 3));
+  EXPECT_FALSE(work->HitTest(at.x + 300, at.y + 200));
+
+  site.constructions.DeleteAll();
+  site.seen = 0;
+  MapModeState() = {};
+  GetSharedPalettes().statusBar = nullptr;
 }
 
 }  // namespace

@@ -272,7 +272,11 @@ void CCity::RefreshSprites() {
   const CCountry* owner = Owner();
   const ProvinceServices& services = Services();
   const int stateReligion = owner && services.stateReligion ? services.stateReligion(owner) : -1;
-  if (stateReligion == kPagan && symbol.GetKeys().culture == kCultureMin) {
+  if (stateReligion == kPagan) {
+    // A pagan owner's city takes its native look once and keeps it: keyed
+    // again as a christian or muslim town on the next refresh, it would
+    // change look on every refresh after.
+    if (symbol.GetKeys().culture != kCultureMin) return;
     const int typeClass = !province ? -1 : services.typeClass ? services.typeClass(*province) : province->terrain;
     symbol.SetType(kTypeColony);
     symbol.SetLevel(1);

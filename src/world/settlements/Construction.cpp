@@ -16,8 +16,11 @@
 #include "core/objects/IdSpace.h"
 #include "core/objects/ObjectIdText.h"
 #include "core/time/GameDateText.h"
+#include "platform/drawables/StatusBar.h"
+#include "platform/pictures/Screen.h"
 #include "platform/sprites/Sprite.h"
 #include "world/map/MapConstants.h"
+#include "world/map/MapGeometry.h"
 #include "world/settlements/BlockValues.h"
 #include "world/settlements/SettlementEvents.h"
 
@@ -60,6 +63,31 @@ const KindLook& LookOf(i32 kind) {
 std::string& TextBuffer() {
   static std::string buffer;
   return buffer;
+}
+
+// The bar picture's size on the screen, once a bar has been loaded.
+CMapPoint BarSize() {
+  static CMapPoint size;
+  if (size.x == 0) {
+    const CStatusBar picture;
+    size = {picture.GetWidth(), picture.GetHeight()};
+  }
+  return size;
+}
+
+// A bar is drawn unscaled at the screen point of its place on the map,
+// filled in the building country's colour.
+void DrawBar(CStatusBar& picture, const CConstructionBar& bar) {
+  CImage* screen = GetScreenImage();
+  if (!screen) return;
+  picture.SetCountryColour(bar.percent, static_cast<i32>(bar.colour));
+  CMapPoint at;
+  MapToScreen(bar.x, bar.y, at);
+  picture.SetPosition(at.x, at.y);
+  picture.SetTarget(screen);
+  const CMapViewState& view = MapViewState();
+  picture.SetClipRect(view.viewport[0], view.viewport[1], view.viewport[2], view.viewport[3]);
+  picture.Draw(0);
 }
 
 }  // namespace
@@ -116,10 +144,13 @@ void CConstruction::SetPosition(i32 x, i32 y) {
   bar.y = y + look.dy + sprite->GetSprite().GetHeight() / 2;
 }
 
+// (x, y) is a screen point, as the sprite's own test takes it: the bar is
+// drawn unscaled at the screen point of its place on the map.
 bool CConstruction::HitTest(i32 x, i32 y) const {
-  constexpr i32 kBarWidth = 16;
-  constexpr i32 kBarHeight = 4;
-  const bool onBar = x >= bar.x && x < bar.x + kBarWidth && y >= bar.y && y < bar.y + kBarHeight;
+  CMapPoint at;
+  MapToScreen(bar.x, bar.y, at);  // a bar partly off the screen is still hit where it shows
+  const CMapPoint size = BarSize();
+  const bool onBar = x >= at.x && x < at.x + size.x && y >= at.y && y < at.y + size.y;
   return onBar || sprite->HitTest(x, y);
 }
 
@@ -238,9 +269,12 @@ CConstruction* CConstructionList::Add(i32 kind, i32 x, i32 y, u32 flags, const C
 }
 
 int CConstructionList::Draw(u32 layerFlags) {
-  Each([layerFlags](CConstruction& construction) {
+  std::unique_ptr<CStatusBar> picture;
+  Each([&](CConstruction& construction) {
     if ((construction.flags & layerFlags) == 0) return;
     construction.sprite->Draw(0);
+    if (!picture) picture = std::make_unique<CStatusBar>();
+    DrawBar(*picture, construction.bar);
   });
   return 0;
 }
