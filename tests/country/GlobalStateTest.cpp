@@ -711,6 +711,75 @@ TEST_F(GlobalStateTest, MonthsAndYearsMoveTheProgressValues) {
   EXPECT_FLOAT_EQ(progress_[3], 4.02f);
 }
 
+// England's unrest: with the reformed faith allowed, the host gives random
+// event 7 to England 5 years in 100 while one of provinces 240 to 250 keeps
+// a faith other than England's.
+class EnglishUnrest : public GlobalStateTest {
+ protected:
+  void SetUp() override {
+    GlobalStateTest::SetUp();
+    InstallProvinceTable();
+    CreateCountry(1)->religion.stateReligion = kCatholic;
+    GetSchedulerHooks().currentDate = [] { return CGameDate(0, 0, 1550); };
+    for (u32 id = 240; id <= 250; ++id) {
+      saved_[id - 240] = GetProvince(id).religion;
+      GetProvince(id).religion = kCatholic;
+    }
+    forced_.clear();
+    GetGlobalStateHooks().forceRandomEvent = [](u32 country, u32 n) { forced_.emplace_back(country, n); };
+  }
+  void TearDown() override {
+    for (u32 id = 240; id <= 250; ++id) GetProvince(id).religion = saved_[id - 240];
+    GetRouterHooks().isHost = nullptr;
+    GlobalStateTest::TearDown();
+  }
+  // The number of years out of `years` that force the event.
+  std::size_t ForcedIn(int years) {
+    forced_.clear();
+    CFixedBodyEvent year(CQZEVT_TIMER_YEAR, IdAll);
+    for (int i = 0; i < years; ++i) GlobalState().HandleEvent(year);
+    return forced_.size();
+  }
+  static inline std::vector<std::pair<u32, u32>> forced_;
+  std::array<i32, 11> saved_{};
+};
+
+TEST_F(EnglishUnrest, ADissentingProvinceGivesEnglandEventSevenFiveYearsInAHundred) {
+  flags_[2] = true;
+  GetProvince(245).religion = kOrthodox;
+  LocalRand().Seed(11);
+  GameRand rolls(11);
+  std::size_t expected = 0;
+  for (int i = 0; i < 400; ++i) expected += rolls.Next() % 100 < 5 ? 1 : 0;
+  EXPECT_EQ(ForcedIn(400), expected);
+  EXPECT_GT(expected, 5u);
+  EXPECT_LT(expected, 40u);
+  for (const auto& [country, n] : forced_) {
+    EXPECT_EQ(country, 1u);
+    EXPECT_EQ(n, 7u);
+  }
+}
+
+TEST_F(EnglishUnrest, NoDissentNoFlagOrNoHostNoEvent) {
+  struct Case {
+    bool reformedAllowed;
+    i32 faith245;
+    bool host;
+  };
+  // A protestant province counts as catholic before the protestant faith
+  // is allowed.
+  for (const Case c : {Case{true, kCatholic, true}, Case{true, kProtestant, true}, Case{false, kOrthodox, true},
+                       Case{true, kOrthodox, false}}) {
+    flags_[2] = c.reformedAllowed;
+    GetProvince(245).religion = c.faith245;
+    static bool host;
+    host = c.host;
+    GetRouterHooks().isHost = [] { return host; };
+    LocalRand().Seed(11);
+    EXPECT_EQ(ForcedIn(400), 0u) << c.faith245;
+  }
+}
+
 TEST(Drains, InOrderAndEvenly) {
   std::array<f32, 3> values{2.0f, 3.0f, 4.0f};
   EXPECT_FLOAT_EQ(DrainInOrder(values.data(), 3, 4.0f), 0.0f);

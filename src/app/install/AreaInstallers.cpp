@@ -22,6 +22,7 @@
 #include "events/EventFlagStore.h"
 #include "events/game/GameEventsInstaller.h"
 #include "events/game/HistoricalEvents.h"
+#include "events/game/RandomEventManager.h"
 #include "events/missions/MissionTemplates.h"
 #include "military/MilitaryInstaller.h"
 #include "military/combat/CombatTables.h"
@@ -74,6 +75,9 @@ void InstallAreas() {
   };
   globals.loadedFromSave = [] { return ScenarioInfo() != nullptr && ScenarioInfo()->saved != 0; };
   globals.worldDayChecks = [] { CheckSpecialEvents(); };
+  globals.forceRandomEvent = [](u32 countryId, u32 n) {
+    if (CRandomEventManager* events = RandomEventManager()) events->TriggerEvent(countryId, n);
+  };
   InstallGameObject();
   InstallMapView();
   InstallGameScreen();

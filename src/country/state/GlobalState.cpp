@@ -46,6 +46,13 @@ struct CWhitePeaceBody {
 };
 static_assert(sizeof(CWhitePeaceBody) == 28 && offsetof(CWhitePeaceBody, war) == 20);
 
+// England's yearly religious unrest.
+constexpr u32 kUnrestCountry = 1;
+constexpr u32 kUnrestFirstProvince = 240;
+constexpr u32 kUnrestLastProvince = 250;
+constexpr int kUnrestChance = 5;
+constexpr u32 kUnrestEvent = 7;
+
 bool IsImperialStateId(u32 id) {
   static constexpr u32 kStates[] = {3, 6, 18, 19, 20, 21, 27, 30, 31, 36, 38, 49, 50, 56, 61, 83, 84};
   return std::find(std::begin(kStates), std::end(kStates), id) != std::end(kStates);
@@ -167,6 +174,23 @@ void CGlobalState::OnYear() {
   }
   if (Flag(kReformedFlag)) Grow(kCounterReformFlag, 4.0f);
   if (Flag(kCounterReformFlag)) Grow(kCounterReformEndFlag, 0.5f);
+  if (Flag(kReformedFlag) && IsHost()) RollEnglishUnrest();
+}
+
+// Random event 7 befalls England, 5 years in 100, while one of the English
+// heartland's provinces 240 to 250 keeps a faith other than England's. The
+// host alone rolls, from its own stream, and the event it starts reaches
+// every machine.
+void CGlobalState::RollEnglishUnrest() const {
+  const CCountry* england = GetCountry(kUnrestCountry);
+  if (!england || !ProvinceTable().HasRecords()) return;
+  const int faith = static_cast<int>(england->religion.stateReligion);
+  bool dissent = false;
+  for (u32 id = kUnrestFirstProvince; id <= kUnrestLastProvince; ++id) {
+    if (GetProvince(id).GetReligion() != faith) dissent = true;
+  }
+  if (!dissent || LocalRoll() % 100 >= kUnrestChance) return;
+  if (const auto force = GetGlobalStateHooks().forceRandomEvent) force(kUnrestCountry, kUnrestEvent);
 }
 
 bool CGlobalState::SideHoldsProvincesOf(const CWar& war, bool attackersHold) {

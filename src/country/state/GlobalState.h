@@ -61,6 +61,9 @@ struct GlobalStateHooks {
   // The local player's interface at the end of each day, after the
   // countries' own checks (its waiting answer pop-ups lapse on a game day).
   void (*localPlayerDayDone)() = nullptr;
+  // Forces random event n on a country, outside its own chain of random
+  // events (the host's random-event manager; unset: nothing).
+  void (*forceRandomEvent)(u32 countryId, u32 n) = nullptr;
 };
 GlobalStateHooks& GetGlobalStateHooks();
 // Whether the running game was loaded from a save.
@@ -234,6 +237,9 @@ class CGlobalState {
  private:
   void OnMonth();
   void OnYear();
+  // The yearly chance, on the host, that England's religious unrest breaks
+  // out while the reformed faith is allowed.
+  void RollEnglishUnrest() const;
   void Grow(u32 index, f32 amount) const;
 };
 
