@@ -57,6 +57,45 @@ TEST_F(UnitEventsTest, APathStartsAMoveAndAnUnreplacedPathOnlyExtendsIt) {
   EXPECT_EQ(army->Path(), (std::vector<u32>{72}));
 }
 
+// A new path in place of the old one: the old arrows go and, while the
+// player shows them, the new path's are drawn.
+TEST_F(UnitEventsTest, AReplacedPathKeepsItsArrowsShown) {
+  for (u32 id : {120u, 121u, 122u, 123u}) Use(id);
+  static int redraws = 0;
+  static int hides = 0;
+  redraws = hides = 0;
+  GetUnitHooks().redrawPathArrows = [](CUnit&) { ++redraws; };
+  GetUnitHooks().hidePathArrows = [](CUnit&) { ++hides; };
+  CLandUnit* army = Army(england, 120, 1000);
+  army->ShowPathArrows();
+  Path(*army, 1, {121, 122});
+  EXPECT_EQ(redraws, 1);
+  Path(*army, 1, {123});
+  EXPECT_EQ(army->Path(), (std::vector<u32>{123}));
+  EXPECT_EQ(army->arrowsShown, 1);
+  EXPECT_EQ(hides, 1);
+  EXPECT_EQ(redraws, 2);
+}
+
+// The natives' bands look like the people of the land they stand in: the
+// province's type class (by its region) picks the figures.
+TEST_F(UnitEventsTest, ANativeArmyTakesTheFiguresOfItsProvincesTypeClass) {
+  CCountry* natives = CreateCountry(97);
+  struct Case {
+    i32 region;
+    i32 culture;
+  };
+  // Regions 1, 4, 13, 14 and 18 are type classes 2, 0, 9, 5 and 7.
+  const Case cases[] = {{1, 15}, {4, 12}, {13, 17}, {14, 13}, {18, 14}};
+  u32 id = 124;
+  for (const Case& c : cases) {
+    Use(id).region = c.region;
+    CLandUnit* band = Army(natives, id, 500);
+    EXPECT_EQ(band->sprite.culture, c.culture) << "region " << c.region;
+    ++id;
+  }
+}
+
 TEST_F(UnitEventsTest, APathCountLargerThanItsBodyReadsOnlyTheStepsThere) {
   Use(74);
   Use(75);

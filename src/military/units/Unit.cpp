@@ -169,6 +169,10 @@ void CUnit::ShowPathArrows() {
 
 void CUnit::HidePathArrows() {
   arrowsShown = 0;
+  ClearPathArrows();
+}
+
+void CUnit::ClearPathArrows() {
   if (auto hide = GetUnitHooks().hidePathArrows) hide(*this);
 }
 

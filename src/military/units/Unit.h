@@ -316,6 +316,8 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   void OnArrival(CQZEvent& event);
   void LeaveProvince();
   void EnterProvince(u32 provinceId);
+  // Hides and clears the drawn arrows; whether the player shows them stays.
+  void ClearPathArrows();
   // MoveToProvince once the unit has left where it stood.
   void SettleIn(u32 provinceId);
   void MergeIntoIdleNeighbours();
