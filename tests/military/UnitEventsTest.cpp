@@ -211,6 +211,40 @@ TEST_F(UnitEventsTest, AHumanPlayersNewArmyMergesIntoAnIdleArmyThere) {
   EXPECT_EQ(transfer->amount, 1000u);
 }
 
+// Ships finished in a port join the idle fleet lying there: the port's list
+// holds the fleets, not the province's.
+TEST_F(UnitEventsTest, AHumanPlayersNewFleetMergesIntoAnIdleFleetInPort) {
+  CProvince& harbour = Use(85);
+  PortIn(harbour);
+  GetUnitHooks().addUnitToProvince = [](CProvince& p, CUnit* unit) {
+    if (unit->IsNaval() && p.port) return p.port->AddShip(unit);
+    if (!p.units->Contains(unit)) p.units->AddTail(unit);
+  };
+  SetControllerType(1, kControllerLocalHuman);
+  CNavalUnit* old = Fleet(england, 85, 5);
+  CNavalUnit* recruits = Fleet(england, 85, 2, 0, 3);
+  ASSERT_FALSE(harbour.units->Contains(old));
+  static int disbands = 0;
+  disbands = 0;
+  GetUnitHooks().requestDisband = [](CCountry&, CUnit&) { ++disbands; };
+  const std::size_t before = GetScheduler().OutgoingPackets().size();
+  CUnitEvent<CUnitFinishBody> finish(CQZEVT_UNIT_FINISH, recruits->GetId());
+  recruits->HandleEvent(finish);
+  EXPECT_EQ(disbands, 1);
+  const auto& sent = GetScheduler().OutgoingPackets();
+  ASSERT_EQ(sent.size() - before, 3u);
+  EXPECT_EQ(sent[before]->GetType(), CQZEVT_TRANSFER_WARSHIPS);
+  EXPECT_EQ(sent[before + 1]->GetType(), CQZEVT_TRANSFER_TRANSPORTS);
+  EXPECT_EQ(sent[before + 2]->GetType(), CQZEVT_TRANSFER_GALLEYS);
+  const auto* warships = BodyOf<CTransferBody>(*sent[before]);
+  const auto* transports = BodyOf<CTransferBody>(*sent[before + 1]);
+  ASSERT_NE(warships, nullptr);
+  ASSERT_NE(transports, nullptr);
+  EXPECT_EQ(warships->target, old->GetId());
+  EXPECT_EQ(warships->amount, 2u);
+  EXPECT_EQ(transports->amount, 3u);
+}
+
 TEST_F(UnitEventsTest, NineFailedCoastalChecksThenTheTenthDiscovers) {
   // Two sea provinces of area 139, with nine and one undiscovered coasts.
   auto coast = [this](u32 sea, u32 first, u32 count) {

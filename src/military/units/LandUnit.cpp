@@ -188,7 +188,7 @@ void CLandUnit::RefreshStrengthBar() {
   barBand_ = GetMoraleBand(max > 0.0f ? morale / max : 0.0f);
 }
 
-const CTypedPtrList<CUnit>* CLandUnit::GetCoLocatedUnits() const {
+const CPtrList* CLandUnit::GetCoLocatedUnits() const {
   if (carrier) return &carrier->Cargo();
   return CUnit::GetCoLocatedUnits();
 }

@@ -254,7 +254,10 @@ void CNavalUnit::RefreshStrengthBar() {
   barBand_ = GetMoraleBand(max > 0.0f ? morale / max : 0.0f);
 }
 
-const CTypedPtrList<CUnit>* CNavalUnit::GetCoLocatedUnits() const { return CUnit::GetCoLocatedUnits(); }
+const CPtrList* CNavalUnit::GetCoLocatedUnits() const {
+  if (HasPort(provinceId)) return &GetProvince(provinceId).port->ships;
+  return CUnit::GetCoLocatedUnits();
+}
 
 void CNavalUnit::RefreshPicture() {
   if (GetOwner()) sprite.level = 1 + GetOwner()->GetNavalUnitPicture();

@@ -187,11 +187,10 @@ int CUnit::OnUnitFinish(CQZEvent& event) {
 void CUnit::MergeIntoIdleNeighbours() {
   if (!IsHost() || !IsMapProvince(provinceId) || GetProvince(provinceId).HasCombats()) return;
   i32 count = 0;
-  GetProvince(provinceId).units->Each([&](CUnit* other) {
-    if (other == this || other->IsNaval() != IsNaval() || other->owner_ != owner_ || !other->path_.empty()) return;
-    if (other->HasExplorer()) return;
-    ++count;
-  });
+  for (const CUnit* other : CoLocatedUnits()) {
+    if (other == this || other->IsNaval() != IsNaval() || other->owner_ != owner_ || !other->path_.empty()) continue;
+    if (!other->HasExplorer()) ++count;
+  }
   if (count == 0) return;
   TransferTroops(count);
   if (auto disband = GetUnitHooks().requestDisband; disband && owner_) disband(*owner_, *this);
