@@ -308,11 +308,11 @@ std::unique_ptr<CLeader> CUnit::ReleaseAdoptedLeader(const CLeader* leader) {
 
 void CUnit::TakeLeadersFrom(CUnit& other) {
   if (&other == this) return;
-  // The other list is walked from its back so that its front stays first.
-  for (auto it = other.leaders_.rbegin(); it != other.leaders_.rend(); ++it) {
-    if (std::find(leaders_.begin(), leaders_.end(), *it) == leaders_.end()) AddLeader(*it);
-  }
+  // Each one taken goes to the front in the other's order, so the last
+  // taken stands first unless a higher rank commands.
+  const std::vector<CLeader*> taken = other.leaders_;
   other.leaders_.clear();
+  for (CLeader* leader : taken) AddLeader(leader);
   for (auto& leader : other.adopted_) adopted_.push_back(std::move(leader));
   other.adopted_.clear();
   GetCommander();
