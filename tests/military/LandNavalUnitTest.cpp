@@ -221,6 +221,25 @@ TEST_F(LandNavalUnitTest, AFleetToldToEnterALandProvinceWithoutAPortStays) {
   EXPECT_FALSE(fleet->CanMoveTo(67));
 }
 
+// A fleet that reaches its destination port puts its armies ashore there
+// before it takes its own place: they enter the province first.
+TEST_F(LandNavalUnitTest, ArmiesLandedInTheDestinationPortEnterBeforeTheirFleet) {
+  Use(68, 5);
+  CProvince& harbour = Use(69, 0);
+  PortIn(harbour);
+  harbour.owner = england;
+  CNavalUnit* fleet = Fleet(england, 68, 0, 0, 2);
+  CLandUnit* army = Army(england, 0, 2000);
+  fleet->Embark(*army);
+  fleet->MoveToProvince(69);
+  EXPECT_EQ(fleet->GetLocation(), 69u);
+  EXPECT_FALSE(fleet->HasCargo());
+  EXPECT_EQ(army->carrier, nullptr);
+  EXPECT_EQ(army->GetLocation(), 69u);
+  EXPECT_EQ(army->previousProvince, 0u);  // leaving the fleet clears it
+  EXPECT_LT(army->entryOrder, fleet->entryOrder);
+}
+
 // The port lists each ship lying in it once, through every way in and out:
 // a ship listed twice stayed listed when it went, and the map's hit test
 // then read a fleet already deleted.

@@ -387,9 +387,11 @@ void CNavalUnit::Place(u32 id, bool landCargo) {
     warships = WholeShips(warships);
     galleys = WholeShips(galleys);
     transports = WholeShips(transports);
+    // In its destination port the armies go ashore before the fleet takes
+    // its place there.
+    if (landCargo && path_.empty()) LandCargo(id);
   }
   CUnit::MoveToProvince(id);
-  if (landCargo && target.port && path_.empty()) LandCargo(id);
 }
 
 void CNavalUnit::CancelAllMovement() {
