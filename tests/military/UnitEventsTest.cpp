@@ -57,6 +57,45 @@ TEST_F(UnitEventsTest, APathStartsAMoveAndAnUnreplacedPathOnlyExtendsIt) {
   EXPECT_EQ(army->Path(), (std::vector<u32>{72}));
 }
 
+// A new path in place of the old one: the old arrows go and, while the
+// player shows them, the new path's are drawn.
+TEST_F(UnitEventsTest, AReplacedPathKeepsItsArrowsShown) {
+  for (u32 id : {120u, 121u, 122u, 123u}) Use(id);
+  static int redraws = 0;
+  static int hides = 0;
+  redraws = hides = 0;
+  GetUnitHooks().redrawPathArrows = [](CUnit&) { ++redraws; };
+  GetUnitHooks().hidePathArrows = [](CUnit&) { ++hides; };
+  CLandUnit* army = Army(england, 120, 1000);
+  army->ShowPathArrows();
+  Path(*army, 1, {121, 122});
+  EXPECT_EQ(redraws, 1);
+  Path(*army, 1, {123});
+  EXPECT_EQ(army->Path(), (std::vector<u32>{123}));
+  EXPECT_EQ(army->arrowsShown, 1);
+  EXPECT_EQ(hides, 1);
+  EXPECT_EQ(redraws, 2);
+}
+
+// The natives' bands look like the people of the land they stand in: the
+// province's type class (by its region) picks the figures.
+TEST_F(UnitEventsTest, ANativeArmyTakesTheFiguresOfItsProvincesTypeClass) {
+  CCountry* natives = CreateCountry(97);
+  struct Case {
+    i32 region;
+    i32 culture;
+  };
+  // Regions 1, 4, 13, 14 and 18 are type classes 2, 0, 9, 5 and 7.
+  const Case cases[] = {{1, 15}, {4, 12}, {13, 17}, {14, 13}, {18, 14}};
+  u32 id = 124;
+  for (const Case& c : cases) {
+    Use(id).region = c.region;
+    CLandUnit* band = Army(natives, id, 500);
+    EXPECT_EQ(band->sprite.culture, c.culture) << "region " << c.region;
+    ++id;
+  }
+}
+
 TEST_F(UnitEventsTest, APathCountLargerThanItsBodyReadsOnlyTheStepsThere) {
   Use(74);
   Use(75);
@@ -170,6 +209,40 @@ TEST_F(UnitEventsTest, AHumanPlayersNewArmyMergesIntoAnIdleArmyThere) {
   EXPECT_EQ(transfer->source, recruits->GetId());
   EXPECT_EQ(transfer->target, old->GetId());
   EXPECT_EQ(transfer->amount, 1000u);
+}
+
+// Ships finished in a port join the idle fleet lying there: the port's list
+// holds the fleets, not the province's.
+TEST_F(UnitEventsTest, AHumanPlayersNewFleetMergesIntoAnIdleFleetInPort) {
+  CProvince& harbour = Use(85);
+  PortIn(harbour);
+  GetUnitHooks().addUnitToProvince = [](CProvince& p, CUnit* unit) {
+    if (unit->IsNaval() && p.port) return p.port->AddShip(unit);
+    if (!p.units->Contains(unit)) p.units->AddTail(unit);
+  };
+  SetControllerType(1, kControllerLocalHuman);
+  CNavalUnit* old = Fleet(england, 85, 5);
+  CNavalUnit* recruits = Fleet(england, 85, 2, 0, 3);
+  ASSERT_FALSE(harbour.units->Contains(old));
+  static int disbands = 0;
+  disbands = 0;
+  GetUnitHooks().requestDisband = [](CCountry&, CUnit&) { ++disbands; };
+  const std::size_t before = GetScheduler().OutgoingPackets().size();
+  CUnitEvent<CUnitFinishBody> finish(CQZEVT_UNIT_FINISH, recruits->GetId());
+  recruits->HandleEvent(finish);
+  EXPECT_EQ(disbands, 1);
+  const auto& sent = GetScheduler().OutgoingPackets();
+  ASSERT_EQ(sent.size() - before, 3u);
+  EXPECT_EQ(sent[before]->GetType(), CQZEVT_TRANSFER_WARSHIPS);
+  EXPECT_EQ(sent[before + 1]->GetType(), CQZEVT_TRANSFER_TRANSPORTS);
+  EXPECT_EQ(sent[before + 2]->GetType(), CQZEVT_TRANSFER_GALLEYS);
+  const auto* warships = BodyOf<CTransferBody>(*sent[before]);
+  const auto* transports = BodyOf<CTransferBody>(*sent[before + 1]);
+  ASSERT_NE(warships, nullptr);
+  ASSERT_NE(transports, nullptr);
+  EXPECT_EQ(warships->target, old->GetId());
+  EXPECT_EQ(warships->amount, 2u);
+  EXPECT_EQ(transports->amount, 3u);
 }
 
 TEST_F(UnitEventsTest, NineFailedCoastalChecksThenTheTenthDiscovers) {

@@ -84,6 +84,7 @@ class UnitFixture : public CountryTest {
       p.terrain = 0;
       p.area = 0;
       p.climate = 0;
+      p.region = 0;
       ProvinceNeighbours(id) = CProvinceNeighbours{};
     }
     ForgetLandMasses();

@@ -3,6 +3,8 @@
 // services the units answer.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/events/Scheduler.h"
 #include "country/economy/LevelTables.h"
 #include "country/object/CountryList.h"
@@ -41,6 +43,31 @@ TEST_F(UnitModelTest, TheLowestRankCommandsTiesGoToTheEarlierEntryAndTheCommande
   EXPECT_EQ(army->Leaders().size(), 4u);
   EXPECT_EQ(five->GetUnit(), army);
   EXPECT_EQ(weaker->GetOwner(), england);
+}
+
+// Leaders taken from another unit go to the front one by one in that unit's
+// order; on equal ranks the last taken commands.
+TEST_F(UnitModelTest, LeadersTakenFromAnotherUnitGoFirstOneByOne) {
+  struct Case {
+    i32 firstRank;  // rank of the other unit's first leader
+    int commander;  // 0 the other's first, 1 its second
+  };
+  const Case cases[] = {{25, 1}, {10, 0}};
+  for (const Case& c : cases) {
+    CLandUnit* army = Army(england, 0, 1000);
+    CLandUnit* other = Army(england, 0, 1000);
+    CLeader* own = Leader(*army, 25);
+    CLeader* second = Leader(*other, 25);
+    CLeader* first = Leader(*other, c.firstRank);
+    ASSERT_EQ(other->Leaders(), (std::vector<CLeader*>{first, second}));
+    army->TakeLeadersFrom(*other);
+    CLeader* commander = c.commander == 0 ? first : second;
+    CLeader* next = c.commander == 0 ? second : first;
+    EXPECT_EQ(army->Leaders(), (std::vector<CLeader*>{commander, next, own})) << "first rank " << c.firstRank;
+    EXPECT_EQ(army->GetCommander(), commander);
+    EXPECT_TRUE(other->Leaders().empty());
+    EXPECT_EQ(first->GetUnit(), army);
+  }
 }
 
 TEST_F(UnitModelTest, AHostileLevelOneFortressAdmitsTwoThousandFiveHundredMenAndNoFewer) {

@@ -66,10 +66,7 @@ bool CAIAgent::MergeUnitInto(CUnit& unit, const std::vector<CUnit*>* list) {
   if (!list || unit.GetLocation() == 0 || IsBusy(unit) || unit.HasExplorer()) return false;
   const CProvince* province = unit.GetLocationProvince();
   if (!province || province->HasCombats()) return false;
-  const CTypedPtrList<CUnit>* present = unit.GetCoLocatedUnits();
-  if (!present) return false;
-  std::vector<CUnit*> candidates;
-  present->Each([&](CUnit* other) { candidates.push_back(other); });
+  const std::vector<CUnit*> candidates = unit.CoLocatedUnits();
   bool merged = false;
   for (CUnit* other : candidates) {
     if (other == &unit || other->GetAgent() != this || other->busy) continue;

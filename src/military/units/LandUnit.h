@@ -30,7 +30,7 @@ class CLandUnit : public CUnit {
   f32 GetMaintenance() const override;
   f32 GetMoveTimeFactor() const override;
   void RefreshStrengthBar() override;
-  const CTypedPtrList<CUnit>* GetCoLocatedUnits() const override;
+  const CPtrList* GetCoLocatedUnits() const override;
   void RefreshPicture() override;
   std::string GetAttritionText() override;
   std::string GetAttritionDescription() override;

@@ -254,7 +254,10 @@ void CNavalUnit::RefreshStrengthBar() {
   barBand_ = GetMoraleBand(max > 0.0f ? morale / max : 0.0f);
 }
 
-const CTypedPtrList<CUnit>* CNavalUnit::GetCoLocatedUnits() const { return CUnit::GetCoLocatedUnits(); }
+const CPtrList* CNavalUnit::GetCoLocatedUnits() const {
+  if (HasPort(provinceId)) return &GetProvince(provinceId).port->ships;
+  return CUnit::GetCoLocatedUnits();
+}
 
 void CNavalUnit::RefreshPicture() {
   if (GetOwner()) sprite.level = 1 + GetOwner()->GetNavalUnitPicture();
@@ -384,9 +387,11 @@ void CNavalUnit::Place(u32 id, bool landCargo) {
     warships = WholeShips(warships);
     galleys = WholeShips(galleys);
     transports = WholeShips(transports);
+    // In its destination port the armies go ashore before the fleet takes
+    // its place there.
+    if (landCargo && path_.empty()) LandCargo(id);
   }
   CUnit::MoveToProvince(id);
-  if (landCargo && target.port && path_.empty()) LandCargo(id);
 }
 
 void CNavalUnit::CancelAllMovement() {

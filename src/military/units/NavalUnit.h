@@ -35,7 +35,7 @@ class CNavalUnit : public CUnit {
   void CancelAllMovement() override;
   f32 GetMoveTimeFactor() const override;
   void RefreshStrengthBar() override;
-  const CTypedPtrList<CUnit>* GetCoLocatedUnits() const override;
+  const CPtrList* GetCoLocatedUnits() const override;
   void RefreshPicture() override;
   std::string GetAttritionText() override;
   std::string GetAttritionDescription() override;

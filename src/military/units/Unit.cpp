@@ -151,8 +151,18 @@ void CUnit::ReaddressLeaderDeaths(const CCountry& from, const CCountry& to) {
   });
 }
 
-const CTypedPtrList<CUnit>* CUnit::GetCoLocatedUnits() const {
-  return provinceId ? GetProvince(provinceId).units.get() : nullptr;
+const CPtrList* CUnit::GetCoLocatedUnits() const {
+  return IsMapProvinceId(provinceId) ? GetProvince(provinceId).units.get() : nullptr;
+}
+
+std::vector<CUnit*> CUnit::CoLocatedUnits() const {
+  std::vector<CUnit*> units;
+  const CPtrList* list = GetCoLocatedUnits();
+  if (!list) return units;
+  for (const CListCell* cell = list->GetFirst(); cell; cell = cell->next) {
+    if (!cell->removed && cell->value) units.push_back(static_cast<CUnit*>(cell->value));
+  }
+  return units;
 }
 
 void CUnit::PrintConsoleInfo(void (*print)(const char* line)) const {
@@ -169,6 +179,10 @@ void CUnit::ShowPathArrows() {
 
 void CUnit::HidePathArrows() {
   arrowsShown = 0;
+  ClearPathArrows();
+}
+
+void CUnit::ClearPathArrows() {
   if (auto hide = GetUnitHooks().hidePathArrows) hide(*this);
 }
 
@@ -294,11 +308,11 @@ std::unique_ptr<CLeader> CUnit::ReleaseAdoptedLeader(const CLeader* leader) {
 
 void CUnit::TakeLeadersFrom(CUnit& other) {
   if (&other == this) return;
-  // The other list is walked from its back so that its front stays first.
-  for (auto it = other.leaders_.rbegin(); it != other.leaders_.rend(); ++it) {
-    if (std::find(leaders_.begin(), leaders_.end(), *it) == leaders_.end()) AddLeader(*it);
-  }
+  // Each one taken goes to the front in the other's order, so the last
+  // taken stands first unless a higher rank commands.
+  const std::vector<CLeader*> taken = other.leaders_;
   other.leaders_.clear();
+  for (CLeader* leader : taken) AddLeader(leader);
   for (auto& leader : other.adopted_) adopted_.push_back(std::move(leader));
   other.adopted_.clear();
   GetCommander();
@@ -508,12 +522,11 @@ void CUnit::BookLosses(const std::array<f32, 3>& before, u32 cause) {
 
 void CUnit::ShareWithIdleNeighbours(i32 count, const std::array<std::pair<u32, int>, 3>& transfers) {
   if (!IsHost() || !IsMapProvince(provinceId) || GetProvince(provinceId).HasCombats()) return;
-  const CTypedPtrList<CUnit>* others = GetCoLocatedUnits();
-  if (!others) return;
-  others->Each([&](CUnit* unit) {
-    if (count <= 0 || unit == this || unit->IsNaval() != IsNaval() || unit->owner_ != owner_) return;
+  for (CUnit* unit : CoLocatedUnits()) {
+    if (count <= 0) break;
+    if (unit == this || unit->IsNaval() != IsNaval() || unit->owner_ != owner_) continue;
     if (!unit->path_.empty() || unit->IsFighting() || unit->HasLeaderOfCategory(leader_category::kConquistador)) {
-      return;
+      continue;
     }
     for (const auto& [type, arm] : transfers) {
       auto transfer = std::make_unique<CUnitEvent<CTransferBody>>(type, CountryId(GetOwnerId()));
@@ -523,7 +536,7 @@ void CUnit::ShareWithIdleNeighbours(i32 count, const std::array<std::pair<u32, i
       RouteEventEverywhereNow(std::move(transfer));
     }
     --count;
-  });
+  }
 }
 
 void CUnit::AddToRaisedTotals() {

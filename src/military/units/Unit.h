@@ -116,8 +116,11 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   virtual void CancelAllMovement();
   virtual f32 GetMoveTimeFactor() const = 0;
   virtual void RefreshStrengthBar() = 0;
-  // The units standing with this one (null when none).
-  virtual const CTypedPtrList<CUnit>* GetCoLocatedUnits() const;
+  // The list of the units standing with this one (null when none): a
+  // fleet in port lies among the port's ships.
+  virtual const CPtrList* GetCoLocatedUnits() const;
+  // The units of that list, as it stands now.
+  std::vector<CUnit*> CoLocatedUnits() const;
   virtual void RefreshPicture() = 0;
   virtual std::string GetAttritionText() = 0;
   virtual std::string GetAttritionDescription() = 0;
@@ -316,6 +319,8 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   void OnArrival(CQZEvent& event);
   void LeaveProvince();
   void EnterProvince(u32 provinceId);
+  // Hides and clears the drawn arrows; whether the player shows them stays.
+  void ClearPathArrows();
   // MoveToProvince once the unit has left where it stood.
   void SettleIn(u32 provinceId);
   void MergeIntoIdleNeighbours();

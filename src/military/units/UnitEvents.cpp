@@ -14,6 +14,7 @@
 #include "country/object/CountryTable.h"
 #include "country/state/GlobalState.h"
 #include "game/GameStart.h"
+#include "military/servers/NativesServer.h"
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
 #include "military/units/Unit.h"
@@ -186,11 +187,10 @@ int CUnit::OnUnitFinish(CQZEvent& event) {
 void CUnit::MergeIntoIdleNeighbours() {
   if (!IsHost() || !IsMapProvince(provinceId) || GetProvince(provinceId).HasCombats()) return;
   i32 count = 0;
-  GetProvince(provinceId).units->Each([&](CUnit* other) {
-    if (other == this || other->IsNaval() != IsNaval() || other->owner_ != owner_ || !other->path_.empty()) return;
-    if (other->HasExplorer()) return;
-    ++count;
-  });
+  for (const CUnit* other : CoLocatedUnits()) {
+    if (other == this || other->IsNaval() != IsNaval() || other->owner_ != owner_ || !other->path_.empty()) continue;
+    if (!other->HasExplorer()) ++count;
+  }
   if (count == 0) return;
   TransferTroops(count);
   if (auto disband = GetUnitHooks().requestDisband; disband && owner_) disband(*owner_, *this);
@@ -201,7 +201,9 @@ void CUnit::MergeIntoIdleNeighbours() {
 void CUnit::SetMovePath(bool replace, const std::vector<u32>& ids) {
   const bool wasEmpty = path_.empty();
   if (!wasEmpty && replace) {
-    HidePathArrows();
+    // The old arrows go; the new path's are drawn below while the player
+    // shows them.
+    ClearPathArrows();
     path_.clear();
   }
   for (u32 id : ids) {
@@ -231,9 +233,7 @@ void CUnit::CancelAllMovement() {
   sprite.direction = 10;
   sprite.mode = 0;
   state_ = &CUnit::GenericUpdate;
-  const u8 shown = arrowsShown;
-  HidePathArrows();
-  arrowsShown = shown;
+  ClearPathArrows();
   path_.clear();
   if (provinceId != 0 && wasMoving && IsHost()) {
     if (!IsFighting()) CheckForBattle(*this, provinceId);
@@ -268,7 +268,7 @@ void CUnit::KeepEntryOrderRead(u32 kept, u32 entries) {
 void CUnit::SettleIn(u32 id) {
   if (GetOwnerId() == kNativesCountry) {
     static constexpr int kCultures[10] = {12, 12, 15, 16, 17, 13, 14, 14, 13, 17};
-    const int typeClass = GetProvince(id).region;
+    const int typeClass = ProvinceTypeClass(id);
     sprite.culture = (typeClass >= 0 && typeClass < 10) ? kCultures[typeClass] : 16;
   }
   EnterProvince(id);
