@@ -7,6 +7,9 @@
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Scheduler.h"
+#include "core/objects/IdHolders.h"
+#include "core/objects/IdSpace.h"
+#include "core/objects/NamedObject.h"
 #include "core/time/GameClock.h"
 #include "country/DiplomacyTestSupport.h"
 #include "country/diplomacy/DiplomaticMatrix.h"
@@ -16,6 +19,7 @@
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
+#include "country/requests/RequestBodies.h"
 #include "country/state/GlobalState.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceServices.h"
@@ -90,6 +94,50 @@ TEST_F(RelationFlags, BreakingDynasticTiesLeavesOtherTreatiesAndOtherCountries) 
   EXPECT_FALSE(Rel(2, 4).dynasticAlliance);  // its marriage went with 1's
   EXPECT_TRUE(Rel(1, 2).militaryAlliance);
   EXPECT_TRUE(Rel(1, 3).dynasticAlliance && Rel(3, 1).dynasticAlliance);
+}
+
+// Stands in for the host's managers: the leave requests it is sent.
+struct LeaveRecorder : CNamedObject {
+  struct Leave {
+    CObjectId alliance;
+    u32 country;
+  };
+  int HandleEvent(CQZEvent& event) override {
+    if (event.GetType() != CQZEVT_REQ_LEAVE_ALLIANCE) return 3;
+    const auto& body = static_cast<CPayloadEvent<CAllianceRequestBody>&>(event).Body();
+    leaves.push_back({body.alliance, body.country});
+    return 3;
+  }
+  std::vector<Leave> leaves;
+};
+
+LeaveRecorder*& HostRecorder() {
+  static LeaveRecorder* recorder = nullptr;
+  return recorder;
+}
+
+CIdHolder* RecorderHolder() {
+  static CIdHolder holder;
+  holder.SetOwner(HostRecorder());
+  return &holder;
+}
+
+TEST_F(RelationFlags, LeavingAlliancesWithACountryAsksToLeaveEveryOneThatHoldsBoth) {
+  LeaveRecorder host;
+  HostRecorder() = &host;
+  GetIdSpaceHooks().hostDispatcher = &RecorderHolder;
+  AddAlliance(alliance_type::kDynastic, {1, 2})->SetId({4712, 11});
+  AddAlliance(alliance_type::kMilitary, {1, 3})->SetId({4712, 12});
+  AddAlliance(alliance_type::kVassalization, {2, 4, 1})->SetId({4712, 13});
+  AddAlliance(alliance_type::kMilitary, {2, 3})->SetId({4712, 14});
+  GetCountry(1)->relations->LeaveAlliancesWith(2);
+  GetIdSpaceHooks().hostDispatcher = nullptr;
+  HostRecorder() = nullptr;
+  ASSERT_EQ(host.leaves.size(), 2u);
+  EXPECT_EQ(host.leaves[0].alliance, (CObjectId{4712, 11}));
+  EXPECT_EQ(host.leaves[1].alliance, (CObjectId{4712, 13}));
+  EXPECT_EQ(host.leaves[0].country, 1u);
+  EXPECT_EQ(host.leaves[1].country, 1u);
 }
 
 // Religion codes: 0 protestant, 1 reformed, 2 counter-reformed, 3 catholic,
