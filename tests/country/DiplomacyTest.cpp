@@ -518,6 +518,22 @@ TEST_F(WarScore, AScoreAgainstAnEmptySideIsZero) {
   EXPECT_EQ(war->GetAttackerScore(1, 3), 12);
 }
 
+// Scores as a file may give them: their sums neither wrap nor fail, and
+// the answers end at the integer's range.
+TEST_F(WarScore, HugeScoresFromAFileSumWithoutWrapping) {
+  CWar war;
+  ASSERT_EQ(ReadInto(war, R"(attackers = { type = war participant = { "ENG" } }
+      defenders = { type = war participant = { "FRA" "HAB" } }
+      attackerscore = { "ENG" = { "FRA" = 2000000000 "HAB" = 2000000000 } }
+      defenderscore = { "FRA" = { "ENG" = 2000000000 } "HAB" = { "ENG" = 2000000000 } } })"),
+            0);
+  EXPECT_EQ(war.GetAttackerScore(1, 0), 2000000000);  // 4,000,000,000 / 2 defenders
+  EXPECT_EQ(war.GetAttackerScore(0, 0), 2000000000);
+  EXPECT_EQ(war.GetDefenderScore(0, 2), 2000000000);  // one attacker
+  EXPECT_EQ(war.GetDefenderScore(0, 0), 2147483647);  // 4,000,000,000 held at the top
+  EXPECT_EQ(war.GetWarScore(1, 1, 2), 0);             // 1,000,000,000 - 1,000,000,000
+}
+
 TEST_F(WarScore, AveragesOverTheOpposingSide) {
   CWar* war = AddWar({1}, {3, 4});
   war->attackerScores.records[1].scores[3] = 5;
