@@ -1,6 +1,7 @@
 // Relation flags, alliance upkeep, war scores and the diplomatic blocks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -698,6 +699,30 @@ TEST_F(DiplomaticText, PeaceOfferTermsAndLookUps) {
   EXPECT_TRUE(offer.IsAcceptable());
   offer.annexation = 1;
   EXPECT_FALSE(offer.IsAcceptable());
+
+  // Terms beyond any sound range are weighed as they stand.
+  struct Extreme {
+    f32 cash;
+    i32 value;
+    u8 demanding;
+    bool acceptable;
+  };
+  const Extreme extremes[] = {
+      {1.0e30f, 0, 0, true},              // a fortune offered
+      {1.0e30f, 0, 1, false},             // a fortune demanded
+      {-1.0e30f, 0, 0, false},            // a fortune the other side must pay
+      {0.0f, -2147483647 - 1, 0, false},  // 0 - 4 < 2,147,483,648
+      {0.0f, -2147483647 - 1, 1, false},  // -2,147,483,648 - 0 < 4
+      {0.0f, 2147483647, 1, true},
+      {std::nanf(""), 0, 0, false},
+  };
+  for (const Extreme& e : extremes) {
+    CPeaceOffer terms;
+    terms.cash = e.cash;
+    terms.value = e.value;
+    terms.demanding = e.demanding;
+    EXPECT_EQ(terms.IsAcceptable(), e.acceptable) << e.cash << " " << e.value << " " << int{e.demanding};
+  }
 
   const CObjectId war{kDiplomacyIdKind, 9};
   auto* separate = new CPeaceOffer;
