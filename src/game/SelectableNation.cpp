@@ -1,6 +1,8 @@
 #include "game/SelectableNation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/base/NumberText.h"
 #include "core/files/TextFormat.h"
@@ -53,6 +55,15 @@ SettlementCounts CountSettlements(CCountry& country) {
     if (province.tradingPost != nullptr) ++counts.tradingPosts;
   }
   return counts;
+}
+
+// The treasury in whole ducats, cut toward zero; a treasury beyond what the
+// written number holds gives its nearest end.
+i32 WholeGold(f32 treasury) {
+  if (std::isnan(treasury)) return 0;
+  const f64 whole = std::trunc(static_cast<f64>(treasury));
+  return static_cast<i32>(std::clamp(whole, static_cast<f64>(std::numeric_limits<i32>::min()),
+                                     static_cast<f64>(std::numeric_limits<i32>::max())));
 }
 
 void AddText(CListNode& list, u32 key, const std::string& text) {
@@ -128,7 +139,7 @@ CListNode* CSelectableNation::Write() const {
     AddNumber(*list, kw::numcities, counts.cities);
     AddNumber(*list, kw::numcolonies, counts.colonies);
     AddNumber(*list, kw::numtradingposts, counts.tradingPosts);
-    AddNumber(*list, kw::numgold, static_cast<i32>(std::trunc(country->treasury)));
+    AddNumber(*list, kw::numgold, WholeGold(country->treasury));
   }
   return list;
 }

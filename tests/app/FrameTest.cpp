@@ -8,11 +8,13 @@
 
 #include "ShellFixture.h"
 #include "app/shell/MainLoop.h"
+#include "app/shell/ScreenSteps.h"
 #include "app/shell/ShutDown.h"
 #include "core/events/Event.h"
 #include "core/packets/PingEvent.h"
 #include "core/time/ClockEvents.h"
 #include "core/time/GameClock.h"
+#include "game/GameStartHooks.h"
 #include "os/display/HeadlessDisplay.h"
 #include "os/system/VirtualTickSource.h"
 #include "platform/pictures/Colour.h"
@@ -307,6 +309,30 @@ TEST_F(FrameTest, StartUpLeavesTheTownWithTheLoadingBar) {
   const Rgb5 filled = SplitPixel(frame[540 * 800 + 560]);
   EXPECT_GT(filled.g, filled.r);
   EXPECT_GT(filled.g, 10);
+}
+
+// While a load tears the game down and starts it again, the town fills the
+// screen, without the loading bar of start-up (frames/load.png).
+TEST_F(FrameTest, ALoadShowsTheTownWhileTheGameIsRebuilt) {
+  run_->RunFrames(2, 1);
+  os::HeadlessDisplay* display = run_->Display();
+  ASSERT_NE(display, nullptr);
+  const std::vector<u16> startup = display->Frame();
+  ClearBothBuffers();
+  constexpr std::size_t kSky = 40 * 800 + 400;
+  constexpr std::size_t kBar = 540 * 800 + 560;
+  ASSERT_NE(display->Frame()[kSky], startup[kSky]) << "the screen went black";
+  const int presents = display->PresentCount();
+  const GameStartHooks& hooks = GetGameStartHooks();
+  ASSERT_TRUE(hooks.showLoadPicture && hooks.hideLoadPicture);
+  hooks.showLoadPicture();
+  EXPECT_EQ(display->PresentCount(), presents + 2) << "shown in both buffers";
+  const std::vector<u16>& frame = display->Frame();
+  test::WriteFramePng(test::FrameDumpDir() / "load.png", frame.data(), 800, 600, 1600);
+  EXPECT_EQ(frame[kSky], startup[kSky]) << "the town of start-up";
+  EXPECT_EQ(frame[10 * 800 + 10], startup[10 * 800 + 10]);
+  EXPECT_NE(frame[kBar], startup[kBar]) << "no loading bar";
+  hooks.hideLoadPicture();
 }
 
 }  // namespace

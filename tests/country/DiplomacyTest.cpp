@@ -1,12 +1,16 @@
 // Relation flags, alliance upkeep, war scores and the diplomatic blocks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Scheduler.h"
+#include "core/objects/IdHolders.h"
+#include "core/objects/IdSpace.h"
+#include "core/objects/NamedObject.h"
 #include "core/time/GameClock.h"
 #include "country/DiplomacyTestSupport.h"
 #include "country/diplomacy/DiplomaticMatrix.h"
@@ -16,6 +20,7 @@
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
+#include "country/requests/RequestBodies.h"
 #include "country/state/GlobalState.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceServices.h"
@@ -90,6 +95,50 @@ TEST_F(RelationFlags, BreakingDynasticTiesLeavesOtherTreatiesAndOtherCountries) 
   EXPECT_FALSE(Rel(2, 4).dynasticAlliance);  // its marriage went with 1's
   EXPECT_TRUE(Rel(1, 2).militaryAlliance);
   EXPECT_TRUE(Rel(1, 3).dynasticAlliance && Rel(3, 1).dynasticAlliance);
+}
+
+// Stands in for the host's managers: the leave requests it is sent.
+struct LeaveRecorder : CNamedObject {
+  struct Leave {
+    CObjectId alliance;
+    u32 country;
+  };
+  int HandleEvent(CQZEvent& event) override {
+    if (event.GetType() != CQZEVT_REQ_LEAVE_ALLIANCE) return 3;
+    const auto& body = static_cast<CPayloadEvent<CAllianceRequestBody>&>(event).Body();
+    leaves.push_back({body.alliance, body.country});
+    return 3;
+  }
+  std::vector<Leave> leaves;
+};
+
+LeaveRecorder*& HostRecorder() {
+  static LeaveRecorder* recorder = nullptr;
+  return recorder;
+}
+
+CIdHolder* RecorderHolder() {
+  static CIdHolder holder;
+  holder.SetOwner(HostRecorder());
+  return &holder;
+}
+
+TEST_F(RelationFlags, LeavingAlliancesWithACountryAsksToLeaveEveryOneThatHoldsBoth) {
+  LeaveRecorder host;
+  HostRecorder() = &host;
+  GetIdSpaceHooks().hostDispatcher = &RecorderHolder;
+  AddAlliance(alliance_type::kDynastic, {1, 2})->SetId({4712, 11});
+  AddAlliance(alliance_type::kMilitary, {1, 3})->SetId({4712, 12});
+  AddAlliance(alliance_type::kVassalization, {2, 4, 1})->SetId({4712, 13});
+  AddAlliance(alliance_type::kMilitary, {2, 3})->SetId({4712, 14});
+  GetCountry(1)->relations->LeaveAlliancesWith(2);
+  GetIdSpaceHooks().hostDispatcher = nullptr;
+  HostRecorder() = nullptr;
+  ASSERT_EQ(host.leaves.size(), 2u);
+  EXPECT_EQ(host.leaves[0].alliance, (CObjectId{4712, 11}));
+  EXPECT_EQ(host.leaves[1].alliance, (CObjectId{4712, 13}));
+  EXPECT_EQ(host.leaves[0].country, 1u);
+  EXPECT_EQ(host.leaves[1].country, 1u);
 }
 
 // Religion codes: 0 protestant, 1 reformed, 2 counter-reformed, 3 catholic,
@@ -470,6 +519,22 @@ TEST_F(WarScore, AScoreAgainstAnEmptySideIsZero) {
   EXPECT_EQ(war->GetAttackerScore(1, 3), 12);
 }
 
+// Scores as a file may give them: their sums neither wrap nor fail, and
+// the answers end at the integer's range.
+TEST_F(WarScore, HugeScoresFromAFileSumWithoutWrapping) {
+  CWar war;
+  ASSERT_EQ(ReadInto(war, R"(attackers = { type = war participant = { "ENG" } }
+      defenders = { type = war participant = { "FRA" "HAB" } }
+      attackerscore = { "ENG" = { "FRA" = 2000000000 "HAB" = 2000000000 } }
+      defenderscore = { "FRA" = { "ENG" = 2000000000 } "HAB" = { "ENG" = 2000000000 } } })"),
+            0);
+  EXPECT_EQ(war.GetAttackerScore(1, 0), 2000000000);  // 4,000,000,000 / 2 defenders
+  EXPECT_EQ(war.GetAttackerScore(0, 0), 2000000000);
+  EXPECT_EQ(war.GetDefenderScore(0, 2), 2000000000);  // one attacker
+  EXPECT_EQ(war.GetDefenderScore(0, 0), 2147483647);  // 4,000,000,000 held at the top
+  EXPECT_EQ(war.GetWarScore(1, 1, 2), 0);             // 1,000,000,000 - 1,000,000,000
+}
+
 TEST_F(WarScore, AveragesOverTheOpposingSide) {
   CWar* war = AddWar({1}, {3, 4});
   war->attackerScores.records[1].scores[3] = 5;
@@ -634,6 +699,30 @@ TEST_F(DiplomaticText, PeaceOfferTermsAndLookUps) {
   EXPECT_TRUE(offer.IsAcceptable());
   offer.annexation = 1;
   EXPECT_FALSE(offer.IsAcceptable());
+
+  // Terms beyond any sound range are weighed as they stand.
+  struct Extreme {
+    f32 cash;
+    i32 value;
+    u8 demanding;
+    bool acceptable;
+  };
+  const Extreme extremes[] = {
+      {1.0e30f, 0, 0, true},              // a fortune offered
+      {1.0e30f, 0, 1, false},             // a fortune demanded
+      {-1.0e30f, 0, 0, false},            // a fortune the other side must pay
+      {0.0f, -2147483647 - 1, 0, false},  // 0 - 4 < 2,147,483,648
+      {0.0f, -2147483647 - 1, 1, false},  // -2,147,483,648 - 0 < 4
+      {0.0f, 2147483647, 1, true},
+      {std::nanf(""), 0, 0, false},
+  };
+  for (const Extreme& e : extremes) {
+    CPeaceOffer terms;
+    terms.cash = e.cash;
+    terms.value = e.value;
+    terms.demanding = e.demanding;
+    EXPECT_EQ(terms.IsAcceptable(), e.acceptable) << e.cash << " " << e.value << " " << int{e.demanding};
+  }
 
   const CObjectId war{kDiplomacyIdKind, 9};
   auto* separate = new CPeaceOffer;

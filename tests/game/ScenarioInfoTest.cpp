@@ -13,6 +13,8 @@
 #include "core/objects/IdSpace.h"
 #include "core/saves/SaveGameHooks.h"
 #include "country/CountryTestSupport.h"
+#include "country/object/Country.h"
+#include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "game/GameGlobals.h"
 #include "game/ScenarioInfo.h"
@@ -157,6 +159,29 @@ TEST_F(ScenarioInfoTest, WritesASavedHeaderWithTheRunningGameType) {
   EXPECT_NE(text.find("missiontype = 3"), std::string::npos) << text;
   EXPECT_EQ(text.find("playername"), std::string::npos) << text;
   EXPECT_EQ(ScenarioInfo()->optionFile, "saves\\mygame.cfg");
+}
+
+// The gold of a nation is its live country's treasury cut toward zero; one
+// beyond the written number's range gives that range's end.
+TEST_F(ScenarioInfoTest, ANationsGoldIsTheTreasuryInWholeDucats) {
+  struct Case {
+    f32 treasury;
+    const char* written;
+  };
+  const Case cases[] = {
+      {1234.9f, "numgold = 1234"},
+      {-56.7f, "numgold = -56"},
+      {3.0e9f, "numgold = 2147483647"},
+      {-3.0e9f, "numgold = -2147483648"},
+  };
+  ASSERT_EQ(ReadHeaderText("ENG = { numgold = 13 }"), 0);
+  CCountry* england = CreateCountry(kEngland);
+  ASSERT_NE(england, nullptr);
+  for (const Case& c : cases) {
+    england->treasury = c.treasury;
+    const std::string text = WrittenHeader();
+    EXPECT_NE(text.find(c.written), std::string::npos) << c.treasury << "\n" << text;
+  }
 }
 
 TEST_F(ScenarioInfoTest, PlayerNameOfANetworkPlayer) {

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
 #include "app/install/FillIfUnset.h"
 #include "app/headless/NetworkStart.h"
+#include "app/shell/ScreenSteps.h"
 #include "app/shell/ShellHooks.h"
 #include "app/shell/WindowProc.h"
 #include "core/events/Event.h"
@@ -27,10 +29,18 @@
 #include "game/SaveSections.h"
 #include "game/ScenarioInfo.h"
 #include "military/leaders/LeaderManager.h"
+#include "platform/pictures/Image.h"
+#include "platform/pictures/Screen.h"
 #include "reports/briefing/BriefingHooks.h"
 
 namespace qz {
 namespace {
+
+// The town on the screen while a load rebuilds the game.
+std::unique_ptr<CImage>& LoadPicture() {
+  static std::unique_ptr<CImage> picture;
+  return picture;
+}
 
 int OfferToLeaderManager(CQZEvent& event) {
   CLeaderManager* manager = LeaderManager();
@@ -184,6 +194,10 @@ void InstallGameStartHooks() {
   hooks.deleteCentresOfTrade = [] { CentresOfTrade().Clear(); };
   hooks.buildTerritories = [] { BuildTerritories(); };
   hooks.clearTerritories = [] { ClearTerritories(); };
+  hooks.showLoadPicture = [] {
+    if (GetScreen() != nullptr) LoadPicture() = ShowFullScreenPicture(kTownPicture);
+  };
+  hooks.hideLoadPicture = [] { LoadPicture().reset(); };
 }
 
 }  // namespace

@@ -37,8 +37,11 @@ CPeaceOffer::~CPeaceOffer() = default;
 
 bool CPeaceOffer::IsAcceptable() const {
   if (annexation || religion) return false;
-  const i32 cost = 2 * static_cast<i32>(provinceCount) + static_cast<i32>(std::trunc(cash * 0.004f));
-  return demanding ? value - cost >= 4 : cost - 4 >= -value;
+  // Weighed wide: the terms of a file or a peer may be any numbers, and the
+  // whole numbers of sound terms weigh the same either way.
+  const f64 cost = 2.0 * static_cast<f64>(provinceCount) + std::trunc(static_cast<f64>(cash * 0.004f));
+  const f64 offered = static_cast<f64>(value);
+  return demanding ? offered - cost >= 4.0 : cost - 4.0 >= -offered;
 }
 
 bool CPeaceOffer::IsItem(u32 provinceId) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <vector>
 
 #include "core/events/Event.h"
 #include "core/events/EventTypes.h"
@@ -309,6 +310,16 @@ CWar* CRelations::FindWarWith(u32 id) const {
 CObjectId CRelations::GetWarIdWith(u32 id) const {
   const CWar* war = FindWarWith(id);
   return war ? war->GetId() : CObjectId{};
+}
+
+void CRelations::LeaveAlliancesWith(u32 id) const {
+  if (!country_) return;
+  // The ids first: a request may change the list it was found in.
+  std::vector<CObjectId> shared;
+  EachInList<CAlliance>(DiplomacyLists().alliances, [&](CAlliance& a) {
+    if (a.IsMember(OwnerId()) && a.IsMember(id)) shared.push_back(a.GetId());
+  });
+  for (const CObjectId& alliance : shared) country_->RequestLeaveAlliance(alliance);
 }
 
 void CRelations::BreakDynasticAlliancesWith(u32 id) {

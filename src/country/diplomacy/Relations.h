@@ -122,6 +122,8 @@ class CRelations {
   CObjectId GetVassalizationIdWith(u32 id) const;
   CWar* FindWarWith(u32 id) const;
   CObjectId GetWarIdWith(u32 id) const;
+  // The owner asks to leave every alliance that holds both countries.
+  void LeaveAlliancesWith(u32 id) const;
   void BreakDynasticAlliancesWith(u32 id);
 
  private:

@@ -1,6 +1,7 @@
 #include "country/diplomacy/War.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/base/NumberText.h"
 #include "core/keywords/KeywordIds.h"
@@ -65,8 +66,8 @@ u32 KeyTag(const CStatementReader& reader) {
 
 // --- score tables ----------------------------------------------------------------
 
-i32 CWarScoreRecord::Sum() const {
-  i32 sum = 0;
+i64 CWarScoreRecord::Sum() const {
+  i64 sum = 0;
   for (i32 s : scores) sum += s;
   return sum;
 }
@@ -137,13 +138,18 @@ namespace {
 i32 TableScore(const CWarSide& table, const CAlliance* opposing, u32 own, u32 enemy) {
   if (own >= 99 || enemy >= 99) return 0;
   if (own != 0 && enemy != 0) return table.records[own].scores[enemy];
-  const i32 opponents = opposing ? static_cast<i32>(opposing->members.size()) : 0;
+  const i64 opponents = opposing ? static_cast<i64>(opposing->members.size()) : 0;
   // Against an empty side there is nothing to average.
   const auto average = [&](u32 id) { return opponents > 0 ? table.records[id].Sum() / opponents : 0; };
-  if (own != 0) return average(own);
-  i32 sum = 0;
+  // Scores read from a file may be any number: the sums are taken wide and
+  // the answer held within the integer it is given as.
+  const auto held = [](i64 value) {
+    return static_cast<i32>(std::clamp<i64>(value, std::numeric_limits<i32>::min(), std::numeric_limits<i32>::max()));
+  };
+  if (own != 0) return held(average(own));
+  i64 sum = 0;
   for (u32 id = 0; id < table.records.size(); ++id) sum += average(id);
-  return sum;
+  return held(sum);
 }
 
 }  // namespace

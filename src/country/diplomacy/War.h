@@ -24,7 +24,7 @@ struct CWarScoreRecord {
 
   int Read(CStatementReader& reader);
   CListNode* Write() const;
-  i32 Sum() const;
+  i64 Sum() const;
 };
 
 // The score records of one side, by country id.
