@@ -4,27 +4,38 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "../platform/GraphicsTestSupport.h"
 #include "core/keywords/StatementReader.h"
+#include "core/saves/SaveGameHooks.h"
 #include "country/SampleWorldCountryTest.h"
 #include "country/diplomacy/CountryShields.h"
 #include "country/diplomacy/Relations.h"
 #include "country/object/Country.h"
+#include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
+#include "country/province/COTList.h"
 #include "country/province/MapModes.h"
+#include "country/province/ProvinceControl.h"
 #include "country/province/ProvinceMapItems.h"
 #include "country/state/GlobalState.h"
 #include "platform/pictures/SurfaceImage.h"
+#include "platform/sprites/SpriteSet.h"
 #include "support/FramePng.h"
 #include "support/TestSupport.h"
 #include "world/map/MapGeometry.h"
 #include "world/map/WorldMap.h"
+#include "world/rules/ProvinceRuleServices.h"
 #include "world/settlements/City.h"
+#include "world/settlements/SettlementServices.h"
 #include "world/settlements/TradingPost.h"
 #include "world/view/MapDraw.h"
 #include "world/view/MapModeState.h"
+#include "world/view/MapSprites.h"
 #include "world/view/ProvinceDraw.h"
 
 namespace qz::test {
@@ -250,6 +261,128 @@ TEST_F(MapModes, NationalMarkerAtTheProvinceCentre) {
   p.city = nullptr;
   SetControllerType(1, 0);
   GetProvinceDrawHooks() = {};
+}
+
+// The sample world's sprites on a headless 800 x 600 screen, with the map
+// sprites' view hooks, for the tests that draw or animate map items.
+class SpriteScene {
+ public:
+  SpriteScene() : root_(DataRoot()), screen_(std::make_unique<os::HeadlessDisplay>()) {
+    SetDataRoot(TestDataDir());
+    ready_ = screen_.SetDisplayMode(800, 600, 16);
+    SetDefaultPalette("palette.act");
+    BuildSpriteLibrary();
+    InstallMapSprites();
+    InstallSettlementServices();
+  }
+  ~SpriteScene() {
+    UninstallMapSprites();
+    FreeSpriteLibrary();
+    SetDataRoot(root_);
+    SetPixelFormat(kFormat565);
+  }
+  SpriteScene(const SpriteScene&) = delete;
+  SpriteScene& operator=(const SpriteScene&) = delete;
+  bool Ready() const { return ready_; }
+
+ private:
+  std::filesystem::path root_;
+  CScreen screen_;
+  bool ready_ = false;
+};
+
+// In the political mode a capital shows its owner's stability (frame
+// stability + 3) and the centre of trade's icon stands at its host province;
+// passes other than 0 draw no centre icon. The frames are dumped as
+// map_items_capital_and_centre.png and, without the centre,
+// map_items_capital.png for looking at.
+TEST_F(MapModes, CapitalStabilityAndCentreIconOnTheMap) {
+  constexpr u32 kHost = 245;
+  SpriteScene scene;
+  ASSERT_TRUE(scene.Ready());
+  InstallProvinceMapItems();
+  const auto hostsBefore = GetProvinceServices().hostsCentreOfTrade;
+  GetProvinceServices().hostsCentreOfTrade = &HostsCentreOfTrade;
+  GetProvinceRuleServices().stability = [](const CCountry*) { return 2.0; };
+
+  CProvince& p = GetProvince(kHost);
+  p.controller = england_;
+  auto city = std::make_unique<CCity>();
+  city->SetPopulation(6000.0f);
+  city->SetLocation(kHost);
+  city->MakeCapital();
+  CCentreOfTrade centre;
+  centre.SetProvinceId(kHost);
+  p.cot = &centre;
+  for (u32 id = 1; id <= 1472; ++id) GetProvince(id).seen = 1;
+
+  BuildColorTable();
+  RecolorProvinces(1, kMapModePolitical);
+  SetViewport(224, 0, 800, 576);
+  SetMapZoom(0);
+  const CMapPoint at = GetProvinceCentre(kHost);
+  SetMapScroll(at.x, at.y);
+  CSpriteSet* icon = centre.GetMapSprite();
+  ASSERT_NE(icon, nullptr);
+  icon->SetPosition(-999, -999);
+  DrawMapItems(p, 1);
+  EXPECT_EQ(icon->GetX(), -999) << "pass 1 draws no centre icon";
+  // The map under the items as the view paints it, then every province's
+  // items.
+  const auto frame = [](const char* name) {
+    const CMapPoint origin = GetMapScroll();
+    CImage* target = GetScreenImage();
+    const i32 pitch = GetScreenPitch() / 2;
+    for (int by = 0; by < 18; ++by) {
+      for (int bx = 0; bx < 18; ++bx) {
+        u16* dest = reinterpret_cast<u16*>(target->Row(by * 32)) + 224 + bx * 32;
+        DrawMapBlock(WrapMapXOnce(origin.x + bx * 32), origin.y + by * 32, 0, dest, pitch);
+      }
+    }
+    for (u32 id = 1; id <= 1472; ++id) DrawMapItems(GetProvince(id), 0);
+    EXPECT_TRUE(WriteFramePng(FrameDumpDir() / name, reinterpret_cast<const u16*>(GetScreenPixels()), 800, 600,
+                              GetScreenPitch()));
+  };
+  frame("map_items_capital_and_centre.png");
+  EXPECT_EQ(icon->GetX(), at.x);
+  EXPECT_EQ(icon->GetY(), at.y);
+  EXPECT_EQ(city->stabilityIcon->GetFrame(), 5);
+  // Without the centre, the capital's own pictures show.
+  p.cot = nullptr;
+  frame("map_items_capital.png");
+
+  p.cot = nullptr;
+  city.reset();
+  GetProvinceRuleServices().stability = nullptr;
+  GetProvinceServices().hostsCentreOfTrade = hostsBefore;
+  GetProvinceDrawHooks() = {};
+  for (u32 id = 1; id <= 1472; ++id) GetProvince(id).seen = 0;
+}
+
+// The animation tick that the map view hands to every province moves the
+// province's own pictures on: the loot fire burns.
+TEST_F(MapModes, TheAnimationTickMovesTheLootFireOn) {
+  SpriteScene scene;
+  ASSERT_TRUE(scene.Ready());
+  const ProvinceServices services = GetProvinceServices();
+  const CountryHooks hooks = GetCountryHooks();
+  const SaveGameHooks save = GetSaveGameHooks();
+  InstallProvinceWork();
+  CProvince& p = GetProvince(245);
+  p.lootIcon.SetType(CSpriteSet::kTypeLoot);  // its look, now that the library is built
+  p.looted = 1;
+  const i32 first = p.lootIcon.GetFrame();
+  bool moved = false;
+  for (int tick = 0; tick < 200 && !moved; ++tick) {
+    TickEvent event(1);
+    p.HandleEvent(event);
+    moved = p.lootIcon.GetFrame() != first;
+  }
+  EXPECT_TRUE(moved);
+  p.looted = 0;
+  GetProvinceServices() = services;
+  GetCountryHooks() = hooks;
+  GetSaveGameHooks() = save;
 }
 
 // --- pictures --------------------------------------------------------------

@@ -77,7 +77,7 @@ std::vector<CSpriteKeys> SelectedLooks() {
   looks.push_back({15, 19, 27, kNoDirection, 1});  // loot
   looks.push_back({16, 19, 27, kNoDirection, 1});  // strait
   looks.push_back({17, 19, 27, kNoDirection, 1});  // barrack
-  for (i32 level = -3; level <= 3; ++level) looks.push_back({2, 19, 27, kNoDirection, level});  // stability
+  looks.push_back({2, 19, 27, kNoDirection, 1});  // stability, one frame a step from -3 to +3
   return looks;
 }
 
@@ -103,6 +103,9 @@ TEST_F(SampleSpritesTest, EveryLookTheGameSelectsIsInTheLibrary) {
     EXPECT_NE(look->GetSprite().GetSpritePalette(), nullptr);
   }
   EXPECT_EQ(SpriteLibrarySize(), SelectedLooks().size());
+  const CSpriteSet* stability = FindSpriteLook({2, 19, 27, kNoDirection, 1});
+  ASSERT_NE(stability, nullptr);
+  EXPECT_EQ(stability->GetSprite().frameCount, 7);
 }
 
 // Draws looks into cells of a sheet, one row per culture or group.

@@ -102,6 +102,7 @@ TEST_F(ProvinceRecord, NewRecordIsAnEmptyProvince) {
   EXPECT_EQ(p.shade, 15);
   EXPECT_EQ(p.lootIcon.GetKeys().type, CSpriteSet::kTypeLoot);
   EXPECT_FALSE(p.HasSettlement());
+  EXPECT_EQ(p.GetSettlement(), nullptr);
   EXPECT_EQ(p.GetFortLevel(), 0);
   EXPECT_FALSE(p.HasShipyard() || p.HasBarrack() || p.HasBailiff() || p.HasCityRights() || p.HasCourthouse());
   EXPECT_FALSE(p.IsCapital());

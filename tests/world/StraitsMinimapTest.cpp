@@ -131,6 +131,15 @@ TEST(ProvinceDrawing, LabelOffsetsByZoom) {
   for (int z = 0; z <= 4; ++z) EXPECT_EQ(LabelOffset(z), expected[z]) << z;
 }
 
+// A capital's stability icon: truncate(stability + 3), kept within 0..6.
+TEST(ProvinceDrawing, StabilityIconFrameByStability) {
+  const struct {
+    double stability;
+    i32 frame;
+  } cases[] = {{-3.0, 0}, {-2.5, 0}, {-2.0, 1}, {0.0, 3}, {1.9, 4}, {3.0, 6}, {4.0, 6}, {-5.0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(StabilityIconFrame(c.stability), c.frame) << c.stability;
+}
+
 TEST(ProvinceDrawing, UndiscoveredProvinceDrawsNothing) {
   CProvince province;
   province.SetProvinceId(5);

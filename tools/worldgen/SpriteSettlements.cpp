@@ -333,6 +333,7 @@ void DrawIcon(Pen& p, const std::string& what, int level, int frame) {
 
 int IconFrames(const std::string& what) {
   if (what == "fire" || what == "smoke") return 4;
+  if (what == "stability") return 7;
   if (what == "tpost" || what == "siegetower" || what == "build" || what == "loot" || what == "barrack" ||
       what.rfind("manu-", 0) == 0)
     return 2;
@@ -346,7 +347,8 @@ Strip IconStrip(const std::string& what, int level) {
   Strip strip{IndexCanvas(kIcon * frames, kIcon, kClear), frames};
   for (int f = 0; f < frames; ++f) {
     Pen p(strip.canvas, f, kIcon);
-    DrawIcon(p, what, level, f);
+    // The stability strip shows the steps -3 to +3, one a frame.
+    DrawIcon(p, what, what == "stability" ? f - 3 : level, f);
   }
   if (what != "smoke") Outline(strip.canvas, kIcon);
   return strip;

@@ -118,15 +118,21 @@ void Settlements(SpriteWriter& out) {
   }
 }
 
+// Where an icon's picture hangs from its map point: most stand on it.
+struct Origin {
+  int x = 16;
+  int y = 26;
+};
+
 // One icon look: its keys, its picture and how it draws.
 void Icon(SpriteWriter& out, const std::string& keys, const std::string& what, int level, int speed,
-          bool isStatic = false, int transparency = 0) {
+          bool isStatic = false, int transparency = 0, Origin origin = {}) {
   std::string bitmap = what;
   if (level != 0) bitmap.append("_").append(std::to_string(level));
   bitmap += ".bmp";
   const Strip strip = IconStrip(what, level);
   out.Picture(bitmap, strip);
-  out.Definition({keys, bitmap, kNeutralPalette, strip.frames, speed, 16, 26, isStatic, transparency});
+  out.Definition({keys, bitmap, kNeutralPalette, strip.frames, speed, origin.x, origin.y, isStatic, transparency});
 }
 
 void Icons(SpriteWriter& out) {
@@ -157,7 +163,10 @@ void Icons(SpriteWriter& out) {
   Icon(out, "t-loot", "loot", 0, 8);
   Icon(out, "t-strait", "strait", 0, 25, true);
   Icon(out, "t-barrack", "barrack", 0, 30);
-  for (int level = -3; level <= 3; ++level) Icon(out, "t-stability l-" + std::to_string(level), "stability", level, 25);
+  // A capital's stability: one still frame a step (speed 0: no animation),
+  // -3 in frame 0 to +3 in frame 6. It hangs left of the city it shares its
+  // point with, so that the town and its flag leave it in sight.
+  Icon(out, "t-stability", "stability", 0, 0, false, 0, {44, 24});
   for (const char* kind : {"horse", "ship", "wagon", "goods", "arts", "weap", "wine", "naval"}) {
     Icon(out, std::string("t-manu a-") + kind, std::string("manu-") + kind, 0, 20);
   }

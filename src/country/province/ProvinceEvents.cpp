@@ -20,6 +20,7 @@
 #include "country/province/COTList.h"
 #include "country/province/ProvinceControl.h"
 #include "country/province/ProvinceEconomy.h"
+#include "platform/sprites/SpriteSet.h"
 #include "world/map/MapConstants.h"
 #include "world/map/WorldNames.h"
 #include "world/provinces/Province.h"
@@ -27,6 +28,7 @@
 #include "world/provinces/ProvinceTable.h"
 #include "world/settlements/City.h"
 #include "world/settlements/Construction.h"
+#include "world/settlements/Settlement.h"
 #include "world/settlements/SettlementEvents.h"
 #include "world/view/ProvinceDraw.h"
 
@@ -109,6 +111,17 @@ void GameStarted(CProvince& p) {
   ComputeFrontierExposure(p);
 }
 
+// The animation step of what the province shows: its units and the ships
+// in its port, the city's markers, the settlement's icon and the loot fire.
+// The siege's own picture animates with the draw list.
+void AnimateMapItems(CProvince& p, CQZEvent& event) {
+  if (const auto animate = GetProvinceDrawHooks().animateUnits) animate(p, event);
+  if (p.city) p.city->HandleEvent(event);
+  const CSettlement* settlement = p.GetSettlement();
+  if (CSpriteSet* icon = settlement ? settlement->GetMapSprite() : nullptr) icon->HandleEvent(event);
+  p.lootIcon.HandleEvent(event);
+}
+
 void BuildManufactory(CCity& city, i32 type) {
   // Only the five manufactories (and 0, none) exist.
   if (type < 0 || type >= static_cast<i32>(manufactory::kCount)) return;
@@ -131,7 +144,7 @@ int HandleProvinceEvent(CProvince& p, CQZEvent& event) {
       p.constructions.ForwardEvent(event);
       return kNotConsumed;
     case CQZEVT_TICK_ANIMATIONS:
-      if (const auto animate = GetProvinceDrawHooks().animateUnits) animate(p, event);
+      AnimateMapItems(p, event);
       p.constructions.ForwardEvent(event);
       return kNotConsumed;
     case CQZEVT_COMBAT_CREATE:

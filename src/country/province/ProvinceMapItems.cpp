@@ -7,6 +7,7 @@
 #include "country/object/CountryTable.h"
 #include "country/province/COTList.h"
 #include "platform/pictures/SurfaceImage.h"
+#include "platform/sprites/SpriteSet.h"
 #include "world/map/FixedIds.h"
 #include "world/map/MapGeometry.h"
 #include "world/map/WorldMap.h"
@@ -64,6 +65,14 @@ void DrawSettlementMarkers(CProvince& p, u32 pass) {
   if (local->relations->IsAtWarWith(ownerId)) DrawOnMap(Shield(owner, shield_slot::kWar), p, Centre(p), pass);
 }
 
+// The centre's own icon, moved to its host province before it draws.
+void DrawCentreIcon(CProvince& p, u32 pass) {
+  CSpriteSet* icon = p.cot ? p.cot->GetMapSprite() : nullptr;
+  if (!icon) return;
+  icon->MoveToProvince(static_cast<i32>(p.provinceId));
+  icon->Draw(pass);
+}
+
 void DrawTreatyZones(CProvince& p, u32 pass) {
   const ProvinceServices& services = GetProvinceServices();
   if (!services.eventFlag || !services.eventFlag(0)) return;
@@ -88,6 +97,7 @@ void InstallProvinceMapItems() {
   hooks.drawCapitalItems = &DrawCapitalItems;
   hooks.drawSettlementMarkers = &DrawSettlementMarkers;
   hooks.drawTreatyZones = &DrawTreatyZones;
+  hooks.drawCentreIcon = &DrawCentreIcon;
 }
 
 }  // namespace qz

@@ -1,7 +1,8 @@
 #pragma once
 // The countries' part of a province's map items: capital shields and
-// religions, the shield of a centre's owner, the local player's national
-// marker, the diplomatic markers at capitals and the treaty-zone markers.
+// religions, the shield of a centre's owner and the centre's own icon, the
+// local player's national marker, the diplomatic markers at capitals and the
+// treaty-zone markers.
 #include "core/Types.h"
 
 namespace qz {

@@ -42,6 +42,7 @@ class CGoods;
 class CLeader;
 class CProvinceNeighbours;
 class CProvincePictureInfo;
+class CSettlement;
 class CSurfaceImage;
 class CTerritory;
 class CTradingPost;
@@ -121,6 +122,8 @@ class CProvince : public CNamedObject, public CDrawableLink {
   CCountry* GetController() const { return controller; }
   CGoods* GetGoods() const { return goods; }
   bool HasSettlement() const { return city != nullptr || tradingPost != nullptr; }
+  // The city, else the trading post, else null.
+  CSettlement* GetSettlement() const;
   void SetTradingPost(CTradingPost* post) { tradingPost = post; }
   // A city replaces a trading post, whose level adds ten people a level.
   void SetCity(CCity* newCity);

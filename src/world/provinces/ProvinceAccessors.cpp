@@ -13,6 +13,8 @@
 #include "world/map/WorldNames.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/settlements/City.h"
+#include "world/settlements/TradingPost.h"
 
 namespace qz {
 namespace {
@@ -39,6 +41,11 @@ bool AlwaysImperial(u32 id) {
 }
 
 }  // namespace
+
+CSettlement* CProvince::GetSettlement() const {
+  if (city) return city;
+  return tradingPost;
+}
 
 void CProvince::SetCity(CCity* newCity) {
   const ProvinceServices& services = WorldServices();

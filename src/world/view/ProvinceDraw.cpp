@@ -1,6 +1,8 @@
 #include "world/view/ProvinceDraw.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/fonts/BitmapFont.h"
 #include "platform/fonts/TextRecorder.h"
@@ -16,6 +18,7 @@
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceServices.h"
 #include "world/provinces/TradeGoods.h"
+#include "world/rules/ProvinceRuleServices.h"
 #include "world/settlements/City.h"
 #include "world/settlements/TradingPost.h"
 #include "world/view/MapModeState.h"
@@ -66,9 +69,20 @@ void DrawLabel(const CProvince& p) {
   font->DrawTextCentredShadow(p.label.data(), at.x + offset.x, at.y + offset.y, screen, 0xFFFF);
 }
 
+// A capital shows its owner's stability, one frame a step.
+void DrawStabilityIcon(const CProvince& p, u32 pass) {
+  if (!p.city || !p.IsCapital() || !p.owner) return;
+  const auto stability = GetProvinceRuleServices().stability;
+  CSpriteSet* icon = p.city->stabilityIcon.get();
+  if (!icon) return;
+  icon->SetFrame(StabilityIconFrame(stability ? stability(p.owner) : 0.0));
+  icon->Draw(pass);
+}
+
 void DrawSettlement(CProvince& p, u32 pass) {
-  CSettlement* settlement = p.city ? static_cast<CSettlement*>(p.city) : static_cast<CSettlement*>(p.tradingPost);
+  CSettlement* settlement = p.GetSettlement();
   if (Layer(kLayerSettlements)) {
+    DrawStabilityIcon(p, pass);
     DrawSet(settlement->GetMapSprite(), pass);
     if (p.looted) DrawSetAt(&p.lootIcon, p.cityPos, pass);
     DrawOnMap(settlement->GetFlagSprite(), p, p.cityPos, pass);
@@ -116,6 +130,11 @@ bool GoodsIconHit(const CProvince& p, i32 x, i32 y) {
   return icon->HitTest(x, y);
 }
 
+i32 StabilityIconFrame(double stability) {
+  if (!std::isfinite(stability)) return 3;
+  return static_cast<i32>(std::clamp(std::trunc(stability + 3.0), 0.0, 6.0));
+}
+
 CMapPoint LabelOffset(int zoom) { return kLabelOffsets[static_cast<std::size_t>(zoom < 0 ? 0 : (zoom > 4 ? 4 : zoom))]; }
 
 int DrawProvince(CProvince& p, u32 pass) {
@@ -147,6 +166,9 @@ int DrawMapItems(CProvince& p, u32 pass) {
   }
   if (p.HasSettlement() && (pass == 0 || pass == 2)) DrawSettlement(p, pass == 2 ? 1 : pass);
   if (Layer(kLayerConstructions) && p.visible) p.constructions.Draw(MapModeState().flags);
+  if (pass == 0 && Layer(kLayerTradeCentreIcon) && HostsCentre(p) && hooks.drawCentreIcon) {
+    hooks.drawCentreIcon(p, pass);
+  }
   if (Layer(kLayerGoods) && p.IsLand() && p.goods) {
     DrawOnMap(p.goods->icon.get(), p, p.manufactoryPos, pass, static_cast<i32>(p.goods->index));
   }

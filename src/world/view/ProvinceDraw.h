@@ -45,6 +45,9 @@ struct ProvinceDrawHooks {
   void (*drawSettlementMarkers)(CProvince& province, u32 pass) = nullptr;
   // Treaty-zone markers (layer kLayerTreatyZones).
   void (*drawTreatyZones)(CProvince& province, u32 pass) = nullptr;
+  // The icon of the centre of trade the province hosts, at the province
+  // (layer kLayerTradeCentreIcon).
+  void (*drawCentreIcon)(CProvince& province, u32 pass) = nullptr;
   // The province's units (layer kLayerUnits, only where the player sees).
   void (*drawUnits)(CProvince& province, u32 pass) = nullptr;
   // Their animation step, at each animation tick.
@@ -67,5 +70,9 @@ bool GoodsIconHit(const CProvince& province, i32 x, i32 y);
 
 // The label's offset from the province centre at zoom shift z (0..4).
 CMapPoint LabelOffset(int zoom);
+
+// The frame of a capital's stability icon: the owner's stability -3..3 as
+// 0..6.
+i32 StabilityIconFrame(double stability);
 
 }  // namespace qz
