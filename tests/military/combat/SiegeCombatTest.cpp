@@ -38,6 +38,7 @@ class SiegeCombatTest : public CombatFixture {
   }
   CCity& Walls(f32 level, f32 people) {
     CCity& city = CityIn(GetProvince(401), level);
+    city.provinceId = 401;  // so that the city knows the siege of its province
     city.SetPopulation(people);
     return city;
   }
