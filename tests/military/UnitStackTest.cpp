@@ -96,6 +96,17 @@ TEST_F(UnitStackTest, SizesArmsAndCargo) {
   EXPECT_EQ(stack.HostileNavalTotals(*england).commander, nullptr);
 }
 
+// The stack counts a fleet's room by its whole ships, a part-ship left out.
+TEST_F(UnitStackTest, CargoRoomCountsOnlyWholeShips) {
+  CUnitStack stack;
+  CNavalUnit* fleet = Fleet(england, 0, 1.5f, 0.5f, 2.5f);  // 1 + 0 + 2 × 2 = 5
+  stack.Add(fleet);
+  fleet->Embark(*Army(england, 0, 2000));  // 2 regiments aboard
+  EXPECT_EQ(stack.CargoRoom(), 5);
+  EXPECT_EQ(stack.CargoAboard(), 2);
+  EXPECT_EQ(stack.FreeRoomOf(1), 3);
+}
+
 TEST_F(UnitStackTest, MoraleIsWeightedBySizeAndZeroWithoutSize) {
   CUnitStack stack;
   CLandUnit* big = Army(england, 0, 3000);

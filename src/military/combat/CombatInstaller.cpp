@@ -5,6 +5,8 @@
 #include "core/events/EventTypes.h"
 #include "core/saves/SaveGameHooks.h"
 #include "country/object/Country.h"
+#include "country/object/CountryRecords.h"
+#include "country/object/CountryTable.h"
 #include "country/object/CountryHooks.h"
 #include "game/GameStartHooks.h"
 #include "game/HostRequestDispatcher.h"
@@ -21,6 +23,7 @@
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceServices.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/settlements/City.h"
 
 namespace qz {
 namespace {
@@ -102,17 +105,22 @@ void InstallUnitEntries() {
   };
 }
 
+// The month's rest behind the walls: in each of the country's own provinces
+// under a siege that is not being stormed, the first defender recovers
+// morale. The month runs on the host alone: the other machines take the new
+// morale from it, as the armies' own.
 void RecoverBesiegedMorale(u32 countryId) {
-  for (u32 id = 1; id <= kLastMapProvince; ++id) {
+  const CCountry* country = GetCountry(countryId);
+  if (!country) return;
+  for (const u32 id : ProvinceIds(country->ownedProvinces)) {
+    if (!IsMapProvince(id)) continue;
     const CProvince& province = GetProvince(id);
-    if (!province.combats) continue;
-    for (CCombat* combat : CombatsIn(province)) {
-      CSiegeCombat* siege = combat->AsSiege();
-      CLandUnit* garrison = siege ? siege->Fortress().Garrison() : nullptr;
-      // The month runs on the host alone: the clients' garrisons take the
-      // new morale from it, as the armies' do.
-      if (garrison && garrison->GetOwnerId() == countryId && garrison->RecoverMorale()) ShareMonthlyMorale(*garrison);
-    }
+    if (!province.IsBesieged()) continue;
+    CCombat* combat = AsCombat(province.city->siege);
+    CSiegeCombat* siege = combat ? combat->AsSiege() : nullptr;
+    if (!siege || siege->Kind() == combat_kind::kAssault) continue;
+    CUnit* defender = CTypedPtrList<CUnit>::ValueOf(siege->Defender().units.Units().GetFirst());
+    if (defender && defender->RecoverMorale()) ShareMonthlyMorale(*defender);
   }
 }
 

@@ -37,18 +37,6 @@ bool IsHomeWatersStrait(u32 provinceId) {
   return provinceId == 251 || provinceId == 307 || provinceId == 357 || provinceId == 445 || provinceId == 732;
 }
 
-bool NextToOwnedBy(const CProvince& province, const CCountry* country) {
-  if (!country) return false;
-  const CProvinceNeighbours& next = province.Neighbours();
-  for (int i = 0; i < next.GetCount(); ++i) {
-    const u32 id = next.At(i).provinceId;
-    if (!IsMapProvince(id)) continue;
-    const CProvince& p = GetProvince(id);
-    if (p.owner == country && p.controller == country) return true;
-  }
-  return false;
-}
-
 // A coastal sea with a port whose controller is at war with the country.
 bool HasHostilePortNextTo(const CProvince& sea, const CCountry* country) {
   if (!country) return false;
@@ -193,8 +181,8 @@ bool CCombatServer::NavalEngagementRoll(CUnit& arriving, CUnit& met) {
   if (arrivingIdle && metIdle) return true;
   const CProvince& sea = GetProvince(arriving.GetLocation());
   const i32 bonus = IsHomeWatersStrait(sea.provinceId) ? 125 : 25;
-  const bool nextToMet = NextToOwnedBy(sea, met.GetOwner());
-  const bool nextToArriving = NextToOwnedBy(sea, arriving.GetOwner());
+  const bool nextToMet = sea.IsAdjacentToOwnedBy(met.GetOwner());
+  const bool nextToArriving = sea.IsAdjacentToOwnedBy(arriving.GetOwner());
   i32 chance = 0;
   if (!metIdle) {
     chance = arriving.GetStrength();

@@ -43,6 +43,12 @@ bool Any(const CTypedPtrList<CUnit>& units, F&& test) {
   return found;
 }
 
+// The regiments a fleet's whole ships carry, a part-ship counting for
+// nothing: a transport 2, a warship or a galley 1.
+i32 WholeShipRoom(const CNavalUnit& fleet) {
+  return fleet.GetWholeArm0() + 2 * fleet.GetWholeArm2() + fleet.GetWholeArm1();
+}
+
 }  // namespace
 
 template <class Part, class F>
@@ -169,7 +175,7 @@ i32 CUnitStack::CountLandRegiments() const {
 
 i32 CUnitStack::CargoRoom() const {
   i32 room = 0;
-  EachOf<CNavalUnit>([&](const CNavalUnit& fleet) { room += fleet.GetCapacity(); });
+  EachOf<CNavalUnit>([&](const CNavalUnit& fleet) { room += WholeShipRoom(fleet); });
   return room;
 }
 
@@ -182,7 +188,7 @@ i32 CUnitStack::CargoAboard() const {
 i32 CUnitStack::FreeRoomOf(u32 countryId) const {
   i32 room = 0;
   EachOf<CNavalUnit>([&](const CNavalUnit& fleet) {
-    if (fleet.GetOwnerId() == countryId) room += fleet.GetFreeCapacity();
+    if (fleet.GetOwnerId() == countryId) room += WholeShipRoom(fleet) - fleet.GetCargoRegiments();
   });
   return room;
 }

@@ -8,6 +8,7 @@
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
 #include "core/events/Scheduler.h"
+#include "core/keywords/StatementReader.h"
 #include "military/servers/UnitServer.h"
 #include "military/units/UnitEventBodies.h"
 #include "support/TestSupport.h"
@@ -37,6 +38,7 @@ class SiegeCombatTest : public CombatFixture {
   }
   CCity& Walls(f32 level, f32 people) {
     CCity& city = CityIn(GetProvince(401), level);
+    city.provinceId = 401;  // so that the city knows the siege of its province
     city.SetPopulation(people);
     return city;
   }
@@ -78,6 +80,7 @@ TEST_F(SiegeCombatTest, TheGarrisonFollowsTheWallsThePeopleAndTheGuns) {
 // garrison's new morale from the host's message, as an army's.
 TEST_F(SiegeCombatTest, TheBesiegedGarrisonsMonthlyMoraleReachesItsSiegeAndTheOtherMachines) {
   Walls(2.0f, 5000.0f);
+  france->ownedProvinces.AddTail(IntToListValue(401));
   CSiegeCombat* siege = Besiege(20000.0f);
   ASSERT_NE(siege, nullptr);
   CLandUnit* garrison = siege->Fortress().Garrison();
@@ -101,6 +104,32 @@ TEST_F(SiegeCombatTest, TheBesiegedGarrisonsMonthlyMoraleReachesItsSiegeAndTheOt
   // As the message's handler does on the other machines, the siege's
   // defending side takes the garrison's morale here too.
   EXPECT_FLOAT_EQ(siege->Defender().morale, garrison->morale);
+}
+
+// The month rests the garrisons of the country's own provinces, and none
+// while its walls are being stormed.
+TEST_F(SiegeCombatTest, OnlyTheOwnersBesiegedProvincesOutOfAnAssaultRestTheirGarrison) {
+  Walls(2.0f, 8000.0f);
+  CSiegeCombat* siege = Besiege(10000.0f);
+  ASSERT_NE(siege, nullptr);
+  ASSERT_EQ(siege->Kind(), 4);
+  CLandUnit* garrison = siege->Fortress().Garrison();
+  ASSERT_NE(garrison, nullptr);
+  const struct {
+    bool listed;
+    bool assault;
+    bool rests;
+  } cases[] = {{false, false, false}, {true, true, false}, {true, false, true}};
+  for (const auto& c : cases) {
+    france->ownedProvinces.RemoveAll();
+    if (c.listed) france->ownedProvinces.AddTail(IntToListValue(401));
+    if (c.assault) siege->StartAssault();
+    ASSERT_EQ(siege->Kind(), c.assault ? 5 : 4);
+    garrison->morale = 0.0f;
+    GetUnitServerSeams().recoverBesiegedMorale(france->GetCountryId());
+    EXPECT_EQ(garrison->morale > 0.0f, c.rests) << c.listed << " " << c.assault;
+    if (c.assault) siege->Attacker().OrderRetreat(0);
+  }
 }
 
 TEST_F(SiegeCombatTest, LevelTwoIsCoveredByFiveThousandAndBesiegedByTenThousand) {
