@@ -1,6 +1,5 @@
 #include "game/ProvinceSection.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -44,9 +43,10 @@ void ScheduleUnloot(const CProvince& province) {
                         province.unlootDate);
 }
 
-// A date value: one that is no block is reported and reading goes on.
+// A date value: one that is no block is reported and reading goes on; so
+// does a block with a key no date has, whose rest the read loop skips.
 int ReadDate(CStatementReader& reader, CGameDate& date) {
-  return std::min(ReadGameDateValue(reader, date, "No Left curly"), 0);
+  return ReadGameDateValue(reader, date, "No Left curly") == -1 ? -1 : 0;
 }
 
 // One statement of the block: 0 go on, -1 end of file, -2 stop.
@@ -102,7 +102,6 @@ int ReadKey(CProvince& p, CStatementReader& reader) {
     }
     default:
       reader.Error("Province : Unexpected field");
-      reader.SkipValue();
       return -2;
   }
 }
@@ -110,13 +109,17 @@ int ReadKey(CProvince& p, CStatementReader& reader) {
 }  // namespace
 
 int ReadProvince(CProvince& province, CStatementReader& reader) {
+  const int inside = reader.Depth();
   for (;;) {
     const int next = reader.ReadStatementInBlock();
     if (next == -1) return -1;
     if (next == 0) return 0;
     const int result = ReadKey(province, reader);
     if (result == -1) return -1;
-    if (result == -2) return reader.SkipBlock() == -1 ? -1 : -2;
+    // After an error the rest of the section is skipped; after a nested block
+    // given up half-read (a date or a construction), the rest of that block.
+    if (result == -2) return reader.SkipOutTo(inside - 1) == -1 ? -1 : -2;
+    if (reader.SkipOutTo(inside) == -1) return -1;
   }
 }
 

@@ -121,6 +121,37 @@ TEST(StatementReader, ListCutShortEndsWithOneReport) {
   EXPECT_NE(boxes.Messages()[0].find("Unexpected end of file"), std::string::npos);
 }
 
+TEST(StatementReader, SkipOutToLeavesEveryBlockOpenedBelowAGivenDepth) {
+  test::TextFile file("a = { b = { c = { d = 1 } e = 2 } f = 3 } g = 4");
+  CStatementReader reader(file.Path(), "r");
+  EXPECT_EQ(reader.Depth(), 0);
+  ASSERT_EQ(reader.ReadStatement(), 1);  // a = {
+  ASSERT_EQ(reader.ReadStatement(), 1);  // b = {
+  ASSERT_EQ(reader.ReadStatement(), 1);  // c = {
+  EXPECT_EQ(reader.Depth(), 3);
+  reader.Tokenizer().Peek();  // a look ahead takes nothing
+  EXPECT_EQ(reader.Depth(), 3);
+  ASSERT_EQ(reader.SkipOutTo(1), 0);  // out of c and b
+  ASSERT_EQ(reader.ReadStatement(), 1);
+  EXPECT_STREQ(reader.Key().text, "f");
+  ASSERT_EQ(reader.SkipOutTo(1), 0);  // already there: nothing is taken
+  EXPECT_EQ(reader.ReadStatement(), 0);
+  ASSERT_EQ(reader.SkipOutTo(0), 0);
+  ASSERT_EQ(reader.ReadStatement(), 1);
+  EXPECT_STREQ(reader.Key().text, "g");
+}
+
+TEST(StatementReader, SkipOutToPastTheEndOfTheFileReportsItOnce) {
+  test::CriticalBoxRecorder boxes;
+  test::TextFile file("a = { b = { c = 1 ");
+  CStatementReader reader(file.Path(), "r");
+  ASSERT_EQ(reader.ReadStatement(), 1);
+  ASSERT_EQ(reader.ReadStatement(), 1);
+  EXPECT_EQ(reader.SkipOutTo(0), -1);
+  EXPECT_EQ(reader.SkipOutTo(0), -1);
+  EXPECT_EQ(boxes.Messages().size(), 1u);
+}
+
 TEST(StatementReader, DatedIdList) {
   test::TextFile file(
       "{ year = 1500 month = may day = 3 } 17, { year = 1501 } 4 } "

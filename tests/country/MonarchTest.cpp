@@ -37,7 +37,7 @@ TEST_F(MonarchTest, MonarchBlockReadsItsValuesAndKeepsCategoryFour) {
   EXPECT_TRUE(boxes.Messages().empty());
 }
 
-TEST_F(MonarchTest, MonarchWritesLeaderPairsThenItsValuesAndEventStart) {
+TEST_F(MonarchTest, MonarchWritesLeaderPairsThenItsValuesWithoutEventStartOrScheduled) {
   CHistoricalMonarch monarch;
   ASSERT_EQ(ReadInto(monarch, "name = \"Manuel I\" MIL = 4 DIP = 6 ADM = 8 event2start = 5 }"), 0);
   CNodeRef block(monarch.Write());
@@ -45,12 +45,13 @@ TEST_F(MonarchTest, MonarchWritesLeaderPairsThenItsValuesAndEventStart) {
   EXPECT_LT(text.find("deathdate"), text.find("ADM = 8")) << text;
   EXPECT_LT(text.find("ADM = 8"), text.find("DIP = 6")) << text;
   EXPECT_LT(text.find("DIP = 6"), text.find("MIL = 4")) << text;
-  EXPECT_NE(text.find("event2start = 5"), std::string::npos) << text;
+  EXPECT_EQ(text.find("event2start"), std::string::npos) << text;
+  EXPECT_EQ(text.find("scheduled"), std::string::npos) << text;
   EXPECT_NE(text.find("category = monarch"), std::string::npos) << text;
 
   CHistoricalMonarch again;
   ASSERT_EQ(ReadInto(again, text.substr(text.find('{') + 1)), 0);
-  EXPECT_EQ(again.eventStart, 5);
+  EXPECT_EQ(again.eventStart, 0);
   EXPECT_EQ(again.adm, 8);
 }
 

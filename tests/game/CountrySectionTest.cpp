@@ -222,6 +222,34 @@ TEST_F(CountrySection, AnUnexpectedKeySkipsToTheBraceAndTheNextSectionIsRead) {
   EXPECT_EQ(GetCountry(10)->badboy, 4);
 }
 
+TEST_F(CountrySection, ADateWithAnUnknownKeyIsReportedAndTheSectionReadsOn) {
+  // The date keeps what it read before the stray key; the rest of its block
+  // is skipped and the country goes on with its own next statement.
+  Read("country = { tag = " + Tag(9) + " lastpeace = { year = 1520 colour = { red } }"
+       " wardates = { " + Tag(10) + " = { year = 1510 bogus = 1 } " + Tag(11) + " = { year = 1511 } }"
+       " badboy = 3 }\ncountry = { tag = " + Tag(10) + " badboy = 4 }");
+  EXPECT_TRUE(Reported("Date : Unexpected field"));
+  const CCountry* country = GetCountry(9);
+  ASSERT_NE(country, nullptr);
+  EXPECT_EQ(country->lastPeace.year, 1520);
+  EXPECT_EQ(country->warDates[10].year, 1510);
+  EXPECT_EQ(country->warDates[11].year, 1511);
+  EXPECT_EQ(country->badboy, 3);
+  ASSERT_NE(GetCountry(10), nullptr);
+  EXPECT_EQ(GetCountry(10)->badboy, 4);
+}
+
+TEST_F(CountrySection, AnErrorInsideANestedBlockSkipsTheWholeSection) {
+  // The monarch gives up at its stray key, deep inside its date: the rest of
+  // the country is skipped, and the next section is read as its own.
+  Read("country = { tag = " + Tag(9) + " monarch = { name = \"R\" deathdate = { year = 1500 odd = { 1 } }"
+       " ADM = 5 } badboy = 3 }\ncountry = { tag = " + Tag(10) + " badboy = 4 }");
+  EXPECT_TRUE(Reported("Date : Unexpected field"));
+  EXPECT_EQ(GetCountry(9)->badboy, 0);
+  ASSERT_NE(GetCountry(10), nullptr);
+  EXPECT_EQ(GetCountry(10)->badboy, 4);
+}
+
 TEST_F(CountrySection, AFileEndingInsideASectionStopsTheRead) {
   Read("country = { tag = " + Tag(11) + " badboy = 3 ledger = { ");
   ASSERT_NE(GetCountry(11), nullptr);

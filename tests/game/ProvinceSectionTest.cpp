@@ -146,6 +146,26 @@ TEST_F(ProvinceSection, AnUnexpectedKeyEndsTheBlockAndTheNextIsRead) {
   EXPECT_EQ(GetProvince(kId).natives, 2);
 }
 
+TEST_F(ProvinceSection, ADateWithAnUnknownKeyIsReportedAndTheSectionReadsOn) {
+  const CGameDate before = GetProvince(kId).unlootDate;
+  GetProvince(kId).unlootDate = CGameDate();
+  Read("province = { id = 40 date = { year = 1495 when = { soon } month = june } tax = 8 }\n"
+       "province = { id = 40 natives = 2 }");
+  EXPECT_TRUE(Reported("Date : Unexpected field"));
+  EXPECT_EQ(GetProvince(kId).unlootDate.year, 1495);
+  EXPECT_EQ(GetProvince(kId).unlootDate.month, 0);  // read after the stray key: skipped
+  EXPECT_EQ(GetProvince(kId).tax, 8);
+  EXPECT_EQ(GetProvince(kId).natives, 2);
+  GetProvince(kId).unlootDate = before;
+}
+
+TEST_F(ProvinceSection, AnUnexpectedKeyWithABlockValueSkipsTheWholeSection) {
+  Read("province = { id = 40 nonsense = { 1 { 2 } } tax = 8 }\nprovince = { id = 40 natives = 2 }");
+  EXPECT_TRUE(Reported("Province : Unexpected field"));
+  EXPECT_EQ(GetProvince(kId).tax, 4);
+  EXPECT_EQ(GetProvince(kId).natives, 2);
+}
+
 TEST_F(ProvinceSection, LootingEndsByAnEventOnTheHostOnly) {
   GetRouterHooks().isHost = [] { return false; };
   Read("province = { id = 40 date = { year = 1493 month = march day = 0 } looted = yes }");

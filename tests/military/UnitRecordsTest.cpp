@@ -411,6 +411,37 @@ TEST_F(UnitRecordsTest, ABadMovementListEndsTheBlockAndAWordAsDevelopmentIsRepor
   EXPECT_EQ(boxes_.Messages().size(), before + 1);
 }
 
+TEST_F(UnitRecordsTest, ALeaderOrDateGivenUpHalfReadLeavesTheRestOfItsUnitToBeRead) {
+  Use(128);
+  ASSERT_EQ(ReadEntry("landunit = { location = 128 leader = { name = \"Odd\" sword = { long } rank = 4 } "
+                      "infantry = 500 cavalry = 20 }"),
+            0);
+  EXPECT_TRUE(boxes_.Contains("Leader : unexpected field"));
+  CUnit* army = Last();
+  ASSERT_NE(army, nullptr);
+  EXPECT_FLOAT_EQ(army->Arm(0), 500.0f);
+  EXPECT_FLOAT_EQ(army->Arm(1), 20.0f);
+  EXPECT_EQ(army->GetLocation(), 128u);
+
+  ASSERT_EQ(ReadEntry("landunit = { location = 128 date = { year = 1501 hour = 3 day = 4 } infantry = 300 }"), 0);
+  EXPECT_TRUE(boxes_.Contains("Date : Unexpected field"));
+  CGameDate expected = GlobalState().startDate;  // a new unit's date, the year read over it
+  expected.year = 1501;
+  EXPECT_EQ(Last()->completionDate, expected);
+  EXPECT_FLOAT_EQ(Last()->Arm(0), 300.0f);
+}
+
+TEST_F(UnitRecordsTest, ABadMovementListSkipsTheRestOfItsBlock) {
+  // What follows the unit's block is the caller's again.
+  test::TextFile file("landunit = { movement = 12 infantry = { 100 } } badboy = 3");
+  CStatementReader reader(file.Path(), "r");
+  reader.SetCurrentObject(england);
+  ASSERT_EQ(reader.ReadStatement(), 1);
+  EXPECT_EQ(GetCountryHooks().readUnit(*england, false, reader), -2);
+  ASSERT_EQ(reader.ReadStatement(), 1);
+  EXPECT_EQ(reader.KeyId(), kw::badboy);
+}
+
 TEST_F(UnitRecordsTest, TheCoastalFailureCountIsSavedWithTheGlobalsWhenNotZero) {
   CGlobalState& globals = GlobalState();
   globals.coastalDiscoveryFailures = 0;

@@ -76,6 +76,13 @@ int CStatementReader::SkipBlock() {
 
 int CStatementReader::SkipValue() { return ValueIsBlock() ? SkipBlock() : 0; }
 
+int CStatementReader::SkipOutTo(int depth) {
+  while (tokenizer_->Depth() > depth) {
+    if (!tokenizer_->Next()) return EndOfInput();
+  }
+  return 0;
+}
+
 CStatementReader& CStatementReader::Root() {
   CStatementReader* root = this;
   while (root->includer_ != nullptr) root = root->includer_;

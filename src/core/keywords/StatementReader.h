@@ -63,6 +63,12 @@ class CStatementReader {
   int SkipBlock();
   // Skips the block the last statement's value opened (nothing else).
   int SkipValue();
+  // The blocks open at the current token (CTokenizer::Depth).
+  int Depth() const { return tokenizer_->Depth(); }
+  // Consumes tokens until no more than depth blocks are open: a reader that
+  // stopped inside a nested block (its own or one of its values') comes
+  // back to its own statements. 0; -1 when the file ends first.
+  int SkipOutTo(int depth);
   // Reports the end of input inside a block (once per file); answers -1.
   int EndOfInput();
   // Takes the next token, which no reader expects here, with its block

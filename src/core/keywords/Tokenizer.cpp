@@ -96,11 +96,20 @@ void CTokenizer::SetEnd() {
 }
 
 bool CTokenizer::Next() {
+  bool taken = false;
   if (peeked_) {
     peeked_ = 0;
-    return lastResult_ != 0;
+    taken = lastResult_ != 0;
+  } else {
+    taken = ReadToken();
   }
-  return ReadToken();
+  if (taken) CountDepth();
+  return taken;
+}
+
+void CTokenizer::CountDepth() {
+  if (current_.id == tok::kOpen) ++depth_;
+  if (current_.id == tok::kClose) --depth_;
 }
 
 const CToken& CTokenizer::Peek() {

@@ -41,6 +41,10 @@ class CTokenizer {
   // Makes the next token current; false at the end of input. A word that
   // ends the file is still returned; the call after it answers false.
   bool Next();
+  // The blocks open at the current token: every "{" taken adds one, every
+  // "}" taken removes one (a stray "}" may take it below 0). A reader that
+  // gives up inside a block finds its own level again by it.
+  int Depth() const { return depth_; }
   // The next token without taking it; id 473 at the end of input. Repeated
   // calls answer the same token until Next takes it.
   const CToken& Peek();
@@ -77,6 +81,7 @@ class CTokenizer {
   // False for a word that a NUL byte leaves without text (skipped).
   bool ReadWord(int first);
   void SetEnd();
+  void CountDepth();
 
   u32 lastResult_ = 0;
   std::FILE* file_ = nullptr;
@@ -86,6 +91,7 @@ class CTokenizer {
   u8 writing_ = 0;
   u8 writeFailed_ = 0;
   u32 line_ = 0;
+  int depth_ = 0;
   char fileName_[kFileNameSize] = {};
   std::filesystem::path path_;
   std::unique_ptr<char[]> buffer_;

@@ -138,6 +138,7 @@ class CCountrySectionReader {
   CCountrySectionReader(CCountry& country, CStatementReader& reader) : country_(country), reader_(reader) {}
 
   int Run() {
+    const int inside = reader_.Depth();
     for (;;) {
       const int next = reader_.ReadStatementInBlock();
       if (next == -1) return -1;  // the file ended inside the section: nothing more is read
@@ -146,9 +147,13 @@ class CCountrySectionReader {
       if (step == Step::kEnd) return -1;
       if (step == Step::kStop) {
         stopped_ = true;
-        if (reader_.SkipBlock() != 0) return -1;
+        // Out of whatever block the error was met in, and out of the section.
+        if (reader_.SkipOutTo(inside - 1) != 0) return -1;
         break;
       }
+      // A nested reader that gave up inside its block leaves the rest of it
+      // unread: the section goes on with its own next statement.
+      if (reader_.SkipOutTo(inside) != 0) return -1;
     }
     Close();
     return stopped_ ? -2 : 0;
@@ -483,8 +488,11 @@ class CCountrySectionReader {
     return Step::kGoOn;
   }
 
-  // A value that is no block is reported and reading goes on.
-  Step Date(CGameDate& date) { return Nested(std::min(ReadGameDateValue(reader_, date, "No Left curly"), 0)); }
+  // A value that is no block is reported and reading goes on; so does a
+  // block with a key no date has, whose rest the read loop skips.
+  Step Date(CGameDate& date) {
+    return ReadGameDateValue(reader_, date, "No Left curly") == -1 ? Step::kEnd : Step::kGoOn;
+  }
 
   Step Losses(u32 cause) { return NeedsBlock() ? Nested(country_.losses[cause].Read(reader_)) : Step::kGoOn; }
 
@@ -719,8 +727,10 @@ class CCountrySectionReader {
     return Step::kGoOn;
   }
 
+  // A date that fails is left where it stopped, and the next tag is read.
   Step DatedTags(std::array<CGameDate, 99>& dates) {
     if (!NeedsBlock()) return Step::kGoOn;
+    const int inside = reader_.Depth();
     for (;;) {
       const int next = reader_.ReadStatementInBlock();
       if (next == -1) return Step::kEnd;
@@ -728,9 +738,8 @@ class CCountrySectionReader {
       const u32 id = TagToCountryId(reader_.Key().text);
       CGameDate scratch;
       CGameDate& date = id < dates.size() ? dates[id] : scratch;
-      const int result = ReadGameDateValue(reader_, date, "No Left curly");
-      if (result == -1) return Step::kEnd;
-      if (result < 0) return Step::kStop;
+      if (ReadGameDateValue(reader_, date, "No Left curly") == -1) return Step::kEnd;
+      if (reader_.SkipOutTo(inside) != 0) return Step::kEnd;
     }
   }
 

@@ -80,7 +80,6 @@ CListNode* CMonarch::Write() const {
   list->Add(new CValuePair(kw::ADM, new CIntegerNode(adm)));
   list->Add(new CValuePair(kw::DIP, new CIntegerNode(dip)));
   list->Add(new CValuePair(kw::MIL, new CIntegerNode(mil)));
-  list->Add(new CValuePair(kw::event2start, new CIntegerNode(eventStart)));
   return list;
 }
 

@@ -28,7 +28,8 @@ class CMonarch {
   // The monarch block after its "{": 0 at the closing brace, -2 after an
   // unknown key or the end of the file.
   int Read(CStatementReader& reader);
-  // The leader's pairs, then "ADM", "DIP", "MIL" and "event2start".
+  // The leader's pairs, then "ADM", "DIP" and "MIL" (the event start and
+  // the scheduled mark stay out of files).
   CListNode* Write() const;
 
   void SetName(std::string_view name) { Leader().SetName(name); }

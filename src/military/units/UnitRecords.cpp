@@ -153,7 +153,8 @@ int ReadCommonUnitKey(CUnit& unit, CStatementReader& reader, PendingRecord& pend
       return 1;
     }
     case kw::date:
-      if (reader.ValueIsBlock() && ReadGameDate(reader, unit.completionDate) != 0) return -2;
+      // A date with a stray key keeps what it read; the block reads on.
+      if (reader.ValueIsBlock()) ReadGameDate(reader, unit.completionDate);
       return 1;
     case kw::development:
       if (reader.ValueId() == kw::yes) {
@@ -216,13 +217,17 @@ template <class OwnKey>
 int ReadUnitBlock(CUnit& unit, CStatementReader& reader, OwnKey&& own) {
   PendingRecord pending;
   unit.development = 0;
+  const int inside = reader.Depth();
   for (;;) {
     const int next = reader.ReadStatementInBlock();
     if (next == 0) break;
     if (next < 0) return -1;
     const int common = ReadCommonUnitKey(unit, reader, pending);
-    if (common < 0) return -2;
+    // The block is given up whole: its caller reads on after it.
+    if (common < 0) return reader.SkipOutTo(inside - 1) == 0 ? -2 : -1;
     if (common == 0) own();
+    // A leader or army block given up half-read leaves the rest of it.
+    if (reader.SkipOutTo(inside) != 0) return -1;
   }
   CloseRecord(unit, pending);
   return 0;
