@@ -415,6 +415,29 @@ TEST_F(WarPeace, TheBeatenSideHearsThePlaceAndTheWinner) {
   EXPECT_FALSE(std::get<2>(told[0]).empty());
 }
 
+// A battle won notes one more against each beaten enemy, held within 0..7;
+// a score read from a file may be any number and still comes out in range.
+TEST_F(WarPeace, ABattleWonRaisesTheScoreAgainstTheLoserWithinZeroToSeven) {
+  CWar* war = War({1}, {2});
+  struct Case {
+    i32 before;
+    u32 flag;
+    i32 after;
+  };
+  const Case cases[] = {{0, 1, 1}, {3, 0, 3}, {7, 1, 7}, {-5, 1, 0}, {2147483647, 1, 7}, {-2147483647 - 1, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " flag " << c.flag);
+    war->attackerScores.records[1].scores[2] = c.before;
+    CPayloadEvent<Won> won(CQZEVT_PROVBATTLEWON, CountryId(1));
+    won.Body().province = 240;
+    won.Body().flag = c.flag;
+    won.Body().count = 1;
+    won.Body().loser = 2;
+    C(1).HandleEvent(won);
+    EXPECT_EQ(war->attackerScores.records[1].scores[2], c.after);
+  }
+}
+
 // The winner's player reads whom it beat: "Our army wins at %s against %s."
 // (108, at sea 110), "Our army takes %s from %s." (111); a third country's
 // player reads who won: "A battle is fought at %s by %s." (122), "%s has

@@ -68,8 +68,10 @@ void NoteWarAction(CCountry& country, u32 enemy, bool gain) {
   war->end = CurrentGameDate();
   CWarScoreRecord* record = war->GetParticipantRecord(country.GetCountryId());
   if (!record) return;
+  // Taken wide: a score read from a file may be any number, and one more
+  // than the largest must not wrap.
   i32& score = record->scores[enemy];
-  score = std::clamp(score + (gain ? 1 : 0), 0, kMaxWarScore);
+  score = static_cast<i32>(std::clamp<i64>(i64{score} + (gain ? 1 : 0), 0, kMaxWarScore));
 }
 
 const CCombatResultHead* CombatHead(const CQZEvent& event) {
