@@ -14,6 +14,8 @@
 #include "platform/fonts/FontCache.h"
 #include "platform/pictures/Palette.h"
 #include "platform/pictures/SharedPalettes.h"
+#include "platform/sprites/Sprite.h"
+#include "platform/sprites/SpriteSet.h"
 #include "world/map/MapGeometry.h"
 #include "world/map/WorldMap.h"
 #include "world/provinces/Province.h"
