@@ -34,17 +34,25 @@ if xwininfo -root -tree | grep -qF "\"$title\"" || grep -qF "$text" "$work/dummy
   echo "dummy driver: a no-sound box"; status=1
 fi
 
-# 2. No such driver: one box (shown, or written to stderr).
-SDL_AUDIODRIVER=no-such-driver QZ_EXIT_AT_MAIN_LOOP=1 "$quinta" >"$work/none.log" 2>&1 &
-game_pid=$!
-for _ in $(seq 600); do
-  xwininfo -root -tree | grep -qF "\"$title\"" && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
+# 2. No such driver: one box (shown, or written to stderr). Seldom, on a
+# loaded machine, SDL cannot reach the virtual X server (it falls through to
+# Wayland) and start-up ends with "Error Creating Window!" before the box is
+# due; that says nothing of the box, so the start is tried again (three
+# times at most).
+for attempt in 1 2 3; do
+  SDL_AUDIODRIVER=no-such-driver QZ_EXIT_AT_MAIN_LOOP=1 "$quinta" >"$work/none.log" 2>&1 &
+  game_pid=$!
+  for _ in $(seq 600); do
+    xwininfo -root -tree | grep -qF "\"$title\"" && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 1
+  shown="$(xwininfo -root -tree | grep -cF "\"$title\"")"
+  kill -KILL "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; game_pid=""
+  grep -qF "Error Creating Window!" "$work/none.log" || break
+  echo "unknown driver: no window on try ${attempt}:"; cat "$work/none.log"
 done
-sleep 1
-shown="$(xwininfo -root -tree | grep -cF "\"$title\"")"
-kill -KILL "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; game_pid=""
 written="$(grep -cF "$text" "$work/none.log")"
 echo "unknown driver: ${shown} box(es) shown, ${written} written to stderr"
 if [ $((shown + written)) -ne 1 ]; then
