@@ -134,6 +134,21 @@ TEST_F(YearReportTest, TheGraphLaysOutSevenBoxesOnTwoRowsAndLabelsTopThreeOnce) 
   EXPECT_EQ(page.FormatValue(-12), "-12");
 }
 
+TEST_F(YearReportTest, ALongNameIsCutBeforeTheNextBox) {
+  const u16 red = RgbTo16(255, 0, 0);
+  CYearReportGraphPage page("Graph");
+  auto series = std::make_unique<CGraphSeries>("A NAME FAR WIDER THAN ANY COLUMN OF THE LEGEND", red);
+  series->Append(0.0f);
+  page.AddSeries(std::move(series));
+  ClearScreen();
+  page.DrawPage(Back());
+  // The underline in the series' colour runs under the cut label and stops
+  // short of the next box, 86 pixels on from the first.
+  EXPECT_GT(ColourIn(red, 102, 405, 150, 430), 40);
+  EXPECT_EQ(ColourIn(red, 186, 405, 800, 430), 0);
+  EXPECT_EQ(ColourIn(0xFFFF, 186, 405, 800, 430), 0);
+}
+
 TEST_F(YearReportTest, EveryCurveEndsAtTheLastSeriesLastYear) {
   const u16 red = RgbTo16(255, 0, 0);
   const u16 blue = RgbTo16(0, 0, 255);

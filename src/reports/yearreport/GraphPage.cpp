@@ -20,6 +20,7 @@
 #include "country/object/TagTable.h"
 #include "platform/fonts/BitmapFont.h"
 #include "platform/fonts/FontCache.h"
+#include "platform/fonts/TextWrap.h"
 #include "platform/pictures/Colour.h"
 #include "platform/pictures/Image.h"
 #include "platform/pictures/Rect.h"
@@ -35,6 +36,8 @@ constexpr i32 kAxisX = 100;
 constexpr i32 kPlotTop = 110;
 constexpr i32 kBaseY = 377;
 constexpr i32 kLastBoxX = 600;
+// Room kept between a check box's label and the next box.
+constexpr i32 kLabelGap = 4;
 constexpr std::array<i32, 5> kValueLabelY = {145, 192, 239, 286, 333};
 constexpr std::array<i32, 5> kYearLabelX = {103, 220, 335, 450, 565};
 constexpr i32 kYearLabelY = 384;
@@ -64,10 +67,13 @@ CGraphCheckBox::CGraphCheckBox(std::string_view nameKey, u16 boxColour)
 
 void CGraphCheckBox::DrawBox(CImage* screen) {
   CBitmapFont* font = CFontCache::GetFont("gfx\\fonts\\garamond14.bmp");
-  const std::string label = "%000" + std::string(TextDB().GetText(name));
-  const i32 labelWidth = font ? font->GetTextWidth(label) : 0;
   const i32 w = GetWidth();
   const i32 h = GetHeight();
+  // The boxes stand a fixed step apart, so a long name ("Ottoman Empire")
+  // would run over its right neighbour's box: it is cut to its column.
+  std::string label = "%000" + std::string(TextDB().GetText(name));
+  if (font) label = CutToFit(*font, label, CYearReportGraphPage::kBoxStep - w - 3 - kLabelGap);
+  const i32 labelWidth = font ? font->GetTextWidth(label) : 0;
   if (font) font->DrawText(label, x + w + 3, y + (h / 2 - font->GetCellHeight() / 2), screen, kGraphWhite);
   if (screen) {
     screen->penColour = colour;
