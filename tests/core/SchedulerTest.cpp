@@ -469,6 +469,31 @@ TEST_F(SchedulerTest, AClientsPumpStopsWhenItsTickBudgetIsSpent) {
   EXPECT_EQ(scheduler.PumpDueEvents(), 0u);
 }
 
+TEST_F(SchedulerTest, AClientsFrameTakesOneHostDateWhileTheDayShowsAlone) {
+  PlayNetworked(false);
+  static bool battle;
+  battle = false;
+  GetSchedulerHooks().showsDayAlone = [] { return battle; };
+  const auto receiveThreeDays = [this] {
+    for (u32 day = 0; day < 3; ++day) {
+      scheduler.PostReceived(NextDate(Tag(10 + day)));
+      scheduler.PostReceived(Plain(0, Tag(20 + day)));
+    }
+  };
+  // Three days of the host's arrive in one frame: all of them run.
+  receiveThreeDays();
+  EXPECT_EQ(scheduler.PumpDueEvents(), 6u);
+  // While a battle of the player's shows, each frame takes one date and
+  // what the host sent with it; the rest waits, in its order.
+  receiveThreeDays();
+  battle = true;
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(scheduler.PumpDueEvents(), 2u) << frame;
+    EXPECT_EQ(scheduler.Count(), static_cast<u32>(4 - 2 * frame)) << frame;
+  }
+  EXPECT_EQ(scheduler.PumpDueEvents(), 0u);
+}
+
 TEST_F(SchedulerTest, TheHostsPumpFinishesTheDayItBeganAndTakesNoNewOneOnceTheBudgetIsSpent) {
   TypeRecorder recorder;
   recorder.onEvent = [](CQZEvent&) { ++ticks; };

@@ -145,7 +145,15 @@ std::unique_ptr<CQZEvent> CScheduler::PopDueEvent() {
     datedDay_ = CurrentGameDate();
     return dated;
   }
-  if (!received_.empty()) return PopFront(received_);
+  if (!received_.empty()) {
+    // Here the host's next date heads what it sent. A day the player must
+    // see ends the client's frame, as it ends the host's: the next date
+    // waits for the next frame. Only how many days a frame carries changes.
+    const auto alone = GetSchedulerHooks().showsDayAlone;
+    if (pumping_ && pumpTookDate_ && alone && alone()) return nullptr;
+    pumpTookDate_ = pumping_;
+    return PopFront(received_);
+  }
   MarkDayDoneForClients();
   if (!dayDecisions_.empty()) return PopFront(dayDecisions_);
   return nullptr;
@@ -189,6 +197,8 @@ u32 CScheduler::PumpDueEvents() {
   // Unsigned: safe across wrap-around.
   const auto spent = [start] { return ClockTicks() - start >= kPumpBudgetTicks; };
   const bool takesDays = IsHost();
+  pumping_ = true;
+  pumpTookDate_ = false;
   u32 routed = 0;
   while (routed < kPumpEventLimit) {
     if (RouteOneDue()) {
@@ -199,6 +209,7 @@ u32 CScheduler::PumpDueEvents() {
     // Today is done: a new day only while the frame's budget lasts.
     if (spent() || !TakeNextDay()) break;
   }
+  pumping_ = false;
   return routed;
 }
 

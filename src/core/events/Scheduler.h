@@ -41,6 +41,9 @@ struct SchedulerHooks {
   // The clock's next owed day, sent as a date event; false when none is
   // owed here (a client's days come from the host).
   bool (*takeNextDay)() = nullptr;
+  // Today is a day the local player must see alone (a battle of theirs):
+  // a client's frame then takes no further date from the host.
+  bool (*showsDayAlone)() = nullptr;
   bool (*isNetworked)() = nullptr;       // a session exists and is networked
   // The session's send: one message (a packet, its length rounded up to 4
   // bytes) from the local player to all players, with guaranteed delivery.
@@ -224,6 +227,8 @@ class CScheduler {
   std::vector<std::unique_ptr<CQZEvent>> input_;
   u32 refused_ = 0;
   CGameDate hostDayDone_;  // a client: the last day the host marked done
+  bool pumping_ = false;   // inside PumpDueEvents
+  bool pumpTookDate_ = false;  // a client: this pump routed a date of the host's
   CGameDate markedDay_;    // the host: the last day it marked done
   CGameDate datedDay_;     // the host: the last day it routed a dated event of
 };

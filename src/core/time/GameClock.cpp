@@ -37,6 +37,7 @@ void InstallHooks() {
   scheduler.currentDate = [] { return g_clock ? g_clock->GetDate() : CGameDate{}; };
   scheduler.clockTicks = [] { return g_clock ? g_clock->Ticks() : 0u; };
   scheduler.takeNextDay = [] { return g_clock && g_clock->TakeNextDay(); };
+  scheduler.showsDayAlone = [] { return Holds(GetClockHooks().showsDayAlone); };
 }
 
 void RemoveHooks() {
@@ -48,6 +49,7 @@ void RemoveHooks() {
   scheduler.currentDate = nullptr;
   scheduler.clockTicks = nullptr;
   scheduler.takeNextDay = nullptr;
+  scheduler.showsDayAlone = nullptr;
 }
 
 }  // namespace
