@@ -90,18 +90,9 @@ void CAIGeneral::ChooseRallyProvince() {
 f32 CAIGeneral::ProvinceValue(const CProvince& province) const {
   const CCountry* country = GetCountry();
   if (!country) return 0.0f;
-  f64 enemy = 0.0;
-  f64 others = 0.0;
-  province.units->Each([&](CUnit* unit) {
-    if (!unit || unit->GetOwnerId() == country->GetCountryId()) return;
-    const f64 strength = static_cast<f64>(unit->GetStrength());
-    if (country->IsAtWarWith(unit->GetOwnerId())) {
-      enemy += strength;
-    } else {
-      others += strength;
-    }
-  });
-  const f64 threat = std::min(1.0, 0.0001 * enemy + 0.00005 * others);
+  // Enemies weigh double; our own units and those of our war side not at all.
+  const CUnitStrengths sums = province.SumUnitStrengths(country);
+  const f64 threat = std::min(1.0, 0.0001 * sums.atWar + 0.00005 * sums.neutral);
   f64 nearness = 0.0;
   if (province.owner == country) {
     nearness = 1.0;
