@@ -14,6 +14,7 @@
 #include "country/province/Territory.h"
 #include "military/units/Unit.h"
 #include "world/map/MapConstants.h"
+#include "world/map/Neighbours.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 
@@ -227,6 +228,17 @@ void CAIGeneral::CheckFront() {
     if (province && (province->controller != GetCountry() || province->IsBesieged())) ++lost;
   }
   if (static_cast<f64>(lost) / static_cast<f64>(provinces.size()) > kGeneralLostShare) ConsiderProvinces(kInvasion, provinces);
+}
+
+int CAIGeneral::ProvinceStatus(const CProvince& province) const {
+  const CCountry* country = GetCountry();
+  if (!country || province.owner != country) return 0;
+  for (const CNeighbourRecord& record : province.Neighbours().Records()) {
+    if (record.provinceId == 0 || !IsMapProvince(record.provinceId)) continue;
+    const CProvince& next = GetProvince(record.provinceId);
+    if (next.terrain > 4 || next.owner != country) return 2;
+  }
+  return 3;
 }
 
 // --- the front's provinces -----------------------------------------------------------------
