@@ -184,7 +184,9 @@ bool CAIGeneral::FindConquestTarget() {
       const u32 id = ownerId(*next);
       const bool ours = next->GetOwner() == country;
       if (!ours && !atWar(*next) && !(id != 0 && country->IsOnSameWarSide(id))) continue;
-      if (next->HoldsOwnerCapital() && atWar(*next) && ConsiderConquestsIn(*next)) return true;
+      // A capital's land is fought for at once, our own or an ally's too
+      // when the enemy holds some of it.
+      if (next->HoldsOwnerCapital() && ConsiderConquestsIn(*next)) return true;
       queue.push_back(next);
     }
   }

@@ -351,6 +351,22 @@ TEST_F(MinisterTest, AStoppedGeneralDeletesItsTemplates) {
   EXPECT_FALSE(minister.ConsiderProvince(CAIMilitaryMinister::kConquest, GetProvince(20)));
 }
 
+TEST_F(MinisterTest, OurOwnCapitalsLandBeyondTheFrontIsConsideredForConquestAtOnce) {
+  // Beyond the front lies our capital's land, partly held by the enemy: it
+  // is searched for conquests although its owner is not at war with us.
+  CTerritory& front = Land(england, {20});
+  CTerritory& home = Land(england, {21, 22});
+  Link(front, home);
+  england->capital = 21;
+  AtWar(england, france);
+  GetProvince(22).controller = france;
+  TestGeneral& minister = NewGeneral(front);
+  minister.SetTemplate(CAIMilitaryMinister::kConquest, new FakePlan(king, 9.0f, "conquest", 11));
+  EXPECT_TRUE(minister.FindConquestTarget());
+  ASSERT_GT(minister.CandidateCount(), 0);
+  EXPECT_EQ(minister.Candidate(0)->GetTargetProvince()->territory, &home);
+}
+
 TEST_F(MinisterTest, AProvinceIsNotOursOnAnEdgeOfOursOrInlandAmongOurOwn) {
   CTerritory& front = Land(england, {20, 21, 22});
   TestGeneral& minister = NewGeneral(front);
