@@ -89,18 +89,10 @@ void CAIAdmiral::ChooseRallyProvince() {
 f32 CAIAdmiral::ProvinceValue(const CProvince& province) const {
   const CCountry* country = GetCountry();
   if (!country) return 0.0f;
-  f32 enemy = 0.0f;
-  f32 others = 0.0f;
-  province.units->Each([&](CUnit* unit) {
-    if (!unit || unit->GetOwnerId() == country->GetCountryId()) return;
-    const f32 strength = static_cast<f32>(unit->GetStrength());
-    if (country->IsAtWarWith(unit->GetOwnerId())) {
-      enemy += strength;
-    } else {
-      others += strength;
-    }
-  });
-  return std::min(1.0f, kAdmiralEnemyShipWeight * enemy + kAdmiralOtherShipWeight * others);
+  // Our own fleets and those of our war side do not count.
+  const CUnitStrengths sums = province.SumUnitStrengths(country);
+  return std::min(1.0f, kAdmiralEnemyShipWeight * static_cast<f32>(sums.atWar) +
+                            kAdmiralOtherShipWeight * static_cast<f32>(sums.neutral));
 }
 
 bool CAIAdmiral::ConsiderProvinceAttack(CProvince& province) {

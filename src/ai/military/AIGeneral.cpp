@@ -14,6 +14,7 @@
 #include "country/province/Territory.h"
 #include "military/units/Unit.h"
 #include "world/map/MapConstants.h"
+#include "world/map/Neighbours.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 
@@ -90,18 +91,9 @@ void CAIGeneral::ChooseRallyProvince() {
 f32 CAIGeneral::ProvinceValue(const CProvince& province) const {
   const CCountry* country = GetCountry();
   if (!country) return 0.0f;
-  f64 enemy = 0.0;
-  f64 others = 0.0;
-  province.units->Each([&](CUnit* unit) {
-    if (!unit || unit->GetOwnerId() == country->GetCountryId()) return;
-    const f64 strength = static_cast<f64>(unit->GetStrength());
-    if (country->IsAtWarWith(unit->GetOwnerId())) {
-      enemy += strength;
-    } else {
-      others += strength;
-    }
-  });
-  const f64 threat = std::min(1.0, 0.0001 * enemy + 0.00005 * others);
+  // Enemies weigh double; our own units and those of our war side not at all.
+  const CUnitStrengths sums = province.SumUnitStrengths(country);
+  const f64 threat = std::min(1.0, 0.0001 * sums.atWar + 0.00005 * sums.neutral);
   f64 nearness = 0.0;
   if (province.owner == country) {
     nearness = 1.0;
@@ -192,7 +184,9 @@ bool CAIGeneral::FindConquestTarget() {
       const u32 id = ownerId(*next);
       const bool ours = next->GetOwner() == country;
       if (!ours && !atWar(*next) && !(id != 0 && country->IsOnSameWarSide(id))) continue;
-      if (next->HoldsOwnerCapital() && atWar(*next) && ConsiderConquestsIn(*next)) return true;
+      // A capital's land is fought for at once, our own or an ally's too
+      // when the enemy holds some of it.
+      if (next->HoldsOwnerCapital() && ConsiderConquestsIn(*next)) return true;
       queue.push_back(next);
     }
   }
@@ -236,6 +230,17 @@ void CAIGeneral::CheckFront() {
     if (province && (province->controller != GetCountry() || province->IsBesieged())) ++lost;
   }
   if (static_cast<f64>(lost) / static_cast<f64>(provinces.size()) > kGeneralLostShare) ConsiderProvinces(kInvasion, provinces);
+}
+
+int CAIGeneral::ProvinceStatus(const CProvince& province) const {
+  const CCountry* country = GetCountry();
+  if (!country || province.owner != country) return 0;
+  for (const CNeighbourRecord& record : province.Neighbours().Records()) {
+    if (record.provinceId == 0 || !IsMapProvince(record.provinceId)) continue;
+    const CProvince& next = GetProvince(record.provinceId);
+    if (next.terrain > 4 || next.owner != country) return 2;
+  }
+  return 3;
 }
 
 // --- the front's provinces -----------------------------------------------------------------

@@ -39,6 +39,9 @@ class CAIGeneral : public CAIMilitaryMinister {
   void CheckFront();
   // Conquests breadth-first over the land territories around the front.
   bool FindConquestTarget();
+  // What a province is to the King: 0 not ours, 2 ours on a coast or a
+  // border, 3 ours inland among our own.
+  int ProvinceStatus(const CProvince& province) const;
 
   void OnArmyMoved(CUnit& unit) override { OnUnitNotice(unit); }
   void OnControllerChanged(u32 country, u32 province) override;

@@ -3,6 +3,7 @@
 #include "ai/military/AILandPlans.h"
 
 #include "ai/military/MilitaryPlanSupport.h"
+#include "core/base/Diagnostics.h"
 #include "country/object/Country.h"
 #include "military/combat/SiegeCombat.h"
 #include "military/units/UnitOrderChecks.h"
@@ -113,7 +114,10 @@ bool CAILandAttackPlan::ShouldAssault() const {
 
 void CAILandAttackPlan::StormIfReady() {
   if (!ShouldAssault()) return;
-  if (CSiegeCombat* siege = SiegeAtTarget()) siege->StartAssault();
+  CSiegeCombat* siege = SiegeAtTarget();
+  if (!siege) return;
+  DebugTrace("AICombat #%d (%s) assaults the fortress!\n", GetNumber(), GetPlanTypeName());
+  siege->StartAssault();
 }
 
 void CAILandAttackPlan::OnTick(u32 /*payload*/) {

@@ -62,10 +62,7 @@ CAIMilitaryMinister::CAIMilitaryMinister(CAIKing& king) : CAIMinister(&king), ki
 
 CAIMilitaryMinister::~CAIMilitaryMinister() {
   DeleteCandidates();
-  for (CAIMilitaryPlan*& plan : templates_) {
-    delete plan;
-    plan = nullptr;
-  }
+  DeleteTemplates();
 }
 
 bool CAIMilitaryMinister::IsMine(u32 countryId) const {
@@ -97,7 +94,17 @@ void CAIMilitaryMinister::SubscribeAlso(std::initializer_list<int> channels) {
 void CAIMilitaryMinister::ReleaseAll() {
   for (const int channel : channels_) Unsubscribe(*this, channel);
   channels_.clear();
+  // A stopped General plans nothing more: its templates go at once (the
+  // Admiral keeps its own until it is deleted).
+  if (IsGeneral()) DeleteTemplates();
   CAIAgent::ReleaseAll();
+}
+
+void CAIMilitaryMinister::DeleteTemplates() {
+  for (CAIMilitaryPlan*& plan : templates_) {
+    delete plan;
+    plan = nullptr;
+  }
 }
 
 void CAIMilitaryMinister::SetTemplate(int kind, CAIMilitaryPlan* plan) {

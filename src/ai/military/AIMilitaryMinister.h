@@ -59,7 +59,8 @@ class CAIMilitaryMinister : public CAIMinister, public MilitaryPlanKinds {
   // Makes the templates, takes the front, chooses the rally province,
   // starts, schedules the first tick and subscribes to the channels.
   virtual void SetUp(CTerritory& front) = 0;
-  // Unsubscribes, then ends every running plan.
+  // Unsubscribes (a General also deletes its templates), then ends every
+  // running plan.
   void ReleaseAll() override;
   void OnTick(u32 payload) override;
   void OnChildFinished(CAIAgent* child) override;
@@ -148,6 +149,7 @@ class CAIMilitaryMinister : public CAIMinister, public MilitaryPlanKinds {
   // The template taken as a candidate: a fresh one in its place.
   void RenewTemplate(int kind);
   void DeleteCandidates();
+  void DeleteTemplates();
 
  private:
   CAIKing* king_;

@@ -329,7 +329,9 @@ void CAIMilitaryPlan::OwnUnitNotice(CUnit& unit) {
   if (!IsStarted() || !GetCountry() || unit.GetOwner() != GetCountry()) return;
   if (!IsTargetClear()) return;
   CProvince* at = unit.GetLocationProvince();
-  if (at && at != GetTargetProvince() && MayPursueTo(*at)) {
+  // The target itself is rolled for like any other province: a pursuit
+  // there keeps the plan a while longer.
+  if (at && MayPursueTo(*at)) {
     SetTargetProvince(at);
     if (!IsEngaged()) Engage();
     return;

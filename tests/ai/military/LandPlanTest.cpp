@@ -104,6 +104,28 @@ TEST_F(LandPlanTest, AnOwnUnitNoticeAfterAClearTargetPursuesOrFinishes) {
   EXPECT_GT(finished, 0);
 }
 
+TEST_F(LandPlanTest, AnOwnUnitStandingInTheClearTargetIsRolledForLikeAnyOtherProvince) {
+  // The army stands in the clear target itself: a pursuit there keeps the
+  // target and engages; the other rolls finish the plan.
+  int pursued = 0;
+  int finished = 0;
+  AIRand().Seed(11u);
+  for (int i = 0; i < 40; ++i) {
+    auto* plan = StartPlan<CAILandAttackPlan>(kC);
+    CLandUnit* army = Army(england, kC, 1000);
+    plan->OnArmyMoved(*army);
+    if (plan->IsFinished()) {
+      ++finished;
+      continue;
+    }
+    EXPECT_EQ(plan->GetTargetProvince(), &GetProvince(kC));
+    EXPECT_TRUE(plan->IsEngaged());
+    ++pursued;
+  }
+  EXPECT_GT(pursued, 0);
+  EXPECT_GT(finished, 0);
+}
+
 TEST_F(LandPlanTest, AnArmyMarchingOnTheTargetKeepsItsOrderAnyOtherIsGivenThePlans) {
   Army(france, kC, 1000);
   auto* plan = StartPlan<CAILandAttackPlan>(kC);

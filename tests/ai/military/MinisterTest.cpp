@@ -325,6 +325,64 @@ TEST_F(MinisterTest, AnEnemyArmyInTheFrontIsWorthItsThreatAndTheFrontIsWorthItsN
   EXPECT_FLOAT_EQ(minister.ProvinceValue(other), 0.7f);
 }
 
+TEST_F(MinisterTest, AnAllysArmyInTheFrontWeighsNothingAndAStrangersHalfAnEnemys) {
+  CTerritory& front = Land(england, {20});
+  TestGeneral& minister = NewGeneral(front);
+  CCountry* ally = CreateCountry(3);
+  CCountry* stranger = CreateCountry(4);
+  england->relations->At(ally->GetCountryId())->sameWarSide = 1;
+  ally->relations->At(england->GetCountryId())->sameWarSide = 1;
+  Army(ally, 20, 10000);
+  Army(england, 20, 10000);
+  // Our own and our ally's men leave only the nearness of an own province.
+  EXPECT_FLOAT_EQ(minister.ProvinceValue(GetProvince(20)), 0.4f);
+  // 10,000 strangers: 0.6 x 0.5 + 0.4.
+  Army(stranger, 20, 10000);
+  EXPECT_FLOAT_EQ(minister.ProvinceValue(GetProvince(20)), 0.7f);
+}
+
+TEST_F(MinisterTest, AStoppedGeneralDeletesItsTemplates) {
+  CTerritory& front = Land(england, {20});
+  TestGeneral& minister = NewGeneral(front);
+  minister.SetTemplate(CAIMilitaryMinister::kConquest, new FakePlan(king, 9.0f, "conquest", 11));
+  minister.ReleaseAll();
+  EXPECT_EQ(minister.Template(CAIMilitaryMinister::kConquest), nullptr);
+  EXPECT_EQ(Log(), std::vector<std::string>{"deleted conquest"});
+  EXPECT_FALSE(minister.ConsiderProvince(CAIMilitaryMinister::kConquest, GetProvince(20)));
+}
+
+TEST_F(MinisterTest, OurOwnCapitalsLandBeyondTheFrontIsConsideredForConquestAtOnce) {
+  // Beyond the front lies our capital's land, partly held by the enemy: it
+  // is searched for conquests although its owner is not at war with us.
+  CTerritory& front = Land(england, {20});
+  CTerritory& home = Land(england, {21, 22});
+  Link(front, home);
+  england->capital = 21;
+  AtWar(england, france);
+  GetProvince(22).controller = france;
+  TestGeneral& minister = NewGeneral(front);
+  minister.SetTemplate(CAIMilitaryMinister::kConquest, new FakePlan(king, 9.0f, "conquest", 11));
+  EXPECT_TRUE(minister.FindConquestTarget());
+  ASSERT_GT(minister.CandidateCount(), 0);
+  EXPECT_EQ(minister.Candidate(0)->GetTargetProvince()->territory, &home);
+}
+
+TEST_F(MinisterTest, AProvinceIsNotOursOnAnEdgeOfOursOrInlandAmongOurOwn) {
+  CTerritory& front = Land(england, {20, 21, 22});
+  TestGeneral& minister = NewGeneral(front);
+  Use(23, 5);
+  Use(24).owner = france;
+  LinkProvinces({{20, 21}, {21, 22}, {22, 23}, {20, 24}});
+  // 21 lies among our own; 22 touches the sea, 20 France; 24 is France's.
+  struct Case {
+    u32 province;
+    int status;
+  };
+  for (const Case& c : {Case{21, 3}, Case{22, 2}, Case{20, 2}, Case{24, 0}}) {
+    EXPECT_EQ(minister.ProvinceStatus(GetProvince(c.province)), c.status) << c.province;
+  }
+}
+
 // --- the front's check ---------------------------------------------------------------------------------
 
 TEST_F(MinisterTest, AFrontAQuarterLostStartsNoInvasionAndOneMoreLostProvinceDoes) {
