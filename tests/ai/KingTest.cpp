@@ -128,6 +128,36 @@ TEST_F(KingTest, AWonProvinceIsManagedByTheKingAndALostOneLeavesItsList) {
   EXPECT_EQ(province.agent, nullptr);
 }
 
+TEST_F(KingTest, ALiftedBlockadeOffersAManagedHarbourToThePortClaimsAgain) {
+  CProvince& harbour = Use(12);
+  harbour.tax = 5;
+  CityIn(harbour, 1.0f).SetPopulation(20000.0f);
+  PortIn(harbour);
+  harbour.owner = england;
+  harbour.controller = england;
+  england->ownedProvinces.AddTail(IntToListValue(12));
+  CProvince& foreign = Use(13);
+  CityIn(foreign, 1.0f);
+  PortIn(foreign);
+  player->InitCountrySpecifics();
+  ASSERT_EQ(harbour.agent, king);
+  ASSERT_GT(england->GetProvinceRecruitLimit(12), 0);
+  TakingPlan* plan = NewPlan(20.0f);
+  king->RequestPortProvince(*plan, &harbour);
+  king->Distribute(ai_resource::kPortProvinces);
+  ASSERT_EQ(king->ClaimQueue(ai_resource::kPortProvinces).size(), 1u);
+  ASSERT_FALSE(king->IsTickPending(ai_resource::kPortProvinces));
+  // A blockade laid, or lifted from a harbour the King does not manage,
+  // changes nothing.
+  king->OnBlockadeChanged(12, 1);
+  king->OnBlockadeChanged(13, 0);
+  EXPECT_FALSE(king->IsTickPending(ai_resource::kPortProvinces));
+  king->OnBlockadeChanged(12, 0);
+  EXPECT_TRUE(king->IsTickPending(ai_resource::kPortProvinces));
+  // The recruiting claims have no queue to serve.
+  EXPECT_FALSE(king->IsTickPending(ai_resource::kRecruitProvinces));
+}
+
 TEST_F(KingTest, ACountryDeletedDuringPlayStopsItsKingAtOnceAndTheKingDiesAtItsKill) {
   CLandUnit* army = Army(england, Use(12).provinceId, 1000);
   player->InitCountrySpecifics();
