@@ -401,6 +401,22 @@ TEST_F(KingEconomyTest, AnUnmetArmyClaimMakesABuildPlanButExplorersNone) {
   EXPECT_EQ(asking->Children().back()->AsPlan()->GetPlanType(), 7);
 }
 
+// A galley counts a quarter of a warship, whole galleys only: 3 warships
+// and 9 galleys weigh 3 + 2 = 5, 4 warships and 3 galleys 4 + 0 = 4.
+TEST_F(KingEconomyTest, TheNavalThreatIsTheLargestFleetAmongTheRivals) {
+  england->unitCounts[kWarships] = 3;
+  england->unitCounts[kGalleys] = 9;
+  france->unitCounts[kWarships] = 4;
+  france->unitCounts[kGalleys] = 3;
+  EXPECT_FLOAT_EQ(CountryNavalThreat({}), 0.0f);
+  EXPECT_FLOAT_EQ(CountryNavalThreat({france}), 4.0f);
+  EXPECT_FLOAT_EQ(CountryNavalThreat({france, england}), 5.0f);
+  // England and France are each other's rivals without a shared border.
+  ASSERT_EQ(england->neighbourFlags[france->GetCountryId()], 0);
+  EXPECT_EQ(RivalsOf(*england), (std::vector<const CCountry*>{france}));
+  EXPECT_FLOAT_EQ(CountryNavalThreat(RivalsOf(*france)), 5.0f);
+}
+
 TEST_F(KingEconomyTest, AFleetDearerThanAYearsIncomeIsDisbandedInPeaceOnly) {
   CProvince& home = Use(12);
   CityIn(home, 0.0f);

@@ -128,6 +128,36 @@ TEST_F(KingTest, AWonProvinceIsManagedByTheKingAndALostOneLeavesItsList) {
   EXPECT_EQ(province.agent, nullptr);
 }
 
+TEST_F(KingTest, ALiftedBlockadeOffersAManagedHarbourToThePortClaimsAgain) {
+  CProvince& harbour = Use(12);
+  harbour.tax = 5;
+  CityIn(harbour, 1.0f).SetPopulation(20000.0f);
+  PortIn(harbour);
+  harbour.owner = england;
+  harbour.controller = england;
+  england->ownedProvinces.AddTail(IntToListValue(12));
+  CProvince& foreign = Use(13);
+  CityIn(foreign, 1.0f);
+  PortIn(foreign);
+  player->InitCountrySpecifics();
+  ASSERT_EQ(harbour.agent, king);
+  ASSERT_GT(england->GetProvinceRecruitLimit(12), 0);
+  TakingPlan* plan = NewPlan(20.0f);
+  king->RequestPortProvince(*plan, &harbour);
+  king->Distribute(ai_resource::kPortProvinces);
+  ASSERT_EQ(king->ClaimQueue(ai_resource::kPortProvinces).size(), 1u);
+  ASSERT_FALSE(king->IsTickPending(ai_resource::kPortProvinces));
+  // A blockade laid, or lifted from a harbour the King does not manage,
+  // changes nothing.
+  king->OnBlockadeChanged(12, 1);
+  king->OnBlockadeChanged(13, 0);
+  EXPECT_FALSE(king->IsTickPending(ai_resource::kPortProvinces));
+  king->OnBlockadeChanged(12, 0);
+  EXPECT_TRUE(king->IsTickPending(ai_resource::kPortProvinces));
+  // The recruiting claims have no queue to serve.
+  EXPECT_FALSE(king->IsTickPending(ai_resource::kRecruitProvinces));
+}
+
 TEST_F(KingTest, ACountryDeletedDuringPlayStopsItsKingAtOnceAndTheKingDiesAtItsKill) {
   CLandUnit* army = Army(england, Use(12).provinceId, 1000);
   player->InitCountrySpecifics();
@@ -326,9 +356,35 @@ TEST(KingProvinceScores, TheRecruitingProvinceFollowsItsScore) {
   // Without a target territory any other territory counts as next to it.
   CProvince nowhere;
   EXPECT_DOUBLE_EQ(king::RecruitProvinceScore(farLand, &nowhere, false), 40000.0);
-  EXPECT_DOUBLE_EQ(king::PortProvinceScore(farLand, &target, true), -8000000.0);
-  EXPECT_DOUBLE_EQ(king::PortProvinceScore(sameLand, &target, false), 0.0);
-  EXPECT_DOUBLE_EQ(king::PortProvinceScore(farLand, &nowhere, false), 0.0);
+}
+
+TEST(KingProvinceScores, TheHarbourFollowsItsScore) {
+  CTerritory home(CTerritory::kLand);
+  CTerritory far(CTerritory::kLand);
+  CProvince target;
+  CProvince sameLand;
+  CProvince farLand;
+  CProvince nowhere;
+  target.territory = &home;
+  sameLand.territory = &home;
+  farLand.territory = &far;
+  struct PortCase {
+    const CProvince* province;
+    const CProvince* target;
+    bool shipyard;
+    bool strait;
+    double score;
+  };
+  const PortCase cases[] = {
+      {&sameLand, &target, false, false, 0.0},        {&farLand, &target, false, false, 1000000.0},
+      {&farLand, &target, true, false, -8000000.0},   {&farLand, &nowhere, false, false, 0.0},
+      {&sameLand, &target, false, true, 9000000.0},   {&sameLand, &target, true, true, 0.0},
+      {&farLand, &target, false, true, 10000000.0},   {&farLand, &nowhere, true, true, 0.0},
+  };
+  for (const PortCase& c : cases) {
+    EXPECT_DOUBLE_EQ(king::PortProvinceScore(*c.province, c.target, c.shipyard, c.strait), c.score)
+        << c.shipyard << " " << c.strait;
+  }
 }
 
 }  // namespace

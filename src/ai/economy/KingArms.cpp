@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "ai/economy/KingEconomy.h"
 #include "ai/king/AIKing.h"
@@ -25,17 +26,22 @@ i32 OwnedProvinceCount(const CCountry& country) { return static_cast<i32>(Provin
 
 }  // namespace
 
-f32 RivalNavalThreat(const CCountry& country) {
+std::vector<const CCountry*> RivalsOf(const CCountry& country) {
   const u32 self = country.GetCountryId();
-  i32 most = 0;
-  bool any = false;
+  std::vector<const CCountry*> rivals;
   for (u32 id = 1; id < country.neighbourFlags.size(); ++id) {
     const bool rival = country.neighbourFlags[id] != 0 || (IsGreatRival(self) && IsGreatRival(id) && id != self);
     const CCountry* other = rival ? GetCountry(id) : nullptr;
-    if (!other || other == &country) continue;
-    const i32 threat = WholeCount(other->GetWarshipCount()) + WholeCount(other->GetGalleyCount()) / 4;
-    most = any ? std::max(most, threat) : threat;
-    any = true;
+    if (other && other != &country) rivals.push_back(other);
+  }
+  return rivals;
+}
+
+f32 CountryNavalThreat(const std::vector<const CCountry*>& countries) {
+  i32 most = 0;
+  for (const CCountry* other : countries) {
+    if (!other) continue;
+    most = std::max(most, WholeCount(other->GetWarshipCount()) + WholeCount(other->GetGalleyCount()) / 4);
   }
   return static_cast<f32>(most);
 }
@@ -53,7 +59,7 @@ void SetMilitaryTargets(CAIKing& king) {
   in.provinces = provinces;
   in.coastalShare = country->coastalShare;
   in.colonialCount = country->eraValue;
-  in.rivalThreat = RivalNavalThreat(*country);
+  in.rivalThreat = CountryNavalThreat(RivalsOf(*country));
   in.countryId = country->GetCountryId();
   in.income = country->lastMonthIncome;
   in.fleetUpkeep =

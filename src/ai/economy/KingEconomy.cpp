@@ -76,7 +76,7 @@ void ReliefFromInflation(const CCountry& country) {
 f32 UrgentMoneyMissing(const CAIKing& king) {
   f32 most = 0.0f;
   for (const CAIBudgetAccount* claim : king.ClaimQueue(ai_resource::kMoney)) {
-    if (claim->owner && claim->owner->GetRankPriority() > kLoanClaimPriority) most = std::max(most, claim->GetAmount());
+    if (claim->owner && claim->GetOwnerPriority() > kLoanClaimPriority) most = std::max(most, claim->GetAmount());
   }
   return most;
 }

@@ -5,6 +5,7 @@
 // King's build plans (KingArms.cpp). InstallKingEconomy fills the King's
 // parts with them.
 #include <array>
+#include <vector>
 
 #include "ai/economy/KingPolicy.h"
 #include "core/Types.h"
@@ -40,8 +41,12 @@ void KeepBuildPlans(CAIKing& king);
 // An army claim the King's armies cannot meet: a build plan under the
 // asking plan; false for explorers or when none was made.
 bool MakeArmyBuildPlan(CAIKing& king, CAIPlan& asking, CAIArmyAccount& claim);
-// The largest warships + galleys / 4 among the country's rivals.
-f32 RivalNavalThreat(const CCountry& country);
+// The country's rivals: those it has its neighbour flag set for and, among
+// England, France, Holland and Spain, the other three; in id order.
+std::vector<const CCountry*> RivalsOf(const CCountry& country);
+// The largest warships + galleys / 4 (whole galleys) among the countries;
+// 0 for none.
+f32 CountryNavalThreat(const std::vector<const CCountry*>& countries);
 
 // What the Kings' economy and arms have done since the last reset, for the
 // long runs, the benchmark and the running game's test. Counting only:

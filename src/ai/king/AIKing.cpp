@@ -323,6 +323,11 @@ void CAIKing::OnOwnerChanged(u32 country, u32 provinceId) {
 
 void CAIKing::OnProvinceFreed(CProvince& province) { CheckProvince(province); }
 
+void CAIKing::OnBlockadeChanged(u32 provinceId, u32 blockaded) {
+  if (blockaded != 0 || !IsMapProvince(provinceId) || queues_[ai_resource::kPortProvinces].empty()) return;
+  CheckProvince(GetProvince(provinceId));
+}
+
 void CAIKing::CheckProvince(CProvince& province) {
   const CCountry* country = GetCountry();
   if (!IsStarted() || province.agent != this || province.IsBesieged() || province.controller != country) return;

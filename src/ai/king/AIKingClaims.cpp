@@ -107,9 +107,9 @@ u32 CAIKing::ClaimCount() const {
 
 void CAIKing::Enqueue(CAIBudgetAccount* claim) {
   std::vector<CAIBudgetAccount*>& queue = queues_[claim->resource];
-  const f32 priority = claim->owner ? claim->owner->GetRankPriority() : 0.0f;
+  const f32 priority = claim->GetOwnerPriority();
   const auto at = std::find_if(queue.begin(), queue.end(), [&](const CAIBudgetAccount* other) {
-    return other->owner && other->owner->GetRankPriority() < priority;
+    return other->owner && other->GetOwnerPriority() < priority;
   });
   queue.insert(at, claim);
 }
@@ -235,7 +235,7 @@ void CAIKing::Distribute(u32 resource) {
 void CAIKing::RobHolders(CAIBudgetAccount& claim) {
   std::vector<CAIAgent*>& list = holders_[claim.resource];
   robbing_ = 1;
-  const f32 limit = claim.owner->GetRankPriority() - 0.1f;
+  const f32 limit = claim.GetOwnerPriority() - 0.1f;
   const std::vector<CAIAgent*> walk = list;
   for (CAIAgent* holder : walk) {
     if (!holder || std::find(list.begin(), list.end(), holder) == list.end()) continue;

@@ -1,6 +1,10 @@
 #include "ai/plans/AIBudgetAccount.h"
 
+#include "ai/plans/AIPlan.h"
+
 namespace qz {
+
+f32 CAIBudgetAccount::GetOwnerPriority() const { return owner ? owner->GetRankPriority() : 0.0f; }
 
 std::unique_ptr<CAIBudgetAccount> CreateAccount(CAIPlan* plan, u32 resource) {
   switch (resource) {

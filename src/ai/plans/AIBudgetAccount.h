@@ -37,6 +37,9 @@ class CAIBudgetAccount {
   bool IsUnitClaim() const { return resource == ai_resource::kArmies || resource == ai_resource::kFleets; }
   virtual void Clear() { amount_ = 0.0f; }
   f32 GetAmount() const { return amount_; }
+  // The rank of the plan that asks (its priority holder's); 0 once the plan
+  // is gone.
+  f32 GetOwnerPriority() const;
   // Never below 0; an amount that is not finite (a hostile or broken sum)
   // stores 0 too.
   void SetAmount(f32 amount) { amount_ = std::isfinite(amount) && amount > 0.0f ? amount : 0.0f; }

@@ -77,7 +77,7 @@ void PrintKing(CConsole& console, const CAIKing& king) {
     if (shown == kMoneyRequestsShown) break;
     if (!claim || !claim->owner) continue;
     console.Print("%%666%.2f - %s (%.2f ducats)\n",
-                  {claim->owner->GetRankPriority(), claim->owner->GetPlanTypeName(), claim->GetAmount()});
+                  {claim->GetOwnerPriority(), claim->owner->GetPlanTypeName(), claim->GetAmount()});
     ++shown;
   }
   i32 plans = 0;
