@@ -315,6 +315,41 @@ TEST_F(DiplomacyAITest, AWarTotalBelowZeroAlwaysGivesMinusOne) {
   }
 }
 
+TEST_F(DiplomacyAITest, BankruptciesAndFreshGainsAcrossTheOceanMoveTheWarTotal) {
+  CAIDiplomat* diplomat = StartEngland();
+  // France at war elsewhere and of no ill repute: the total is the plain sum
+  // of the tallies, never cut to -1.
+  AtWar(france, CreateCountry(3));
+  CProvince& gain = Use(12);
+  gain.continent = 2;
+  england->ownedProvinces.AddTail(IntToListValue(12));
+  gain.owner = england;
+  gain.nationalismDate = CGameDate(0, 0, 1480);  // twenty years ago: no burden
+  auto plan = std::make_unique<CAIDeclareWarPlan>(king);
+  plan->SetUp(diplomat, 2);
+  const i32 base = plan->WarTotal(1.0f);
+  struct Case {
+    i16 ourBankruptcy;
+    i16 theirBankruptcy;
+    i16 gained;
+    i32 change;
+  };
+  // Today is 1500: a bankruptcy in 1496 is within five years, one in 1495
+  // not; a gain in 1500, 1494, 1490 and 1485 counts -15, -10, -5 and 0.
+  const Case cases[] = {
+      {1496, 0, 1480, -15}, {1495, 0, 1480, 0},   {0, 1496, 1480, 25}, {1496, 1496, 1480, 10},
+      {0, 0, 1500, -15},    {0, 0, 1494, -10},    {0, 0, 1490, -5},    {0, 0, 1485, 0},
+      {1496, 1496, 1500, -5},
+  };
+  for (const Case& c : cases) {
+    england->lastBankruptcy = CGameDate(0, 0, c.ourBankruptcy);
+    france->lastBankruptcy = CGameDate(0, 0, c.theirBankruptcy);
+    gain.nationalismDate = CGameDate(0, 0, c.gained);
+    EXPECT_EQ(plan->WarTotal(1.0f), base + c.change) << c.ourBankruptcy << " " << c.theirBankruptcy << " " << c.gained;
+  }
+  gain.owner = nullptr;
+}
+
 // --- the diplomat's tick -----------------------------------------------------------------------------
 
 TEST_F(DiplomacyAITest, AVassalNeverReviewsAlliancesAndBreaksFreeOnlyBelow150) {
