@@ -29,6 +29,8 @@
 #include "country/diplomacy/Relations.h"
 #include "country/diplomacy/War.h"
 #include "country/economy/Loan.h"
+#include "country/province/COTList.h"
+#include "country/province/CentreOfTrade.h"
 #include "country/requests/RequestBodies.h"
 #include "country/state/GlobalState.h"
 #include "military/combat/Combat.h"
@@ -348,6 +350,41 @@ TEST_F(DiplomacyAITest, BankruptciesAndFreshGainsAcrossTheOceanMoveTheWarTotal) 
     EXPECT_EQ(plan->WarTotal(1.0f), base + c.change) << c.ourBankruptcy << " " << c.theirBankruptcy << " " << c.gained;
   }
   gain.owner = nullptr;
+}
+
+TEST_F(DiplomacyAITest, TheirMerchantsInOurCentresOfTradeWeighForAndAgainstTrade) {
+  CAIDiplomat* diplomat = StartEngland();
+  CCOTList& centres = CentresOfTrade();
+  centres.Clear();
+  CAIRefuseTradePlan plan(king);
+  plan.SetUp(diplomat, 2);
+  plan.EvaluatePriority();
+  const f32 base = plan.GetPriority();
+  Use(12).owner = england;
+  Use(13).owner = france;
+  for (const u32 id : {12u, 13u}) {
+    auto centre = centres.NewCentre(id);
+    ASSERT_NE(centre, nullptr);
+    centre->merchants[2] = std::make_unique<CCOTMerchant>();
+    centre->merchants[2]->country = 2;
+    ASSERT_TRUE(centres.RegisterCentre(std::move(centre)));
+  }
+  // Only the centre in our province counts. Refusing: +15 above five of
+  // their merchants, +m above three; allowing: +5 for none, +2 below four.
+  const std::pair<f32, f32> cases[] = {{0.0f, -7.0f}, {3.0f, -2.0f}, {4.0f, 4.0f}, {5.0f, 5.0f}, {6.0f, 21.0f}};
+  for (const auto& [merchants, change] : cases) {
+    GetProvince(12).cot->merchants[2]->level = merchants;
+    GetProvince(13).cot->merchants[2]->level = 6.0f;
+    plan.EvaluatePriority();
+    EXPECT_FLOAT_EQ(plan.GetPriority(), base + change) << merchants;
+    CAIAllowTradePlan allow(king);
+    allow.SetUp(diplomat, 2);
+    allow.EvaluatePriority();
+    EXPECT_FLOAT_EQ(allow.GetPriority(), -(base + change)) << merchants;
+  }
+  centres.Clear();
+  GetProvince(12).owner = nullptr;
+  GetProvince(13).owner = nullptr;
 }
 
 // --- the diplomat's tick -----------------------------------------------------------------------------
