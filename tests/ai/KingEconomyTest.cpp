@@ -313,6 +313,14 @@ TEST_F(KingEconomyTest, AManufactoryPlanKeepsNoStartDateWhereABoostKeepsToday) {
   EXPECT_EQ(boost->GetStartDate().DayNumber(), today.DayNumber());
 }
 
+TEST_F(KingEconomyTest, AManufactoryPlanUnderAnotherPlanKeepsItsOwnPriority) {
+  auto* parent = StartedPlan<CAIBoostStabilityPlan>(48.0f);
+  CAIFacilityPlan plan(king);
+  plan.SetUp(*parent, 12, 4);
+  EXPECT_EQ(plan.GetParent(), parent);
+  EXPECT_EQ(plan.GetPriorityHolder(), &plan);
+}
+
 TEST_F(KingEconomyTest, AManufactoryPlanThatCanNoLongerBuildCancelsOnceItsMoneyIsIn) {
   player->InitCountrySpecifics();
   auto* plan = new CAIFacilityPlan(king);

@@ -62,7 +62,8 @@ void CAIBoostNavalTechPlan::Boost(CCountry& country) const { country.BoostNavalT
 // --- the manufactory -------------------------------------------------------------------------
 
 void CAIFacilityPlan::SetUp(CAIAgent& parent, u32 provinceId, i32 kind) {
-  SetParent(&parent);
+  // Its priority stays its own whoever its parent is.
+  CAIAgent::SetParent(&parent);
   province_ = provinceId;
   kind_ = kind;
 }
