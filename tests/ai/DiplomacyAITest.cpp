@@ -29,6 +29,8 @@
 #include "country/diplomacy/Relations.h"
 #include "country/diplomacy/War.h"
 #include "country/economy/Loan.h"
+#include "country/province/COTList.h"
+#include "country/province/CentreOfTrade.h"
 #include "country/requests/RequestBodies.h"
 #include "country/state/GlobalState.h"
 #include "military/combat/Combat.h"
@@ -313,6 +315,76 @@ TEST_F(DiplomacyAITest, AWarTotalBelowZeroAlwaysGivesMinusOne) {
     plan->EvaluateWar(1.0f, war_reason::kOrdinary);
     EXPECT_FLOAT_EQ(plan->GetPriority(), -1.0f);
   }
+}
+
+TEST_F(DiplomacyAITest, BankruptciesAndFreshGainsAcrossTheOceanMoveTheWarTotal) {
+  CAIDiplomat* diplomat = StartEngland();
+  // France at war elsewhere and of no ill repute: the total is the plain sum
+  // of the tallies, never cut to -1.
+  AtWar(france, CreateCountry(3));
+  CProvince& gain = Use(12);
+  gain.continent = 2;
+  england->ownedProvinces.AddTail(IntToListValue(12));
+  gain.owner = england;
+  gain.nationalismDate = CGameDate(0, 0, 1480);  // twenty years ago: no burden
+  auto plan = std::make_unique<CAIDeclareWarPlan>(king);
+  plan->SetUp(diplomat, 2);
+  const i32 base = plan->WarTotal(1.0f);
+  struct Case {
+    i16 ourBankruptcy;
+    i16 theirBankruptcy;
+    i16 gained;
+    i32 change;
+  };
+  // Today is 1500: a bankruptcy in 1496 is within five years, one in 1495
+  // not; a gain in 1500, 1494, 1490 and 1485 counts -15, -10, -5 and 0.
+  const Case cases[] = {
+      {1496, 0, 1480, -15}, {1495, 0, 1480, 0},   {0, 1496, 1480, 25}, {1496, 1496, 1480, 10},
+      {0, 0, 1500, -15},    {0, 0, 1494, -10},    {0, 0, 1490, -5},    {0, 0, 1485, 0},
+      {1496, 1496, 1500, -5},
+  };
+  for (const Case& c : cases) {
+    england->lastBankruptcy = CGameDate(0, 0, c.ourBankruptcy);
+    france->lastBankruptcy = CGameDate(0, 0, c.theirBankruptcy);
+    gain.nationalismDate = CGameDate(0, 0, c.gained);
+    EXPECT_EQ(plan->WarTotal(1.0f), base + c.change) << c.ourBankruptcy << " " << c.theirBankruptcy << " " << c.gained;
+  }
+  gain.owner = nullptr;
+}
+
+TEST_F(DiplomacyAITest, TheirMerchantsInOurCentresOfTradeWeighForAndAgainstTrade) {
+  CAIDiplomat* diplomat = StartEngland();
+  CCOTList& centres = CentresOfTrade();
+  centres.Clear();
+  CAIRefuseTradePlan plan(king);
+  plan.SetUp(diplomat, 2);
+  plan.EvaluatePriority();
+  const f32 base = plan.GetPriority();
+  Use(12).owner = england;
+  Use(13).owner = france;
+  for (const u32 id : {12u, 13u}) {
+    auto centre = centres.NewCentre(id);
+    ASSERT_NE(centre, nullptr);
+    centre->merchants[2] = std::make_unique<CCOTMerchant>();
+    centre->merchants[2]->country = 2;
+    ASSERT_TRUE(centres.RegisterCentre(std::move(centre)));
+  }
+  // Only the centre in our province counts. Refusing: +15 above five of
+  // their merchants, +m above three; allowing: +5 for none, +2 below four.
+  const std::pair<f32, f32> cases[] = {{0.0f, -7.0f}, {3.0f, -2.0f}, {4.0f, 4.0f}, {5.0f, 5.0f}, {6.0f, 21.0f}};
+  for (const auto& [merchants, change] : cases) {
+    GetProvince(12).cot->merchants[2]->level = merchants;
+    GetProvince(13).cot->merchants[2]->level = 6.0f;
+    plan.EvaluatePriority();
+    EXPECT_FLOAT_EQ(plan.GetPriority(), base + change) << merchants;
+    CAIAllowTradePlan allow(king);
+    allow.SetUp(diplomat, 2);
+    allow.EvaluatePriority();
+    EXPECT_FLOAT_EQ(allow.GetPriority(), -(base + change)) << merchants;
+  }
+  centres.Clear();
+  GetProvince(12).owner = nullptr;
+  GetProvince(13).owner = nullptr;
 }
 
 // --- the diplomat's tick -----------------------------------------------------------------------------

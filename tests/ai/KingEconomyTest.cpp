@@ -301,6 +301,26 @@ TEST_F(KingEconomyTest, AManufactoryPlanEndsWithAWarOfItsCountryOnEitherSide) {
   }
 }
 
+TEST_F(KingEconomyTest, AManufactoryPlanKeepsNoStartDateWhereABoostKeepsToday) {
+  player->InitCountrySpecifics();
+  auto* plan = new CAIFacilityPlan(king);
+  plan->SetUp(*king, 12, 4);
+  king->AddChild(plan);
+  plan->Start();
+  EXPECT_TRUE(plan->IsStarted());
+  EXPECT_EQ(plan->GetStartDate().DayNumber(), 0);
+  auto* boost = StartedPlan<CAIBoostStabilityPlan>(48.0f);
+  EXPECT_EQ(boost->GetStartDate().DayNumber(), today.DayNumber());
+}
+
+TEST_F(KingEconomyTest, AManufactoryPlanUnderAnotherPlanKeepsItsOwnPriority) {
+  auto* parent = StartedPlan<CAIBoostStabilityPlan>(48.0f);
+  CAIFacilityPlan plan(king);
+  plan.SetUp(*parent, 12, 4);
+  EXPECT_EQ(plan.GetParent(), parent);
+  EXPECT_EQ(plan.GetPriorityHolder(), &plan);
+}
+
 TEST_F(KingEconomyTest, AManufactoryPlanThatCanNoLongerBuildCancelsOnceItsMoneyIsIn) {
   player->InitCountrySpecifics();
   auto* plan = new CAIFacilityPlan(king);

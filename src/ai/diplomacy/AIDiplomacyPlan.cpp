@@ -11,6 +11,8 @@
 #include "country/diplomacy/PeaceOffer.h"
 #include "country/diplomacy/Relations.h"
 #include "country/object/Country.h"
+#include "country/province/COTList.h"
+#include "country/province/CentreOfTrade.h"
 #include "country/rulers/CountryReligion.h"
 #include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
@@ -45,6 +47,34 @@ f64 RatingLead(const CCountry& own, const CCountry& other, u32 index, f64 weight
 
 CAIKing* KingOf(CAIAgent* owner) { return owner && owner->IsKing() ? static_cast<CAIKing*>(owner) : nullptr; }
 
+// T's merchants in a centre, whole ones; none for a level that is no number.
+i32 MerchantsOf(const CCentreOfTrade& centre, u32 t) {
+  const CCOTMerchant* record = centre.Merchant(t);
+  if (!record || !std::isfinite(record->level)) return 0;
+  return static_cast<i32>(std::trunc(record->level));
+}
+
+// What T's merchants in the centres of trade in our provinces weigh: many
+// of them are a reason to refuse, few or none a reason to allow.
+f64 CentreMerchantTerms(const CCountry& own, u32 t, bool refuse) {
+  const CCOTList& centres = CentresOfTrade();
+  f64 sum = 0.0;
+  for (u32 index = 0; index < centres.Count(); ++index) {
+    const CCentreOfTrade* centre = centres.At(index);
+    if (!centre || !IsMapProvince(centre->GetProvinceId())) continue;
+    if (GetProvince(centre->GetProvinceId()).owner != &own) continue;
+    const i32 m = MerchantsOf(*centre, t);
+    if (refuse) {
+      if (m > 5) sum += 15.0;
+      if (m > 3) sum += static_cast<f64>(m);
+    } else {
+      if (m == 0) sum += 5.0;
+      if (m < 4) sum += 2.0;
+    }
+  }
+  return sum;
+}
+
 // Reasons to refuse (A) and to allow (B) trade with T.
 f64 TradeScore(const CCountry& own, const CCountry& other, bool refuse) {
   const u32 t = other.GetCountryId();
@@ -55,6 +85,7 @@ f64 TradeScore(const CCountry& own, const CCountry& other, bool refuse) {
     if (diplo::HasStandingClaim(own, t)) a += 2.0;
     if (own.IsAtWarWith(t)) a += 10.0;
     a += lead;
+    a += CentreMerchantTerms(own, t, true);
     const f64 points = static_cast<f64>(own.victoryPoints) - static_cast<f64>(other.victoryPoints);
     if (points > 0.0) a += 0.25 * points;
     return a;
@@ -63,7 +94,7 @@ f64 TradeScore(const CCountry& own, const CCountry& other, bool refuse) {
   f64 b = record && record->dynasticAlliance != 0 ? 2.0 : 0.0;
   if (relations && relations->IsOverlordOf(t)) b += 5.0;
   if (record && record->militaryAlliance != 0) b += 3.0;
-  return b + lead;
+  return b + lead + CentreMerchantTerms(own, t, false);
 }
 
 }  // namespace

@@ -15,10 +15,13 @@
 #include "country/object/AIPreferences.h"
 #include "country/object/Country.h"
 #include "country/object/CountryPredicates.h"
+#include "country/object/CountryRecords.h"
 #include "country/object/CountryTable.h"
 #include "country/rulers/CountryReligion.h"
 #include "country/state/GlobalState.h"
+#include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
+#include "world/provinces/ProvinceTable.h"
 
 namespace qz {
 namespace {
@@ -27,6 +30,12 @@ namespace {
 constexpr i32 kDeclarationSpread = 150;
 constexpr u32 kDeclarationRetryDays = 7;
 constexpr i32 kRecentPeaceMonths = 61;
+// How long a bankruptcy weakens a country, as it weakens its land morale.
+constexpr u16 kBankruptcyYears = 5;
+// Provinces taken across the ocean stay a burden for fifteen years.
+constexpr i32 kNewWorldContinent = 2;
+constexpr i32 kBurdenStepYears = 5;
+constexpr i32 kBurdenSteps = 3;
 
 i32 WarWeight(const CCountry& own) {
   return own.aiPreferences ? own.aiPreferences->Weight(kWeightWar) : 0;
@@ -74,6 +83,30 @@ bool MadeRecentPeace(const CCountry& own, u32 other) {
   if (own.HasRecentPeaceWith(other)) return true;
   return other < own.warDates.size() && own.warDates[other].DayNumber() > 0 &&
          diplo::MonthsSince(own.warDates[other]) < kRecentPeaceMonths && !own.IsAtWarWith(other);
+}
+
+// Fewer than five years since the country's last bankruptcy.
+bool RecoveringFromBankruptcy(const CCountry& country) {
+  CGameDate recovered = country.lastBankruptcy;
+  recovered.AddYears(kBankruptcyYears);
+  return CurrentGameDate().DayNumber() < recovered.DayNumber();
+}
+
+// What the country's recent gains across the ocean (not its nation's own
+// provinces) take from the balance: 15 in a province's first five years
+// under it, 10 in the next five, 5 in the five after.
+i32 NewWorldBurden(const CCountry& own) {
+  const i32 year = CurrentGameDate().year;
+  i32 burden = 0;
+  for (const u32 id : ProvinceIds(own.ownedProvinces)) {
+    if (!IsMapProvince(id)) continue;
+    const CProvince& province = GetProvince(id);
+    if (province.continent != kNewWorldContinent || province.IsNationalProvinceOf(&own)) continue;
+    // A date after today (a hostile save) counts as today.
+    const i32 steps = std::max(year - static_cast<i32>(province.nationalismDate.year), 0) / kBurdenStepYears;
+    if (steps < kBurdenSteps) burden += 5 * steps - 15;
+  }
+  return burden;
 }
 
 }  // namespace
@@ -147,12 +180,15 @@ i32 CAIDeclareWarPlan::WarTotal(f32 x) const {
       a1 -= 2;
     }
     if (diplo::OwnedCount(*own) < diplo::OwnedCount(*them) / 4) a1 -= 5;
+    if (RecoveringFromBankruptcy(*own)) a1 -= 15;
+    if (RecoveringFromBankruptcy(*them)) a1 += 25;
     a3 -= 10 * own->CountRebelHeldProvinces();
     if (ourMen < 5000.0) {
       a3 -= 20;
     } else if (ourMen < 10000.0) {
       a3 -= 10;
     }
+    a3 += NewWorldBurden(*own);
   }
   i32 total = a4 + a2 + a3 + a1;
   if (them->badboy > limit && !MadeRecentPeace(*own, t) && diplo::Relation(*own, t) < 150.0f) {
@@ -193,6 +229,7 @@ bool CAIDeclareWarPlan::DeclarationDue() const {
   const i32 days = CurrentGameDate().DayNumber() - GetStartDate().DayNumber();
   return AIRoll() % kDeclarationSpread < days;
 }
+
 
 void CAIDeclareWarPlan::Start() {
   CAIDiplomacyPlan::Start();

@@ -62,13 +62,15 @@ void CAIBoostNavalTechPlan::Boost(CCountry& country) const { country.BoostNavalT
 // --- the manufactory -------------------------------------------------------------------------
 
 void CAIFacilityPlan::SetUp(CAIAgent& parent, u32 provinceId, i32 kind) {
-  SetParent(&parent);
+  // Its priority stays its own whoever its parent is.
+  CAIAgent::SetParent(&parent);
   province_ = provinceId;
   kind_ = kind;
 }
 
 void CAIFacilityPlan::Start() {
-  CAIPlan::Start();
+  // Nothing of it is measured from its start: it keeps no start date.
+  CAIAgent::Start();
   const CCountry* country = GetCountry();
   const f64 cost = country ? country->GetFacilityCost(province_, static_cast<u32>(kind_)) : 0.0;
   needed_ = std::isfinite(cost) && cost > 0.0 ? static_cast<f32>(cost) : 0.0f;
