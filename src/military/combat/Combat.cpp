@@ -56,6 +56,14 @@ bool ListsInvalid(const std::vector<u32>& own, const std::vector<u32>& other) {
   return false;
 }
 
+// A unit's own default commander stands for the unit itself and never
+// falls, nor does a monarch at the head of an army; only a leader listed
+// with a unit can die.
+bool CanFallInBattle(const CLeader& leader) {
+  const CUnit* unit = leader.GetUnit();
+  return unit && &leader != &unit->DefaultLeader() && !leader.monarch;
+}
+
 }  // namespace
 
 CCombat::CCombat(CProvince& province, const CObjectId& id, int combatKind)
@@ -312,11 +320,7 @@ void CCombat::PhaseEnded() {
   for (CCombatSide* side : {attacker_.get(), defender_.get()}) {
     const int r = Rand();
     CLeader* leader = side->leader;
-    if (r % 100 != 17 || !leader) continue;
-    // A unit's own default commander stands for the unit itself and never
-    // falls; only a leader listed with a unit can die.
-    CUnit* unit = leader->GetUnit();
-    if (!unit || leader == &unit->DefaultLeader()) continue;
+    if (r % 100 != 17 || !leader || !CanFallInBattle(*leader)) continue;
     auto kill = std::make_unique<CPayloadEvent<CKillLeaderBody>>(CQZEVT_KILL_LEADER, GetId());
     kill->Body().leader = leader->GetId();
     RouteEventEverywhereNow(std::move(kill));
