@@ -42,7 +42,8 @@ i32 Troops(const CCombatSide& side, bool naval) {
 }
 
 // Some country of the list is at war with another of the same list, or
-// with none of the other list.
+// with none of the other list (an empty other list included: nobody stands
+// there to fight).
 bool ListsInvalid(const std::vector<u32>& own, const std::vector<u32>& other) {
   for (u32 id : own) {
     const CCountry* country = GetCountry(id);
@@ -51,7 +52,7 @@ bool ListsInvalid(const std::vector<u32>& own, const std::vector<u32>& other) {
       if (same != id && country->IsAtWarWith(same)) return true;
     }
     const bool atWarWithOther = std::any_of(other.begin(), other.end(), [&](u32 o) { return country->IsAtWarWith(o); });
-    if (!other.empty() && !atWarWithOther) return true;
+    if (!atWarWithOther) return true;
   }
   return false;
 }

@@ -449,3 +449,19 @@ TEST_F(CombatDayTest, AUnitJoiningARetreatingSideFallsBackAtOnce) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(CombatDayTest, ABattleWithNobodyListedOnASideIsNoLongerValid) {
+  CLandUnit* a = Soldiers(england, 201, 10000.0f);
+  CLandUnit* b = Soldiers(france, 201, 10000.0f);
+  CCombat* combat = Battle(*a, *b);
+  ASSERT_NE(combat, nullptr);
+  EXPECT_TRUE(combat->IsValid());
+  combat->Defender().countries.clear();
+  EXPECT_FALSE(combat->IsValid());
+}
+
+}  // namespace
+}  // namespace qz::test
