@@ -429,6 +429,7 @@ void CCombat::PostAftermath() {
   const u32 wonType = siege ? CQZEVT_PROVSIEGEWON : CQZEVT_PROVBATTLEWON;
   const u32 lostType = siege ? CQZEVT_PROVSIEGELOST : CQZEVT_PROVBATTLELOST;
   const auto notice = GetAgentNoticeHooks().combatNotice;
+  // Only the battle's first notice, whichever side it goes to, is marked first.
   bool first = true;
   for (u32 id : winner.countries) {
     if (tell) RouteBattleWon(wonType, id, provinceId_, decisiveVictory != 0, loser.countries);
@@ -437,7 +438,8 @@ void CCombat::PostAftermath() {
   }
   for (u32 id : loser.countries) {
     if (tell) RouteBattleLost(lostType, id, provinceId_, decisiveVictory != 0);
-    if (notice) notice(draw ? 2 : 1, this, id, false);
+    if (notice) notice(draw ? 2 : 1, this, id, first);
+    first = false;
   }
 }
 

@@ -465,3 +465,37 @@ TEST_F(CombatDayTest, ABattleWithNobodyListedOnASideIsNoLongerValid) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// The computer players hear of a battle once as its first notice, whether
+// that goes to the winners or, with none listed, to the losers.
+TEST_F(CombatDayTest, TheBattlesFirstNoticeIsMarkedFirstWhicheverSideItGoesTo) {
+  using Notice = std::pair<u32, bool>;
+  struct Case {
+    bool winnersListed;
+    std::vector<Notice> expected;
+  };
+  const std::vector<Case> cases = {{true, {{2, true}, {2, false}}}, {false, {{2, true}}}};
+  for (const Case& c : cases) {
+    CLandUnit* a = Soldiers(england, 201, 10000.0f);
+    CLandUnit* b = Soldiers(france, 201, 10000.0f);
+    CCombat* combat = Battle(*a, *b);
+    ASSERT_NE(combat, nullptr);
+    static std::vector<Notice> notices;
+    notices.clear();
+    GetAgentNoticeHooks().combatNotice = [](u32 outcome, CNamedObject*, u32, bool first) {
+      notices.emplace_back(outcome, first);
+    };
+    // A draw: the defenders stand in the winners' place.
+    if (!c.winnersListed) combat->Defender().countries.clear();
+    combat->Finish();
+    GetAgentNoticeHooks().combatNotice = nullptr;
+    EXPECT_EQ(notices, c.expected) << c.winnersListed;
+    RouteCombatDue();
+  }
+}
+
+}  // namespace
+}  // namespace qz::test
