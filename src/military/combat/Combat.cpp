@@ -401,8 +401,10 @@ void CCombat::RollDecisiveVictory(CCombatSide& winner, CCombatSide& loser) {
   if (winner.startingMen < 10000 || loser.startingMen < 10000) return;
   const i32 loserLoss = loser.startingMen - loser.CurrentMen();
   const i32 winnerLoss = winner.startingMen - winner.CurrentMen();
-  const i32 needed = static_cast<i32>(static_cast<f32>(loser.startingMen) * 0.666f);
-  if (loserLoss >= needed && winnerLoss < static_cast<i32>(static_cast<f32>(loserLoss) * 0.5f)) decisiveVictory = 1;
+  // Two thirds in double: in f32 the product of a large army rounds up to
+  // the next man (49,503 men would need 32,969 fallen instead of 32,968).
+  const i32 needed = static_cast<i32>(static_cast<double>(loser.startingMen) * 0.666);
+  if (loserLoss >= needed && winnerLoss < static_cast<i32>(static_cast<double>(loserLoss) * 0.5)) decisiveVictory = 1;
 }
 
 void CCombat::End() {

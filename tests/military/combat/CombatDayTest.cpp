@@ -499,3 +499,26 @@ TEST_F(CombatDayTest, TheBattlesFirstNoticeIsMarkedFirstWhicheverSideItGoesTo) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// Two thirds of 49,503 men are 32,968 (32,968.998): so many fallen make
+// the victory decisive.
+TEST_F(CombatDayTest, TwoThirdsOfALargeArmyAreCountedToTheMan) {
+  CLandUnit* a = Soldiers(england, 201, 60000.0f);
+  CLandUnit* b = Soldiers(france, 201, 49503.0f);
+  CCombat* combat = Battle(*a, *b);
+  ASSERT_NE(combat, nullptr);
+  ASSERT_EQ(combat->Defender().startingMen, 49503);
+  a->infantry = 59000.0f;
+  b->infantry = 49503.0f - 32968.0f;
+  combat->RollDecisiveVictory(combat->Attacker(), combat->Defender());
+  EXPECT_EQ(combat->decisiveVictory, 1);
+  b->infantry = 49503.0f - 32967.0f;
+  combat->RollDecisiveVictory(combat->Attacker(), combat->Defender());
+  EXPECT_EQ(combat->decisiveVictory, 0);
+}
+
+}  // namespace
+}  // namespace qz::test
