@@ -42,7 +42,8 @@ i32 Troops(const CCombatSide& side, bool naval) {
 }
 
 // Some country of the list is at war with another of the same list, or
-// with none of the other list.
+// with none of the other list (an empty other list included: nobody stands
+// there to fight).
 bool ListsInvalid(const std::vector<u32>& own, const std::vector<u32>& other) {
   for (u32 id : own) {
     const CCountry* country = GetCountry(id);
@@ -51,9 +52,17 @@ bool ListsInvalid(const std::vector<u32>& own, const std::vector<u32>& other) {
       if (same != id && country->IsAtWarWith(same)) return true;
     }
     const bool atWarWithOther = std::any_of(other.begin(), other.end(), [&](u32 o) { return country->IsAtWarWith(o); });
-    if (!other.empty() && !atWarWithOther) return true;
+    if (!atWarWithOther) return true;
   }
   return false;
+}
+
+// A unit's own default commander stands for the unit itself and never
+// falls, nor does a monarch at the head of an army; only a leader listed
+// with a unit can die.
+bool CanFallInBattle(const CLeader& leader) {
+  const CUnit* unit = leader.GetUnit();
+  return unit && &leader != &unit->DefaultLeader() && !leader.monarch;
 }
 
 }  // namespace
@@ -312,11 +321,7 @@ void CCombat::PhaseEnded() {
   for (CCombatSide* side : {attacker_.get(), defender_.get()}) {
     const int r = Rand();
     CLeader* leader = side->leader;
-    if (r % 100 != 17 || !leader) continue;
-    // A unit's own default commander stands for the unit itself and never
-    // falls; only a leader listed with a unit can die.
-    CUnit* unit = leader->GetUnit();
-    if (!unit || leader == &unit->DefaultLeader()) continue;
+    if (r % 100 != 17 || !leader || !CanFallInBattle(*leader)) continue;
     auto kill = std::make_unique<CPayloadEvent<CKillLeaderBody>>(CQZEVT_KILL_LEADER, GetId());
     kill->Body().leader = leader->GetId();
     RouteEventEverywhereNow(std::move(kill));
@@ -396,8 +401,10 @@ void CCombat::RollDecisiveVictory(CCombatSide& winner, CCombatSide& loser) {
   if (winner.startingMen < 10000 || loser.startingMen < 10000) return;
   const i32 loserLoss = loser.startingMen - loser.CurrentMen();
   const i32 winnerLoss = winner.startingMen - winner.CurrentMen();
-  const i32 needed = static_cast<i32>(static_cast<f32>(loser.startingMen) * 0.666f);
-  if (loserLoss >= needed && winnerLoss < static_cast<i32>(static_cast<f32>(loserLoss) * 0.5f)) decisiveVictory = 1;
+  // Two thirds in double: in f32 the product of a large army rounds up to
+  // the next man (49,503 men would need 32,969 fallen instead of 32,968).
+  const i32 needed = static_cast<i32>(static_cast<double>(loser.startingMen) * 0.666);
+  if (loserLoss >= needed && winnerLoss < static_cast<i32>(static_cast<double>(loserLoss) * 0.5)) decisiveVictory = 1;
 }
 
 void CCombat::End() {
@@ -424,6 +431,7 @@ void CCombat::PostAftermath() {
   const u32 wonType = siege ? CQZEVT_PROVSIEGEWON : CQZEVT_PROVBATTLEWON;
   const u32 lostType = siege ? CQZEVT_PROVSIEGELOST : CQZEVT_PROVBATTLELOST;
   const auto notice = GetAgentNoticeHooks().combatNotice;
+  // Only the battle's first notice, whichever side it goes to, is marked first.
   bool first = true;
   for (u32 id : winner.countries) {
     if (tell) RouteBattleWon(wonType, id, provinceId_, decisiveVictory != 0, loser.countries);
@@ -432,7 +440,8 @@ void CCombat::PostAftermath() {
   }
   for (u32 id : loser.countries) {
     if (tell) RouteBattleLost(lostType, id, provinceId_, decisiveVictory != 0);
-    if (notice) notice(draw ? 2 : 1, this, id, false);
+    if (notice) notice(draw ? 2 : 1, this, id, first);
+    first = false;
   }
 }
 

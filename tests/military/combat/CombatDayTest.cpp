@@ -3,10 +3,14 @@
 // decisive victories and god mode.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "CombatFixture.h"
 #include "core/events/AgentNotices.h"
 #include "core/events/EventTypes.h"
 #include "country/object/CountryTable.h"
+#include "country/rulers/Leader.h"
 #include "platform/sound/SoundPattern.h"
 #include "support/TestSupport.h"
 
@@ -381,6 +385,139 @@ TEST_F(CombatDayTest, AClientMarksARetreatWhereTheHostMovesTheUnitsOff) {
   EXPECT_TRUE(combat->Attacker().retreated);
   EXPECT_TRUE(combat->Attacker().units.Contains(a));
   EXPECT_FALSE(combat->Defender().retreated);
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// A leader of the unit's country, listed with the unit, of the manoeuvre.
+CLeader* Lead(CLandUnit& unit, CCountry* owner, i32 manoeuvre) {
+  auto* leader = new CGeneratedLeader;  // the unit owns it from now on
+  leader->manoeuvre = manoeuvre;
+  leader->SetOwner(owner);
+  unit.AddLeader(leader);
+  return leader;
+}
+
+// Pursuers of manoeuvre 3 after a side led at 1 cost it twice its day's
+// men on each retreat ordered; the second order replaces the province.
+TEST_F(CombatDayTest, ARetreatOrderedTwiceTakesTheNewProvinceAndIsPursuedEachTime) {
+  CLandUnit* a = Soldiers(england, 201, 10000.0f);
+  CLandUnit* b = Soldiers(france, 201, 10000.0f);
+  Lead(*a, england, 1);
+  Lead(*b, france, 3);
+  CCombat* combat = Battle(*a, *b);
+  ASSERT_NE(combat, nullptr);
+  CCombatSide& att = combat->Attacker();
+  ASSERT_NE(att.leader, nullptr);
+  ASSERT_EQ(att.leader->manoeuvre, 1);
+  const f32 dayLoss = att.menLoss;
+  ASSERT_GT(dayLoss, 0.0f);
+  GetScheduler().SendOutgoingPackets();
+  att.Retreat(202);
+  EXPECT_EQ(att.retreatProvince, 202u);
+  att.Retreat(203);
+  EXPECT_EQ(att.retreatProvince, 203u);
+  const std::vector<Result> results = Results();
+  ASSERT_EQ(results.size(), 2u);
+  for (const Result& r : results) {
+    EXPECT_TRUE(r.attacker);
+    EXPECT_FLOAT_EQ(r.men, 2.0f * dayLoss);
+    EXPECT_FLOAT_EQ(r.morale, 0.0f);
+  }
+  // The side being pursued better than it pursues goes unpunished.
+  GetScheduler().SendOutgoingPackets();
+  combat->Defender().Retreat(202);
+  EXPECT_TRUE(Results().empty());
+}
+
+TEST_F(CombatDayTest, AUnitJoiningARetreatingSideFallsBackAtOnce) {
+  CLandUnit* a = Soldiers(england, 201, 10000.0f);
+  CLandUnit* b = Soldiers(france, 201, 10000.0f);
+  CCombat* combat = Battle(*a, *b);
+  ASSERT_NE(combat, nullptr);
+  combat->Defender().Retreat(202);
+  CLandUnit* late = Soldiers(france, 201, 1000.0f);
+  combat->AddUnit(late, false);
+  EXPECT_TRUE(combat->Defender().units.Contains(late));
+  EXPECT_TRUE(late->retreating);
+  EXPECT_EQ(late->retreatTarget, 202u);
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(CombatDayTest, ABattleWithNobodyListedOnASideIsNoLongerValid) {
+  CLandUnit* a = Soldiers(england, 201, 10000.0f);
+  CLandUnit* b = Soldiers(france, 201, 10000.0f);
+  CCombat* combat = Battle(*a, *b);
+  ASSERT_NE(combat, nullptr);
+  EXPECT_TRUE(combat->IsValid());
+  combat->Defender().countries.clear();
+  EXPECT_FALSE(combat->IsValid());
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// The computer players hear of a battle once as its first notice, whether
+// that goes to the winners or, with none listed, to the losers.
+TEST_F(CombatDayTest, TheBattlesFirstNoticeIsMarkedFirstWhicheverSideItGoesTo) {
+  using Notice = std::pair<u32, bool>;
+  struct Case {
+    bool winnersListed;
+    std::vector<Notice> expected;
+  };
+  const std::vector<Case> cases = {{true, {{2, true}, {2, false}}}, {false, {{2, true}}}};
+  for (const Case& c : cases) {
+    CLandUnit* a = Soldiers(england, 201, 10000.0f);
+    CLandUnit* b = Soldiers(france, 201, 10000.0f);
+    CCombat* combat = Battle(*a, *b);
+    ASSERT_NE(combat, nullptr);
+    static std::vector<Notice> notices;
+    notices.clear();
+    GetAgentNoticeHooks().combatNotice = [](u32 outcome, CNamedObject*, u32, bool first) {
+      notices.emplace_back(outcome, first);
+    };
+    // A draw: the defenders stand in the winners' place.
+    if (!c.winnersListed) combat->Defender().countries.clear();
+    combat->Finish();
+    GetAgentNoticeHooks().combatNotice = nullptr;
+    EXPECT_EQ(notices, c.expected) << c.winnersListed;
+    RouteCombatDue();
+  }
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// Two thirds of 49,503 men are 32,968 (32,968.998): so many fallen make
+// the victory decisive.
+TEST_F(CombatDayTest, TwoThirdsOfALargeArmyAreCountedToTheMan) {
+  CLandUnit* a = Soldiers(england, 201, 60000.0f);
+  CLandUnit* b = Soldiers(france, 201, 49503.0f);
+  CCombat* combat = Battle(*a, *b);
+  ASSERT_NE(combat, nullptr);
+  ASSERT_EQ(combat->Defender().startingMen, 49503);
+  a->infantry = 59000.0f;
+  b->infantry = 49503.0f - 32968.0f;
+  combat->RollDecisiveVictory(combat->Attacker(), combat->Defender());
+  EXPECT_EQ(combat->decisiveVictory, 1);
+  b->infantry = 49503.0f - 32967.0f;
+  combat->RollDecisiveVictory(combat->Attacker(), combat->Defender());
+  EXPECT_EQ(combat->decisiveVictory, 0);
 }
 
 }  // namespace
