@@ -29,9 +29,11 @@
 #include "country/diplomacy/Relations.h"
 #include "country/diplomacy/War.h"
 #include "country/economy/Loan.h"
+#include "country/province/ProvinceEconomy.h"
 #include "country/requests/RequestBodies.h"
 #include "country/state/GlobalState.h"
 #include "military/combat/Combat.h"
+#include "world/settlements/City.h"
 
 namespace qz::test {
 namespace {
@@ -523,6 +525,24 @@ TEST_F(DiplomacyAITest, AWhitePeaceIsRefusedWhenNothingIsOccupiedAndWeLeadNoSide
   offer->separateTo = 1;
   england->controlledProvinces.AddTail(IntToListValue(12));
   for (int i = 0; i < 50; ++i) EXPECT_FALSE(AgentOf(2)->AcceptsPeace(offer->GetId()));
+}
+
+TEST_F(DiplomacyAITest, APeaceTermsProvinceWithACityCountsItsFortressFiveAboveItsLevels) {
+  StartEngland();
+  CProvince& held = Use(12);
+  Use(13).owner = france;
+  LinkProvinces({{12, 13}});
+  france->capital = 0;  // no distance to weigh
+  CAIRelationAgent* agent = AgentOf(2);
+  // The score less (kept) or plus (given) the province's income, without a
+  // city and then with one whose fortress stands at level 2.
+  const f32 keptBare = agent->ProvinceScore(held, 2, false) - GetTotalIncome(held);
+  const f32 givenBare = agent->ProvinceScore(held, 2, true) + GetTotalIncome(held);
+  CityIn(held, 2.0f);
+  const f32 keptWalled = agent->ProvinceScore(held, 2, false) - GetTotalIncome(held);
+  const f32 givenWalled = agent->ProvinceScore(held, 2, true) + GetTotalIncome(held);
+  EXPECT_FLOAT_EQ(keptWalled - keptBare, 15.0f);  // 5 x level 2, and 5 for the fortress itself
+  EXPECT_FLOAT_EQ(givenWalled - givenBare, -15.0f);
 }
 
 TEST_F(DiplomacyAITest, ACallToArmsFromAFriendIsHeardWithoutARollButNotAgainstNothing) {

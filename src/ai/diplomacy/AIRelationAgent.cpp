@@ -149,6 +149,8 @@ f32 CAIRelationAgent::ProvinceScore(const CProvince& province, u32 other, bool g
   const CCountry* own = GetCountry();
   const CCountry* them = diplo::Live(other);
   f64 base = GetTotalIncome(province) + 5.0 * province.GetFortLevel();
+  // A city carries its fortress, whatever its level: worth holding on to.
+  if (province.city) base += 5.0;
   if (giving) base = 100.0 - base;
   base = std::min(base, 100.0);
   f64 extra = 0.0;
