@@ -33,6 +33,7 @@
 #include "country/requests/RequestBodies.h"
 #include "country/state/GlobalState.h"
 #include "military/combat/Combat.h"
+#include "world/map/WorldNames.h"
 #include "world/settlements/City.h"
 
 namespace qz::test {
@@ -543,6 +544,31 @@ TEST_F(DiplomacyAITest, APeaceTermsProvinceWithACityCountsItsFortressFiveAboveIt
   const f32 givenWalled = agent->ProvinceScore(held, 2, true) + GetTotalIncome(held);
   EXPECT_FLOAT_EQ(keptWalled - keptBare, 15.0f);  // 5 x level 2, and 5 for the fortress itself
   EXPECT_FLOAT_EQ(givenWalled - givenBare, -15.0f);
+}
+
+TEST_F(DiplomacyAITest, AHistoricalClaimAsksNoConversionWhileWinningInItsFirst100Months) {
+  StartEngland();
+  france->major = 1;  // never to be annexed
+  england->religion.stateReligion = kCounterReformed;
+  france->religion.stateReligion = kProtestant;
+  AddWar({1}, {2});
+  france->capital = 14;
+  Use(14).owner = france;
+  GetProvince(14).controller = england;
+  ASSERT_TRUE(england->CanDemandConversion(2));
+  CAIRelationAgent* agent = AgentOf(2);
+  ASSERT_TRUE(agent->WarBalance());
+  std::unique_ptr<CPeaceOffer> terms = agent->BuildPeaceTerms();
+  ASSERT_NE(terms, nullptr);
+  EXPECT_EQ(terms->religion, 1);
+  agent->peaceAnswerMode = war_reason::kHistoricalClaim;
+  EXPECT_EQ(agent->BuildPeaceTerms(), nullptr);
+  today.AddDays(99 * kDaysPerMonth);
+  EXPECT_EQ(agent->BuildPeaceTerms(), nullptr);
+  today.AddDays(kDaysPerMonth);
+  terms = agent->BuildPeaceTerms();
+  ASSERT_NE(terms, nullptr);
+  EXPECT_EQ(terms->religion, 1);
 }
 
 TEST_F(DiplomacyAITest, ACallToArmsFromAFriendIsHeardWithoutARollButNotAgainstNothing) {

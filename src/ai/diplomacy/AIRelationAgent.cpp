@@ -220,12 +220,14 @@ std::unique_ptr<CPeaceOffer> CAIRelationAgent::BuildPeaceTerms() {
     terms->annexation = 1;
     return terms;
   }
+  // A historical claim is not settled early while the war goes our way,
+  // neither for provinces nor for a conversion.
+  if (peaceAnswerMode == war_reason::kHistoricalClaim && balance && diplo::MonthsSince(war->start) < 100) {
+    return nullptr;
+  }
   if (own->CanDemandConversion(countryId_) && us != 10) {
     terms->religion = 1;
     return terms;
-  }
-  if (peaceAnswerMode == war_reason::kHistoricalClaim && balance && diplo::MonthsSince(war->start) < 100) {
-    return nullptr;
   }
   const CCountry* loser = weWin ? them : own;
   const CCountry* winner = weWin ? own : them;
