@@ -31,9 +31,12 @@
 #include "country/economy/Loan.h"
 #include "country/province/COTList.h"
 #include "country/province/CentreOfTrade.h"
+#include "country/province/ProvinceEconomy.h"
 #include "country/requests/RequestBodies.h"
 #include "country/state/GlobalState.h"
 #include "military/combat/Combat.h"
+#include "world/map/WorldNames.h"
+#include "world/settlements/City.h"
 
 namespace qz::test {
 namespace {
@@ -595,6 +598,49 @@ TEST_F(DiplomacyAITest, AWhitePeaceIsRefusedWhenNothingIsOccupiedAndWeLeadNoSide
   offer->separateTo = 1;
   england->controlledProvinces.AddTail(IntToListValue(12));
   for (int i = 0; i < 50; ++i) EXPECT_FALSE(AgentOf(2)->AcceptsPeace(offer->GetId()));
+}
+
+TEST_F(DiplomacyAITest, APeaceTermsProvinceWithACityCountsItsFortressFiveAboveItsLevels) {
+  StartEngland();
+  CProvince& held = Use(12);
+  Use(13).owner = france;
+  LinkProvinces({{12, 13}});
+  france->capital = 0;  // no distance to weigh
+  CAIRelationAgent* agent = AgentOf(2);
+  // The score less (kept) or plus (given) the province's income, without a
+  // city and then with one whose fortress stands at level 2.
+  const f32 keptBare = agent->ProvinceScore(held, 2, false) - GetTotalIncome(held);
+  const f32 givenBare = agent->ProvinceScore(held, 2, true) + GetTotalIncome(held);
+  CityIn(held, 2.0f);
+  const f32 keptWalled = agent->ProvinceScore(held, 2, false) - GetTotalIncome(held);
+  const f32 givenWalled = agent->ProvinceScore(held, 2, true) + GetTotalIncome(held);
+  EXPECT_FLOAT_EQ(keptWalled - keptBare, 15.0f);  // 5 x level 2, and 5 for the fortress itself
+  EXPECT_FLOAT_EQ(givenWalled - givenBare, -15.0f);
+}
+
+TEST_F(DiplomacyAITest, AHistoricalClaimAsksNoConversionWhileWinningInItsFirst100Months) {
+  StartEngland();
+  france->major = 1;  // never to be annexed
+  england->religion.stateReligion = kCounterReformed;
+  france->religion.stateReligion = kProtestant;
+  AddWar({1}, {2});
+  france->capital = 14;
+  Use(14).owner = france;
+  GetProvince(14).controller = england;
+  ASSERT_TRUE(england->CanDemandConversion(2));
+  CAIRelationAgent* agent = AgentOf(2);
+  ASSERT_TRUE(agent->WarBalance());
+  std::unique_ptr<CPeaceOffer> terms = agent->BuildPeaceTerms();
+  ASSERT_NE(terms, nullptr);
+  EXPECT_EQ(terms->religion, 1);
+  agent->peaceAnswerMode = war_reason::kHistoricalClaim;
+  EXPECT_EQ(agent->BuildPeaceTerms(), nullptr);
+  today.AddDays(99 * kDaysPerMonth);
+  EXPECT_EQ(agent->BuildPeaceTerms(), nullptr);
+  today.AddDays(kDaysPerMonth);
+  terms = agent->BuildPeaceTerms();
+  ASSERT_NE(terms, nullptr);
+  EXPECT_EQ(terms->religion, 1);
 }
 
 TEST_F(DiplomacyAITest, ACallToArmsFromAFriendIsHeardWithoutARollButNotAgainstNothing) {

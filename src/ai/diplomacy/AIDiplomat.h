@@ -25,7 +25,6 @@ class CAIDiplomat : public CAIMinister {
 
   explicit CAIDiplomat(CAIAgent* king);
 
-  const char* GetAgentName() const override { return "Diplomat"; }
   void Start() override;
   void Cancel() override;
   void OnTick(u32 payload) override;

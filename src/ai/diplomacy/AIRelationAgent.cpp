@@ -149,6 +149,8 @@ f32 CAIRelationAgent::ProvinceScore(const CProvince& province, u32 other, bool g
   const CCountry* own = GetCountry();
   const CCountry* them = diplo::Live(other);
   f64 base = GetTotalIncome(province) + 5.0 * province.GetFortLevel();
+  // A city carries its fortress, whatever its level: worth holding on to.
+  if (province.city) base += 5.0;
   if (giving) base = 100.0 - base;
   base = std::min(base, 100.0);
   f64 extra = 0.0;
@@ -218,12 +220,14 @@ std::unique_ptr<CPeaceOffer> CAIRelationAgent::BuildPeaceTerms() {
     terms->annexation = 1;
     return terms;
   }
+  // A historical claim is not settled early while the war goes our way,
+  // neither for provinces nor for a conversion.
+  if (peaceAnswerMode == war_reason::kHistoricalClaim && balance && diplo::MonthsSince(war->start) < 100) {
+    return nullptr;
+  }
   if (own->CanDemandConversion(countryId_) && us != 10) {
     terms->religion = 1;
     return terms;
-  }
-  if (peaceAnswerMode == war_reason::kHistoricalClaim && balance && diplo::MonthsSince(war->start) < 100) {
-    return nullptr;
   }
   const CCountry* loser = weWin ? them : own;
   const CCountry* winner = weWin ? own : them;
