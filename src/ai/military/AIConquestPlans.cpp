@@ -14,6 +14,7 @@
 #include "world/map/Neighbours.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/rules/PathSearch.h"
 
 namespace qz {
 namespace {
@@ -36,6 +37,22 @@ bool NeighbourBordersHeld(const CProvince& province, const CCountry* country) {
     if (record.provinceId != 0 && GetProvince(record.provinceId).IsAdjacentToOwnedBy(country)) return true;
   }
   return false;
+}
+
+// A march longer than this (in days, step by step) is no way to gather an
+// army for a conquest.
+constexpr i64 kFarthestMarchDays = 10000;
+
+// The days of the unit's ordered march, step by step from where it stands.
+i64 MarchDays(const CUnit& unit) {
+  i64 days = 0;
+  u32 from = unit.GetLocation();
+  for (const u32 to : unit.Path()) {
+    if (!IsMapProvince(from) || !IsMapProvince(to)) break;
+    days += CPathSearch::MoveTime(&unit, GetProvince(from), GetProvince(to));
+    from = to;
+  }
+  return days;
 }
 
 }  // namespace
@@ -148,7 +165,19 @@ bool CAIConquestPlan::IsTargetClear() const {
   return !we->MayEnterProvince(*target);
 }
 
-bool CAIConquestPlan::ReceiveUnit(CUnit& unit) { return CAIMilitaryPlan::ReceiveUnit(unit); }
+bool CAIConquestPlan::ReceiveUnit(CUnit& unit) {
+  if (IsOnOperationElsewhere(unit)) {
+    BounceUnit(unit);
+    return false;
+  }
+  if (!SendToTarget(unit) || MarchDays(unit) > kFarthestMarchDays) {
+    RejectUnit(unit);
+    Reckon();
+    return false;
+  }
+  AcceptUnit(unit);
+  return unit.GetAgent() == this;
+}
 
 void CAIConquestPlan::OnTick(u32 /*payload*/) {
   if (!IsStarted()) return;

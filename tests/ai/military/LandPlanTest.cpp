@@ -268,6 +268,23 @@ TEST(ConquestScore, TheEnemyCapitalAddsTenAProvinceTwentyUnitsAwayNineTwentieths
   EXPECT_FLOAT_EQ(military::CapitalBonus(false, 9.5f), 9.0f);
 }
 
+TEST_F(LandPlanTest, AConquestKeepsAnArmyOnAMarchOfTenThousandDaysAndRefusesALongerOne) {
+  Army(france, kC, 1000);
+  auto* plan = StartPlan<CAIConquestPlan>(kC);
+  // Steps between provinces that are no neighbours take 30 days each.
+  struct Case {
+    std::size_t steps;
+    bool kept;
+  } cases[] = {{333, true}, {334, false}};
+  for (const Case& c : cases) {
+    CLandUnit* army = Army(england, kA, 1000);
+    army->SetMovePath(true, std::vector<u32>(c.steps, kC));
+    EXPECT_EQ(plan->ReceiveUnit(*army), c.kept) << c.steps;
+    EXPECT_EQ(army->GetAgent() == plan, c.kept) << c.steps;
+    EXPECT_EQ(plan->HasRejected(*army), !c.kept) << c.steps;
+  }
+}
+
 TEST_F(LandPlanTest, WithNoFieldArmyALevelTwoFortressCountsAsTwentyThousandMenAndSixtyGuns) {
   EXPECT_FLOAT_EQ(military::GarrisonInfantry(2), 20000.0f);
   EXPECT_FLOAT_EQ(military::GarrisonArtillery(2), 60.0f);
