@@ -302,6 +302,27 @@ TEST_F(LandPlanTest, WithNoFieldArmyALevelTwoFortressCountsAsTwentyThousandMenAn
   EXPECT_NEAR(plan.GetRequiredStrength(), (fire + shock) * ratio, 1e-3f * (fire + shock));
 }
 
+TEST_F(LandPlanTest, AFleetOffACoastalTargetIsNoFieldArmyButAnArmyBesideItCountsHalf) {
+  CAIConquestPlan plan(king);
+  plan.SetParent(king);
+  plan.SetTargetProvince(&GetProvince(kCoastE));
+  plan.ComputeRequiredStrength();
+  const f32 garrisonOnly = plan.GetRequiredStrength();
+  ASSERT_GT(garrisonOnly, 0.0f);
+  // A fleet in the sea beside the target, far stronger than the garrison.
+  CNavalUnit* fleet = Fleet(france, kSeaF, 20000.0f);
+  ASSERT_GT(0.5f * fleet->GetFire(), garrisonOnly);
+  plan.ComputeRequiredStrength();
+  EXPECT_FLOAT_EQ(plan.GetRequiredStrength(), garrisonOnly);
+  // An army in the land beside it counts at half its fire and shock, with
+  // leaders of default ratings: (10 x fire + 10 x shock) / 10.
+  CLandUnit* army = Army(france, kD, 100000.0f);
+  plan.ComputeRequiredStrength();
+  const f32 ratio = france->GetLandMorale() / england->GetLandMorale();
+  const f32 expected = 0.5f * (army->GetFire() + army->GetShock()) * ratio;
+  EXPECT_NEAR(plan.GetRequiredStrength(), expected, 1e-4f * expected);
+}
+
 TEST(MoraleRatio, AMoraleThatCannotDivideDropsTheFactor) {
   EXPECT_FLOAT_EQ(military::SafeRatio(2.0f, 4.0f), 0.5f);
   EXPECT_FLOAT_EQ(military::SafeRatio(2.0f, 0.0f), 1.0f);
