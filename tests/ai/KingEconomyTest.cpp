@@ -20,6 +20,7 @@
 #include "country/diplomacy/Relations.h"
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
+#include "country/state/GlobalState.h"
 
 namespace qz::test {
 namespace {
@@ -34,6 +35,7 @@ class KingEconomyTest : public KingFixture {
     LevelTable(kLandTech).Rows().assign(4, land);
   }
   void TearDown() override {
+    GlobalState().fantasy = 0;
     FreeLevelTables();
     KingFixture::TearDown();
   }
@@ -96,6 +98,45 @@ TEST_F(KingEconomyTest, WantedMenRoundToWholeRegimentsHalvesUp) {
     plan.SetWanted({c.wanted, 0, 0});
     plan.PlanOrders(10);
     EXPECT_EQ(plan.Orders()[0], c.regiments) << c.wanted;
+  }
+}
+
+struct ArmySetUpCase {
+  f32 strength;
+  i32 cavalryPresent;
+  f32 shock;
+  std::array<i32, 3> wanted;
+  f32 priority;
+};
+
+TEST_F(KingEconomyTest, AnArmyPlanTurnsTheStrengthWantedIntoRegimentsOfRidersAndMen) {
+  // A man of fire weight 1 is 0.5 + 0.5 strength, a rider 1 + 1 x the shock
+  // weight; guns are out of reach below the third land level.
+  CLevelRow land;
+  land.factor = {0.5f, 1.0f, 0.0f, 0.5f, 1.0f, 0.0f};
+  LevelTable(kLandTech).Rows().assign(4, land);
+  GlobalState().fantasy = 1;
+  ASSERT_TRUE(england->HasCavalry());
+  ASSERT_FALSE(england->HasArtillery());
+  ASSERT_EQ(england->GetInfantryCount(), 0.0f);
+  ASSERT_EQ(england->GetCavalryCount(), 0.0f);
+  const ArmySetUpCase cases[] = {
+      // A quarter of 10,000 is 2,500 riders: 3,000 (halves up) at 2 each,
+      // and 10,000 - 6,000 = 4,000 men.
+      {10000.0f, 0, 1.0f, {4000, 3000, 0}, 1.0f},
+      // A shock weight above 1.1 wants 60 %: 6,000 riders at 2.2 leave no men.
+      {10000.0f, 0, 1.2f, {0, 6000, 0}, 1.0f},
+      // 2,600 riders already there cover the quarter.
+      {10000.0f, 2600, 1.0f, {10000, 0, 0}, 1.0f},
+      // 100 riders and 400 men round to nothing.
+      {400.0f, 0, 1.0f, {0, 0, 0}, -1.0f},
+  };
+  for (const ArmySetUpCase& c : cases) {
+    CAIBuildArmyPlan plan(king);
+    plan.SetParent(king);
+    plan.SetUp(c.strength, {0, c.cavalryPresent, 0}, 1.0f, c.shock, nullptr);
+    EXPECT_EQ(plan.Wanted(), c.wanted) << c.strength << " " << c.shock;
+    EXPECT_FLOAT_EQ(plan.GetPriority(), c.priority) << c.strength << " " << c.shock;
   }
 }
 

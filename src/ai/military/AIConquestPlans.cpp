@@ -14,6 +14,7 @@
 #include "world/map/Neighbours.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
+#include "world/rules/PathSearch.h"
 
 namespace qz {
 namespace {
@@ -36,6 +37,39 @@ bool NeighbourBordersHeld(const CProvince& province, const CCountry* country) {
     if (record.provinceId != 0 && GetProvince(record.provinceId).IsAdjacentToOwnedBy(country)) return true;
   }
   return false;
+}
+
+// The strongest hostile stack beside the province on its own side of the
+// coast: land-reachable neighbours of its kind (land or sea) only, so that a
+// fleet off a coastal target does not count as its field army.
+military::CHostile StrongestHostileBeside(const CProvince& province, const CCountry& we) {
+  military::CHostile strongest;
+  const CProvinceNeighbours& list = province.Neighbours();
+  for (int i = 0; i < list.GetLandCount(); ++i) {
+    const u32 id = list.At(i).provinceId;
+    if (id == 0) continue;
+    const CProvince& next = GetProvince(id);
+    if (next.IsLand() != province.IsLand()) continue;
+    const military::CHostile here = military::HostileIn(next, we);
+    if (here.fire + here.shock > strongest.fire + strongest.shock) strongest = here;
+  }
+  return strongest;
+}
+
+// A march longer than this (in days, step by step) is no way to gather an
+// army for a conquest.
+constexpr i64 kFarthestMarchDays = 10000;
+
+// The days of the unit's ordered march, step by step from where it stands.
+i64 MarchDays(const CUnit& unit) {
+  i64 days = 0;
+  u32 from = unit.GetLocation();
+  for (const u32 to : unit.Path()) {
+    if (!IsMapProvince(from) || !IsMapProvince(to)) break;
+    days += CPathSearch::MoveTime(&unit, GetProvince(from), GetProvince(to));
+    from = to;
+  }
+  return days;
 }
 
 }  // namespace
@@ -109,12 +143,7 @@ void CAIConquestPlan::ComputeRequiredStrength() {
   }
   // The field armies in the province and the strongest beside it.
   const military::CHostile at = military::HostileIn(*target, *we);
-  military::CHostile near;
-  for (const CNeighbourRecord& record : target->Neighbours().Records()) {
-    if (record.provinceId == 0) continue;
-    const military::CHostile next = military::HostileIn(GetProvince(record.provinceId), *we);
-    if (next.fire + next.shock > near.fire + near.shock) near = next;
-  }
+  const military::CHostile near = StrongestHostileBeside(*target, *we);
   f32 fire = at.fire + 0.5f * near.fire;
   f32 shock = at.shock + 0.5f * near.shock;
   const CLeader* leader = at.commander;
@@ -148,7 +177,19 @@ bool CAIConquestPlan::IsTargetClear() const {
   return !we->MayEnterProvince(*target);
 }
 
-bool CAIConquestPlan::ReceiveUnit(CUnit& unit) { return CAIMilitaryPlan::ReceiveUnit(unit); }
+bool CAIConquestPlan::ReceiveUnit(CUnit& unit) {
+  if (IsOnOperationElsewhere(unit)) {
+    BounceUnit(unit);
+    return false;
+  }
+  if (!SendToTarget(unit) || MarchDays(unit) > kFarthestMarchDays) {
+    RejectUnit(unit);
+    Reckon();
+    return false;
+  }
+  AcceptUnit(unit);
+  return unit.GetAgent() == this;
+}
 
 void CAIConquestPlan::OnTick(u32 /*payload*/) {
   if (!IsStarted()) return;

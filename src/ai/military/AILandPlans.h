@@ -53,6 +53,7 @@ class CAIConquestPlan final : public CAILandAttackPlan {
   // The target is lost to the plan: no controller, no war, no entry.
   bool IsTargetClear() const override;
   bool MayPursueTo(const CProvince& /*province*/) override { return false; }
+  // Kept when it goes to the target on a march of at most 10,000 days.
   bool ReceiveUnit(CUnit& unit) override;
   void OnTick(u32 payload) override;
 };

@@ -290,6 +290,23 @@ TEST(ConquestScore, TheEnemyCapitalAddsTenAProvinceTwentyUnitsAwayNineTwentieths
   EXPECT_FLOAT_EQ(military::CapitalBonus(false, 9.5f), 9.0f);
 }
 
+TEST_F(LandPlanTest, AConquestKeepsAnArmyOnAMarchOfTenThousandDaysAndRefusesALongerOne) {
+  Army(france, kC, 1000);
+  auto* plan = StartPlan<CAIConquestPlan>(kC);
+  // Steps between provinces that are no neighbours take 30 days each.
+  struct Case {
+    std::size_t steps;
+    bool kept;
+  } cases[] = {{333, true}, {334, false}};
+  for (const Case& c : cases) {
+    CLandUnit* army = Army(england, kA, 1000);
+    army->SetMovePath(true, std::vector<u32>(c.steps, kC));
+    EXPECT_EQ(plan->ReceiveUnit(*army), c.kept) << c.steps;
+    EXPECT_EQ(army->GetAgent() == plan, c.kept) << c.steps;
+    EXPECT_EQ(plan->HasRejected(*army), !c.kept) << c.steps;
+  }
+}
+
 TEST_F(LandPlanTest, WithNoFieldArmyALevelTwoFortressCountsAsTwentyThousandMenAndSixtyGuns) {
   EXPECT_FLOAT_EQ(military::GarrisonInfantry(2), 20000.0f);
   EXPECT_FLOAT_EQ(military::GarrisonArtillery(2), 60.0f);
@@ -305,6 +322,27 @@ TEST_F(LandPlanTest, WithNoFieldArmyALevelTwoFortressCountsAsTwentyThousandMenAn
   const f32 ratio = france->GetLandMorale() / england->GetLandMorale();
   ASSERT_GT(fire + shock, 0.0f);
   EXPECT_NEAR(plan.GetRequiredStrength(), (fire + shock) * ratio, 1e-3f * (fire + shock));
+}
+
+TEST_F(LandPlanTest, AFleetOffACoastalTargetIsNoFieldArmyButAnArmyBesideItCountsHalf) {
+  CAIConquestPlan plan(king);
+  plan.SetParent(king);
+  plan.SetTargetProvince(&GetProvince(kCoastE));
+  plan.ComputeRequiredStrength();
+  const f32 garrisonOnly = plan.GetRequiredStrength();
+  ASSERT_GT(garrisonOnly, 0.0f);
+  // A fleet in the sea beside the target, far stronger than the garrison.
+  CNavalUnit* fleet = Fleet(france, kSeaF, 20000.0f);
+  ASSERT_GT(0.5f * fleet->GetFire(), garrisonOnly);
+  plan.ComputeRequiredStrength();
+  EXPECT_FLOAT_EQ(plan.GetRequiredStrength(), garrisonOnly);
+  // An army in the land beside it counts at half its fire and shock, with
+  // leaders of default ratings: (10 x fire + 10 x shock) / 10.
+  CLandUnit* army = Army(france, kD, 100000.0f);
+  plan.ComputeRequiredStrength();
+  const f32 ratio = france->GetLandMorale() / england->GetLandMorale();
+  const f32 expected = 0.5f * (army->GetFire() + army->GetShock()) * ratio;
+  EXPECT_NEAR(plan.GetRequiredStrength(), expected, 1e-4f * expected);
 }
 
 TEST(MoraleRatio, AMoraleThatCannotDivideDropsTheFactor) {
