@@ -1,12 +1,15 @@
 // The rules of the rebels, natives and pirates.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "ai/rules/FixedRules.h"
 #include "core/base/GameRand.h"
 #include "core/files/DataPath.h"
+#include "core/keywords/StatementReader.h"
 #include "country/economy/LevelTables.h"
 #include "country/economy/TechBase.h"
 #include "country/object/CountryHooks.h"
@@ -276,6 +279,39 @@ TEST_F(FixedRulesTest, APirateWorthBelowOneDrawsNothing) {
   // An unowned coast is worth nothing.
   coast.owner = nullptr;
   EXPECT_FLOAT_EQ(PirateWorth(sea.provinceId), 0.0f);
+}
+
+// The rebels act in the provinces they hold in the order they took them:
+// the list a saved game keeps, not the provinces' ids. A lone army with no
+// richer neighbour marches on its province owner's capital.
+TEST_F(FixedRulesTest, TheRebelsMarchFromTheirProvincesInTheOrderTheyTookThem) {
+  auto* rebels = dynamic_cast<CRebelCountry*>(CreateCountry(kRebelCountry));
+  ASSERT_NE(rebels, nullptr);
+  GetRouterHooks().isHost = [] { return true; };
+  Use(50).owner = england;
+  england->capital = 50;
+  const u32 taken[] = {40, 20};
+  std::vector<CUnit*> armies;
+  for (u32 id : taken) {
+    CProvince& province = Use(id);
+    province.owner = england;
+    province.controller = rebels;
+    rebels->controlledProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
+    armies.push_back(Army(rebels, id, 1000.0f));
+  }
+  GetScheduler().Clear();
+  MoveRebels(*rebels);
+  std::vector<CObjectId> ordered;
+  for (const auto& packet : GetScheduler().OutgoingPackets()) {
+    if (packet->GetType() != CQZEVT_UNITMOVE_ADD_DEST) continue;
+    CObjectId unit;
+    std::memcpy(&unit.kind, packet->GetBodyBytes() + 20, 2);
+    std::memcpy(&unit.id, packet->GetBodyBytes() + 24, 4);
+    ordered.push_back(unit);
+  }
+  ASSERT_EQ(ordered.size(), 2u);
+  EXPECT_EQ(ordered[0], armies[0]->GetId());  // province 40, taken first
+  EXPECT_EQ(ordered[1], armies[1]->GetId());
 }
 
 }  // namespace

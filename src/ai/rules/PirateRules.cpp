@@ -194,7 +194,11 @@ void RoamPirates(CPirateCountry& pirates) {
     if (land <= 0) continue;
     const u32 next = neighbours.At(LocalRoll() % land).provinceId;
     if (!IsMapProvince(next) || !IsSeaProvince(GetProvince(next))) continue;
-    if (PirateValue(next) <= PirateValue(at)) continue;
+    // Two draws, the neighbour's first: the operands of a comparison are
+    // drawn in no fixed order, and machines must agree on the stream.
+    const i32 there = PirateValue(next);
+    const i32 here = PirateValue(at);
+    if (there <= here) continue;
     CUnitStack stack;
     stack.Add(fleet);
     stack.AddDestination(next);

@@ -5,6 +5,7 @@
 
 #include "ai/rules/FixedRules.h"
 #include "country/object/CountryHooks.h"
+#include "country/object/CountryRecords.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "country/object/FixedRuleCountries.h"
@@ -126,8 +127,10 @@ void ActIn(CRebelCountry& rebels, CProvince& province) {
 
 void MoveRebels(CRebelCountry& rebels) {
   if (!ProvinceTable().HasRecords()) return;
-  // The provinces the rebels hold, in id order.
-  for (u32 id = 1; id <= kLastMapProvince; ++id) {
+  // The provinces the rebels hold, in the order they took them (their list,
+  // which a saved game keeps); a copy, as an assault may change hands.
+  for (u32 id : ProvinceIds(rebels.controlledProvinces)) {
+    if (!IsMapProvince(id)) continue;
     CProvince& province = GetProvince(id);
     if (province.controller == &rebels) ActIn(rebels, province);
   }

@@ -80,7 +80,9 @@ void CVictoryPoints::MonthlyUpdate() {
   if (!country_ || !Counting()) return;
   CCountry& country = *country_;
   Add(kVpEconomy, static_cast<f32>(country.GetStability() * 0.013888));
-  Add(kVpEconomy, -0.1f * static_cast<f32>(ProvincesHeldByRebels(country)));
+  // A tenth off per province, one at a time: the totals are floats, and a
+  // single product rounds otherwise than the sum of its steps.
+  for (i32 held = ProvincesHeldByRebels(country); held > 0; --held) Add(kVpEconomy, -0.1f);
   if (!IsAtWar(country)) Add(kVpDiplomacy, 0.09166667f);
 
   std::array<i32, 7> best{};
