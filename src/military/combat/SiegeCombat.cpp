@@ -306,9 +306,9 @@ void CSiegeCombat::RecomputeNumbers() {
   garrisonSiegeRating = Defender().units.HighestSiegeRating();
   fortLevel = Fortress().GetFortLevel();
   const i32 guns = Attacker().units.TotalArtillery();
-  if (guns >= 30 * fortLevel && guns >= 1) {
+  if (guns >= 30 * fortLevel) {
     artilleryClass = 3;
-  } else if (guns >= 20 * fortLevel && guns >= 1) {
+  } else if (guns >= 20 * fortLevel) {
     artilleryClass = 1;
   } else if (guns >= 1) {
     artilleryClass = 0;
@@ -336,8 +336,10 @@ void CSiegeCombat::AddUnit(CUnit* unit, bool asAttacker) {
 }
 
 bool CSiegeCombat::RemoveUnit(CUnit* unit) {
+  const bool besieger = unit && Attacker().units.Contains(unit);
   const bool removed = CLandCombat::RemoveUnit(unit);
-  if (removed) RecomputeNumbers();
+  // An emptied side has given up: the numbers stay as the siege last stood.
+  if (removed && !SideOf(besieger).units.IsEmpty()) RecomputeNumbers();
   return removed;
 }
 

@@ -184,6 +184,26 @@ TEST_F(SiegeCombatTest, TheSiegeRollFollowsTheModifier) {
   EXPECT_EQ(siege->siegeProgress, 8);
 }
 
+// Walls of level 2: 60 guns and more fire as a full battery (3), 40 and
+// more as a half (1), any fewer as a few guns (0); no guns at all -1.
+TEST_F(SiegeCombatTest, TheGunsClassFollowsThirtyAndTwentyGunsALevel) {
+  Walls(2.0f, 8000.0f);
+  CSiegeCombat* siege = Besiege(10000.0f);
+  ASSERT_NE(siege, nullptr);
+  CLandUnit* army = nullptr;
+  siege->Attacker().units.ForEachUnit([&army](CUnit* unit) { army = unit->AsLandUnit(); });
+  ASSERT_NE(army, nullptr);
+  struct Case {
+    f32 guns;
+    i32 gunsClass;
+  };
+  for (const Case& c : {Case{60.0f, 3}, Case{59.0f, 1}, Case{40.0f, 1}, Case{39.0f, 0}, Case{1.0f, 0}, Case{0.0f, -1}}) {
+    army->artillery = c.guns;
+    siege->RecomputeNumbers();
+    EXPECT_EQ(siege->artilleryClass, c.gunsClass) << c.guns;
+  }
+}
+
 // A country annexed while its army lays siege is gone for good: the
 // annexer, who takes its army, leads the besiegers, and nothing of the
 // siege names the country deleted.
