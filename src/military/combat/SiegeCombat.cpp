@@ -419,7 +419,7 @@ void CSiegeCombat::ChangeMode(int mode) {
       break;
   }
   for (CCombatSide* side : {&Attacker(), &Defender()}) {
-    side->units.ForEachUnit([](CUnit* unit) { unit->RefreshFlag(); });
+    side->units.ForEachUnit([this](CUnit* unit) { unit->ShowCombatSprite(this); });
   }
 }
 

@@ -297,6 +297,37 @@ TEST_F(SiegeCombatTest, AGarrisonGivingUpCostsTheCityPeopleOnlyBetweenFoesInFait
   today = start;
 }
 
+// Before the walls the figures stand (action 0, direction 10); in a storm
+// both the stormers and the garrison fight facing the walls (action 2,
+// direction 1); thrown back, they stand again.
+TEST_F(SiegeCombatTest, TheFiguresFightWhileTheWallsAreStormedAndStandOtherwise) {
+  Walls(2.0f, 8000.0f);
+  CSiegeCombat* siege = Besiege(10000.0f);
+  ASSERT_NE(siege, nullptr);
+  ASSERT_EQ(siege->Kind(), 4);
+  CLandUnit* army = nullptr;
+  siege->Attacker().units.ForEachUnit([&army](CUnit* unit) { army = unit->AsLandUnit(); });
+  CLandUnit* garrison = siege->Fortress().Garrison();
+  ASSERT_NE(army, nullptr);
+  ASSERT_NE(garrison, nullptr);
+  struct Look {
+    i32 action;
+    i32 direction;
+  };
+  const auto expect = [&](const Look& look, const char* when) {
+    for (const CLandUnit* unit : {army, garrison}) {
+      EXPECT_EQ(unit->sprite.action, look.action) << when;
+      EXPECT_EQ(unit->sprite.direction, look.direction) << when;
+    }
+  };
+  expect({0, 10}, "besieged");
+  siege->StartAssault();
+  expect({2, 1}, "stormed");
+  siege->Attacker().OrderRetreat(0);
+  ASSERT_EQ(siege->Kind(), 4);
+  expect({0, 10}, "thrown back");
+}
+
 TEST_F(SiegeCombatTest, AnAssaultThrownBackFallsBackToTheSiegeItCanHold) {
   Walls(2.0f, 8000.0f);
   CSiegeCombat* siege = Besiege(10000.0f);
