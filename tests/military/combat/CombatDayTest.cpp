@@ -3,6 +3,9 @@
 // decisive victories and god mode.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "CombatFixture.h"
 #include "core/events/AgentNotices.h"
 #include "core/events/EventTypes.h"
