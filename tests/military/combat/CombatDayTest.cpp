@@ -260,6 +260,39 @@ TEST_F(CombatDayTest, AWonEventCarriesEveryLoserAfterItsHead) {
   EXPECT_EQ(won[0].Word(40), 7u);
 }
 
+// A combat's started, next-day and ended events are combat-unit events of
+// 40 bytes: a number at 20 (none here), the combat at 24, a date at 32.
+TEST_F(CombatDayTest, ACombatsOwnEventsNameItAtTheirObjectField) {
+  CLandUnit* a = Soldiers(england, 201, 10000.0f);
+  CLandUnit* b = Soldiers(france, 201, 10000.0f);
+  CCombat* combat = Battle(*a, *b);
+  ASSERT_NE(combat, nullptr);
+  const CObjectId id = combat->GetId();
+  const std::vector<SentEvent> started = Sent(CQZEVT_COMBAT_STARTED);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].bytes.size(), 40u);
+  EXPECT_EQ(started[0].Word(20), 0u);
+  EXPECT_EQ(started[0].Id(24), id);
+  int phases = 0;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    if (event.GetType() != CQZEVT_COMBAT_PHASE) return;
+    ++phases;
+    const u8* body = event.GetBodyBytes();
+    SentEvent phase{event.GetType(), {}, std::vector<u8>(body, body + event.GetSize())};
+    EXPECT_EQ(phase.bytes.size(), 40u);
+    EXPECT_EQ(phase.Id(24), id);
+  });
+  EXPECT_EQ(phases, 1);
+  GetScheduler().SendOutgoingPackets();
+  combat->Defender().OrderRetreat(202);
+  RouteCombatDue();
+  const std::vector<SentEvent> ended = Sent(CQZEVT_COMBAT_ENDED);
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].bytes.size(), 40u);
+  EXPECT_EQ(ended[0].Id(24), id);
+  EXPECT_EQ(FirstCombat(201), nullptr);
+}
+
 // Each case on a field of its own: the terrain class, both sides' cavalry,
 // then the attacker's terrain penalty and both sides' cavalry bonuses.
 TEST_F(CombatDayTest, MountainsLowerTheAttackersRowsAndOnlyOpenGroundGivesTheCavalryBonus) {
