@@ -12,6 +12,7 @@
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/objects/IdSpace.h"
+#include "core/time/GameClock.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
 #include "country/rulers/Leader.h"
@@ -251,6 +252,8 @@ void CSiegeCombat::RaiseGarrison(const CObjectId& unitId, bool newLeader) {
   }
   auto event = std::make_unique<CPayloadEvent<CFortressUnitBody>>(CQZEVT_CREATE_FORTRESS_UNIT, GetId());
   event->Body().siege = GetId();
+  // When it was built, for a reader of the packets: no machine acts on it.
+  event->Body().ticks = GameClock() ? GameClock()->Ticks() : 0;
   event->Body().unit = unitId;
   event->Body().leader = garrisonLeader_ ? garrisonLeader_->GetId() : kNullId;
   event->Body().infantry = infantry;
