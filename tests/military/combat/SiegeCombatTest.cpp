@@ -184,6 +184,28 @@ TEST_F(SiegeCombatTest, TheSiegeRollFollowsTheModifier) {
   EXPECT_EQ(siege->siegeProgress, 8);
 }
 
+// A total of 3 or 4 leaves the walls, the garrison and the besiegers as
+// they were; a city without a port still goes 0.3 shorter of supplies.
+TEST_F(SiegeCombatTest, ARollOfThreeOrFourChangesOnlyTheSupply) {
+  Walls(2.0f, 8000.0f);
+  CSiegeCombat* siege = Besiege(10000.0f);
+  ASSERT_NE(siege, nullptr);
+  for (const int total : {3, 4}) {
+    siege->siegeProgress = 0;
+    siege->breaches = 0;
+    siege->supplyShortage = 0.0f;
+    siege->Attacker().attrition = 0.0f;
+    siege->Defender().attrition = 0.0f;
+    siege->RecomputeNumbers();
+    siege->SiegeRoll(total - siege->SiegeModifier());
+    EXPECT_EQ(siege->siegeProgress, 0) << total;
+    EXPECT_EQ(siege->breaches, 0) << total;
+    EXPECT_FLOAT_EQ(siege->Attacker().attrition, 0.0f) << total;
+    EXPECT_FLOAT_EQ(siege->Defender().attrition, 0.0f) << total;
+    EXPECT_FLOAT_EQ(siege->supplyShortage, 0.3f) << total;
+  }
+}
+
 // Walls of level 2: 60 guns and more fire as a full battery (3), 40 and
 // more as a half (1), any fewer as a few guns (0); no guns at all -1.
 TEST_F(SiegeCombatTest, TheGunsClassFollowsThirtyAndTwentyGunsALevel) {
