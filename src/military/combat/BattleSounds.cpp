@@ -23,8 +23,10 @@ constexpr Step End() { return {Step::kEnd, 0, {0, 0, 0}, 0, 0, 0}; }
 
 constexpr Step kLandFire[] = {Play(kMuskets), Wait(2), Play(kCannon), Wait(3), Play(kMuskets), Wait(4), Again()};
 constexpr Step kLandShock[] = {Play(kSwords), Wait(1), Play(kSwords), Wait(2), PlayOne(kLandDeath), Wait(3), Again()};
-constexpr Step kNavalFire[] = {Play(kSeaCannon), Wait(3), Play(kSeaCannon), Wait(5), Again()};
-constexpr Step kNavalShock[] = {Play(kSeaCannon), Wait(2), PlayOne(kSeaDeath), Wait(4), Again()};
+// A fleet's one table: broadsides and the cries of the drowning. Its fire
+// pattern steps every 4 ticks, its shock pattern every 2, so boarding
+// sounds the faster.
+constexpr Step kNaval[] = {Play(kSeaCannon), Wait(3), Play(kSeaCannon), Wait(2), PlayOne(kSeaDeath), Wait(4), Again()};
 // The batteries fire on the walls, the defenders answer; then quiet until
 // the next roll.
 constexpr Step kSiege[] = {Play(kCannon), Wait(3), Play(kCannon), Wait(5), Play(kMuskets), Wait(4), Play(kCannon), End()};
@@ -37,10 +39,10 @@ constexpr u32 kShockTicks = 2;
 }  // namespace
 
 CBattleSounds::CBattleSounds(bool naval, i32 x, i32 y)
-    : fire_(std::make_unique<CSoundPattern>(naval ? std::span<const Step>(kNavalFire) : std::span<const Step>(kLandFire),
+    : fire_(std::make_unique<CSoundPattern>(naval ? std::span<const Step>(kNaval) : std::span<const Step>(kLandFire),
                                             kFireTicks, x, y)),
-      shock_(std::make_unique<CSoundPattern>(
-          naval ? std::span<const Step>(kNavalShock) : std::span<const Step>(kLandShock), kShockTicks, x, y)) {}
+      shock_(std::make_unique<CSoundPattern>(naval ? std::span<const Step>(kNaval) : std::span<const Step>(kLandShock),
+                                             kShockTicks, x, y)) {}
 
 CBattleSounds::~CBattleSounds() { Stop(); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The sounds of a battle the local player fights in: a fire pattern
-// (muskets and cannon, or a fleet's broadsides) and a shock pattern
-// (swords and the cries of the wounded), heard near the battle's province.
+// (muskets and cannon) and a shock pattern (swords and the cries of the
+// wounded), heard near the battle's province; a fleet's two patterns play
+// its one table of broadsides, the shock pattern at twice the pace.
 // A battle plays the pattern of its phase and stops the other; the
 // patterns leave the pattern player when the battle ends or goes.
 // CSiegeSound: the cannonade of a siege's roll, heard near the besieged

@@ -389,9 +389,9 @@ void CCombat::Finish() {
     defender_->RecordWinners();
     RollDecisiveVictory(*defender_, *attacker_);
   }
-  RouteCombatUnitEvent(CQZEVT_COMBAT_ENDED, GetId(), kNullId, 0);
+  RouteCombatNotice(CQZEVT_COMBAT_ENDED, GetId(), GetId());
   PostAftermath();
-  auto server = std::make_unique<CPayloadEvent<CCombatUnitBody>>(CQZEVT_COMBAT_ENDED, CCombatServer::kId);
+  auto server = std::make_unique<CPayloadEvent<CCombatCreateBody>>(CQZEVT_COMBAT_ENDED, CCombatServer::kId);
   server->Body().combat = GetId();
   PostEventNow(std::move(server));
 }

@@ -34,8 +34,14 @@ void RouteCombatUnitEvent(u32 type, const CObjectId& combat, const CObjectId& un
   RouteEventEverywhereNow(std::move(event));
 }
 
+void RouteCombatNotice(u32 type, const CObjectId& receiver, const CObjectId& combat) {
+  auto event = std::make_unique<CPayloadEvent<CCombatCreateBody>>(type, receiver);
+  event->Body().combat = combat;
+  RouteEventEverywhereNow(std::move(event));
+}
+
 void PostCombatUnitEventAt(u32 type, const CObjectId& combat, const CGameDate& date) {
-  auto event = std::make_unique<CPayloadEvent<CCombatUnitBody>>(type, combat);
+  auto event = std::make_unique<CPayloadEvent<CCombatCreateBody>>(type, combat);
   event->Body().combat = combat;
   PostEventAt(std::move(event), date);
 }

@@ -15,8 +15,11 @@ namespace qz {
 class CNamedObject;
 class CQZEvent;
 
-// 25 (create, to the province), 26 (delete, to the province) and 33 (the
-// assault asked of the combat server): the kind, the combat, a date.
+// The combat-unit event: a number, an object, a date. 25 (create, to the
+// province: the kind), 26 (delete, to the province), 33 (the assault asked
+// of the combat server), and a combat's own 30 (its next day), 31 (started),
+// 32 (ended, to itself and to the combat server) and 34 (change of mode:
+// the mode), each naming the combat.
 struct CCombatCreateBody {
   CEventBody head;
   u32 kind = 0;
@@ -27,8 +30,8 @@ struct CCombatCreateBody {
 static_assert(sizeof(CCombatCreateBody) == 40 && offsetof(CCombatCreateBody, kind) == 20 &&
               offsetof(CCombatCreateBody, combat) == 24 && offsetof(CCombatCreateBody, date) == 32);
 
-// 27 add, 28 destroy, 29 remove a unit; 30 phase, 31 started, 32 ended and
-// 34 change of mode carry the combat (34: the mode at 20 instead).
+// 27 add, 28 destroy, 29 remove a unit: the combat that sends it, the unit
+// and its side.
 struct CCombatUnitBody {
   CEventBody head;
   CObjectId combat;
@@ -119,9 +122,13 @@ static_assert(sizeof(CKillLeaderBody) == 28 && offsetof(CKillLeaderBody, leader)
 
 // --- posting -----------------------------------------------------------------------------
 
-// A combat-unit event (27 to 32, 34) for the combat, routed everywhere now.
+// A unit event of a combat (27 to 29) for the combat, routed everywhere now.
 void RouteCombatUnitEvent(u32 type, const CObjectId& combat, const CObjectId& unit, u8 attacker);
-// The same body, local only, due on the date (the phase of tomorrow).
+// A combat-unit event naming the combat (31, 32) to the receiver, routed
+// everywhere now.
+void RouteCombatNotice(u32 type, const CObjectId& receiver, const CObjectId& combat);
+// The same body to the combat, local only, due on the date (the phase of
+// tomorrow).
 void PostCombatUnitEventAt(u32 type, const CObjectId& combat, const CGameDate& date);
 // A won event (137 or 139) with the losers' ids, or a lost one (138, 140),
 // routed everywhere now to the country.

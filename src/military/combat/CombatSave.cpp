@@ -447,7 +447,7 @@ int ReadCombat(CStatementReader& reader) {
       Drop(*combat, "a side without units");
       return 0;
     }
-    RouteCombatUnitEvent(CQZEVT_COMBAT_STARTED, combat->GetId(), kNullId, 0);
+    RouteCombatNotice(CQZEVT_COMBAT_STARTED, combat->GetId(), combat->GetId());
   }
   if (block.morale.size() == 2) {
     combat->Attacker().morale = block.morale[0];

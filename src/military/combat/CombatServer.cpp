@@ -95,7 +95,7 @@ int CCombatServer::HandleEvent(CQZEvent& event) {
       return kServerConsumed;
     }
     case CQZEVT_COMBAT_ENDED: {
-      const auto* body = BodyOf<CCombatUnitBody>(event);
+      const auto* body = BodyOf<CCombatCreateBody>(event);
       if (CCombat* combat = body ? CombatFromId(body->combat) : nullptr) CombatEnded(*combat);
       return kServerConsumed;
     }
@@ -214,7 +214,7 @@ CCombat* CCombatServer::CreateCombat(CProvince& province, int kind, CUnit& unit,
       combat->JoinArrivingUnit(*other);
     }
   }
-  RouteCombatUnitEvent(CQZEVT_COMBAT_STARTED, id, kNullId, 0);
+  RouteCombatNotice(CQZEVT_COMBAT_STARTED, id, id);
   return combat;
 }
 

@@ -12,6 +12,7 @@
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/objects/IdSpace.h"
+#include "core/time/GameClock.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
 #include "country/rulers/Leader.h"
@@ -251,6 +252,8 @@ void CSiegeCombat::RaiseGarrison(const CObjectId& unitId, bool newLeader) {
   }
   auto event = std::make_unique<CPayloadEvent<CFortressUnitBody>>(CQZEVT_CREATE_FORTRESS_UNIT, GetId());
   event->Body().siege = GetId();
+  // When it was built, for a reader of the packets: no machine acts on it.
+  event->Body().ticks = GameClock() ? GameClock()->Ticks() : 0;
   event->Body().unit = unitId;
   event->Body().leader = garrisonLeader_ ? garrisonLeader_->GetId() : kNullId;
   event->Body().infantry = infantry;
@@ -306,9 +309,9 @@ void CSiegeCombat::RecomputeNumbers() {
   garrisonSiegeRating = Defender().units.HighestSiegeRating();
   fortLevel = Fortress().GetFortLevel();
   const i32 guns = Attacker().units.TotalArtillery();
-  if (guns >= 30 * fortLevel && guns >= 1) {
+  if (guns >= 30 * fortLevel) {
     artilleryClass = 3;
-  } else if (guns >= 20 * fortLevel && guns >= 1) {
+  } else if (guns >= 20 * fortLevel) {
     artilleryClass = 1;
   } else if (guns >= 1) {
     artilleryClass = 0;
@@ -336,8 +339,10 @@ void CSiegeCombat::AddUnit(CUnit* unit, bool asAttacker) {
 }
 
 bool CSiegeCombat::RemoveUnit(CUnit* unit) {
+  const bool besieger = unit && Attacker().units.Contains(unit);
   const bool removed = CLandCombat::RemoveUnit(unit);
-  if (removed) RecomputeNumbers();
+  // An emptied side has given up: the numbers stay as the siege last stood.
+  if (removed && !SideOf(besieger).units.IsEmpty()) RecomputeNumbers();
   return removed;
 }
 
@@ -417,7 +422,7 @@ void CSiegeCombat::ChangeMode(int mode) {
       break;
   }
   for (CCombatSide* side : {&Attacker(), &Defender()}) {
-    side->units.ForEachUnit([](CUnit* unit) { unit->RefreshFlag(); });
+    side->units.ForEachUnit([this](CUnit* unit) { unit->ShowCombatSprite(this); });
   }
 }
 

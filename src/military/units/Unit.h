@@ -209,6 +209,9 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   bool IsBesieging() const { return SiegeKindIs(4); }
   bool IsAssaulting() const { return SiegeKindIs(5); }
   void CombatStarted(CNamedObject* combat, u8 side);
+  // The unit's figures as the combat's kind shows them: standing before a
+  // covered or besieged city, fighting in a battle or a storm.
+  void ShowCombatSprite(const CNamedObject* combat);
   void CombatEnded(CNamedObject* combat);
   // The combat goes away (deleted, or the unit is): the link is dropped
   // without the unit's own end-of-combat work.

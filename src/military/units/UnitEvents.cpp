@@ -359,6 +359,18 @@ void CUnit::DiscoverProvince(u32 id) {
 
 // --- combats --------------------------------------------------------------------------------
 
+void CUnit::ShowCombatSprite(const CNamedObject* combat) {
+  const auto kindOf = GetUnitHooks().combatKind;
+  const int kind = combat && kindOf ? kindOf(combat) : 1;
+  if (kind == 3 || kind == 4) {
+    sprite.action = 0;
+    sprite.direction = 10;
+    return;
+  }
+  sprite.action = 2;
+  sprite.direction = (battleAttacker == 1 || kind == 5) ? 1 : 5;
+}
+
 void CUnit::CombatStarted(CNamedObject* combat, u8 side) {
   if (!combat) return;
   DebugTrace("Combat: Unit #%d (%s) got CombatStarted!\n", static_cast<int>(GetId().id), GetName());
@@ -375,13 +387,7 @@ void CUnit::CombatStarted(CNamedObject* combat, u8 side) {
   }
   CancelAllMovement();
   sprite.mode = side ? 1 : 2;
-  if (kind == 3 || kind == 4) {
-    sprite.action = 0;
-    sprite.direction = 10;
-  } else {
-    sprite.action = 2;
-    sprite.direction = (battleAttacker == 1 || kind == 5) ? 1 : 5;
-  }
+  ShowCombatSprite(combat);
   if (IsMapProvince(provinceId) && GetOwnerId() < kCountrySlotCount) {
     GetProvince(provinceId).countryFlags[GetOwnerId()] = 1;
   }

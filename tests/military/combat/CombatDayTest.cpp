@@ -246,6 +246,152 @@ TEST_F(CombatDayTest, AWinnerTellsItsCountryWithTheLosersIds) {
   EXPECT_EQ(Sent(CQZEVT_PROVBATTLELOST)[0].receiver, CountryId(2));
 }
 
+TEST_F(CombatDayTest, AWonEventCarriesEveryLoserAfterItsHead) {
+  GetScheduler().SendOutgoingPackets();
+  RouteBattleWon(CQZEVT_PROVBATTLEWON, 1, 201, true, {2, 5, 7});
+  const std::vector<SentEvent> won = Sent(CQZEVT_PROVBATTLEWON);
+  ASSERT_EQ(won.size(), 1u);
+  ASSERT_EQ(won[0].bytes.size(), 44u);
+  EXPECT_EQ(won[0].Word(20), 201u);
+  EXPECT_EQ(won[0].Word(24) & 0xFFFFu, 1u);
+  EXPECT_EQ(won[0].Word(28) & 0xFFFFu, 3u);
+  EXPECT_EQ(won[0].Word(32), 2u);
+  EXPECT_EQ(won[0].Word(36), 5u);
+  EXPECT_EQ(won[0].Word(40), 7u);
+}
+
+// A combat's started, next-day and ended events are combat-unit events of
+// 40 bytes: a number at 20 (none here), the combat at 24, a date at 32.
+TEST_F(CombatDayTest, ACombatsOwnEventsNameItAtTheirObjectField) {
+  CLandUnit* a = Soldiers(england, 201, 10000.0f);
+  CLandUnit* b = Soldiers(france, 201, 10000.0f);
+  CCombat* combat = Battle(*a, *b);
+  ASSERT_NE(combat, nullptr);
+  const CObjectId id = combat->GetId();
+  const std::vector<SentEvent> started = Sent(CQZEVT_COMBAT_STARTED);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].bytes.size(), 40u);
+  EXPECT_EQ(started[0].Word(20), 0u);
+  EXPECT_EQ(started[0].Id(24), id);
+  int phases = 0;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    if (event.GetType() != CQZEVT_COMBAT_PHASE) return;
+    ++phases;
+    const u8* body = event.GetBodyBytes();
+    SentEvent phase{event.GetType(), {}, std::vector<u8>(body, body + event.GetSize())};
+    EXPECT_EQ(phase.bytes.size(), 40u);
+    EXPECT_EQ(phase.Id(24), id);
+  });
+  EXPECT_EQ(phases, 1);
+  GetScheduler().SendOutgoingPackets();
+  combat->Defender().OrderRetreat(202);
+  RouteCombatDue();
+  const std::vector<SentEvent> ended = Sent(CQZEVT_COMBAT_ENDED);
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].bytes.size(), 40u);
+  EXPECT_EQ(ended[0].Id(24), id);
+  EXPECT_EQ(FirstCombat(201), nullptr);
+}
+
+// Each case on a field of its own: the terrain class, both sides' cavalry,
+// then the attacker's terrain penalty and both sides' cavalry bonuses.
+TEST_F(CombatDayTest, MountainsLowerTheAttackersRowsAndOnlyOpenGroundGivesTheCavalryBonus) {
+  struct Case {
+    int terrain;
+    f32 attackerHorse;
+    f32 defenderHorse;
+    i32 penalty;
+    i32 attackerBonus;
+    i32 defenderBonus;
+  };
+  const Case cases[] = {{0, 3000.0f, 1000.0f, 0, 1, 0}, {1, 3000.0f, 1000.0f, 0, 0, 0}, {2, 3000.0f, 1000.0f, -1, 0, 0},
+                        {3, 3000.0f, 1000.0f, 0, 1, 0}, {4, 3000.0f, 1000.0f, 0, 0, 0}, {0, 2000.0f, 1000.0f, 0, 0, 0},
+                        {3, 0.0f, 1000.0f, 0, 0, 1},    {2, 0.0f, 1000.0f, -1, 0, 0}};
+  u32 id = 210;
+  for (const Case& c : cases) {
+    Field(id, c.terrain, 0);
+    CLandUnit* a = Soldiers(england, id, 10000.0f, c.attackerHorse);
+    CLandUnit* b = Soldiers(france, id, 10000.0f, c.defenderHorse);
+    CCombat* combat = Battle(*a, *b);
+    ASSERT_NE(combat, nullptr) << id;
+    auto& att = dynamic_cast<CLandCombatSide&>(combat->Attacker());
+    auto& def = dynamic_cast<CLandCombatSide&>(combat->Defender());
+    EXPECT_EQ(att.terrainPenalty, c.penalty) << id;
+    EXPECT_EQ(att.cavalryBonus, c.attackerBonus) << id;
+    EXPECT_EQ(def.terrainPenalty, 0) << id;
+    EXPECT_EQ(def.cavalryBonus, c.defenderBonus) << id;
+    att.fireModifier = def.fireModifier = 2;
+    att.shockModifier = def.shockModifier = 1;
+    EXPECT_EQ(att.GetFireBonus(), 2 + c.penalty) << id;
+    EXPECT_EQ(att.GetShockBonus(), 1 + c.attackerBonus + c.penalty) << id;
+    EXPECT_EQ(def.GetFireBonus(), 2) << id;
+    EXPECT_EQ(def.GetShockBonus(), 1 + c.defenderBonus) << id;
+    ++id;
+  }
+}
+
+TEST_F(CombatDayTest, AFleetOffItsLeadersOwnCoastGainsOneOnBothRows) {
+  Field(230, 5, 20);
+  Field(231, 0, 30);
+  Link({{230, 231}});
+  GetProvince(231).owner = england;
+  CNavalUnit* a = Fleet(france, 230, 20.0f);
+  CNavalUnit* b = Fleet(england, 230, 20.0f);
+  a->morale = b->morale = 1.0f;
+  CCombat* combat = Battle(*a, *b);
+  ASSERT_NE(combat, nullptr);
+  auto& att = dynamic_cast<CNavalCombatSide&>(combat->Attacker());
+  auto& def = dynamic_cast<CNavalCombatSide&>(combat->Defender());
+  EXPECT_EQ(att.homeWaters, 0);
+  EXPECT_EQ(def.homeWaters, 1);
+  att.fireModifier = def.fireModifier = 2;
+  att.shockModifier = def.shockModifier = 1;
+  EXPECT_EQ(att.GetFireBonus(), 2);
+  EXPECT_EQ(att.GetShockBonus(), 1);
+  EXPECT_EQ(def.GetFireBonus(), 3);
+  EXPECT_EQ(def.GetShockBonus(), 2);
+}
+
+// The attacker retreats, the defender pursues: the pursuer's manoeuvre
+// less the retreating leader's, 2 more for twice the cavalry, 1 for more
+// than half of it, never below 0.
+TEST_F(CombatDayTest, PursuitWeighsTheLeadersManoeuvreAndTheCavalry) {
+  struct Case {
+    i32 retreatingManoeuvre;
+    i32 pursuingManoeuvre;
+    f32 retreatingHorse;
+    f32 pursuingHorse;
+    int value;
+    int withoutLeaders;
+  };
+  const Case cases[] = {{0, 0, 1000.0f, 2000.0f, 2, 2}, {0, 0, 1000.0f, 1999.0f, 1, 1}, {0, 0, 3000.0f, 1000.0f, 0, 0},
+                        {3, 1, 3000.0f, 1000.0f, 0, 0}, {1, 4, 3000.0f, 1000.0f, 3, 0}, {1, 4, 0.0f, 0.0f, 5, 2}};
+  u32 id = 240;
+  for (const Case& c : cases) {
+    Field(id, 0, 0);
+    CLandUnit* a = Soldiers(england, id, 10000.0f, c.retreatingHorse);
+    CLandUnit* b = Soldiers(france, id, 10000.0f, c.pursuingHorse);
+    CCombat* combat = Battle(*a, *b);
+    ASSERT_NE(combat, nullptr) << id;
+    CCombatSide& retreating = combat->Attacker();
+    CCombatSide& pursuing = combat->Defender();
+    CGeneratedLeader slow;
+    CGeneratedLeader quick;
+    slow.manoeuvre = c.retreatingManoeuvre;
+    quick.manoeuvre = c.pursuingManoeuvre;
+    CLeader* const kept[2] = {retreating.leader, pursuing.leader};
+    retreating.leader = &slow;
+    pursuing.leader = &quick;
+    EXPECT_EQ(combat->GetPursuitValue(retreating, pursuing), c.value) << id;
+    retreating.leader = nullptr;
+    pursuing.leader = nullptr;
+    EXPECT_EQ(combat->GetPursuitValue(retreating, pursuing), c.withoutLeaders) << id;
+    retreating.leader = kept[0];
+    pursuing.leader = kept[1];
+    ++id;
+  }
+}
+
 }  // namespace
 }  // namespace qz::test
 

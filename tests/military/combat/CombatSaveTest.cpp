@@ -185,6 +185,45 @@ TEST_F(CombatSaveTest, ASiegeReadsBackWithItsGarrisonAndProgress) {
   EXPECT_EQ(Text(*again), text);
 }
 
+// A block as the save writes it for a storm, without the run that lets a
+// loaded game go on: the siege comes back covered and is besieged again as
+// soon as its besiegers are strong enough (walls of level 2: 10,000 men).
+TEST_F(CombatSaveTest, ASavedAssaultComesBackCoveredAndIsBesiegedWhenStrongEnough) {
+  CCity& city = CityIn(GetProvince(501), 2.0f);
+  city.SetPopulation(8000.0f);
+  GetProvince(501).owner = france;
+  GetProvince(501).controller = france;
+  struct Case {
+    f32 men;
+    int kind;
+  };
+  u32 number = 910;
+  for (const Case& c : {Case{12000.0f, 4}, Case{6000.0f, 3}}) {
+    CLandUnit* army = Soldiers(england, 501, c.men);
+    const std::string ids =
+        "{ type = " + std::to_string(army->GetId().kind) + " id = " + std::to_string(army->GetId().id) + " }";
+    const std::filesystem::path path = dir_.Path() / "assault.qzg";
+    WriteFile(path, "combat = { id = { type = 4712 id = " + std::to_string(number) +
+                        " } type = assault province = 501 attackers = { id = " + ids +
+                        " } fortress = { infantry = 3000 cavalry = 0 artillery = 4 } siege_p = 2 defenders = { } }\n");
+    CStatementReader reader(path, "r");
+    reader.ReadStatement();
+    EXPECT_EQ(ReadCombat(reader), 0);
+    RouteCombatDue();
+    CCombat* combat = FirstCombat(501);
+    ASSERT_NE(combat, nullptr) << c.men;
+    ASSERT_NE(combat->AsSiege(), nullptr) << c.men;
+    EXPECT_EQ(combat->Kind(), c.kind) << c.men;
+    EXPECT_EQ(combat->AsSiege()->siegeProgress, 2) << c.men;
+    ASSERT_NE(combat->AsSiege()->Fortress().Garrison(), nullptr) << c.men;
+    EXPECT_FLOAT_EQ(combat->AsSiege()->Fortress().Garrison()->infantry, 3000.0f) << c.men;
+    GetProvince(501).RemoveCombat(combat->GetId());
+    england->DeleteUnit(army->GetId());
+    GetScheduler().RouteAllDue();
+    ++number;
+  }
+}
+
 TEST_F(CombatSaveTest, ABlockWithoutUnitsOrOffTheMapIsDropped) {
   for (const char* text : {"combat = { id = { type = 4712 id = 900 } type = land province = 501 }\n",
                            "combat = { id = { type = 4712 id = 901 } type = land province = 1473 }\n",

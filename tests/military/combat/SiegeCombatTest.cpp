@@ -184,6 +184,48 @@ TEST_F(SiegeCombatTest, TheSiegeRollFollowsTheModifier) {
   EXPECT_EQ(siege->siegeProgress, 8);
 }
 
+// A total of 3 or 4 leaves the walls, the garrison and the besiegers as
+// they were; a city without a port still goes 0.3 shorter of supplies.
+TEST_F(SiegeCombatTest, ARollOfThreeOrFourChangesOnlyTheSupply) {
+  Walls(2.0f, 8000.0f);
+  CSiegeCombat* siege = Besiege(10000.0f);
+  ASSERT_NE(siege, nullptr);
+  for (const int total : {3, 4}) {
+    siege->siegeProgress = 0;
+    siege->breaches = 0;
+    siege->supplyShortage = 0.0f;
+    siege->Attacker().attrition = 0.0f;
+    siege->Defender().attrition = 0.0f;
+    siege->RecomputeNumbers();
+    siege->SiegeRoll(total - siege->SiegeModifier());
+    EXPECT_EQ(siege->siegeProgress, 0) << total;
+    EXPECT_EQ(siege->breaches, 0) << total;
+    EXPECT_FLOAT_EQ(siege->Attacker().attrition, 0.0f) << total;
+    EXPECT_FLOAT_EQ(siege->Defender().attrition, 0.0f) << total;
+    EXPECT_FLOAT_EQ(siege->supplyShortage, 0.3f) << total;
+  }
+}
+
+// Walls of level 2: 60 guns and more fire as a full battery (3), 40 and
+// more as a half (1), any fewer as a few guns (0); no guns at all -1.
+TEST_F(SiegeCombatTest, TheGunsClassFollowsThirtyAndTwentyGunsALevel) {
+  Walls(2.0f, 8000.0f);
+  CSiegeCombat* siege = Besiege(10000.0f);
+  ASSERT_NE(siege, nullptr);
+  CLandUnit* army = nullptr;
+  siege->Attacker().units.ForEachUnit([&army](CUnit* unit) { army = unit->AsLandUnit(); });
+  ASSERT_NE(army, nullptr);
+  struct Case {
+    f32 guns;
+    i32 gunsClass;
+  };
+  for (const Case& c : {Case{60.0f, 3}, Case{59.0f, 1}, Case{40.0f, 1}, Case{39.0f, 0}, Case{1.0f, 0}, Case{0.0f, -1}}) {
+    army->artillery = c.guns;
+    siege->RecomputeNumbers();
+    EXPECT_EQ(siege->artilleryClass, c.gunsClass) << c.guns;
+  }
+}
+
 // A country annexed while its army lays siege is gone for good: the
 // annexer, who takes its army, leads the besiegers, and nothing of the
 // siege names the country deleted.
@@ -275,6 +317,37 @@ TEST_F(SiegeCombatTest, AGarrisonGivingUpCostsTheCityPeopleOnlyBetweenFoesInFait
     GetScheduler().RouteAllDue();
   }
   today = start;
+}
+
+// Before the walls the figures stand (action 0, direction 10); in a storm
+// both the stormers and the garrison fight facing the walls (action 2,
+// direction 1); thrown back, they stand again.
+TEST_F(SiegeCombatTest, TheFiguresFightWhileTheWallsAreStormedAndStandOtherwise) {
+  Walls(2.0f, 8000.0f);
+  CSiegeCombat* siege = Besiege(10000.0f);
+  ASSERT_NE(siege, nullptr);
+  ASSERT_EQ(siege->Kind(), 4);
+  CLandUnit* army = nullptr;
+  siege->Attacker().units.ForEachUnit([&army](CUnit* unit) { army = unit->AsLandUnit(); });
+  CLandUnit* garrison = siege->Fortress().Garrison();
+  ASSERT_NE(army, nullptr);
+  ASSERT_NE(garrison, nullptr);
+  struct Look {
+    i32 action;
+    i32 direction;
+  };
+  const auto expect = [&](const Look& look, const char* when) {
+    for (const CLandUnit* unit : {army, garrison}) {
+      EXPECT_EQ(unit->sprite.action, look.action) << when;
+      EXPECT_EQ(unit->sprite.direction, look.direction) << when;
+    }
+  };
+  expect({0, 10}, "besieged");
+  siege->StartAssault();
+  expect({2, 1}, "stormed");
+  siege->Attacker().OrderRetreat(0);
+  ASSERT_EQ(siege->Kind(), 4);
+  expect({0, 10}, "thrown back");
 }
 
 TEST_F(SiegeCombatTest, AnAssaultThrownBackFallsBackToTheSiegeItCanHold) {
