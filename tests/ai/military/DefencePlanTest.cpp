@@ -52,6 +52,15 @@ class DefencePlanTest : public MilitaryFixture {
     plan->Start();
     return plan;
   }
+  // A garrison of the King's in the province, started with the power.
+  CAIGarrisonPlan* StartGarrison(u32 province, f32 power) {
+    auto* garrison = new CAIGarrisonPlan(king);
+    garrison->SetParent(king);
+    garrison->SetUp(&GetProvince(province));
+    king->AddChild(garrison);
+    garrison->StartWithPower(power);
+    return garrison;
+  }
   std::vector<CAIGarrisonPlan*> Garrisons(const CAIDefencePlan& plan) const {
     std::vector<CAIGarrisonPlan*> out;
     for (CAIAgent* child : plan.Children()) {
@@ -142,11 +151,7 @@ TEST_F(DefencePlanTest, ATroopLimitOfSevenMultipliesTheGarrisonScoreByEightyFive
 
 TEST_F(DefencePlanTest, AGarrisonTickingAtWarCancelsItself) {
   Territory({kA});
-  auto* garrison = new CAIGarrisonPlan(king);
-  garrison->SetParent(king);
-  garrison->SetUp(&GetProvince(kA));
-  king->AddChild(garrison);
-  garrison->StartWithPower(3000.0f);
+  CAIGarrisonPlan* garrison = StartGarrison(kA, 3000.0f);
   ASSERT_TRUE(garrison->IsStarted());
   ASSERT_TRUE(england->IsAtWar());
   garrison->OnTick(0);
@@ -155,11 +160,7 @@ TEST_F(DefencePlanTest, AGarrisonTickingAtWarCancelsItself) {
 
 TEST_F(DefencePlanTest, AnArmyLeavingAGarrisonLeavesItsStackButNotItsClaimForItsPower) {
   Territory({kA});
-  auto* garrison = new CAIGarrisonPlan(king);
-  garrison->SetParent(king);
-  garrison->SetUp(&GetProvince(kA));
-  king->AddChild(garrison);
-  garrison->StartWithPower(3000.0f);
+  CAIGarrisonPlan* garrison = StartGarrison(kA, 3000.0f);
   const CAIBudgetAccount* claim = garrison->GetClaim(ai_resource::kArmies);
   ASSERT_NE(claim, nullptr);
   ASSERT_FLOAT_EQ(claim->GetAmount(), 3000.0f);

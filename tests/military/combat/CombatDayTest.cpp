@@ -392,11 +392,6 @@ TEST_F(CombatDayTest, PursuitWeighsTheLeadersManoeuvreAndTheCavalry) {
   }
 }
 
-}  // namespace
-}  // namespace qz::test
-
-namespace qz::test {
-namespace {
 
 TEST_F(CombatDayTest, ASideOfNoStrengthKeepsItsMoraleAndPostsNoLosses) {
   CLandUnit* a = Soldiers(england, 201, 10000.0f);
@@ -417,11 +412,6 @@ TEST_F(CombatDayTest, ASideOfNoStrengthKeepsItsMoraleAndPostsNoLosses) {
   side.units.Add(a);
 }
 
-}  // namespace
-}  // namespace qz::test
-
-namespace qz::test {
-namespace {
 
 TEST_F(CombatDayTest, WhenTheAttackerBreaksOnTheFirstDayTheDefendersResultIsNotPosted) {
   CLandUnit* a = Soldiers(england, 201, 10000.0f);
@@ -436,11 +426,6 @@ TEST_F(CombatDayTest, WhenTheAttackerBreaksOnTheFirstDayTheDefendersResultIsNotP
   EXPECT_TRUE(results[0].attacker);
 }
 
-}  // namespace
-}  // namespace qz::test
-
-namespace qz::test {
-namespace {
 
 TEST_F(CombatDayTest, ANavalBattleAlwaysAlternatesFireAndShock) {
   CCombatTables tables = KnownTables();
@@ -465,11 +450,6 @@ TEST_F(CombatDayTest, ANavalBattleAlwaysAlternatesFireAndShock) {
   EXPECT_EQ(phases, expected);
 }
 
-}  // namespace
-}  // namespace qz::test
-
-namespace qz::test {
-namespace {
 
 TEST_F(CombatDayTest, TheLocalPlayersBattlePlaysThePatternOfItsPhase) {
   SetControllerType(1, kControllerLocalHuman);
@@ -487,11 +467,6 @@ TEST_F(CombatDayTest, TheLocalPlayersBattlePlaysThePatternOfItsPhase) {
   SetControllerType(1, kControllerComputer);
 }
 
-}  // namespace
-}  // namespace qz::test
-
-namespace qz::test {
-namespace {
 
 // The host takes a side's fallen units off the field at once; the others
 // only when its word comes. The day's morale must not hang on which came
@@ -533,11 +508,6 @@ TEST_F(CombatDayTest, AClientMarksARetreatWhereTheHostMovesTheUnitsOff) {
   EXPECT_FALSE(combat->Defender().retreated);
 }
 
-}  // namespace
-}  // namespace qz::test
-
-namespace qz::test {
-namespace {
 
 // A leader of the unit's country, listed with the unit, of the manoeuvre.
 CLeader* Lead(CLandUnit& unit, CCountry* owner, i32 manoeuvre) {
@@ -593,11 +563,6 @@ TEST_F(CombatDayTest, AUnitJoiningARetreatingSideFallsBackAtOnce) {
   EXPECT_EQ(late->retreatTarget, 202u);
 }
 
-}  // namespace
-}  // namespace qz::test
-
-namespace qz::test {
-namespace {
 
 TEST_F(CombatDayTest, ABattleWithNobodyListedOnASideIsNoLongerValid) {
   CLandUnit* a = Soldiers(england, 201, 10000.0f);
@@ -609,11 +574,6 @@ TEST_F(CombatDayTest, ABattleWithNobodyListedOnASideIsNoLongerValid) {
   EXPECT_FALSE(combat->IsValid());
 }
 
-}  // namespace
-}  // namespace qz::test
-
-namespace qz::test {
-namespace {
 
 // The computer players hear of a battle once as its first notice, whether
 // that goes to the winners or, with none listed, to the losers.
@@ -643,11 +603,6 @@ TEST_F(CombatDayTest, TheBattlesFirstNoticeIsMarkedFirstWhicheverSideItGoesTo) {
   }
 }
 
-}  // namespace
-}  // namespace qz::test
-
-namespace qz::test {
-namespace {
 
 // Two thirds of 49,503 men are 32,968 (32,968.998): so many fallen make
 // the victory decisive.

@@ -365,11 +365,6 @@ TEST_F(SiegeCombatTest, AnAssaultThrownBackFallsBackToTheSiegeItCanHold) {
   EXPECT_EQ(siege->Kind(), 3);
 }
 
-}  // namespace
-}  // namespace qz::test
-
-namespace qz::test {
-namespace {
 
 TEST_F(SiegeCombatTest, AnAssaultOrderedForBesiegersStormsTheirSiegeAlone) {
   Walls(2.0f, 8000.0f);
