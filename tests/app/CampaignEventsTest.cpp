@@ -1,5 +1,6 @@
 // The grand campaign's game events over sixty years: every great power's
-// random events come every 24 to 47 months, the Reformation and the Reformed
+// random events come every 24 to 47 months (beside those England's religious
+// unrest forces on it), the Reformation and the Reformed
 // church come once each, and the rulers' historical events come on their
 // days.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
+#include "country/state/GlobalState.h"
 #include "events/game/GameEvent.h"
 #include "events/game/GameEventHooks.h"
 #include "game/GameStart.h"
@@ -37,15 +39,48 @@ std::vector<Seen>& SeenEvents() {
   return seen;
 }
 
+// The random events forced on a country outside its cadence (England's
+// religious unrest): country, event number and day.
+struct Forced {
+  u32 country;
+  u32 eventId;
+  CGameDate day;
+};
+
+std::vector<Forced>& ForcedEvents() {
+  static std::vector<Forced> forced;
+  return forced;
+}
+
+bool WasForced(const Seen& seen) {
+  for (const Forced& forced : ForcedEvents()) {
+    if (forced.country == seen.country && forced.eventId == seen.eventId && forced.day == seen.day) return true;
+  }
+  return false;
+}
+
 class CampaignEvents : public test::CampaignStartTest {
  protected:
   void SetUp() override {
     CampaignStartTest::SetUp();
     SeenEvents().clear();
+    ForcedEvents().clear();
   }
   void TearDown() override {
     GetGameEventHooks().prepared = nullptr;
+    if (forceRandomEvent_) GetGlobalStateHooks().forceRandomEvent = forceRandomEvent_;
     CampaignStartTest::TearDown();
+  }
+  // Notes every random event the game forces, then lets the game's own
+  // hook force it.
+  void WatchForcedEvents() {
+    forceRandomEvent_ = GetGlobalStateHooks().forceRandomEvent;
+    static void (*game)(u32, u32);
+    game = forceRandomEvent_;
+    GetGlobalStateHooks().forceRandomEvent = [](u32 countryId, u32 n) {
+      ForcedEvents().push_back({countryId, n, CurrentGameDate()});
+      if (game) game(countryId, n);
+    };
   }
   void RunDays(int days) {
     const i32 target = GameClock()->GetDate().DayNumber() + days;
@@ -53,10 +88,14 @@ class CampaignEvents : public test::CampaignStartTest {
       run_->RunFrames(1, GameClock()->TicksPerDay() * 10);
     }
   }
+
+ private:
+  void (*forceRandomEvent_)(u32, u32) = nullptr;
 };
 
 TEST_F(CampaignEvents, SixtyYearsOfRandomSpecialAndHistoricalEvents) {
   ASSERT_TRUE(Start());
+  WatchForcedEvents();
   GetGameEventHooks().prepared = [](const CGameEvent& event) {
     const u32 country = event.country ? event.country->GetCountryId() : 0;
     SeenEvents().push_back(
@@ -68,7 +107,7 @@ TEST_F(CampaignEvents, SixtyYearsOfRandomSpecialAndHistoricalEvents) {
   // Every great power's random events: one every 24 to 47 months.
   std::map<u32, std::vector<i32>> days;
   for (const Seen& seen : SeenEvents()) {
-    if (seen.eventId >= 1 && seen.eventId <= 59) days[seen.country].push_back(seen.day.DayNumber());
+    if (seen.eventId >= 1 && seen.eventId <= 59 && !WasForced(seen)) days[seen.country].push_back(seen.day.DayNumber());
   }
   const i32 start = CGameDate(0, 0, 1492).DayNumber();
   for (u32 id = 1; id < kCountrySlotCount; ++id) {
