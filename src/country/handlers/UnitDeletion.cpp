@@ -151,11 +151,16 @@ int CCountry::OnSwitchAllegiance(CQZEvent& event) {
   CNamedObject* unit = body ? FindUnitWithFacts(body->object, facts) : nullptr;
   if (!unit || facts.deleted || facts.owner == this) return kConsumed;
   const bool unfinished = facts.owner && facts.owner->unitsUnderConstruction.Contains(unit);
+  // A siege's garrison stands in its province's list but in no country's:
+  // its siege deletes it when the siege ends. Listed here, it would stay in
+  // this country's units after that, freed.
+  const bool listed = !facts.owner || unfinished || facts.owner->units.Contains(unit);
   if (facts.owner) {
     facts.owner->units.Remove(unit);
     facts.owner->unitsUnderConstruction.Remove(unit);
   }
   if (auto setOwner = GetCountryHooks().setUnitOwner) setOwner(unit, this);
+  if (!listed) return kConsumed;
   CTypedPtrList<CNamedObject>& list = unfinished ? unitsUnderConstruction : units;
   if (!list.Contains(unit)) list.AddTail(unit);
   return kConsumed;

@@ -14,6 +14,8 @@
 #include "support/TestSupport.h"
 #include "country/economy/EconomyTables.h"
 #include "country/economy/TechBase.h"
+#include "country/month/CountryEvents.h"
+#include "country/object/CountryTable.h"
 #include "country/rulers/Leader.h"
 #include "world/map/WorldNames.h"
 #include "world/settlements/City.h"
@@ -130,6 +132,28 @@ TEST_F(SiegeCombatTest, OnlyTheOwnersBesiegedProvincesOutOfAnAssaultRestTheirGar
     EXPECT_EQ(garrison->morale > 0.0f, c.rests) << c.listed << " " << c.assault;
     if (c.assault) siege->Attacker().OrderRetreat(0);
   }
+}
+
+// A civil war hands the rebels' units in a province to the new country, the
+// besieged garrison among them: it fights on for its new master, but its
+// siege still owns it, so no country may list it once the siege is over.
+TEST_F(SiegeCombatTest, AGarrisonChangingSidesStaysOutOfItsNewCountrysLists) {
+  Walls(2.0f, 5000.0f);
+  CSiegeCombat* siege = Besiege(20000.0f);
+  ASSERT_NE(siege, nullptr);
+  CLandUnit* garrison = siege->Fortress().Garrison();
+  ASSERT_NE(garrison, nullptr);
+  CCountry* rising = CreateCountry(75);
+  ASSERT_NE(rising, nullptr);
+  CObjectEvent turn(CQZEVT_SWITCH_ALLEGIANCE, CountryId(75));
+  turn.SetObject(garrison->GetId());
+  rising->OnSwitchAllegiance(turn);
+  EXPECT_EQ(garrison->GetOwner(), rising);
+  EXPECT_FALSE(rising->units.Contains(garrison));
+  EXPECT_FALSE(france->units.Contains(garrison));
+  GetProvince(401).RemoveCombat(siege->GetId());
+  GetScheduler().RouteAllDue();
+  EXPECT_EQ(rising->units.GetCount(), 0);
 }
 
 TEST_F(SiegeCombatTest, LevelTwoIsCoveredByFiveThousandAndBesiegedByTenThousand) {
