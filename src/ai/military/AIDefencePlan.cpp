@@ -339,6 +339,8 @@ bool CAIGarrisonPlan::ReceiveUnit(CUnit& unit) {
   return false;
 }
 
+void CAIGarrisonPlan::ReleaseArmy(CUnit& unit) { CAIProvincePlan::ReleaseArmy(unit); }
+
 void CAIGarrisonPlan::WriteFields(std::vector<i32>& out) const {
   CAIMilitaryPlan::WriteFields(out);
   out.push_back(military::Bits(power_));

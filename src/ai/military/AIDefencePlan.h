@@ -79,6 +79,8 @@ class CAIGarrisonPlan final : public CAIMilitaryPlan {
   f32 GetPower() const { return power_; }
   f32 Morale(const CCountry* country) const override;
   bool ReceiveUnit(CUnit& unit) override;
+  // Only out of the stack: the garrison's claim for its power stands.
+  void ReleaseArmy(CUnit& unit) override;
 
   void OnTick(u32 payload) override;
   void OnArmyMoved(CUnit& unit) override;

@@ -158,6 +158,25 @@ TEST_F(DefencePlanTest, AGarrisonTickingAtWarCancelsItself) {
   EXPECT_TRUE(garrison->IsCancelled());
 }
 
+TEST_F(DefencePlanTest, AnArmyLeavingAGarrisonLeavesItsStackButNotItsClaimForItsPower) {
+  Territory({kA});
+  auto* garrison = new CAIGarrisonPlan(king);
+  garrison->SetParent(king);
+  garrison->SetUp(&GetProvince(kA));
+  king->AddChild(garrison);
+  garrison->StartWithPower(3000.0f);
+  const CAIBudgetAccount* claim = garrison->GetClaim(ai_resource::kArmies);
+  ASSERT_NE(claim, nullptr);
+  ASSERT_FLOAT_EQ(claim->GetAmount(), 3000.0f);
+  CLandUnit* army = Army(england, kA, 2000);
+  ASSERT_TRUE(garrison->ReceiveUnit(*army));
+  ASSERT_TRUE(garrison->UnitStack().Contains(army));
+  garrison->ReleaseArmy(*army);
+  EXPECT_FALSE(garrison->UnitStack().Contains(army));
+  ASSERT_EQ(garrison->GetClaim(ai_resource::kArmies), claim);
+  EXPECT_FLOAT_EQ(claim->GetAmount(), 3000.0f);
+}
+
 TEST_F(DefencePlanTest, AtWarTheDefencePlansNoGarrisons) {
   CTerritory& land = Territory({kA, kB});
   auto* plan = StartDefence(land, 1.0f);
