@@ -172,9 +172,10 @@ TEST_F(EventChoicesTest, TheCouncilAsksAndTheChoiceTakenIsKeptAndApplied) {
   EXPECT_TRUE(CountryMayChooseEventOption(*england_, ChoiceEventId(0, 0)));
   EXPECT_FALSE(CountryMayChooseEventOption(*GetCountry(2), ChoiceEventId(0, 0)));
 
-  // The council's own message has told the player.
+  // The council's own message has told the player, under its kind's name
+  // as every ruler's event; the record's name is the list's.
   ASSERT_EQ(Notices().size(), 1u);
-  EXPECT_EQ(Notices()[0].name, "A Council");
+  EXPECT_EQ(Notices()[0].name, TextDB().GetText("EVENTNAME40"));
   Notices().clear();
 
   // The player takes the gold: asked of the host, carried out by the
@@ -190,7 +191,7 @@ TEST_F(EventChoicesTest, TheCouncilAsksAndTheChoiceTakenIsKeptAndApplied) {
   ASSERT_EQ(Notices().size(), 1u);
   EXPECT_EQ(Notices()[0].type, 4u);
   EXPECT_EQ(Notices()[0].country, 1);
-  EXPECT_EQ(Notices()[0].name, TextDB().GetText("C_GOLD"));
+  EXPECT_EQ(Notices()[0].name, TextDB().GetText("EVENTNAME13"));
 
   // Made once: the window offers no more, and a second ask is dropped.
   ASSERT_TRUE(DescribeArchivedEvent(*england_, archive[0], view));
