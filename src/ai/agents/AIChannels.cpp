@@ -233,7 +233,7 @@ void OnUnitCreated(CUnit& unit, bool fleet) {
 void OnUnitDeleted(CUnit& unit, bool fleet) {
   if (!IsHost()) return;
   if (CAIAgent* agent = unit.GetAgent()) {
-    CAIAgent::SetUnitAgent(unit, nullptr);
+    unit.SetAgent(nullptr);
     if (fleet) {
       agent->ReleaseFleet(unit);
     } else {
@@ -262,13 +262,13 @@ void OnUnitLeavesGame(CUnit& unit) {
   }
   // Whatever machine this is, no agent may keep the unit once it is gone.
   if (CAIAgent* agent = unit.GetAgent()) {
-    CAIAgent::SetUnitAgent(unit, nullptr);
+    unit.SetAgent(nullptr);
     agent->ReleaseArmy(unit);
     agent->ReleaseFleet(unit);
   }
-  const std::vector<CAIAgent*> refusers = unit.RejectedBy();
+  const std::vector<CAIAgent*> refusers = unit.rejectedBy;
   for (CAIAgent* agent : refusers) agent->RemoveRejected(unit);
-  CAIAgent::ClearRefusers(unit);
+  unit.rejectedBy.clear();
 }
 
 void OnUnitChangesSides(CUnit& unit) {
@@ -276,7 +276,7 @@ void OnUnitChangesSides(CUnit& unit) {
   // game going on must not keep it with the one it left.
   CAIAgent* agent = unit.GetAgent();
   if (!agent || agent->GetCountry() == unit.GetOwner()) return;
-  CAIAgent::SetUnitAgent(unit, nullptr);
+  unit.SetAgent(nullptr);
   if (unit.IsNaval()) {
     agent->ReleaseFleet(unit);
   } else {

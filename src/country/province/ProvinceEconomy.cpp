@@ -120,27 +120,24 @@ void PayProduction(CProvince& p) {
 
 }  // namespace
 
-// Worked in single precision step by step: the factors are f32 and the
-// stability product is held as f32 before it is truncated, so a tax that
-// lands a hair below a whole number in double lands on it here.
 f32 GetTaxIncome(const CProvince& p) {
-  f32 t = static_cast<f32>(p.tax);
-  if (p.tradingPost || (p.city && p.city->IsColony())) t = 0.0f;
-  if (Has(p, CityBuilding::kBailiff)) t += 1.0f;
-  if (Has(p, CityBuilding::kCourthouse)) t += 1.0f;
+  f64 t = p.tax;
+  if (p.tradingPost || (p.city && p.city->IsColony())) t = 0.0;
+  if (Has(p, CityBuilding::kBailiff)) t += 1.0;
+  if (Has(p, CityBuilding::kCourthouse)) t += 1.0;
   if (const CCountry* owner = p.owner) {
-    if (owner->warTax > 0) t *= 2.0f;
+    if (owner->warTax > 0) t *= 2.0;
     switch (StateReligion(owner)) {
-      case kProtestant: t *= 1.2f; break;
-      case kReformed: t *= 0.7f; break;
-      case kCounterReformed: t *= 0.8f; break;
-      case kShiite: t *= 0.7f; break;
+      case kProtestant: t *= 1.2; break;
+      case kReformed: t *= 0.7; break;
+      case kCounterReformed: t *= 0.8; break;
+      case kShiite: t *= 0.7; break;
       default: break;
     }
-    t = static_cast<f32>(owner->ApplyStabilityTaxFactor(t));
+    t = owner->ApplyStabilityTaxFactor(static_cast<f32>(t));
   }
-  if (p.blockaded) t *= 0.5f;
-  return std::trunc(t);
+  if (p.blockaded) t *= 0.5;
+  return static_cast<f32>(std::trunc(t));
 }
 
 f32 GetProductionIncome(const CProvince& p) {

@@ -46,7 +46,6 @@ void InstallGameEvents() {
   };
   GetUnitLifeHooks().monarchEventNames = [](i32 monarchId) { return ListHistoricalEventNames(monarchId); };
   GetCountryHooks().mayChooseEventOption = &CountryMayChooseEventOption;
-  GetCountryHooks().describeGameEvent = &DescribeGameEvent;
   static CGameEventRequests requests;
   SetCountryRequests(&requests);
 }
