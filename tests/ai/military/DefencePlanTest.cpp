@@ -160,11 +160,7 @@ TEST_F(DefencePlanTest, AGarrisonTickingAtWarCancelsItself) {
 
 TEST_F(DefencePlanTest, AnArmyLeavingAGarrisonLeavesItsStackButNotItsClaimForItsPower) {
   Territory({kA});
-  auto* garrison = new CAIGarrisonPlan(king);
-  garrison->SetParent(king);
-  garrison->SetUp(&GetProvince(kA));
-  king->AddChild(garrison);
-  garrison->StartWithPower(3000.0f);
+  CAIGarrisonPlan* garrison = StartGarrison(kA, 3000.0f);
   const CAIBudgetAccount* claim = garrison->GetClaim(ai_resource::kArmies);
   ASSERT_NE(claim, nullptr);
   ASSERT_FLOAT_EQ(claim->GetAmount(), 3000.0f);
