@@ -80,10 +80,10 @@ TEST_F(AIAgentTest, WithAnInactiveOwnerNothingGoesBackYetRejectedUnitsAreCleared
   child->reserves[0] = 50.0f;
   CLandUnit* army = Army(england, 0, 1000);
   child->RejectUnit(*army);
-  EXPECT_EQ(army->rejectedBy, (std::vector<CAIAgent*>{child}));
+  EXPECT_EQ(army->RejectedBy(), (std::vector<CAIAgent*>{child}));
   child->PostKill();
   EXPECT_TRUE(owner.log.empty());
-  EXPECT_TRUE(army->rejectedBy.empty());
+  EXPECT_TRUE(army->RejectedBy().empty());
   Pump();
 }
 
@@ -114,7 +114,7 @@ TEST_F(AIAgentTest, TheDestructorForgetsUnitsRejectedUnitsChannelsAndProvinces) 
   CAIAgent::SetProvinceAgent(GetProvince(20), agent);
   delete agent;
   EXPECT_EQ(held->GetAgent(), nullptr);
-  EXPECT_TRUE(refused->rejectedBy.empty());
+  EXPECT_TRUE(refused->RejectedBy().empty());
   EXPECT_EQ(GetProvince(20).agent, nullptr);
   NotifyAgents(ai_channel::kWar, 1, 2);  // no freed agent is called
   EXPECT_EQ(ChannelCellCount(ai_channel::kWar), 0u);

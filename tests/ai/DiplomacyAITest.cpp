@@ -297,6 +297,73 @@ TEST_F(DiplomacyAITest, AnAdoptedPlanActsWhenTheKingGrantsItsDiplomatAndMarksThe
   EXPECT_FALSE(AgentOf(2)->IsContactDue());
 }
 
+TEST_F(DiplomacyAITest, APlanWhoseDiplomatIsTakenAwayIsCancelled) {
+  CAIDiplomat* diplomat = StartEngland();
+  CAIDeclareWarPlan* plan = StartDeclaration(diplomat);
+  ASSERT_EQ(diplomat->RunningPlans(), 1u);
+  plan->SubDiplomatReserve(1.0f);
+  EXPECT_TRUE(plan->IsCancelled());
+  EXPECT_FLOAT_EQ(plan->DiplomatsHeld(), 0.0f);
+  EXPECT_EQ(diplomat->RunningPlans(), 0u);
+  PassDays(200);
+  EXPECT_EQ(Count(CQZEVT_REQ_SETUP_WAR), 0u);
+}
+
+TEST_F(DiplomacyAITest, AWeightierPlanTakesTheOnlyDiplomatAndTheWaitingDeclarationEndsWithoutAskingAgain) {
+  CAIDiplomat* diplomat = StartEngland();
+  england->diplomats = 1.0f;
+  king->AddReserve(CAIAgent::kDiplomats, 1.0f);
+  auto* war = new CAIDeclareWarPlan(king);
+  war->SetUp(diplomat, 2);
+  war->SetPriority(10.0f);
+  ASSERT_TRUE(diplomat->AdoptPlan(war));
+  PassDays(1);
+  ASSERT_FLOAT_EQ(war->DiplomatsHeld(), 1.0f);
+  ASSERT_EQ(Count(CQZEVT_REQ_SETUP_WAR), 0u);
+  auto* peace = new ScoredPlan(king, 100.0f);
+  peace->SetUp(diplomat, 2);
+  peace->EvaluatePriority();
+  ASSERT_TRUE(diplomat->AdoptPlan(peace));
+  // The pool is empty: the claim waits for the King's next look at its
+  // diplomats, which takes the one the declaration holds.
+  king->PostResourceTick(ai_resource::kDiplomats);
+  PassDays(2);
+  EXPECT_EQ(ScoredPlan::Acted(), 1);
+  EXPECT_EQ(diplomat->RunningPlans(), 0u);
+  EXPECT_TRUE(king->ClaimQueue(ai_resource::kDiplomats).empty());
+  EXPECT_EQ(Count(CQZEVT_REQ_SETUP_WAR), 0u);
+}
+
+// The due days of the ticks that the agents' heap holds for one agent.
+std::vector<i32> TickDays(const CAIAgent& agent) {
+  std::vector<i32> days;
+  GetScheduler().ForEachAgentEvent([&](CQZEvent& event) {
+    if (event.GetType() == CQZEVT_AI_TICK && event.GetBody()->receiver == agent.GetId()) {
+      days.push_back(event.GetBody()->due.DayNumber());
+    }
+  });
+  return days;
+}
+
+TEST_F(DiplomacyAITest, ADeclarationChecksNothingUntilItsDiplomatArrivesThenWeekly) {
+  CAIDiplomat* diplomat = StartEngland();
+  auto* waiting = new CAIDeclareWarPlan(king);
+  waiting->SetUp(diplomat, 2);
+  waiting->SetPriority(10.0f);
+  diplomat->AddChild(waiting);
+  waiting->Start();
+  EXPECT_TRUE(TickDays(*waiting).empty());
+  PassDays(30);
+  EXPECT_TRUE(TickDays(*waiting).empty());
+  EXPECT_TRUE(waiting->IsStarted());
+  // A diplomat on the day of the start: the check cannot pass, and the
+  // next comes in a week, one at a time.
+  CAIDeclareWarPlan* plan = StartDeclaration(diplomat);
+  plan->OnDiplomatArrived();
+  EXPECT_EQ(TickDays(*plan), std::vector<i32>{today.DayNumber() + 7});
+  EXPECT_EQ(Count(CQZEVT_REQ_SETUP_WAR), 0u);
+}
+
 TEST_F(DiplomacyAITest, ADeclarationNeverProceedsOnItsFirstDay) {
   CAIDiplomat* diplomat = StartEngland();
   CAIDeclareWarPlan* plan = StartDeclaration(diplomat);

@@ -356,9 +356,35 @@ TEST(KingProvinceScores, TheRecruitingProvinceFollowsItsScore) {
   // Without a target territory any other territory counts as next to it.
   CProvince nowhere;
   EXPECT_DOUBLE_EQ(king::RecruitProvinceScore(farLand, &nowhere, false), 40000.0);
-  EXPECT_DOUBLE_EQ(king::PortProvinceScore(farLand, &target, true), -8000000.0);
-  EXPECT_DOUBLE_EQ(king::PortProvinceScore(sameLand, &target, false), 0.0);
-  EXPECT_DOUBLE_EQ(king::PortProvinceScore(farLand, &nowhere, false), 0.0);
+}
+
+TEST(KingProvinceScores, TheHarbourFollowsItsScore) {
+  CTerritory home(CTerritory::kLand);
+  CTerritory far(CTerritory::kLand);
+  CProvince target;
+  CProvince sameLand;
+  CProvince farLand;
+  CProvince nowhere;
+  target.territory = &home;
+  sameLand.territory = &home;
+  farLand.territory = &far;
+  struct PortCase {
+    const CProvince* province;
+    const CProvince* target;
+    bool shipyard;
+    bool strait;
+    double score;
+  };
+  const PortCase cases[] = {
+      {&sameLand, &target, false, false, 0.0},        {&farLand, &target, false, false, 1000000.0},
+      {&farLand, &target, true, false, -8000000.0},   {&farLand, &nowhere, false, false, 0.0},
+      {&sameLand, &target, false, true, 9000000.0},   {&sameLand, &target, true, true, 0.0},
+      {&farLand, &target, false, true, 10000000.0},   {&farLand, &nowhere, true, true, 0.0},
+  };
+  for (const PortCase& c : cases) {
+    EXPECT_DOUBLE_EQ(king::PortProvinceScore(*c.province, c.target, c.shipyard, c.strait), c.score)
+        << c.shipyard << " " << c.strait;
+  }
 }
 
 }  // namespace

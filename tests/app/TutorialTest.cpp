@@ -149,6 +149,14 @@ class TutorialTest : public test::ScenarioStartTest {
     return found;
   }
 
+  // A colony of his that the natives took while the lesson went on: the
+  // player brings soldiers, who take it back.
+  static void RetakeColony(u32 province) {
+    CTutorialScreen* s = Screen();
+    const CProvince& p = GetProvince(province);
+    if (p.GetOwner() == s && p.GetController() != s) s->PostCreateArmy(NewObjectId(), province, 3000, 0, 0);
+  }
+
   // What a player does while the step waits for him; each step once.
   void Act(const CTutorialStep& step) {
     CTutorialScreen* s = Screen();
@@ -177,6 +185,9 @@ class TutorialTest : public test::ScenarioStartTest {
         break;
       case kTutorialNativesCleared:
         for (const i32 id : step.arguments) GetProvince(static_cast<u32>(id)).SetNatives(0);
+        break;
+      case kTutorialCheckForCities:
+        for (const i32 id : step.arguments) RetakeColony(static_cast<u32>(id));
         break;
       case kTutorialCheckForArmies:
         s->PostCreateArmy(NewObjectId(), static_cast<u32>(s->RememberedProvince()), static_cast<u32>(step.numberA), 0,

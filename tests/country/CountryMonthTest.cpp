@@ -111,6 +111,30 @@ class CountryMonth : public DatedCountryTest {
   RecordedRequests requests_;
 };
 
+// In a province-count game a country stands one place lower for each
+// country whose counter is higher and for each whose mission progress is
+// higher; the provinces it owns count for nothing. By hand: the first is
+// passed by the second's counter (7 > 5) and the third's progress, the
+// second by the third's progress, the third by both counters.
+TEST_F(CountryMonth, AProvinceCountGamePlacesByTheCounterAndTheMissionProgress) {
+  const auto savedType = GetCountryHooks().gameType;
+  GetCountryHooks().gameType = [] { return 2u; };
+  CCountry* first = CreateCountry(1);
+  CCountry* second = CreateCountry(2);
+  CCountry* third = CreateCountry(3);
+  for (i32 id = 100; id < 110; ++id) first->ownedProvinces.AddTail(IntToListValue(id));
+  first->provinceCounter = 5;
+  second->provinceCounter = 7;
+  third->provinceCounter = 3;
+  third->missionPercentage = 50.0f;
+  for (CCountry* country : {first, second, third}) country->UpdateStanding();
+  EXPECT_EQ(first->standing, 3);
+  EXPECT_EQ(second->standing, 2);
+  EXPECT_EQ(third->standing, 3);
+  first->ownedProvinces.RemoveAll();
+  GetCountryHooks().gameType = savedType;
+}
+
 TEST_F(CountryMonth, AVassalPaysHalfItsTaxToItsOverlord) {
   CCountry* overlord = CreateCountry(1);
   CCountry* vassal = CreateCountry(3);

@@ -3,6 +3,7 @@
 // services answer for.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "country/economy/LevelTables.h"
 #include "country/economy/TechBase.h"
 #include "country/object/Country.h"
+#include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "world/map/MapConstants.h"
@@ -205,6 +207,66 @@ TEST_F(ProvinceControl, SetOwnerKeepsAnOccupierAndHandsOverOwnControl) {
   EXPECT_EQ(p.controller, a);
   EXPECT_TRUE(a->controlledProvinces.Contains(IntToListValue(static_cast<i32>(p.provinceId))));
   EXPECT_FALSE(b->controlledProvinces.Contains(IntToListValue(static_cast<i32>(p.provinceId))));
+}
+
+u32 g_gameType = 0;
+bool g_running = false;
+
+std::vector<u32> LandProvinces(std::size_t count) {
+  std::vector<u32> ids;
+  for (u32 id = 1; id <= kLastMapProvince && ids.size() < count; ++id) {
+    if (GetProvince(id).IsLand()) ids.push_back(id);
+  }
+  return ids;
+}
+
+// Three provinces change hands in turn; after each step both countries'
+// counters, worked by hand: a province won +1, one lost -1.
+TEST_F(ProvinceControl, AProvinceCountGameCountsWhatChangesHandsWhileItRuns) {
+  ASSERT_TRUE(loaded_);
+  GetCountryHooks().gameType = [] { return g_gameType; };
+  GetRouterHooks().isGameRunning = [] { return g_running; };
+  struct Step {
+    const char* what;
+    std::function<void(CProvince&, CProvince&, CProvince&, CCountry*, CCountry*)> act;
+    i32 a, b;
+  };
+  const Step steps[] = {
+      {"A takes p from nobody", [](CProvince& p, CProvince&, CProvince&, CCountry* a, CCountry*) { p.ChangeOwner(a); }, 1, 0},
+      {"A takes q", [](CProvince&, CProvince& q, CProvince&, CCountry* a, CCountry*) { q.ChangeOwner(a); }, 2, 0},
+      {"B takes r", [](CProvince&, CProvince&, CProvince& r, CCountry*, CCountry* b) { r.ChangeOwner(b); }, 2, 1},
+      {"B takes p from A", [](CProvince& p, CProvince&, CProvince&, CCountry*, CCountry* b) { p.SetOwner(b); }, 1, 2},
+      {"A keeps q", [](CProvince&, CProvince& q, CProvince&, CCountry* a, CCountry*) { q.ChangeOwner(a); }, 1, 2},
+      {"r is left to nobody", [](CProvince&, CProvince&, CProvince& r, CCountry*, CCountry*) { r.ClearOwnership(); }, 1, 1},
+      {"B takes q from A", [](CProvince&, CProvince& q, CProvince&, CCountry*, CCountry* b) { q.SetOwner(b); }, 0, 2},
+  };
+  struct Game {
+    u32 type;
+    bool running;
+    bool counts;
+  };
+  for (const Game game : {Game{2, true, true}, Game{2, false, false}, Game{0, true, false}, Game{3, true, false}}) {
+    SCOPED_TRACE(testing::Message() << "game type " << game.type << (game.running ? ", running" : ", loading"));
+    g_gameType = game.type;
+    g_running = game.running;
+    CCountry* a = CreateCountry(1);
+    CCountry* b = CreateCountry(2);
+    const std::vector<u32> land = LandProvinces(3);
+    ASSERT_EQ(land.size(), 3u);
+    CProvince& p = GetProvince(land[0]);
+    CProvince& q = GetProvince(land[1]);
+    CProvince& r = GetProvince(land[2]);
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.act(p, q, r, a, b);
+      EXPECT_EQ(a->provinceCounter, game.counts ? step.a : 0);
+      EXPECT_EQ(b->provinceCounter, game.counts ? step.b : 0);
+    }
+    for (CProvince* province : {&p, &q, &r}) province->ClearOwnership();
+    DeleteCountryList();
+  }
+  GetCountryHooks().gameType = nullptr;
+  GetRouterHooks().isGameRunning = nullptr;
 }
 
 TEST_F(ProvinceControl, ClearOwnershipSendsTheFleetsOutAndDeletesTheCity) {

@@ -2,14 +2,17 @@
 // cases as one table, then the window's income lines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "core/files/DataPath.h"
 #include "core/files/TextDB.h"
 #include "core/files/TextFormat.h"
 #include "core/keywords/StatementReader.h"
 #include "country/SampleWorldCountryTest.h"
+#include "country/economy/EconomyTables.h"
 #include "country/object/Country.h"
 #include "country/province/COTList.h"
 #include "country/province/CentreOfTrade.h"
@@ -43,6 +46,7 @@ class ProvinceEconomy : public SampleWorldCountryTest {
     Here().cot = nullptr;
     city_.reset();
     post_.reset();
+    ResetTaxStabilityTable();
     SampleWorldCountryTest::TearDown();
   }
   static CProvince& Here() { return GetProvince(kHere); }
@@ -204,6 +208,42 @@ TEST_F(ProvinceEconomy, WorkedCases) {
     Here().continent = GetProvince(kHere + 1).continent;
     city_.reset();
     post_.reset();
+  }
+}
+
+// The tax in single precision, at the sample world's stability table (+25 %
+// at stability 3). A Protestant owner's 6: 6 x 1.2f = 7.2000003 as f32, x 1.25
+// = 9.0000004, held as f32 9.0: 9 (in double 6 x 1.2 falls to 7.1999998 and
+// 8.9999998 truncates to 8). A Reformed owner's 8: 8 x 0.7f = 5.5999999,
+// x 1.25 = 6.99999988, held as f32 7.0: 7 (unrounded it truncates to 6).
+TEST_F(ProvinceEconomy, TaxIsWorkedInSinglePrecision) {
+  ASSERT_TRUE(loaded_);
+  const std::filesystem::path root = DataRoot();
+  SetDataRoot(TestDataDir());
+  LoadTaxStabilityTable();
+  SetDataRoot(root);
+  ASSERT_FLOAT_EQ(StabilityTaxFactor(3), 1.25f);
+  struct Case {
+    const char* what;
+    u32 religion;
+    i32 stability;
+    i32 tax;
+    f32 expected;
+  };
+  const Case cases[] = {
+      {"Protestant, stability 3, tax 6", kProtestant, 3, 6, 9.0f},
+      {"Reformed, stability 3, tax 8", kReformed, 3, 8, 7.0f},
+      {"Catholic, stability 3, tax 6: 7.5", kCatholic, 3, 6, 7.0f},
+      {"Protestant, stability 0, tax 6: 7.2000003", kProtestant, 0, 6, 7.0f},
+  };
+  City(6000.0f);
+  CCountry* owner = Owner();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    owner->religion.stateReligion = c.religion;
+    owner->SetStability(c.stability);
+    Here().tax = c.tax;
+    EXPECT_EQ(GetTaxIncome(Here()), c.expected);
   }
 }
 

@@ -326,6 +326,36 @@ TEST_F(CountrySection, ARunningGamesWarTaxesGoldAndRulerRestoreSurviveTheSave) {
   GetRouterHooks().isHost = nullptr;
 }
 
+u32 ProvinceCountGame() { return 2; }
+
+TEST_F(CountrySection, AProvinceCountGamesCounterSurvivesTheSaveAndTheOwnedProvincesAddNothing) {
+  // A game being loaded is not running: the owned provinces it reads are
+  // the save's own and leave the counter as the save wrote it.
+  GetCountryHooks().gameType = &ProvinceCountGame;
+  Read("country = { tag = " + Tag(17) + " }");
+  CCountry* c = GetCountry(17);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(Written(*c).find("provincecounter"), std::string::npos);
+  c->provinceCounter = -3;
+  const std::string saved = Written(*c);
+  EXPECT_NE(saved.find("provincecounter = -3"), std::string::npos) << saved;
+
+  DeleteCountryList();
+  Read("country = { tag = " + Tag(17) + " ownedprovinces = { 5 6 7 } provincecounter = 12 }");
+  ASSERT_NE(GetCountry(17), nullptr);
+  EXPECT_EQ(GetCountry(17)->provinceCounter, 12);
+  DeleteCountryList();
+  Read(saved);
+  ASSERT_NE(GetCountry(17), nullptr);
+  EXPECT_EQ(GetCountry(17)->provinceCounter, -3);
+  EXPECT_EQ(Written(*GetCountry(17)), saved);
+  // More provinces than the map holds is no count at all.
+  DeleteCountryList();
+  Read("country = { tag = " + Tag(17) + " provincecounter = 99999 }");
+  ASSERT_NE(GetCountry(17), nullptr);
+  EXPECT_EQ(GetCountry(17)->provinceCounter, 0);
+}
+
 TEST_F(CountrySection, TradeRestrictionsInForceSurviveTheSave) {
   // The game event that lifts them again is queued and saved: a loaded game
   // that forgot them would lift restrictions it no longer held, and hold

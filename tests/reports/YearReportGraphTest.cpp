@@ -226,7 +226,8 @@ TEST_F(YearReportTest, TheCountryGraphsSampleTheirValues) {
 
   const u32 savedType = GameType();
   SetGameType(game_type::kDeathmatch);
-  EXPECT_FLOAT_EQ(CVictoryPointsGraphPage().GetCountryValue(england), 2.0f);
+  england.provinceCounter = 5;  // won in the game; it owns 2
+  EXPECT_FLOAT_EQ(CVictoryPointsGraphPage().GetCountryValue(england), 5.0f);
   SetGameType(game_type::kStandard);
   EXPECT_FLOAT_EQ(CVictoryPointsGraphPage().GetCountryValue(england), 41.0f);
   SetGameType(game_type::kVictory);

@@ -173,8 +173,9 @@ TEST_F(CountryWindows, StandingAndScoreFollowTheGameType) {
   SetGameType(2);
   ui_->ownedProvinces.AddTail(IntToListValue(5));
   ui_->ownedProvinces.AddTail(IntToListValue(6));
+  ui_->provinceCounter = 3;  // won in the game, whatever it owns
   window.SetCountry(kPlayer);
-  EXPECT_EQ(window.ScoreText(), "2");
+  EXPECT_EQ(window.ScoreText(), "3");
   EXPECT_EQ(window.StandingText(), "#1");
 }
 

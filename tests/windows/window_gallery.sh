@@ -16,7 +16,7 @@ for name in 01-english-capital 02-english-capital-choice-panel 03-english-capita
             14-diplomacy-relations-by-value 15-diplomacy-relations-by-name \
             16-kings-army 17-kings-army-stack 18-kings-army-reorganise 19-channel-fleet 20-western-squadron \
             21-fleet-of-the-indies 22-english-country 23-french-country-by-arrow 24-english-religion \
-            25-english-missions-first-month 26-castile-events 34-western-squadron-in-battle \
+            25-english-missions-first-month 26-castile-events 39-castile-decision 34-western-squadron-in-battle \
             40-english-centre-of-trade 41-merchant-placement-holland 42-castile-colonist-island \
             43-castile-trader-column 58-castile-natives-band 27-english-treasury 28-english-budget \
             35-kings-army-battle-fire 36-kings-army-battle-shock 37-boulogne-siege 38-boulogne-assault \

@@ -73,7 +73,9 @@ bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(
 // the caller in extras instead of as towns.
 std::string Section(const WorldModel& world, const CatalogueCountry& country, const Holdings& h,
                     const std::vector<int>& extraKnown, const std::vector<int>& colonies, const std::string& extras) {
+  // The world of 1492, and beside it what the voyages since had found.
   std::vector<int> known = h.known;
+  AddKnown(known, KnownWorld1492(world, country.tag));
   for (const int id : extraKnown) {
     if (!Contains(known, id)) known.push_back(id);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The texts of the game events (EventTexts.cpp) and the records of the
 // historical events of monarchs (HistoricalEventData.cpp).
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -40,5 +41,28 @@ struct HistoricalEventRow {
   std::string_view name;
 };
 const std::vector<HistoricalEventRow>& HistoricalEventRows();
+
+// A choice of a decision: its text and the effect a record of that kind
+// carries, with the record's parameters.
+struct EventChoiceRow {
+  std::string_view text;
+  int kind;
+  int param0, a, b, c;
+  std::string_view text2;
+};
+
+// A question history put to a ruler at one of the records above (named by
+// its ruler, day and kind): the choice made first, then the one refused.
+struct EventDecisionRow {
+  std::string_view tag;
+  std::string_view ruler;
+  int accessionYear;
+  Day day;
+  int kind;
+  std::string_view name;  // the record's, or its own when the record has none
+  std::string_view question;
+  std::array<EventChoiceRow, 2> choices;
+};
+const std::vector<EventDecisionRow>& EventDecisionRows();
 
 }  // namespace worldgen

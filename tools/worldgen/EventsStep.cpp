@@ -2,7 +2,9 @@
 // of the event table, "n;n;name"), "db\historical events monarchs.csv"
 // (the records of HistoricalEventData.cpp, each tied to its monarch by the
 // leader-table id the rulers step gives him or her, the delay worked out
-// from the accession in the ruler data) and the texts of the events.
+// from the accession in the ruler data), "db\event choices.csv" (the
+// decisions of EventChoicesData.cpp, each naming its record by the same
+// monarch, delay and kind) and the texts of the events.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -83,6 +85,38 @@ bool WriteHistoricalEvents(Context& ctx) {
   return static_cast<bool>(out);
 }
 
+// monarch;delay;kind of the record, the question's key, then each choice:
+// its text key, kind, param0, a, b, c and text.
+bool WriteEventDecisions(Context& ctx) {
+  std::ofstream out(ctx.Out("db\\event choices.csv"), std::ios::binary);
+  out << "monarch;delay;kind;name;question;text1;kind1;param0;a;b;c;text;text2;kind2;param0;a;b;c;text\n";
+  int n = 0;
+  for (const EventDecisionRow& row : EventDecisionRows()) {
+    ++n;
+    const HistoricRuler* ruler = nullptr;
+    const int id = MonarchId(row.tag, row.ruler, row.accessionYear, &ruler);
+    const int delay = ruler ? RecordDelayMonths(ruler->start, row.day) : -1;
+    if (id == 0 || delay < 1) {
+      std::fprintf(stderr, "event decision %d of %.*s does not fit its reign\n", n, static_cast<int>(row.tag.size()),
+                   row.tag.data());
+      return false;
+    }
+    const std::string key = "EVENTCHOICE" + std::to_string(n);
+    ctx.AddText(key + "_NAME", std::string(row.name));
+    ctx.AddText(key + "_QUESTION", std::string(row.question));
+    out << id << ';' << delay << ';' << row.kind << ';' << key << "_NAME;" << key << "_QUESTION";
+    for (std::size_t c = 0; c < row.choices.size(); ++c) {
+      const EventChoiceRow& choice = row.choices[c];
+      const std::string textKey = key + "_" + std::to_string(c + 1);
+      ctx.AddText(textKey, std::string(choice.text));
+      out << ';' << textKey << ';' << choice.kind << ';' << choice.param0 << ';' << choice.a << ';' << choice.b << ';'
+          << choice.c << ';' << choice.text2;
+    }
+    out << '\n';
+  }
+  return static_cast<bool>(out);
+}
+
 bool WriteRandomEventTable(Context& ctx) {
   std::ofstream out(ctx.Out("db\\RandomEvents.csv"), std::ios::binary);
   out << "id;kind;name\n";
@@ -98,7 +132,7 @@ bool WriteRandomEventTable(Context& ctx) {
 
 bool Run(Context& ctx) {
   AddEventTexts(ctx);
-  return WriteRandomEventTable(ctx) && WriteHistoricalEvents(ctx);
+  return WriteRandomEventTable(ctx) && WriteHistoricalEvents(ctx) && WriteEventDecisions(ctx);
 }
 
 const bool registered = RegisterStep({"game events", kOrderTables + 22, &Run});

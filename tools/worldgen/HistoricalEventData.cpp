@@ -41,6 +41,7 @@ const std::vector<HistoricalEventRow>& HistoricalEventRows() {
       {"FRA", "Francis I", 1515, {1539, 8, 10}, 40, 0, 0, 0, 0, "", "The Ordinance of Villers-Cotterets"},
       {"FRA", "Henry II", 1547, {1558, 1, 8}, 25, 0, 0, 0, 0, "", "The Capture of Calais"},
       {"FRA", "Charles IX", 1560, {1572, 8, 24}, 7, 0, 0, 0, 0, "", ""},
+      {"FRA", "Henry IV", 1589, {1593, 1, 1}, 1, 0, 0, 0, 0, "", "The Estates of the League"},
       {"FRA", "Henry IV", 1589, {1598, 4, 13}, 40, 0, 0, 0, 0, "", "The Edict of Nantes"},
       {"FRA", "Henry IV", 1589, {1598, 6, 1}, 10, 12, 8, 5, 6, "Maximilien de Bethune, Duke of Sully", "Sully Superintendent of Finances"},
       {"FRA", "Henry IV", 1589, {1608, 7, 3}, 17, 0, 0, 0, 0, "", "Champlain Founds Quebec"},

@@ -60,7 +60,10 @@ std::string CountrySection(const WorldModel& world, const CatalogueCountry& coun
   out << "country = {\n    tag = " << country.tag << "\n    treasury = " << StartingTreasury1492(country.tag, lands)
       << "\n    manpower = " << StartingManpower1492(country.tag, lands)
       << "\n    religion = { type = " << country.religion << " }\n";
-  out << "    knownprovinces = " << IdList(h.known) << "\n";
+  // Two years on, the states knew the world they knew in 1492.
+  std::vector<int> known = h.known;
+  AddKnown(known, KnownWorld1492(world, country.tag));
+  out << "    knownprovinces = " << IdList(known) << "\n";
   out << "    ownedprovinces = " << IdList(h.owned) << "\n";
   out << "    controlledprovinces = " << IdList(h.owned) << "\n";
   out << "    nationalprovinces = " << IdList(CoreProvinces(world, country.id)) << "\n";

@@ -1,8 +1,9 @@
 // What the country and province sections add to the scenarios:
 //
 // - every state of 1492 opens its country section with its known (its land
-//   and sea neighbours, the seas its voyages had charted, and the far
-//   shores of those seas), owned,
+//   and sea neighbours, the seas its voyages had charted, the far shores of
+//   those seas, and the world its merchants, pilots and envoys knew beyond
+//   them: KnownWorld1492.h), owned,
 //   controlled and national provinces and a city in each province it owns
 //   (the one nearest its capital marked as the capital; France's Boulogne
 //   walled, fortress level 1), and a few carry the
@@ -128,6 +129,7 @@ std::string CountryHoldings(const WorldModel& world, const CatalogueCountry& cou
   std::vector<int> charted = h.known;
   for (const int sea : ChartedSeas(world, country.tag)) charted.push_back(sea);
   std::vector<int> known = WithTheFarShores(world, charted);
+  AddKnown(known, KnownWorld1492(world, country.tag));
   std::vector<int> owned = h.owned;
   if (post != 0) {
     if (std::find(known.begin(), known.end(), post) == known.end()) known.push_back(post);

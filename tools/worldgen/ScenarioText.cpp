@@ -8,6 +8,7 @@
 
 #include "CountryCatalogue.h"
 #include "Generator.h"
+#include "KnownWorld1492.h"
 #include "WorldModel.h"
 
 namespace worldgen {
@@ -68,6 +69,36 @@ Holdings HoldingsOf(const WorldModel& world, const CatalogueCountry& country, co
   h.known.assign(known.begin(), known.end());
   if (!h.owned.empty()) h.capital = NearestLand(world, country.capital.longitude, country.capital.latitude, h.owned);
   return h;
+}
+
+namespace {
+
+// A sea's shore is its land neighbours; a lake is no coast a ship charts.
+KnownPlace PlaceOf(const WorldModel& world, const WorldProvince& p) {
+  KnownPlace place{p.longitude, p.latitude, p.kind != ProvinceKind::Land, p.coastal};
+  if (p.kind != ProvinceKind::Sea) return place;
+  place.shore = std::any_of(p.neighbours.begin(), p.neighbours.end(), [&world](const WorldNeighbour& n) {
+    return n.id > 0 && static_cast<std::size_t>(n.id) < world.provinces.size() &&
+           world.provinces[static_cast<std::size_t>(n.id)].kind == ProvinceKind::Land;
+  });
+  return place;
+}
+
+}  // namespace
+
+std::vector<int> KnownWorld1492(const WorldModel& world, std::string_view tag) {
+  std::vector<int> ids;
+  for (const WorldProvince& p : world.provinces) {
+    if (p.id <= 0 || p.id > 1472) continue;
+    if (KnownIn1492(tag, PlaceOf(world, p))) ids.push_back(p.id);
+  }
+  return ids;
+}
+
+void AddKnown(std::vector<int>& known, const std::vector<int>& more) {
+  known.insert(known.end(), more.begin(), more.end());
+  std::sort(known.begin(), known.end());
+  known.erase(std::unique(known.begin(), known.end()), known.end());
 }
 
 int TownPopulation(const WorldModel& world, int id, bool capital) {

@@ -3,6 +3,7 @@
 // and a province list, the holdings of a state of 1492 (its provinces and
 // capital) and the size of its towns.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace worldgen {
@@ -32,6 +33,12 @@ struct Holdings {
 
 // A country's holdings where owners (by province id) give it land.
 Holdings HoldingsOf(const WorldModel& world, const CatalogueCountry& country, const std::vector<int>& owners);
+
+// The provinces a state knew in 1492 beyond its own land and charted seas
+// (the spheres of KnownWorld1492.h), in id order.
+std::vector<int> KnownWorld1492(const WorldModel& world, std::string_view tag);
+// Adds ids to a list of provinces, which stays sorted and free of repeats.
+void AddKnown(std::vector<int>& known, const std::vector<int>& more);
 
 // A town of a few thousand, more for the larger provinces; the capital a
 // city of twenty thousand.

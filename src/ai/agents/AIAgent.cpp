@@ -27,21 +27,30 @@ bool EraseValue(std::vector<T*>& list, const T* value) {
   return true;
 }
 
+// The units of the list in order while f answers true; false when it
+// stopped the walk.
 template <class F>
-void EachUnitOf(CTypedPtrList<CNamedObject>& list, F&& f) {
-  list.Each([&](CNamedObject* object) {
-    if (auto* unit = dynamic_cast<CUnit*>(object)) f(*unit);
-  });
+bool EachUnitWhile(const CTypedPtrList<CNamedObject>& list, F&& f) {
+  for (CListCell* cell = list.GetFirst(); cell;) {
+    CListCell* next = cell->next;
+    if (!cell->removed) {
+      auto* unit = dynamic_cast<CUnit*>(CTypedPtrList<CNamedObject>::ValueOf(cell));
+      if (unit && !f(*unit)) return false;
+    }
+    cell = next;
+  }
+  return true;
 }
 
-// Every unit of every country, those under construction too.
+// Every unit of every country, those under construction too, while f
+// answers true.
 template <class F>
-void EachUnitInGame(F&& f) {
+void EachUnitInGameWhile(F&& f) {
   for (u32 id = 0; id <= kLastCountryId; ++id) {
     CCountry* country = GetCountry(id);
     if (!country) continue;
-    EachUnitOf(country->units, f);
-    EachUnitOf(country->unitsUnderConstruction, f);
+    if (!EachUnitWhile(country->units, f)) return;
+    if (!EachUnitWhile(country->unitsUnderConstruction, f)) return;
   }
 }
 
@@ -87,8 +96,11 @@ CAIAgent::~CAIAgent() {
 }
 
 void CAIAgent::SetUnitAgent(CUnit& unit, CAIAgent* agent) {
+  if (CAIAgent* previous = unit.GetAgent()) --previous->heldUnits_;
   unit.SetAgent(agent);
-  if (agent) agent->namedByUnits_ = true;
+  if (!agent) return;
+  ++agent->heldUnits_;
+  agent->namedByUnits_ = true;
 }
 
 void CAIAgent::SetProvinceAgent(CProvince& province, CAIAgent* agent) {
@@ -97,8 +109,34 @@ void CAIAgent::SetProvinceAgent(CProvince& province, CAIAgent* agent) {
 }
 
 void CAIAgent::AddRefuser(CUnit& unit, CAIAgent& agent, bool atHead) {
-  unit.rejectedBy.insert(atHead ? unit.rejectedBy.begin() : unit.rejectedBy.end(), &agent);
+  std::vector<CAIAgent*>& refusers = unit.rejectedBy_;
+  refusers.insert(atHead ? refusers.begin() : refusers.end(), &agent);
+  ++agent.refusals_;
   agent.namedByUnits_ = true;
+}
+
+bool CAIAgent::RemoveRefuser(CUnit& unit, const CAIAgent& agent) {
+  std::vector<CAIAgent*>& refusers = unit.rejectedBy_;
+  const auto at = std::find(refusers.begin(), refusers.end(), &agent);
+  if (at == refusers.end()) return false;
+  --(*at)->refusals_;
+  refusers.erase(at);
+  return true;
+}
+
+void CAIAgent::ClearRefusers(CUnit& unit) {
+  for (CAIAgent* agent : unit.rejectedBy_) --agent->refusals_;
+  unit.rejectedBy_.clear();
+}
+
+u32 CAIAgent::DropRefusersIf(CUnit& unit, bool (*drop)(const CAIAgent& agent, const CUnit& unit)) {
+  const std::size_t before = unit.rejectedBy_.size();
+  std::erase_if(unit.rejectedBy_, [&](CAIAgent* agent) {
+    if (!drop(*agent, unit)) return false;
+    --agent->refusals_;
+    return true;
+  });
+  return static_cast<u32>(before - unit.rejectedBy_.size());
 }
 
 void CAIAgent::ForgetEverywhere() {
@@ -109,14 +147,22 @@ void CAIAgent::ForgetEverywhere() {
     }
   }
   // The army and fleet lists of a subclass are gone by now: every unit of
-  // the game that still names this agent forgets it.
-  if (namedByUnits_) {
-    EachUnitInGame([this](CUnit& unit) {
-      if (unit.GetAgent() == this) unit.SetAgent(nullptr);
-      EraseValue(unit.rejectedBy, static_cast<const CAIAgent*>(this));
+  // the game that still names this agent forgets it. The counts say when
+  // none is left, so most agents walk no unit at all.
+  if (namedByUnits_ && heldUnits_ + refusals_ != 0) {
+    EachUnitInGameWhile([this](CUnit& unit) {
+      if (unit.GetAgent() == this) SetUnitAgent(unit, nullptr);
+      RemoveRefuser(unit, *this);
+      return heldUnits_ + refusals_ != 0;
     });
+    // A unit that names the agent yet is in no country's lists would keep
+    // a freed agent: the lists and the counts disagree.
+    if (heldUnits_ + refusals_ != 0) {
+      DebugTrace("Agent #%d dies still named by %u units and %u refusals outside every country's lists\n",
+                 GetNumber(), heldUnits_, refusals_);
+    }
   }
-  for (CUnit* unit : rejected_) EraseValue(unit->rejectedBy, static_cast<const CAIAgent*>(this));
+  for (CUnit* unit : rejected_) RemoveRefuser(*unit, *this);
   rejected_.clear();
   UnsubscribeEverywhere(*this);
   for (CAIAgent* child : children_) child->parent_ = nullptr;
@@ -183,9 +229,10 @@ void CAIAgent::HandBackTo(CAIAgent& owner) {
   if (std::vector<CProvince*>* provinces = GetFleetBuildProvinces()) {
     for (CProvince* province : std::vector<CProvince*>(*provinces)) GiveFleetBuildProvince(owner, *province);
   }
-  if (!owner.IsActive() || !country_) return;
-  EachUnitOf(country_->units, [&](CUnit& unit) {
+  if (!owner.IsActive() || !country_ || heldUnits_ == 0) return;
+  EachUnitWhile(country_->units, [&](CUnit& unit) {
     if (unit.GetAgent() == this) SetUnitAgent(unit, &owner);
+    return heldUnits_ != 0;
   });
 }
 
@@ -244,11 +291,11 @@ bool CAIAgent::HasRejected(const CUnit& unit) const {
 
 void CAIAgent::RemoveRejected(CUnit& unit) {
   EraseValue(rejected_, &unit);
-  EraseValue(unit.rejectedBy, static_cast<const CAIAgent*>(this));
+  RemoveRefuser(unit, *this);
 }
 
 void CAIAgent::ClearRejectedUnits() {
-  for (CUnit* unit : rejected_) EraseValue(unit->rejectedBy, static_cast<const CAIAgent*>(this));
+  for (CUnit* unit : rejected_) RemoveRefuser(*unit, *this);
   rejected_.clear();
 }
 

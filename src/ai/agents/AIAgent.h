@@ -154,10 +154,20 @@ class CAIAgent : public CAITickReceiver {
   void GiveFleetBuildProvince(CAIAgent& receiver, CProvince& province);
   // Every unit and province is given to an agent through these: an agent
   // that was never given one need not look for itself among them when it
-  // dies.
+  // dies. A unit's agent and refusers change only here (null clears), and
+  // each agent counts the units that name it.
   static void SetUnitAgent(CUnit& unit, CAIAgent* agent);
   static void SetProvinceAgent(CProvince& province, CAIAgent* agent);
   static void AddRefuser(CUnit& unit, CAIAgent& agent, bool atHead);
+  // Takes the agent's first entry off the unit's refusers; false when none.
+  static bool RemoveRefuser(CUnit& unit, const CAIAgent& agent);
+  static void ClearRefusers(CUnit& unit);
+  // Takes off every refuser the test picks; how many went.
+  static u32 DropRefusersIf(CUnit& unit, bool (*drop)(const CAIAgent& agent, const CUnit& unit));
+  // The units whose agent this is, and this agent's entries among units'
+  // refusers, wherever those units are listed.
+  u32 HeldUnitCount() const { return heldUnits_; }
+  u32 RefusalCount() const { return refusals_; }
 
   // --- unit orders (AIAgentUnits.cpp) --------------------------------------------------
   // Merges this agent's units of the unit's kind standing with it into it.
@@ -218,6 +228,8 @@ class CAIAgent : public CAITickReceiver {
   // ever given this agent.
   bool namedByUnits_ = false;
   bool namedByProvinces_ = false;
+  u32 heldUnits_ = 0;
+  u32 refusals_ = 0;
   // Its live cells in the channels; AIChannels.cpp alone keeps them.
   std::vector<AIChannelCell> channelCells_;
 

@@ -71,7 +71,7 @@ bool CAIAgent::MergeUnitInto(CUnit& unit, const std::vector<CUnit*>* list) {
   for (CUnit* other : candidates) {
     if (other == &unit || other->GetAgent() != this || other->busy) continue;
     if (other->IsNaval() != unit.IsNaval() || other->HasExplorer()) continue;
-    other->SetAgent(nullptr);
+    CAIAgent::SetUnitAgent(*other, nullptr);
     EraseUnit(unit.IsNaval() ? GetFleetList() : GetArmyList(), other);
     RequestMerge(unit, *other);
     merged = true;
@@ -168,7 +168,7 @@ bool CAIAgent::ShipUnit(CUnit& given, u32 goal) {
 void CAIAgent::HaltUnit(CUnit& unit) {
   if (unit.Path().empty() || IsBusy(unit)) return;
   CAIAgent* agent = unit.GetAgent();
-  unit.SetAgent(nullptr);
+  CAIAgent::SetUnitAgent(unit, nullptr);
   const bool inArmies = EraseUnit(GetArmyList(), &unit);
   const bool inFleets = EraseUnit(GetFleetList(), &unit);
   if (const auto halt = GetAIUnitServerHooks().haltUnit) halt(unit);

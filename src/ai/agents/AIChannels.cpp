@@ -233,7 +233,7 @@ void OnUnitCreated(CUnit& unit, bool fleet) {
 void OnUnitDeleted(CUnit& unit, bool fleet) {
   if (!IsHost()) return;
   if (CAIAgent* agent = unit.GetAgent()) {
-    unit.SetAgent(nullptr);
+    CAIAgent::SetUnitAgent(unit, nullptr);
     if (fleet) {
       agent->ReleaseFleet(unit);
     } else {
@@ -262,13 +262,13 @@ void OnUnitLeavesGame(CUnit& unit) {
   }
   // Whatever machine this is, no agent may keep the unit once it is gone.
   if (CAIAgent* agent = unit.GetAgent()) {
-    unit.SetAgent(nullptr);
+    CAIAgent::SetUnitAgent(unit, nullptr);
     agent->ReleaseArmy(unit);
     agent->ReleaseFleet(unit);
   }
-  const std::vector<CAIAgent*> refusers = unit.rejectedBy;
+  const std::vector<CAIAgent*> refusers = unit.RejectedBy();
   for (CAIAgent* agent : refusers) agent->RemoveRejected(unit);
-  unit.rejectedBy.clear();
+  CAIAgent::ClearRefusers(unit);
 }
 
 void OnUnitChangesSides(CUnit& unit) {
@@ -276,7 +276,7 @@ void OnUnitChangesSides(CUnit& unit) {
   // game going on must not keep it with the one it left.
   CAIAgent* agent = unit.GetAgent();
   if (!agent || agent->GetCountry() == unit.GetOwner()) return;
-  unit.SetAgent(nullptr);
+  CAIAgent::SetUnitAgent(unit, nullptr);
   if (unit.IsNaval()) {
     agent->ReleaseFleet(unit);
   } else {

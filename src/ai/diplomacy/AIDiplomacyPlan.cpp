@@ -128,6 +128,13 @@ void CAIDiplomacyPlan::AddReserve(Resource resource, f32 amount) {
   if ((resource == kDiplomats || resource == kMoney) && IsStarted()) OnDiplomatArrived();
 }
 
+void CAIDiplomacyPlan::SubReserve(Resource resource, f32 amount) {
+  CAIPlan::SubReserve(resource, amount);
+  if (resource != kDiplomats || !std::isfinite(amount)) return;
+  diplomatsHeld_ -= amount;
+  if (IsStarted()) Cancel();
+}
+
 void CAIDiplomacyPlan::OnDiplomatArrived() {
   if (!IsStarted() || !HasDiplomat()) return;
   if (CanAct()) {

@@ -37,6 +37,9 @@ class CAIDiplomacyPlan : public CAIPlan {
   void Finish() override;
   // A diplomat arriving runs the plan's check.
   void AddReserve(Resource resource, f32 amount) override;
+  // A diplomat taken away (the King hands it to a weightier plan) ends the
+  // plan: it would otherwise wait for good behind the plan that took it.
+  void SubReserve(Resource resource, f32 amount) override;
   void EvaluatePriority() override { SetPriority(1.0f); }
   // The diplomat's tick: a plan that has waited a year for its diplomat
   // gives up, so that it does not hold one of the diplomat's places for
@@ -184,8 +187,8 @@ class CAIMilitaryAlliancePlan final : public CAIDiplomacyPlan {
 };
 
 // Declaration of war (AIWarPlans.cpp): scored by EvaluateWar with the
-// diplomat's priority and reason; it waits a random time that shortens
-// with the days since its start.
+// diplomat's priority and reason; once its diplomat is there it waits a
+// random time that shortens with the days since its start.
 class CAIDeclareWarPlan final : public CAIDiplomacyPlan {
  public:
   using CAIDiplomacyPlan::CAIDiplomacyPlan;
@@ -193,7 +196,6 @@ class CAIDeclareWarPlan final : public CAIDiplomacyPlan {
   void EvaluatePriority() override {}
   void EvaluateWar(f32 x, u32 reason);
   u32 GetReason() const { return reason_; }
-  void Start() override;
   void OnTick(u32 payload) override;
   void Update() override {}
   void OnDiplomatArrived() override;

@@ -230,12 +230,6 @@ bool CAIDeclareWarPlan::DeclarationDue() const {
   return AIRoll() % kDeclarationSpread < days;
 }
 
-
-void CAIDeclareWarPlan::Start() {
-  CAIDiplomacyPlan::Start();
-  Retry();
-}
-
 void CAIDeclareWarPlan::Retry() {
   if (retryPending_ != 0) return;
   retryPending_ = 1;
@@ -247,6 +241,8 @@ void CAIDeclareWarPlan::OnTick(u32 /*payload*/) {
   OnDiplomatArrived();
 }
 
+// Runs when the diplomat arrives, then weekly until the declaration is due:
+// a plan still waiting for its diplomat has nothing to check.
 void CAIDeclareWarPlan::OnDiplomatArrived() {
   if (!IsStarted()) return;
   if (!DeclarationDue() || !HasDiplomat()) {

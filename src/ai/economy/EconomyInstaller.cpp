@@ -40,7 +40,7 @@ void ConstructionCancelled(CNamedObject* object) {
   if (!unit) return;
   NotifyUnitAgents(unit->IsNaval() ? ai_channel::kBuildCancelled + 1 : ai_channel::kBuildCancelled, *unit);
   // The unit goes now: no agent keeps it.
-  unit->SetAgent(nullptr);
+  CAIAgent::SetUnitAgent(*unit, nullptr);
 }
 
 void StartBuilder(CAIKing& king) {

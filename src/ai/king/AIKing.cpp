@@ -144,7 +144,7 @@ void CAIKing::Stop() {
   relationAgents_.fill(nullptr);
   if (CCountry* country = GetCountry()) {
     country->units.Each([](CNamedObject* object) {
-      if (auto* unit = dynamic_cast<CUnit*>(object)) unit->SetAgent(nullptr);
+      if (auto* unit = dynamic_cast<CUnit*>(object)) CAIAgent::SetUnitAgent(*unit, nullptr);
     });
   }
   armies_.clear();

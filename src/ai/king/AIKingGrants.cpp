@@ -97,7 +97,7 @@ void CAIKing::GrantProvince(CAIProvinceAccount& claim, CAIAgent& holder) {
     f64 score = 0.0;
     if (ports) {
       if (!country->CanBuildFleet(id, 0, 0, 0) || enemy) continue;
-      score = king::PortProvinceScore(*province, claim.target, province->HasShipyard());
+      score = king::PortProvinceScore(*province, claim.target, province->HasShipyard(), province->HasBorderKind1());
     } else {
       if (!country->CanRecruitArmy(id, 0, 0, 0)) continue;
       score = king::RecruitProvinceScore(*province, claim.target, enemy);

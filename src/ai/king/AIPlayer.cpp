@@ -70,7 +70,7 @@ void CAIPlayer::CancelComputerPlayer() {
   CAIKing* king = king_;
   king_ = nullptr;
   if (king) king->Abandon();
-  EachUnitOf(*this, [](CUnit& unit) { unit.SetAgent(nullptr); });
+  EachUnitOf(*this, [](CUnit& unit) { CAIAgent::SetUnitAgent(unit, nullptr); });
 }
 
 i32 CAIPlayer::InitCountrySpecifics() {
@@ -93,8 +93,8 @@ i32 CAIPlayer::DetachComputerPlayer() {
   delete king_;
   king_ = nullptr;
   EachUnitOf(*this, [](CUnit& unit) {
-    unit.rejectedBy.clear();
-    unit.SetAgent(nullptr);
+    CAIAgent::ClearRefusers(unit);
+    CAIAgent::SetUnitAgent(unit, nullptr);
   });
   AIStreamSeeded() = false;
   return 0;

@@ -98,12 +98,12 @@ int WriteComputerPlayers(const SectionEmit& emit) {
     CCountry* country = GetCountry(id);
     if (!country) continue;
     EachUnitOf(*country, [&](CUnit& unit) {
-      if (!isWritten(unit.GetAgent()) && unit.rejectedBy.empty()) return;
+      if (!isWritten(unit.GetAgent()) && unit.RejectedBy().empty()) return;
       Words words;
       CAgentSave::UnitRef(words, &unit);
       CAgentSave::AgentRef(words, isWritten(unit.GetAgent()) ? unit.GetAgent() : nullptr);
       std::vector<CAIAgent*> by;
-      for (CAIAgent* agent : unit.rejectedBy) {
+      for (CAIAgent* agent : unit.RejectedBy()) {
         if (isWritten(agent)) by.push_back(agent);
       }
       words.push_back(static_cast<i32>(by.size()));

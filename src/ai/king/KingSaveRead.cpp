@@ -554,8 +554,8 @@ void CAgentSave::ReadUnitLinks() {
   for (u32 country = kFirstCountry; country <= kLastCountry; ++country) {
     if (CCountry* owner = GetCountry(country)) {
       EachUnitOf(*owner, [](CUnit& unit) {
-        unit.SetAgent(nullptr);
-        unit.rejectedBy.clear();
+        CAIAgent::SetUnitAgent(unit, nullptr);
+        CAIAgent::ClearRefusers(unit);
       });
     }
   }
@@ -570,11 +570,11 @@ void CAgentSave::ReadUnitLinks() {
     if (agent && agent->GetCountry() && agent->GetCountry()->GetCountryId() == unit->GetOwnerId()) {
       CAIAgent::SetUnitAgent(*unit, agent);
     }
-    unit->rejectedBy.clear();
+    CAIAgent::ClearRefusers(*unit);
     const i32 count = in.Count();
     for (i32 i = 0; i < count && in.Ok(); ++i) {
       CAIAgent* by = ReadAgent(in, nullptr);
-      if (by && std::find(unit->rejectedBy.begin(), unit->rejectedBy.end(), by) == unit->rejectedBy.end()) {
+      if (by && std::find(unit->RejectedBy().begin(), unit->RejectedBy().end(), by) == unit->RejectedBy().end()) {
         CAIAgent::AddRefuser(*unit, *by, false);
       }
     }
@@ -616,7 +616,7 @@ void CAgentSave::CheckUnitLinks() {
     }
     const std::size_t before = agent.rejected_.size();
     std::erase_if(agent.rejected_, [&](CUnit* unit) {
-      return std::find(unit->rejectedBy.begin(), unit->rejectedBy.end(), &agent) == unit->rejectedBy.end();
+      return std::find(unit->RejectedBy().begin(), unit->RejectedBy().end(), &agent) == unit->RejectedBy().end();
     });
     dropped += static_cast<u32>(before - agent.rejected_.size());
   }
@@ -624,9 +624,8 @@ void CAgentSave::CheckUnitLinks() {
     CCountry* owner = GetCountry(country);
     if (!owner) continue;
     EachUnitOf(*owner, [&](CUnit& unit) {
-      const std::size_t before = unit.rejectedBy.size();
-      std::erase_if(unit.rejectedBy, [&](const CAIAgent* agent) { return !agent->HasRejected(unit); });
-      dropped += static_cast<u32>(before - unit.rejectedBy.size());
+      dropped += CAIAgent::DropRefusersIf(
+          unit, [](const CAIAgent& agent, const CUnit& refused) { return !agent.HasRejected(refused); });
     });
   }
   if (dropped != 0) DebugTrace("ai: %u unit links of the save that do not agree dropped\n", dropped);

@@ -59,11 +59,13 @@ inline f64 RecruitProvinceScore(const CProvince& province, const CProvince* targ
 }
 
 // The same for a harbour to build ships in: a shipyard takes 9,000,000 off,
-// another territory than a known target's adds 1,000,000.
-inline f64 PortProvinceScore(const CProvince& province, const CProvince* target, bool shipyard) {
+// a harbour at a strait crossing adds 9,000,000, another territory than a
+// known target's adds 1,000,000.
+inline f64 PortProvinceScore(const CProvince& province, const CProvince* target, bool shipyard, bool strait) {
   const CTerritory* targetLand = target ? target->territory : nullptr;
   f64 score = Distance2(&province, target);
   if (shipyard) score -= 9000000.0;
+  if (strait) score += 9000000.0;
   if (targetLand && province.territory != targetLand) score += 1000000.0;
   return score;
 }

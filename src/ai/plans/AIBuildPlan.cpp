@@ -65,7 +65,7 @@ void CAIBuildPlan::ReleaseAll() {
   for (CProvince* province : std::vector<CProvince*>(inWork_)) ReturnProvince(*province);
   inWork_.clear();
   for (const CObjectId& id : ordered_) {
-    if (CUnit* unit = UnitOfId(id); unit && unit->GetAgent() == this) unit->SetAgent(nullptr);
+    if (CUnit* unit = UnitOfId(id); unit && unit->GetAgent() == this) CAIAgent::SetUnitAgent(*unit, nullptr);
   }
 }
 
@@ -227,7 +227,7 @@ void CAIBuildPlan::ConstructionCancelled(CUnit& unit) {
     wanted_[t] = static_cast<i32>(std::clamp<i64>(more, 0, 1 << 30));
   }
   RemoveOrdered(unit.GetId());
-  if (unit.GetAgent() == this) unit.SetAgent(nullptr);
+  if (unit.GetAgent() == this) CAIAgent::SetUnitAgent(unit, nullptr);
   LeaveProvinceOf(unit);
   if (!candidates_.empty() || !IsStarted() || IsFinished() || IsCancelled()) return;
   AskAgainOrFinish();

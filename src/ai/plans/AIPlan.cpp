@@ -84,10 +84,10 @@ CAIPlan::~CAIPlan() {
   }
   // The armies and fleets forget the plan before the agent's own clean-up.
   for (CUnit* unit : armies_) {
-    if (unit->GetAgent() == this) unit->SetAgent(nullptr);
+    if (unit->GetAgent() == this) CAIAgent::SetUnitAgent(*unit, nullptr);
   }
   for (CUnit* unit : fleets_) {
-    if (unit->GetAgent() == this) unit->SetAgent(nullptr);
+    if (unit->GetAgent() == this) CAIAgent::SetUnitAgent(*unit, nullptr);
   }
 }
 
@@ -179,7 +179,7 @@ CUnit* CAIPlan::TakeFleet(CUnit& fleet) {
   DebugTrace("Agent #%d (%s) of %s splits Fleet #%d (%d,%d,%d) and leaves (%d,%d,%d).\n", GetNumber(),
              GetPlanTypeName(), GetCountry() ? GetCountry()->GetName() : "", static_cast<int>(fleet.GetId().id),
              WholeShips(fleet.Arm(0)), WholeShips(fleet.Arm(1)), WholeShips(fleet.Arm(2)), keep[0], keep[1], keep[2]);
-  fleet.SetAgent(nullptr);
+  CAIAgent::SetUnitAgent(fleet, nullptr);
   CUnit* rest = hooks.splitFleetKeeping(fleet, keep[0], keep[1], keep[2]);
   if (rest && explorers && !fleet.Leaders().empty() && hooks.transferOneLeader) hooks.transferOneLeader(fleet, *rest);
   SetUnitAgent(fleet, former);

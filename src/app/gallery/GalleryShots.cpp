@@ -161,6 +161,9 @@ std::vector<Shot> CastileShots() {
       // The Fall of Granada (2 January) comes on the day of the month
       // Isabella's reign began, the 11th.
       {"26-castile-events", &ShowFirstEvent, CGameDate{11, 0, 1492}},
+      // The Alhambra Decree (31 March) comes on the 11th of March and asks
+      // Castile whether to hold to the edict.
+      {"39-castile-decision", &ShowOpenDecision, CGameDate{12, 2, 1492}},
   };
 }
 

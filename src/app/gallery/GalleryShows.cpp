@@ -92,6 +92,19 @@ bool ShowFirstEvent(CMainInterface& ui) {
   return false;
 }
 
+bool ShowOpenDecision(CMainInterface& ui) {
+  ui.ShowWindow(kWindowEventInfo);
+  auto* window = dynamic_cast<CEventInfoWindow*>(ui.GetWindow(kWindowEventInfo));
+  if (!window) return false;
+  for (const CDatedId& entry : ui.archivedGameEvents) {
+    CArchivedEventView view;
+    if (!DescribeArchivedEvent(ui, entry, view) || view.optionCount == 0) continue;
+    window->ShowEventInfo(&entry);
+    return window->FirstOption() != nullptr;
+  }
+  return false;
+}
+
 // An event told on its scroll, unrolled and turned to its second page: the
 // page buttons with the page's number between them.
 bool ShowEventScroll(CMainInterface& ui) {

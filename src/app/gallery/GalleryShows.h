@@ -33,6 +33,9 @@ bool SameText(std::string_view a, std::string_view b);
 
 bool ShowCountryByArrow(CMainInterface& ui, const char* tag);
 bool ShowFirstEvent(CMainInterface& ui);
+// The event window on the first event that still asks its question, its
+// choices at the foot of the panel.
+bool ShowOpenDecision(CMainInterface& ui);
 bool ShowEventScroll(CMainInterface& ui);
 bool ShowFirstOffer(CMainInterface& ui);
 bool ShowProvince(CMainInterface& ui, u32 id, i32 window);

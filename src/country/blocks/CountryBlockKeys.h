@@ -36,6 +36,9 @@ inline constexpr std::string_view kManpowerIncomeKey = "manpowerincome";
 // computer players weigh it all month, so a game loaded in mid-month must
 // not see every country unplaced until the next month.
 inline constexpr std::string_view kStandingKey = "standing";
+// The provinces won less those lost since a province-count game began: a
+// loaded game goes on counting from there, not from nothing.
+inline constexpr std::string_view kProvinceCounterKey = "provincecounter";
 // The missions offered and not yet taken, each a mission block; the
 // active ones are the "mission" blocks.
 inline constexpr std::string_view kOfferedMissionKey = "offeredmission";

@@ -310,6 +310,14 @@ class CCountrySectionReader {
       c.standing = place >= 0 && place <= 98 ? place : 0;
       return true;
     }
+    if (key == country_block::kProvinceCounterKey) {
+      // At most every map province won, or lost, once over.
+      constexpr i32 kMost = static_cast<i32>(kProvinceCount);
+      i32 counter = 0;
+      ReadInt(r, counter);
+      c.provinceCounter = counter >= -kMost && counter <= kMost ? counter : 0;
+      return true;
+    }
     if (key == country_block::kManpowerIncomeKey) {
       ReadFloat(r, c.manpowerIncome);
       c.manpowerIncomeRead = 1;

@@ -219,6 +219,9 @@ void CCountry::WriteMonthValues(CListNode& l) const {
     l.Add(new CValuePair(new CIdentifierNode(country_block::kManpowerIncomeKey), new CFloatNode(manpowerIncome)));
   }
   if (standing != 0) l.Add(new CValuePair(new CIdentifierNode(country_block::kStandingKey), new CIntegerNode(standing)));
+  if (provinceCounter != 0) {
+    l.Add(new CValuePair(new CIdentifierNode(country_block::kProvinceCounterKey), new CIntegerNode(provinceCounter)));
+  }
   // With units in service or under construction the counts are written even
   // at zero: a load without them derives them anew from the units, and the
   // counts follow losses by their own rounding, so they may stand at zero

@@ -107,7 +107,7 @@ void CCountry::UpdateStanding() {
   EachCountry([&](const CCountry& other) {
     if (&other == this) return;
     if (type == 2) {
-      if (other.ownedProvinces.GetCount() > ownedProvinces.GetCount()) ++place;
+      if (other.provinceCounter > provinceCounter) ++place;
       if (other.missionPercentage > missionPercentage) ++place;
     } else if (type == 3) {
       if (other.missionPercentage > missionPercentage) ++place;

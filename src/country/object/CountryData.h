@@ -104,6 +104,10 @@ struct CCountryData {
   std::array<char, kTextSize> missionAreaName{};
   f32 missionPercentage = 0;
   i32 missionTarget = 0;
+  // The provinces won less the provinces lost since a province-count game
+  // (game type 2) began; its goal and its ranking count these, not the
+  // provinces the scenario handed out. Kept by CProvince::ChangeOwner.
+  i32 provinceCounter = 0;
   // What map mode 8 marks: the kind (0 to 8, -1 none) and its list of
   // province ids (kinds 0, 1, 2, 8) or country ids (kind 3).
   i32 targetKind = -1;

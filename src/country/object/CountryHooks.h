@@ -21,6 +21,19 @@ class CNamedObject;
 class CProvince;
 class CStatementReader;
 
+inline constexpr u32 kGameEventClassRandom = 1;
+inline constexpr u32 kGameEventClassHistorical = 2;
+
+// A game event as a country tells it: its class (1 random, 2 historical,
+// 0 anything else), its name and its texts.
+struct CGameEventNotice {
+  u32 eventClass = 0;
+  std::string name;
+  std::string description;
+  std::string effect;
+  std::string history;
+};
+
 struct CountryHooks {
   // The computer player's country (controller type 0 on the host), the main
   // interface and the tutorial screen (type 1). Unset: a plain CCountry.
@@ -126,6 +139,9 @@ struct CountryHooks {
   // A peer's choice of a game event {7, id} is one that an event that
   // befell its country offers. Unset: refused.
   bool (*mayChooseEventOption)(const CCountry& country, const CObjectId& option) = nullptr;
+  // The game event {7, id} as the country tells it. Unset, or no such
+  // event: false.
+  bool (*describeGameEvent)(const CObjectId& event, CGameEventNotice& out) = nullptr;
 
   // The game type (0 standard, 1 victory, 2 deathmatch, 3 scenario
   // missions). Unset: 0.

@@ -9,6 +9,7 @@
 #include "core/keywords/StatementReader.h"
 #include "core/objects/ObjectId.h"
 #include "country/object/Country.h"
+#include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
 #include "country/province/ProvinceControl.h"
@@ -28,7 +29,16 @@ const ProvinceServices& WorldServices() { return GetProvinceServices(); }
 
 constexpr int kOwnerChanged = 22;
 constexpr int kOwnershipCleared = 23;
+constexpr u32 kProvinceCountGame = 2;
 
+// A province-count game counts the provinces that change hands while it
+// runs; the scenario's or a save's own owners count nothing.
+void CountProvince(CCountry* country, i32 delta) {
+  const auto gameType = GetCountryHooks().gameType;
+  const auto running = GetRouterHooks().isGameRunning;
+  if (!country || !gameType || gameType() != kProvinceCountGame || !running || !running()) return;
+  country->provinceCounter += delta;
+}
 
 void* IdValue(u32 id) { return IntToListValue(static_cast<i32>(id)); }
 
@@ -81,9 +91,11 @@ void ReaddressCityWork(const CProvince& province, const CCountry& from, const CC
 
 void CProvince::ChangeOwner(CCountry* newOwner) {
   whiteman = 1;
+  CountProvince(owner, -1);
   if (owner) owner->ownedProvinces.Remove(IdValue(provinceId));
   owner = newOwner;
   if (!newOwner) return;
+  CountProvince(newOwner, 1);
   AddId(newOwner->ownedProvinces, provinceId);
   RevealNewOwnersCapital(*this, *newOwner);
 }
@@ -135,6 +147,10 @@ void CProvince::SetController(CCountry* country) {
 void CProvince::ClearOwnership() {
   CCountry* oldOwner = owner;
   if (oldOwner) {
+    // A province left to nobody (a colony the natives burnt) is lost as
+    // surely as one taken: were it not counted, founding it again would
+    // count it twice.
+    CountProvince(oldOwner, -1);
     oldOwner->ownedProvinces.Remove(IdValue(provinceId));
     // The lists hold the settlements as named objects.
     if (city) oldOwner->cities.Remove(static_cast<CNamedObject*>(city));

@@ -120,24 +120,27 @@ void PayProduction(CProvince& p) {
 
 }  // namespace
 
+// Worked in single precision step by step: the factors are f32 and the
+// stability product is held as f32 before it is truncated, so a tax that
+// lands a hair below a whole number in double lands on it here.
 f32 GetTaxIncome(const CProvince& p) {
-  f64 t = p.tax;
-  if (p.tradingPost || (p.city && p.city->IsColony())) t = 0.0;
-  if (Has(p, CityBuilding::kBailiff)) t += 1.0;
-  if (Has(p, CityBuilding::kCourthouse)) t += 1.0;
+  f32 t = static_cast<f32>(p.tax);
+  if (p.tradingPost || (p.city && p.city->IsColony())) t = 0.0f;
+  if (Has(p, CityBuilding::kBailiff)) t += 1.0f;
+  if (Has(p, CityBuilding::kCourthouse)) t += 1.0f;
   if (const CCountry* owner = p.owner) {
-    if (owner->warTax > 0) t *= 2.0;
+    if (owner->warTax > 0) t *= 2.0f;
     switch (StateReligion(owner)) {
-      case kProtestant: t *= 1.2; break;
-      case kReformed: t *= 0.7; break;
-      case kCounterReformed: t *= 0.8; break;
-      case kShiite: t *= 0.7; break;
+      case kProtestant: t *= 1.2f; break;
+      case kReformed: t *= 0.7f; break;
+      case kCounterReformed: t *= 0.8f; break;
+      case kShiite: t *= 0.7f; break;
       default: break;
     }
-    t = owner->ApplyStabilityTaxFactor(static_cast<f32>(t));
+    t = static_cast<f32>(owner->ApplyStabilityTaxFactor(t));
   }
-  if (p.blockaded) t *= 0.5;
-  return static_cast<f32>(std::trunc(t));
+  if (p.blockaded) t *= 0.5f;
+  return std::trunc(t);
 }
 
 f32 GetProductionIncome(const CProvince& p) {

@@ -10,6 +10,8 @@
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
+#include "country/object/CountryHooks.h"
+#include "events/game/EventChoices.h"
 #include "events/game/GameEvent.h"
 #include "events/game/HistoricalEvents.h"
 
@@ -43,6 +45,15 @@ const CHistoricalEventRecord* RecordOf(const CObjectId& id) {
   return index < records.size() ? &records[index] : nullptr;
 }
 
+// After a load the text read is gone: a decision's question, else the
+// kind's historical note.
+std::string FallbackDescription(const CDatedId& entry, u32 kind) {
+  if (const CHistoricalEventRecord* record = RecordOf(entry.id)) {
+    if (const CEventDecision* decision = DecisionOfRecord(*record)) return TextDB().GetText(decision->questionKey.c_str());
+  }
+  return KindText("EVENTHIST", kind);
+}
+
 }  // namespace
 
 CObjectId RecordEventId(std::size_t index) {
@@ -62,7 +73,57 @@ void ArchiveWorldEvent(const CGameEvent& event) {
   }
 }
 
+void KeepArchivedEventText(const CCountry& country, const CGameDate& date, const CObjectId& eventId,
+                           const std::string& description) {
+  if (!description.empty()) KeptTexts()[KeyOf(country.GetCountryId(), CDatedId{date, eventId})] = description;
+}
+
 void ForgetArchivedEventTexts() { KeptTexts().clear(); }
+
+u32 ArchivedEventChoices(const CDatedId& entry, std::array<CEventOption, 2>& out) {
+  out = {};
+  if (const CHistoricalEventRecord* record = RecordOf(entry.id)) {
+    const CEventDecision* decision = DecisionOfRecord(*record);
+    if (!decision) return 0;
+    const auto index = static_cast<std::size_t>(decision - EventDecisions().data());
+    for (std::size_t n = 0; n < out.size(); ++n) {
+      out[n] = {TextDB().GetText(decision->choices[n].textKey.c_str()), ChoiceEventId(index, n)};
+    }
+    return static_cast<u32>(out.size());
+  }
+  const CGameEvent* event = RegisteredEvent(entry.id);
+  if (!event) return 0;
+  const u32 count = std::min<u32>(event->optionCount, static_cast<u32>(out.size()));
+  for (u32 n = 0; n < count; ++n) out[n] = event->options[n];
+  return count;
+}
+
+bool ArchivedChoiceTaken(const CCountry& country, const CDatedId& entry) {
+  std::array<CEventOption, 2> choices;
+  const u32 count = ArchivedEventChoices(entry, choices);
+  const auto& archive = country.archivedGameEvents;
+  auto at = std::find_if(archive.begin(), archive.end(), [&](const CDatedId& each) {
+    return each.id == entry.id && each.date.DayNumber() == entry.date.DayNumber();
+  });
+  if (at == archive.end()) return false;
+  return std::any_of(at + 1, archive.end(), [&](const CDatedId& later) {
+    for (u32 n = 0; n < count; ++n) {
+      if (!choices[n].id.IsNull() && later.id == choices[n].id) return true;
+    }
+    return false;
+  });
+}
+
+bool DescribeGameEvent(const CObjectId& id, CGameEventNotice& out) {
+  const CGameEvent* event = RegisteredEvent(id);
+  if (!event) return false;
+  out.eventClass = static_cast<u32>(event->GetEventClass());
+  out.name = event->GetName();
+  out.description = event->description;
+  out.effect = event->effect;
+  out.history = event->history;
+  return true;
+}
 
 bool DescribeArchivedEvent(const CCountry& country, const CDatedId& entry, CArchivedEventView& out) {
   out = {};
@@ -70,24 +131,33 @@ bool DescribeArchivedEvent(const CCountry& country, const CDatedId& entry, CArch
   if (const CHistoricalEventRecord* record = RecordOf(entry.id)) {
     kind = record->kind;
     out.name = record->name.empty() ? KindText("EVENTNAME", kind) : record->name;
+    const CEventDecision* decision = DecisionOfRecord(*record);
+    if (decision && record->name.empty()) out.name = TextDB().GetText(decision->nameKey.c_str());
   } else if (const CGameEvent* event = RegisteredEvent(entry.id)) {
     kind = event->GetEventId();
     out.name = KindText("EVENTNAME", kind);
-    out.optionCount = std::min<u32>(event->optionCount, static_cast<u32>(out.options.size()));
-    for (u32 n = 0; n < out.optionCount; ++n) out.options[n] = event->options[n];
+    if (const auto* choice = dynamic_cast<const CEventChoice*>(event)) {
+      kind = choice->Def().effect.kind;
+      out.name = TextDB().GetText(choice->Def().textKey.c_str());
+    }
   } else {
     return false;
   }
+  if (!ArchivedChoiceTaken(country, entry)) out.optionCount = ArchivedEventChoices(entry, out.options);
   const auto kept = KeptTexts().find(KeyOf(country.GetCountryId(), entry));
-  out.description = kept != KeptTexts().end() ? kept->second : KindText("EVENTHIST", kind);
+  out.description = kept != KeptTexts().end() ? kept->second : FallbackDescription(entry, kind);
   return true;
 }
 
 bool CountryMayChooseEventOption(const CCountry& country, const CObjectId& option) {
+  if (option.IsNull()) return false;
   const CGameDate today = CurrentGameDate();
   for (const CDatedId& entry : country.archivedGameEvents) {
-    const CGameEvent* event = RegisteredEvent(entry.id);
-    if (event && event->OffersOption(option) && ArchivedEventHasFired(entry, today)) return true;
+    std::array<CEventOption, 2> choices;
+    const u32 count = ArchivedEventChoices(entry, choices);
+    bool offered = false;
+    for (u32 n = 0; n < count; ++n) offered = offered || choices[n].id == option;
+    if (offered && ArchivedEventHasFired(entry, today) && !ArchivedChoiceTaken(country, entry)) return true;
   }
   return false;
 }

@@ -37,6 +37,9 @@ CObjectId RecordEventId(std::size_t index);
 void ArchiveEvent(CCountry& country, const CObjectId& eventId, const std::string& description);
 // A special event of the world: archived for every real country that exists.
 void ArchiveWorldEvent(const CGameEvent& event);
+// Keeps the description of an event the country is about to archive.
+void KeepArchivedEventText(const CCountry& country, const CGameDate& date, const CObjectId& eventId,
+                           const std::string& description);
 // Forgets the kept descriptions (a new game).
 void ForgetArchivedEventTexts();
 
@@ -55,7 +58,18 @@ struct CArchivedEventView {
   u32 optionCount = 0;
 };
 
-// The event an archived id names, as the country's window shows it; false
+// The choices an archived entry's event offers, taken or not; the count.
+u32 ArchivedEventChoices(const CDatedId& entry, std::array<CEventOption, 2>& out);
+// Whether one of the entry's choices has been carried out for the country
+// since: a later entry of its archive is one of them. A decision is made
+// once.
+bool ArchivedChoiceTaken(const CCountry& country, const CDatedId& entry);
+// The game event {7, id} as a country tells it (the countries' hook).
+struct CGameEventNotice;
+bool DescribeGameEvent(const CObjectId& id, CGameEventNotice& out);
+
+// The event an archived id names, as the country's window shows it, its
+// choices only while none has been taken; false
 // when no event of that id can be found (a record beyond the loaded file, an
 // id of another kind).
 bool DescribeArchivedEvent(const CCountry& country, const CDatedId& entry, CArchivedEventView& out);
@@ -63,7 +77,8 @@ bool DescribeArchivedEvent(const CCountry& country, const CDatedId& entry, CArch
 // or its date is not after today.
 bool ArchivedEventHasFired(const CDatedId& entry, const CGameDate& today);
 // Whether an event that has befallen the country (fired, in its archive)
-// offers the choice of that id: what a player may ask the host to execute.
+// offers the choice of that id, not yet taken: what a player may ask the
+// host to execute.
 bool CountryMayChooseEventOption(const CCountry& country, const CObjectId& option);
 
 }  // namespace qz

@@ -46,6 +46,7 @@ void InstallGameEvents() {
   };
   GetUnitLifeHooks().monarchEventNames = [](i32 monarchId) { return ListHistoricalEventNames(monarchId); };
   GetCountryHooks().mayChooseEventOption = &CountryMayChooseEventOption;
+  GetCountryHooks().describeGameEvent = &DescribeGameEvent;
   static CGameEventRequests requests;
   SetCountryRequests(&requests);
 }

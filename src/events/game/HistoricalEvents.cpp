@@ -24,7 +24,9 @@
 #include "country/object/TagTable.h"
 #include "country/rulers/Leader.h"
 #include "country/rulers/Monarch.h"
+#include "core/base/GameRand.h"
 #include "events/game/EventArchive.h"
+#include "events/game/EventChoices.h"
 #include "events/game/EventKinds.h"
 #include "events/game/GameEvent.h"
 
@@ -51,30 +53,6 @@ std::set<Reign>& QueuedReigns() {
 
 Reign ReignOf(u32 countryId, const CObjectId& ruler) { return {countryId, ruler.kind, ruler.id}; }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  while (true) {
-    const std::size_t end = line.find(';');
-    fields.push_back(line.substr(0, end));
-    if (end == std::string_view::npos) break;
-    line.remove_prefix(end + 1);
-  }
-  return fields;
-}
-
-// Like atoi: leading blanks, a sign, digits; anything else ends it.
-i32 FieldInt(std::string_view field) {
-  while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
-  if (!field.empty() && field.front() == '+') field.remove_prefix(1);
-  i32 value = 0;
-  std::from_chars(field.data(), field.data() + field.size(), value);
-  return value;
-}
-
-std::string FieldText(std::string_view field) {
-  return std::string(field.substr(0, std::min(field.size(), kRecordTextSize - 1)));
-}
-
 u32 CountryOfTag(std::string_view tag) { return TagToCountryId(std::string(tag)); }
 
 // The kind's own fields, after the first four.
@@ -82,42 +60,37 @@ void ReadKindFields(const std::vector<std::string_view>& f, CHistoricalEventReco
   switch (r.kind) {
     case 7: return;
     case 10:
-      r.paramA = FieldInt(f[4]);
-      r.paramB = FieldInt(f[5]);
-      r.paramC = FieldInt(f[6]);
-      r.text2 = FieldText(f[7]);
-      r.name = FieldText(f[8]);
+      r.paramA = RecordFieldInt(f[4]);
+      r.paramB = RecordFieldInt(f[5]);
+      r.paramC = RecordFieldInt(f[6]);
+      r.text2 = RecordFieldText(f[7]);
+      r.name = RecordFieldText(f[8]);
       return;
     case 24:
       r.paramA = static_cast<i32>(CountryOfTag(f[4]));
       r.paramB = static_cast<i32>(CountryOfTag(f[5]));
       r.paramC = static_cast<i32>(CountryOfTag(f[6]));
-      r.name = FieldText(f[8]);
+      r.name = RecordFieldText(f[8]);
       return;
     case 50:
-      r.paramA = FieldInt(f[4]);
-      r.text2 = FieldText(f[5]);
+      r.paramA = RecordFieldInt(f[4]);
+      r.text2 = RecordFieldText(f[5]);
       r.paramB = static_cast<i32>(CountryOfTag(f[5]));
-      r.name = FieldText(f[8]);
+      r.name = RecordFieldText(f[8]);
       return;
     case 57:
-      r.paramA = FieldInt(f[4]);
-      r.name = FieldText(f[8]);
+      r.paramA = RecordFieldInt(f[4]);
+      r.name = RecordFieldText(f[8]);
       return;
     case 1: case 11: case 13: case 15: case 17: case 18: case 25: case 26: case 27: case 28: case 33: case 35:
     case 36: case 38: case 40: case 41: case 52: case 58:
-      r.name = FieldText(f[8]);
+      r.name = RecordFieldText(f[8]);
       return;
     default:
       return;
   }
 }
 
-bool RunsAsHistorical(u32 kind) {
-  static constexpr u32 kKinds[] = {1, 7, 10, 11, 13, 15, 17, 18, 24, 25, 26, 27, 28,
-                                   33, 35, 36, 38, 40, 41, 50, 52, 57, 58};
-  return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
-}
 
 bool ShowsProvince(u32 kind) { return kind == 1 || kind == 7 || kind == 27 || kind == 35 || kind == 36 || kind == 57 || kind == 58; }
 
@@ -163,16 +136,119 @@ const CLeader* MonarchLeader(const CCountry& country, i32 monarchId) {
   return LeaderFromId(CObjectId(IdKind::kLeader, static_cast<u32>(monarchId)));
 }
 
-// The record of the list a payload came from, for its display name.
-const CHistoricalEventRecord* FindRecord(const CHistoricalEventRecord& run) {
+// The day a record of the ruler falls due: the delay's months after the
+// accession, or five days after it.
+CGameDate RecordDueDate(const CHistoricalEventRecord& record, const CGameDate& accession) {
+  CGameDate due = accession;
+  if (record.delayMonths > 0) {
+    due.AddMonths(static_cast<i32>(record.delayMonths));
+  } else {
+    due.AddDays(kDaysAfterAccession);
+  }
+  return due;
+}
+
+// The record of the list a payload came from, for its display name and its
+// place in the archive. Two records of one ruler may carry the same kind and
+// parameters (two victories of one reign): the one whose day is today is
+// it, else the first.
+const CHistoricalEventRecord* FindRecord(const CHistoricalEventRecord& run, const CCountry& country) {
+  const CLeader* leader = MonarchLeader(country, static_cast<i32>(run.monarch.id));
+  const CHistoricalEventRecord* first = nullptr;
   for (const CHistoricalEventRecord& record : Records()) {
-    if (record.monarch == run.monarch && record.kind == run.kind && record.param0 == run.param0 &&
-        record.paramA == run.paramA && record.paramB == run.paramB && record.paramC == run.paramC &&
-        record.text2 == run.text2) {
+    if (record.monarch != run.monarch || record.kind != run.kind || record.param0 != run.param0 ||
+        record.paramA != run.paramA || record.paramB != run.paramB || record.paramC != run.paramC ||
+        record.text2 != run.text2) {
+      continue;
+    }
+    if (leader && leader->GetId() == run.monarch &&
+        RecordDueDate(record, leader->startDate).DayNumber() == CurrentGameDate().DayNumber()) {
       return &record;
     }
+    if (!first) first = &record;
   }
-  return nullptr;
+  return first;
+}
+
+void ShowHistoricalMessage(const CGameEvent& event) {
+  const MessageSlots& slots = GetMessageSlots();
+  const i32 id = static_cast<i32>(event.country->GetCountryId());
+  if (ShowsProvince(event.GetKind())) {
+    if (slots.post4At) {
+      slots.post4At(kHistoricalMessage, id, event.GetName(), event.description, event.effect, event.history,
+                    static_cast<i32>(event.province));
+    }
+  } else if (slots.post4) {
+    slots.post4(kHistoricalMessage, id, event.GetName(), event.description, event.effect, event.history);
+  }
+}
+
+// Every machine prepares the record (from the random value they share), so
+// every machine archives it alike; only the host applies it.
+void ExecuteHistoricalRecord(CGameEvent& event, const CHistoricalEventRecord& record) {
+  event.SetKind(record.kind);
+  const bool local = event.country->GetCountryId() == LocalPlayerCountryId();
+  if (!RecordKindRuns(record.kind)) return;
+  event.ResetSteps();
+  event.text2 = record.text2;
+  if (!PrepareFromRecord(event, record)) return;
+  const CHistoricalEventRecord* listed = FindRecord(record, *event.country);
+  if (listed) event.recordName = listed->name;
+  // A record that asks the ruler a question asks it whatever its own effect
+  // finds, and tells it with the question's text.
+  const CEventDecision* decision = listed ? DecisionOfRecord(*listed) : nullptr;
+  const u8 effectApplies = event.applies;
+  if (decision) {
+    if (event.recordName.empty()) event.recordName = TextDB().GetText(decision->nameKey.c_str());
+    event.applies = 1;
+  }
+  event.BuildEventTexts();
+  if (decision) event.description = TextDB().GetText(decision->questionKey.c_str());
+  if (event.applies && listed) {
+    ArchiveEvent(*event.country, RecordEventId(static_cast<std::size_t>(listed - Records().data())), event.description);
+  }
+  const bool shown = event.applies != 0;
+  event.applies = effectApplies;
+  if (IsHost()) event.Apply();
+  if (shown && local && !event.country->IsComputerPlayer()) ShowHistoricalMessage(event);
+  // A computer player answers as history did: the first choice, asked of
+  // the host as a player asks it.
+  if (decision && IsHost() && event.country->IsComputerPlayer()) {
+    const auto index = static_cast<std::size_t>(decision - EventDecisions().data());
+    event.country->ExecuteGameEvent(ChoiceEventId(index, 0), static_cast<u32>(LocalRoll()));
+  }
+}
+
+}  // namespace
+
+std::vector<std::string_view> SplitRecordFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  while (true) {
+    const std::size_t end = line.find(';');
+    fields.push_back(line.substr(0, end));
+    if (end == std::string_view::npos) break;
+    line.remove_prefix(end + 1);
+  }
+  return fields;
+}
+
+// Like atoi: leading blanks, a sign, digits; anything else ends it.
+i32 RecordFieldInt(std::string_view field) {
+  while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
+  if (!field.empty() && field.front() == '+') field.remove_prefix(1);
+  i32 value = 0;
+  std::from_chars(field.data(), field.data() + field.size(), value);
+  return value;
+}
+
+std::string RecordFieldText(std::string_view field) {
+  return std::string(field.substr(0, std::min(field.size(), kRecordTextSize - 1)));
+}
+
+bool RecordKindRuns(u32 kind) {
+  static constexpr u32 kKinds[] = {1, 7, 10, 11, 13, 15, 17, 18, 24, 25, 26, 27, 28,
+                                   33, 35, 36, 38, 40, 41, 50, 52, 57, 58};
+  return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
 }
 
 // The kind's prepare, with the record's own parameters where it has them;
@@ -207,50 +283,16 @@ bool PrepareFromRecord(CGameEvent& event, const CHistoricalEventRecord& record) 
   }
 }
 
-void ShowHistoricalMessage(const CGameEvent& event) {
-  const MessageSlots& slots = GetMessageSlots();
-  const i32 id = static_cast<i32>(event.country->GetCountryId());
-  if (ShowsProvince(event.GetKind())) {
-    if (slots.post4At) {
-      slots.post4At(kHistoricalMessage, id, event.GetName(), event.description, event.effect, event.history,
-                    static_cast<i32>(event.province));
-    }
-  } else if (slots.post4) {
-    slots.post4(kHistoricalMessage, id, event.GetName(), event.description, event.effect, event.history);
-  }
-}
-
-// Every machine prepares the record (from the random value they share), so
-// every machine archives it alike; only the host applies it.
-void ExecuteHistoricalRecord(CGameEvent& event, const CHistoricalEventRecord& record) {
-  event.SetKind(record.kind);
-  const bool local = event.country->GetCountryId() == LocalPlayerCountryId();
-  if (!RunsAsHistorical(record.kind)) return;
-  event.ResetSteps();
-  event.text2 = record.text2;
-  if (!PrepareFromRecord(event, record)) return;
-  const CHistoricalEventRecord* listed = FindRecord(record);
-  if (listed) event.recordName = listed->name;
-  event.BuildEventTexts();
-  if (event.applies && listed) {
-    ArchiveEvent(*event.country, RecordEventId(static_cast<std::size_t>(listed - Records().data())), event.description);
-  }
-  if (IsHost()) event.Apply();
-  if (event.applies && local && !event.country->IsComputerPlayer()) ShowHistoricalMessage(event);
-}
-
-}  // namespace
-
 bool ParseHistoricalEventRow(std::string_view line, CHistoricalEventRecord& record) {
-  const std::vector<std::string_view> fields = SplitFields(line);
+  const std::vector<std::string_view> fields = SplitRecordFields(line);
   if (fields.size() < 4) {
     DebugTrace("historical event row of %zu fields skipped\n", fields.size());
     return false;
   }
   record = {};
-  const i32 monarch = FieldInt(fields[0]);
-  const i32 delay = FieldInt(fields[1]);
-  const i32 kind = FieldInt(fields[2]);
+  const i32 monarch = RecordFieldInt(fields[0]);
+  const i32 delay = RecordFieldInt(fields[1]);
+  const i32 kind = RecordFieldInt(fields[2]);
   if (monarch < 0 || monarch >= kMaxHistoricalMonarchId || kind < 1 || kind > static_cast<i32>(kMaxHistoricalKind) ||
       delay < 0) {
     DebugTrace("historical event row of monarch %d, kind %d skipped\n", monarch, kind);
@@ -264,7 +306,7 @@ bool ParseHistoricalEventRow(std::string_view line, CHistoricalEventRecord& reco
   record.monarch = CObjectId(IdKind::kLeader, static_cast<u32>(monarch));
   record.delayMonths = static_cast<u32>(delay);
   record.kind = static_cast<u32>(kind);
-  record.param0 = FieldInt(fields[3]);
+  record.param0 = RecordFieldInt(fields[3]);
   ReadKindFields(fields, record);
   return true;
 }
@@ -279,9 +321,13 @@ void LoadHistoricalEvents() {
     CHistoricalEventRecord record;
     if (ParseHistoricalEventRow(line, record)) Records().push_back(std::move(record));
   }
+  LoadEventDecisions();
 }
 
-void FreeHistoricalEvents() { Records().clear(); }
+void FreeHistoricalEvents() {
+  FreeEventDecisions();
+  Records().clear();
+}
 
 const std::vector<CHistoricalEventRecord>& HistoricalEventRecords() { return Records(); }
 

@@ -56,6 +56,20 @@ static_assert(sizeof(CStartEventBody) == 116 && offsetof(CStartEventBody, monarc
               offsetof(CStartEventBody, text2) == 44 && offsetof(CStartEventBody, kind) == 108 &&
               offsetof(CStartEventBody, country) == 112);
 
+// The fields of a row, split at ';'; a field as atoi reads it; a text
+// field cut to 63 characters.
+std::vector<std::string_view> SplitRecordFields(std::string_view line);
+i32 RecordFieldInt(std::string_view field);
+std::string RecordFieldText(std::string_view field);
+// Whether a record of that kind runs (the kinds the records carry).
+bool RecordKindRuns(u32 kind);
+
+class CGameEvent;
+// The kind's prepare step for the event, with the record's own parameters
+// where the kind takes them; false when the record names a country that is
+// gone.
+bool PrepareFromRecord(CGameEvent& event, const CHistoricalEventRecord& record);
+
 // Start-up reads the file; shut-down frees the records.
 void LoadHistoricalEvents();
 void FreeHistoricalEvents();

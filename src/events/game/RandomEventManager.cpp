@@ -17,6 +17,7 @@
 #include "country/object/CountryPredicates.h"
 #include "country/object/CountryTable.h"
 #include "events/EventFlagStore.h"
+#include "events/game/EventArchive.h"
 #include "events/game/HistoricalEvents.h"
 
 namespace qz {
@@ -53,6 +54,9 @@ CRandomEventManager::CRandomEventManager() {
   ReadTable();
   for (u32 id : kRandomEventIds) randomEvents_.push_back(std::make_unique<CRandomEvent>(id));
   for (u32 id : kSpecialEventIds) historicalEvents_.push_back(std::make_unique<CHistoricalEvent>(id));
+  for (std::size_t d = 0; d < EventDecisions().size(); ++d) {
+    for (std::size_t n = 0; n < 2; ++n) choices_.push_back(std::make_unique<CEventChoice>(d, n));
+  }
 }
 
 CRandomEventManager::~CRandomEventManager() = default;
@@ -77,6 +81,8 @@ CGameEvent* CRandomEventManager::FindEvent(const CObjectId& id) const {
   for (const auto& event : historicalEvents_) {
     if (event->GetId() == id) return event.get();
   }
+  std::size_t decision = 0, n = 0;
+  if (ChoiceOfId(id, decision, n) && decision * 2 + n < choices_.size()) return choices_[decision * 2 + n].get();
   return nullptr;
 }
 
@@ -156,6 +162,13 @@ int CRandomEventManager::OnExecuteEvent(CQZEvent& event) {
   const bool forced = target->forced != 0;
   target->forced = 0;
   if (!IsHost()) return kConsumed;
+  // A decision is made once, by the country it befell: a second choice, or
+  // one the country was never asked, is dropped whoever asked for it.
+  std::size_t decision = 0, n = 0;
+  if (ChoiceOfId(target->GetId(), decision, n) && !CountryMayChooseEventOption(*country, target->GetId())) {
+    DebugTrace("choice %u for country %u dropped: not open to it\n", target->GetEventId(), country->GetCountryId());
+    return kConsumed;
+  }
   RouteEventEverywhereNow(NewExecuteEvent(target->GetId(), target->GetId(), body->country, FreshRandom()));
   // Only the event the country waits for continues its chain: a forced
   // one, or one a peer or a mission sent, starts no second chain.

@@ -15,6 +15,7 @@
 
 #include "core/Types.h"
 #include "core/objects/ObjectId.h"
+#include "events/game/EventChoices.h"
 #include "events/game/GameEvent.h"
 
 namespace qz {
@@ -64,6 +65,8 @@ class CRandomEventManager {
   std::array<CObjectId, kEventTableSize> table_{};
   std::vector<std::unique_ptr<CRandomEvent>> randomEvents_;
   std::vector<std::unique_ptr<CHistoricalEvent>> historicalEvents_;
+  // The choices of the decisions, two a decision.
+  std::vector<std::unique_ptr<CEventChoice>> choices_;
   bool tableComplete_ = false;
 };
 

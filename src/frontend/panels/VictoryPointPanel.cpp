@@ -89,7 +89,7 @@ VictoryPointCopies CopyVictoryPoints() {
     copy.present = true;
     for (int c = 0; c < kPanelCategories; ++c) copy.points[static_cast<std::size_t>(c)] = country->baseVictoryPoints.Total(static_cast<u32>(c));
     copy.shieldFile = std::string("GFX\\map\\shields\\shield_") + CountryIdToTag(id) + ".bmp";
-    copy.provinceCount = static_cast<i32>(country->ownedProvinces.GetCount());
+    copy.provinceCount = country->provinceCounter;
     copy.missionProgress = static_cast<i32>(country->missionPercentage);
     // Every machine names every player of a network game, not only its own.
     copy.player = GetPlayerNameForCountry(id);

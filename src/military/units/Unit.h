@@ -246,9 +246,9 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   bool IsHostileTo(const CUnit& other) const;
   bool IsInFriendlyLand() const;
   i32 PathAttritionTotal();
-  // Clearing only: a unit is given to an agent through CAIAgent::SetUnitAgent.
-  void SetAgent(CAIAgent* agent) { agent_ = agent; }
   CAIAgent* GetAgent() const { return agent_; }
+  // The computer player's agents that refused the unit, the latest first.
+  const std::vector<CAIAgent*>& RejectedBy() const { return rejectedBy_; }
   void AddObserver(CUnitObserver* observer);
   void RemoveObserver(CUnitObserver* observer);
 
@@ -282,8 +282,6 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   u8 development = 0;  // under construction until its finish event
   u8 deleted = 0;      // its country deletes it; it leaves no list itself
   u8 busy = 0;         // a computer player may not hand it to another agent
-  // The computer player's agents that refused the unit, the latest first.
-  std::vector<CAIAgent*> rejectedBy;
   u8 disbanded = 0;    // sent home: its deletion leaves no picture
   CGameDate stepDue;
   CGameDate stepStart;
@@ -346,6 +344,11 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
  private:
   bool SiegeKindIs(int kind) const;
   void DeleteLeaders();
+  // The agent and the refusers change only through CAIAgent's unit
+  // bookkeeping, which counts how many units name each agent: an agent that
+  // no unit names then dies without walking every unit of the game.
+  friend class CAIAgent;
+  void SetAgent(CAIAgent* agent) { agent_ = agent; }
 
   CObjectIdHolder idHolder_{this};
   CCountry* owner_ = nullptr;
@@ -355,6 +358,7 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   CNamedObject* battle_ = nullptr;
   CNamedObject* siege_ = nullptr;
   CAIAgent* agent_ = nullptr;
+  std::vector<CAIAgent*> rejectedBy_;
   std::vector<CUnitObserver*> observers_;
 
   StateHandler state_ = &CUnit::GenericUpdate;

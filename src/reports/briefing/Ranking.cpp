@@ -116,7 +116,7 @@ int CRankingRow::Draw(u32 argument) {
   const std::string name = UpperName(country_);
   switch (GameType()) {
     case game_type::kDeathmatch:
-      large->DrawTextShadow(std::to_string(country->ownedProvinces.GetCount()), x + 72, y + 7, surface_, white);
+      large->DrawTextShadow(std::to_string(country->provinceCounter), x + 72, y + 7, surface_, white);
       bold->DrawTextShadow(name, x + 136, y + 9, surface_, white);
       break;
     case game_type::kScenarioMissions:

@@ -59,7 +59,7 @@ CVictoryPointsGraphPage::CVictoryPointsGraphPage() : CCountryGraphPage(YearRepor
 
 f32 CVictoryPointsGraphPage::GetCountryValue(CCountry& country) const {
   switch (GameType()) {
-    case game_type::kDeathmatch: return static_cast<f32>(static_cast<i32>(country.ownedProvinces.GetCount()));
+    case game_type::kDeathmatch: return static_cast<f32>(country.provinceCounter);
     case game_type::kScenarioMissions: return country.missionPercentage;
     default: return country.victoryPointTotal;
   }

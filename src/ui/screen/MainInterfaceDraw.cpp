@@ -144,7 +144,7 @@ void CMainInterface::DrawSideBarPass() {
     const auto gameType = GetCountryHooks().gameType;
     const u32 type = gameType ? gameType() : 0;
     char text[32];
-    if (type == 2) std::snprintf(text, sizeof text, "%u", ownedProvinces.GetCount());
+    if (type == 2) std::snprintf(text, sizeof text, "%d", provinceCounter);
     else if (type == 3) std::snprintf(text, sizeof text, "%d%c", static_cast<int>(missionPercentage), '%');
     else std::snprintf(text, sizeof text, "%d", static_cast<int>(victoryPoints));
     plain->DrawTextCentred(text, kCaptionCentre, 52, screen, White());

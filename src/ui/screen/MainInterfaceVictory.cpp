@@ -97,7 +97,7 @@ u32 CompletedMissions(const CCountry& country) {
 
 }  // namespace
 
-i32 ProvinceCounter(const CCountry& country) { return static_cast<i32>(country.ownedProvinces.GetCount()); }
+i32 ProvinceCounter(const CCountry& country) { return country.provinceCounter; }
 
 void PostVictoryEvent(i32 winner) {
   auto event = std::make_unique<CPayloadEvent<CVictoryBody>>(CQZEVT_UNNAMED_303, kEventFlagStoreId);

@@ -52,7 +52,7 @@ std::unique_ptr<CSurfaceImage> Picture(const char* file, i32 frames) {
 
 f32 Score(const CCountry& country) {
   switch (GameType()) {
-    case kProvinceCountGame: return static_cast<f32>(country.ownedProvinces.GetCount());
+    case kProvinceCountGame: return static_cast<f32>(country.provinceCounter);
     case kMissionGame: return country.missionPercentage;
     default: return country.victoryPoints;
   }
@@ -208,7 +208,7 @@ void CCountryWindow::PaintTexts(const CCountry& country) {
   }
   Stamp(*scoreIcon_, 54, 47);
   switch (GameType()) {
-    case kProvinceCountGame: score_ = FormatText("%d", {country.ownedProvinces.GetCount()}); break;
+    case kProvinceCountGame: score_ = FormatText("%d", {country.provinceCounter}); break;
     case kMissionGame: score_ = FormatText("%d\\%c", {Truncated(country.missionPercentage), '%'}); break;
     default: score_ = FormatText("%d", {Truncated(country.victoryPoints)}); break;
   }

@@ -110,6 +110,10 @@ int CEventInfoWindow::OfferToPanel(CQZEvent& event) {
     // The choice is this machine's alone: its number comes from the
     // interface's stream, never the game's, which the machines share.
     ui_.ExecuteGameEvent(id, static_cast<u32>(ui_.InterfaceRand().Next()));
+    // A decision is made once: its buttons go with the click.
+    first_.reset();
+    second_.reset();
+    firstId_ = secondId_ = CObjectId{};
     return answer == kNotConsumed ? kConsumed : answer;
   }
   return answer;

@@ -172,10 +172,12 @@ TEST_F(GameDecisionTest, FiftyProvincesWinTheProvinceCountGameAndTheChosenCountH
   SetGameType(game_type::kDeathmatch);
   CCountry* country = Country(6, 0.0f);
   ASSERT_NE(country, nullptr);
-  for (i32 id = 1; id <= 49; ++id) country->ownedProvinces.AddTail(IntToListValue(id));
+  // The provinces the scenario gave count for nothing; those won do.
+  for (i32 id = 1; id <= 60; ++id) country->ownedProvinces.AddTail(IntToListValue(id));
+  country->provinceCounter = 49;
   ui_->CheckVictory();
   EXPECT_TRUE(VictoryEvents().empty());
-  country->ownedProvinces.AddTail(IntToListValue(50));
+  country->provinceCounter = 50;
   ui_->CheckVictory();
   EXPECT_EQ(VictoryEvents(), (std::vector<std::pair<i32, u8>>{{6, 1}}));
 
@@ -183,8 +185,7 @@ TEST_F(GameDecisionTest, FiftyProvincesWinTheProvinceCountGameAndTheChosenCountH
   GetScheduler().Clear();
   ui_->victorySent = 0;
   SetVictoryParameters({1792, 500, 20});
-  country->ownedProvinces.RemoveAll();
-  for (i32 id = 1; id <= 20; ++id) country->ownedProvinces.AddTail(IntToListValue(id));
+  country->provinceCounter = 20;
   ui_->CheckVictory();
   EXPECT_EQ(VictoryEvents().size(), 1u);
   country->ownedProvinces.RemoveAll();
