@@ -271,6 +271,9 @@ class SpriteScene {
     SetDataRoot(TestDataDir());
     ready_ = screen_.SetDisplayMode(800, 600, 16);
     SetDefaultPalette("palette.act");
+    // A sprite set made by an earlier test of this process builds the
+    // library from whatever data folder was set then: build it anew here.
+    FreeSpriteLibrary();
     BuildSpriteLibrary();
     InstallMapSprites();
     InstallSettlementServices();
