@@ -75,9 +75,18 @@ i32 CountriesHeld(const CNetSession& session) {
   return held;
 }
 
+// Ends the process from inside the main loop. The shell still stands, so
+// exit() would run the statics' destructors in the reverse order of their
+// making: the app's state, made first, would go last and call hook tables
+// already gone. Nothing is left to save; what was printed is flushed.
+[[noreturn]] void LeaveNow(int code) {
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
+
 void Fail(const char* why) {
   std::fprintf(stderr, "quinta: %s\n", why);
-  std::exit(kDevelopmentStartFailed);
+  LeaveNow(kDevelopmentStartFailed);
 }
 
 bool SamePathNoCase(std::string_view a, std::string_view b) {
@@ -165,7 +174,7 @@ void TakeSessionList(CSessionListScreen& screen) {
   std::printf("found %s\n", line ? line->GetText() : "");
   std::fflush(stdout);
   // Its work is done: no game follows.
-  std::exit(0);
+  LeaveNow(0);
 }
 
 // One step of a player's way from the main menu to the lobby: the next
