@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <string>
 
 #include "core/events/EventTypes.h"
 #include "core/events/Scheduler.h"
@@ -14,6 +16,7 @@
 #include "country/economy/LevelTables.h"
 #include "country/economy/TechBase.h"
 #include "country/object/Country.h"
+#include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
 #include "country/rulers/ModifierSet.h"
 #include "country/state/GlobalState.h"
@@ -127,6 +130,31 @@ TEST_F(EconomyTables, ArmyAndFleetTotalsAndUpkeep) {
   country->relations->At(2)->atWar = 1;
   country->relations->UpdateAtWarFlag();
   EXPECT_NEAR(country->GetInfantryMaintenance(), major * 1.5, 1e-6);
+}
+
+// The upkeep counts the arm as its count operation does: the units in
+// service and, in whole men, the units still under construction.
+TEST_F(EconomyTables, UpkeepCountsTheUnitsUnderConstruction) {
+  CCountry* country = CreateCountry(1);
+  for (u32 slot = 0; slot < kCostClassSlots; ++slot) SetBuildingCostClass(1, slot, 3);
+  country->major = 1;
+  country->unitCounts[kInfantry] = 24000;
+  country->unitCounts[kWarships] = 2;
+  GetCountryHooks().unitArmSizes = [](const CNamedObject* unit, std::array<f32, 6>& sizes) {
+    if (unit->GetName() == std::string("army")) sizes[kInfantry] = 6000.5f;
+    if (unit->GetName() == std::string("fleet")) sizes[kWarships] = 1.0f;
+  };
+  CNamedObject army("army");
+  CNamedObject fleet("fleet");
+  country->unitsUnderConstruction.AddTail(&army);
+  country->unitsUnderConstruction.AddTail(&fleet);
+  EXPECT_EQ(country->GetInfantryCount(), 30000.0f);
+  EXPECT_EQ(country->GetWarshipCount(), 3.0f);
+  // 4 per 1,000 men and 20 a warship, a 240th each month.
+  EXPECT_NEAR(country->GetInfantryMaintenance(), 4.0 * 30000 * 0.001 / 240.0, 1e-6);
+  EXPECT_NEAR(country->GetWarshipMaintenance(), 20.0 * 3 / 240.0, 1e-6);
+  country->unitsUnderConstruction.RemoveAll();
+  GetCountryHooks().unitArmSizes = nullptr;
 }
 
 TEST_F(EconomyTables, BuildTimes) {

@@ -102,12 +102,27 @@ f64 CCountry::GetFleetPrice(i32 warships, i32 galleys, i32 transports) const {
          static_cast<f64>(GetTransportCost()) * transports;
 }
 
+// The count is the arm's count operation: units in service and the units
+// still under construction alike are paid for.
 f64 CCountry::Maintenance(i32 price, u32 arm, f64 scale) const {
   const bool land = arm == kInfantry || arm == kCavalry || arm == kArtillery;
   const f64 slider = land ? landMaintenance : navalMaintenance;
   const f64 war = IsAtWar() ? 1.5 : 1.0;
-  const f64 upkeep = static_cast<f64>(price) * unitCounts[arm] * scale * war * slider * kMonthlyUpkeep;
+  const f64 count = ArmCountOperation(arm);
+  const f64 upkeep = static_cast<f64>(price) * count * scale * war * slider * kMonthlyUpkeep;
   return major ? upkeep : upkeep * 0.1;
+}
+
+f64 CCountry::ArmCountOperation(u32 arm) const {
+  switch (arm) {
+    case kInfantry: return GetInfantryCount();
+    case kCavalry: return GetCavalryCount();
+    case kArtillery: return GetArtilleryCount();
+    case kWarships: return GetWarshipCount();
+    case kGalleys: return GetGalleyCount();
+    case kTransports: return GetTransportCount();
+    default: return 0.0;
+  }
 }
 
 f64 CCountry::GetInfantryMaintenance() const { return Maintenance(GetInfantryCost(), kInfantry, 0.001); }

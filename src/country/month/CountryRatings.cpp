@@ -33,7 +33,7 @@ f32 PerIncome(f32 maintenance, f32 lastMonthIncome) {
 }  // namespace
 
 f32 CCountry::GetArmCount(u32 arm) const {
-  return arm < kArmCount ? static_cast<f32>(unitCounts[arm]) + UnderConstruction(arm) : 0.0f;
+  return arm < kArmCount ? static_cast<f32>(unitCounts[arm]) + WholeUnderConstruction(arm) : 0.0f;
 }
 
 void CCountry::UpdateBudget() {

@@ -284,9 +284,11 @@ class CCountry : public CNamedObject, public CCountryData {
   void LoseGalleys(f32 amount, u32 cause) { Lose(kGalleys, amount, cause); }
   void LoseTransports(f32 amount, u32 cause) { Lose(kTransports, amount, cause); }
   f32 Losses(u32 cause, u32 arm) const;
-  // Per-arm sums over the units under construction; a country's total of an
-  // arm is its unit count plus this.
+  // Per-arm sums over the units under construction.
   f32 UnderConstruction(u32 arm) const;
+  // The same in whole men, guns or ships of each unit; a country's total of
+  // an arm is its unit count plus this.
+  f32 WholeUnderConstruction(u32 arm) const;
   f32 GetInfantryUnderConstruction() const { return UnderConstruction(kInfantry); }
   f32 GetCavalryUnderConstruction() const { return UnderConstruction(kCavalry); }
   f32 GetArtilleryUnderConstruction() const { return UnderConstruction(kArtillery); }
@@ -881,6 +883,7 @@ class CCountry : public CNamedObject, public CCountryData {
   void Lose(u32 arm, f32 amount, u32 cause);
   i32 ScaledPrice(f64 amount) const;
   f64 Maintenance(i32 price, u32 arm, f64 scale) const;
+  f64 ArmCountOperation(u32 arm) const;
   void DeleteMissions();
   void DeleteUnits(CTypedPtrList<CNamedObject>& list);
 

@@ -264,6 +264,18 @@ f32 CCountry::UnderConstruction(u32 arm) const {
   return sum;
 }
 
+f32 CCountry::WholeUnderConstruction(u32 arm) const {
+  auto sizes = GetCountryHooks().unitArmSizes;
+  if (!sizes || arm >= kArmCount) return 0.0f;
+  f32 sum = 0.0f;
+  unitsUnderConstruction.Each([&](const CNamedObject* unit) {
+    std::array<f32, kArmCount> each{};
+    sizes(unit, each);
+    sum += std::floor(each[arm]);
+  });
+  return sum;
+}
+
 void CCountry::CancelLoansFrom(u32 lenderId) {
   auto lender = GetCountryHooks().loanLender;
   if (!lender) return;
