@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/base/GameRand.h"
+#include "core/events/EventTypes.h"
+#include "core/events/Scheduler.h"
+#include "core/objects/IdSpace.h"
 #include "country/object/CountryTable.h"
 #include "country/state/GlobalState.h"
 #include "military/UnitFixture.h"
@@ -92,6 +96,37 @@ TEST_F(LandNavalUnitTest, WithoutTroopLimitsOnlyThePlayersArmiesAreFedWhole) {
 
 // The console's two lines about a unit, each handed to the line printer
 // already formatted.
+// An army in an enemy town loots it each period, and one time in five the
+// town loses its counters too: the host's own stream decides (seed 1000
+// draws 3304, below 20 in 100; seed 1 draws 41).
+TEST_F(LandNavalUnitTest, LootingAnEnemyTownMayResetItsCounters) {
+  struct Case {
+    u32 seed;
+    bool reset;
+  };
+  const Case cases[] = {{1000, true}, {1, false}};
+  u32 id = 131;
+  for (const Case& c : cases) {
+    CProvince& town = Use(id);
+    town.owner = town.controller = france;
+    CityIn(town, 1);
+    AtWar(england, france);
+    CLandUnit* army = Army(england, id, 3000);
+    const std::size_t before = GetScheduler().OutgoingPackets().size();
+    LocalRand().Seed(c.seed);
+    army->GetAttritionLosses();
+    const auto& sent = GetScheduler().OutgoingPackets();
+    ASSERT_EQ(sent.size() - before, c.reset ? 2u : 1u) << "seed " << c.seed;
+    EXPECT_EQ(sent[before]->GetType(), CQZEVT_LOOT_PROVINCE);
+    EXPECT_EQ(sent[before]->GetBody()->receiver, ProvinceId(id));
+    if (c.reset) {
+      EXPECT_EQ(sent[before + 1]->GetType(), CQZEVT_UNNAMED_123);
+      EXPECT_EQ(sent[before + 1]->GetBody()->receiver, CountryId(france->GetCountryId()));
+    }
+    ++id;
+  }
+}
+
 TEST_F(LandNavalUnitTest, TheConsoleInformationLinesOfAUnit) {
   Use(65);
   CLandUnit* army = Army(england, 65, 1000);

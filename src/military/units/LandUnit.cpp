@@ -10,6 +10,7 @@
 #include "core/files/TextFormat.h"
 #include "country/object/Country.h"
 #include "country/state/GlobalState.h"
+#include "military/servers/NativesServer.h"
 #include "military/units/NavalUnit.h"
 #include "military/units/UnitEventBodies.h"
 #include "military/units/UnitHooks.h"
@@ -23,6 +24,8 @@ namespace qz {
 namespace {
 
 constexpr f32 kMenPerGun = 100.0f;
+// The chance in 100 that looting resets the city's counters.
+constexpr i32 kLootCounterChance = 20;
 
 f32 Whole(f32 value) { return std::ceil(value); }
 
@@ -280,6 +283,8 @@ f32 CLandUnit::GetAttritionLosses() {
   const f32 rate = GetAttritionRate();
   if (!IsInFriendlyLand() && MayLoot()) {
     RouteEventEverywhereNow(std::make_unique<CPlainEvent>(CQZEVT_LOOT_PROVINCE, ProvinceId(provinceId)));
+    // A looted town may lose its counters, as one that changes hands.
+    MaybeResetCityCounters(provinceId, kLootCounterChance);
   }
   return rate > 0.0f ? static_cast<f32>(GetSize()) * rate : 0.0f;
 }
