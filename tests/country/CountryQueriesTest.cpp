@@ -125,6 +125,37 @@ TEST_F(CountryQueries, ASmallPortBuildsOneShipUnlessOneIsUnderConstruction) {
   GetCountryHooks().unitArmSizes = nullptr;
 }
 
+// Ships are built, and a shipyard raised, only where the city has its port:
+// a rich city inland builds neither.
+TEST_F(CountryQueries, ShipsAndAShipyardOnlyWhereTheCityHasItsPort) {
+  ASSERT_TRUE(loaded_);
+  GlobalState().fantasy = 1;  // every arm, whatever the unit tables give England
+  england_->technology->SetLevel(kNavalTech, 16);
+  const u32 coast = TaxedCity(9);
+  ASSERT_NE(GetProvince(coast).port, nullptr);
+  u32 inland = 0;
+  for (u32 id = 1; id <= kLastMapProvince && inland == 0; ++id) {
+    const CProvince& p = GetProvince(id);
+    if (p.IsLand() && !p.IsCoastal() && p.portSeaZone == 0 && !p.city && !p.owner) inland = id;
+  }
+  ASSERT_NE(inland, 0u);
+  Use(inland).tax = 9;
+  PlaceCity(inland, england_, 20000.0f);
+  ASSERT_EQ(GetProvince(inland).port, nullptr);
+  struct Case {
+    u32 province;
+    bool port;
+  };
+  for (const Case& c : {Case{coast, true}, Case{inland, false}}) {
+    SCOPED_TRACE(c.province);
+    EXPECT_EQ(england_->CanBuildWarship(c.province), c.port);
+    EXPECT_EQ(england_->CanBuildGalley(c.province), c.port);
+    EXPECT_EQ(england_->CanBuildFleet(c.province, 1, 0, 0), c.port);
+    EXPECT_EQ(england_->CanBuildImprovement(c.province, 0), c.port);
+    EXPECT_TRUE(england_->CanRecruitArmy(c.province, 1000, 0, 0));
+  }
+}
+
 // With no amounts the checks ask whether recruiting is possible there at all
 // (the province window's barracks and port); the host refuses an empty order.
 TEST_F(CountryQueries, ArmyOrdersBelowZeroAreRefusedAndNoAmountsAskWhetherPossible) {

@@ -147,8 +147,11 @@ bool CCountry::CanRecruitArtillery(u32 provinceId) const {
 
 namespace {
 
+// Ships are built only at a city's port: a city inland has none.
 bool CanBuildShip(const CCountry& country, u32 provinceId, bool hasArm, i32 price) {
-  if (!hasArm || !IsMapProvince(provinceId) || !GetProvince(provinceId).city) return false;
+  if (!hasArm || !IsMapProvince(provinceId)) return false;
+  const CProvince& province = GetProvince(provinceId);
+  if (!province.city || !province.port) return false;
   return ShipUnits(country, provinceId) >= 1 && WholeTreasury(country) >= price;
 }
 
@@ -252,7 +255,7 @@ bool CCountry::CanBuildImprovement(u32 provinceId, u32 kind) const {
   const f64 price = std::trunc(rule.basePrice * (1.0 + GetPriceFactor()));
   if (price > treasury || province.city->Has(rule.building)) return false;
   switch (kind) {
-    case 0: return GetTaxIncome(province) >= 6.0f;
+    case 0: return province.port != nullptr && GetTaxIncome(province) >= 6.0f;
     case 1: return IsNational(*this, provinceId) || IsFantasyMode();
     case 4: return province.city->Has(CityBuilding::kBailiff);
     default: return true;
