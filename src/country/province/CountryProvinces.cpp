@@ -252,29 +252,27 @@ void CCountry::CountUnitsByState() {
   units.Each([&](const CNamedObject* unit) { count(unit, leaderCounts); });
 }
 
-f32 CCountry::UnderConstruction(u32 arm) const {
+namespace {
+
+// The men, guns or ships of one arm in the units under construction; whole
+// counts each unit's amount as the arm counts do, in whole men or ships.
+f32 SumUnderConstruction(const CTypedPtrList<CNamedObject>& units, u32 arm, bool whole) {
   auto sizes = GetCountryHooks().unitArmSizes;
   if (!sizes || arm >= kArmCount) return 0.0f;
   f32 sum = 0.0f;
-  unitsUnderConstruction.Each([&](const CNamedObject* unit) {
+  units.Each([&](const CNamedObject* unit) {
     std::array<f32, kArmCount> each{};
     sizes(unit, each);
-    sum += each[arm];
+    sum += whole ? std::floor(each[arm]) : each[arm];
   });
   return sum;
 }
 
-f32 CCountry::WholeUnderConstruction(u32 arm) const {
-  auto sizes = GetCountryHooks().unitArmSizes;
-  if (!sizes || arm >= kArmCount) return 0.0f;
-  f32 sum = 0.0f;
-  unitsUnderConstruction.Each([&](const CNamedObject* unit) {
-    std::array<f32, kArmCount> each{};
-    sizes(unit, each);
-    sum += std::floor(each[arm]);
-  });
-  return sum;
-}
+}  // namespace
+
+f32 CCountry::UnderConstruction(u32 arm) const { return SumUnderConstruction(unitsUnderConstruction, arm, false); }
+
+f32 CCountry::WholeUnderConstruction(u32 arm) const { return SumUnderConstruction(unitsUnderConstruction, arm, true); }
 
 void CCountry::CancelLoansFrom(u32 lenderId) {
   auto lender = GetCountryHooks().loanLender;
