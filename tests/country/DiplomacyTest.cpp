@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,30 @@ TEST_F(RelationFlags, AVassalageMemoKeepsItsAnswersUntilItsOutermostScopeEnds) {
   const CVassalageMemo next;
   EXPECT_FALSE(lord.IsOverlordOf(5));
   EXPECT_TRUE(lord.IsOverlordOf(4));
+}
+
+// Inside a memo and outside it, a pair is a vassalage only in an active
+// vassal alliance it leads: the leader counts as a member of its own, an
+// alliance of one with no offer counts for nothing, another kind never.
+TEST_F(RelationFlags, AMemoAnswersEveryPairAsTheWalkDoes) {
+  AddAlliance(alliance_type::kVassalization, {1, 4, 5});
+  AddAlliance(alliance_type::kVassalization, {2});
+  AddAlliance(alliance_type::kMilitary, {3, 2});
+  struct Case {
+    u32 lord;
+    u32 vassal;
+    bool answer;
+  };
+  const Case cases[] = {{1, 4, true},  {1, 5, true},  {1, 1, true},  {4, 5, false}, {5, 1, false},
+                        {2, 2, false}, {3, 2, false}, {1, 2, false}, {1, 99, false}};
+  for (const bool memo : {false, true}) {
+    std::optional<CVassalageMemo> scope;
+    if (memo) scope.emplace();
+    for (const Case& c : cases) {
+      EXPECT_EQ(GetCountry(c.lord)->relations->IsOverlordOf(c.vassal), c.answer)
+          << c.lord << " over " << c.vassal << (memo ? ", in a memo" : "");
+    }
+  }
 }
 
 TEST_F(RelationFlags, FixedRuleCountriesAreAtWarWithEverybodyButThemselves) {

@@ -26,18 +26,34 @@ namespace {
 
 constexpr CGameDate kNoExpiry{0, 0, 9999};
 
-// IsOverlordOf's answers while a CVassalageMemo lives, per (overlord, vassal)
-// pair of country ids; an answer counts when its stamp is the epoch.
+// The vassalages of the world while a CVassalageMemo lives, per (overlord,
+// vassal) pair of country ids: a pair is one when its stamp is the epoch.
+// The table is filled by one walk of the alliances, at the first question of
+// an epoch, so that a path search walks them once however many pairs it asks.
 constexpr std::size_t kPairSide = kCountrySlots;
 struct VassalageAnswers {
   int depth = 0;
   u32 epoch = 0;
+  u32 filledEpoch = 0;
   std::array<u32, kPairSide * kPairSide> stamp{};
-  std::array<u8, kPairSide * kPairSide> answer{};
 };
 VassalageAnswers& Vassalage() {
   static VassalageAnswers answers;
   return answers;
+}
+
+// Stamps every (leader, member) pair of the active vassalages, the leader's
+// own pair too, as IsOverlordOf's walk answers them.
+void FillVassalages(VassalageAnswers& memo) {
+  memo.filledEpoch = memo.epoch;
+  EachInList<CAlliance>(DiplomacyLists().alliances, [&](const CAlliance& a) {
+    if (a.type != alliance_type::kVassalization || !a.IsActive()) return;
+    const u32 leader = a.Leader();
+    if (leader >= kPairSide) return;
+    for (const u32 member : a.members) {
+      if (member < kPairSide) memo.stamp[leader * kPairSide + member] = memo.epoch;
+    }
+  });
 }
 
 bool EventFlag(int flag) {
@@ -232,12 +248,8 @@ bool CRelations::IsOverlordOf(u32 id) const {
   };
   VassalageAnswers& memo = Vassalage();
   if (memo.depth == 0 || me >= kPairSide || id >= kPairSide) return walk();
-  const std::size_t pair = me * kPairSide + id;
-  if (memo.stamp[pair] != memo.epoch) {
-    memo.stamp[pair] = memo.epoch;
-    memo.answer[pair] = walk() ? 1 : 0;
-  }
-  return memo.answer[pair] != 0;
+  if (memo.filledEpoch != memo.epoch) FillVassalages(memo);
+  return memo.stamp[me * kPairSide + id] == memo.epoch;
 }
 
 CVassalageMemo::CVassalageMemo() {
@@ -246,6 +258,7 @@ CVassalageMemo::CVassalageMemo() {
   if (memo.depth++ > 0) return;
   if (++memo.epoch == 0) {
     memo.stamp.fill(0);
+    memo.filledEpoch = 0;
     memo.epoch = 1;
   }
 }

@@ -134,10 +134,11 @@ class CRelations {
   u8 atWarWithAnyone_ = 0;
 };
 
-// While one lives, IsOverlordOf keeps its answer for every pair it is asked
-// about: for a caller that asks again and again of a state that cannot change
-// meanwhile (a path search asks it of every province it steps into, and each
-// answer walks every alliance). Scopes nest; the outermost one's end forgets.
+// While one lives, IsOverlordOf answers every pair from one walk of the
+// alliances, made at its first question: for a caller that asks again and
+// again of a state that cannot change meanwhile (a path search asks it of
+// every province it steps into, and each answer would walk every alliance).
+// Scopes nest; the outermost one's end forgets.
 class CVassalageMemo {
  public:
   CVassalageMemo();
