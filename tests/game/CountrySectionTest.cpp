@@ -34,6 +34,7 @@
 #include "country/rulers/MonarchTable.h"
 #include "game/SaveSections.h"
 #include "game/ScenarioInfo.h"
+#include "world/map/MapProvinceAccess.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
 #include "world/settlements/City.h"
@@ -220,6 +221,51 @@ TEST_F(CountrySection, AnUnexpectedKeySkipsToTheBraceAndTheNextSectionIsRead) {
   EXPECT_TRUE(Reported("Country : Unexpected field"));
   EXPECT_EQ(GetCountry(9)->badboy, 0);
   EXPECT_EQ(GetCountry(10)->badboy, 4);
+}
+
+TEST_F(CountrySection, ABlockKeyWithoutItsBraceIsReportedAndTheSectionReadsOn) {
+  // Taken as a block, each of these would read the country's next
+  // statements, and at last its closing brace, as its own.
+  for (const char* statement : {"war = 5", "combatlosses = 3", "attritionlosses = many", "disbandlosses = 1",
+                                 "religion = catholic", "minister = Colbert"}) {
+    DeleteCountryList();
+    const std::size_t before = boxes_.Messages().size();
+    Read("country = { tag = " + Tag(9) + " " + statement + " badboy = 3 }\ncountry = { tag = " + Tag(10) +
+         " badboy = 4 }");
+    u32 reports = 0;
+    for (std::size_t i = before; i < boxes_.Messages().size(); ++i) {
+      if (boxes_.Messages()[i].find("No Left curly") != std::string::npos) ++reports;
+    }
+    EXPECT_EQ(reports, 1u) << statement;
+    ASSERT_NE(GetCountry(9), nullptr) << statement;
+    EXPECT_EQ(GetCountry(9)->badboy, 3) << statement;
+    ASSERT_NE(GetCountry(10), nullptr) << statement;
+    EXPECT_EQ(GetCountry(10)->badboy, 4) << statement;
+  }
+}
+
+TEST_F(CountrySection, RebelsNativesAndPiratesDoNotLearnTheProvincesTheyHold) {
+  // They take provinces in the game without learning them; a real country
+  // learns what it holds.
+  CMapProvinceAccess* const map = &MapProvinces();
+  SetMapProvinceAccess(&ProvinceTable());
+  Read("country = { tag = " + Tag(kRebelCountry) + " controlledprovinces = { 12 } }\n"
+       "country = { tag = " + Tag(kNativeCountry) + " controlledprovinces = { 13 } }\n"
+       "country = { tag = " + Tag(kPirateCountry) + " controlledprovinces = { 14 } }\n"
+       "country = { tag = " + Tag(5) + " controlledprovinces = { 15 } }");
+  const struct {
+    u32 country;
+    u32 province;
+    bool learnt;
+  } cases[] = {{kRebelCountry, 12, false}, {kNativeCountry, 13, false}, {kPirateCountry, 14, false}, {5, 15, true}};
+  for (const auto& c : cases) {
+    ASSERT_NE(GetCountry(c.country), nullptr) << c.country;
+    EXPECT_EQ(GetProvince(c.province).GetController(), GetCountry(c.country)) << c.country;
+    EXPECT_EQ(GetProvince(c.province).IsKnownBy(c.country), c.learnt) << c.country;
+    EXPECT_EQ(GetCountry(c.country)->knownProvinces.GetCount(), c.learnt ? 1u : 0u) << c.country;
+    GetProvince(c.province).ClearDiscovery();
+  }
+  SetMapProvinceAccess(map);
 }
 
 TEST_F(CountrySection, ADateWithAnUnknownKeyIsReportedAndTheSectionReadsOn) {
