@@ -159,6 +159,23 @@ TEST_F(ProvinceSection, ADateWithAnUnknownKeyIsReportedAndTheSectionReadsOn) {
   GetProvince(kId).unlootDate = before;
 }
 
+TEST_F(ProvinceSection, ADateKeyWithoutItsBraceIsReportedAndTheSectionReadsOn) {
+  // Taken as a block, the date would read the province's next statements,
+  // and at last its closing brace, as its own.
+  const CGameDate before = GetProvince(kId).unlootDate;
+  for (const char* statement : {"date = 1495", "nationalism = june"}) {
+    GetProvince(kId).tax = 4;
+    GetProvince(kId).natives = 0;
+    const std::size_t reports = boxes_.Messages().size();
+    Read(std::string("province = { id = 40 ") + statement + " tax = 8 }\nprovince = { id = 40 natives = 2 }");
+    ASSERT_EQ(boxes_.Messages().size(), reports + 1) << statement;
+    EXPECT_NE(boxes_.Messages().back().find("No Left curly"), std::string::npos) << statement;
+    EXPECT_EQ(GetProvince(kId).tax, 8) << statement;
+    EXPECT_EQ(GetProvince(kId).natives, 2) << statement;
+  }
+  EXPECT_EQ(GetProvince(kId).unlootDate, before);
+}
+
 TEST_F(ProvinceSection, AnUnexpectedKeyWithABlockValueSkipsTheWholeSection) {
   Read("province = { id = 40 nonsense = { 1 { 2 } } tax = 8 }\nprovince = { id = 40 natives = 2 }");
   EXPECT_TRUE(Reported("Province : Unexpected field"));
@@ -178,6 +195,20 @@ TEST_F(ProvinceSection, LootingEndsByAnEventOnTheHostOnly) {
   u32 unloots = 0;
   GetScheduler().ForEachEvent([&](CQZEvent& event) {
     if (event.GetType() == CQZEVT_UNLOOT_PROVINCE && event.GetBody()->due.year == 1493) ++unloots;
+  });
+  EXPECT_EQ(unloots, 1u);
+}
+
+TEST_F(ProvinceSection, ALootingSaidTwiceEndsOnce) {
+  // The end clears the flag whatever its day: a spare one would cut short
+  // a later looting of the same province.
+  GetRouterHooks().isHost = [] { return true; };
+  Read("province = { id = 40 date = { year = 1493 month = march day = 0 } looted = yes "
+       "date = { year = 1494 month = march day = 0 } looted = yes }");
+  EXPECT_EQ(GetProvince(kId).looted, 1);
+  u32 unloots = 0;
+  GetScheduler().ForEachEvent([&](CQZEvent& event) {
+    if (event.GetType() == CQZEVT_UNLOOT_PROVINCE) ++unloots;
   });
   EXPECT_EQ(unloots, 1u);
 }
