@@ -392,6 +392,29 @@ TEST_F(UnitRecordsTest, AScenarioOfAHundredThousandArmiesIsCutAtWhatACountryMayH
   GetSaveGameHooks() = {};
 }
 
+// A unit takes each leader it reads at the front of its list, as its
+// commander; a save and a load leave the list, and so the commander, as it
+// was.
+TEST_F(UnitRecordsTest, ASaveAndALoadKeepTheUnitsLeadersInTheirOrder) {
+  Use(128);
+  ASSERT_EQ(ReadEntry("landunit = { location = 128 infantry = 100 "
+                      "leader = { name = \"Elder\" category = general rank = 4 } "
+                      "leader = { name = \"Younger\" category = general rank = 4 } }"),
+            0);
+  const auto names = [](const CUnit& unit) {
+    std::vector<std::string> list;
+    for (const CLeader* leader : unit.Leaders()) list.push_back(leader->GetName());
+    return list;
+  };
+  const std::vector<std::string> read{"Younger", "Elder"};
+  EXPECT_EQ(names(*Last()), read);
+  const std::string first = Written(*Last());
+  ASSERT_LT(first.find("Elder"), first.find("Younger")) << first;  // last first
+  ASSERT_EQ(ReadEntry("landunit = " + first), 0);
+  EXPECT_EQ(names(*Last()), read);
+  EXPECT_EQ(Written(*Last()), first);
+}
+
 TEST_F(UnitRecordsTest, AUnitTakesNoMoreLeadersThanAUnitMayHold) {
   Use(128);
   std::string text = "landunit = { location = 128 infantry = 100 ";
