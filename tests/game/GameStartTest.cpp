@@ -124,6 +124,18 @@ TEST_F(GameStartTest, PostsTheEndOfAStandardGameFor1792AndTheStart) {
   EXPECT_EQ(Find(events, CQZEVT_START_GAME_TIMER), nullptr);
 }
 
+TEST_F(GameStartTest, AStandardGameEndsInTheYearChosenOnTheSetUpScreen) {
+  WriteScenario("plain.qzg", kPlainScenario);
+  GetGameStartHooks().endDate = [] { return CGameDate(0, 0, 1700); };
+  SetVictoryParameters({1650, 500, 50});
+  CreateGameObject("scenarios\\plain.qzg", 7);
+  const std::vector<Posted> events = Queued();
+  SetVictoryParameters({});
+  const Posted* end = Find(events, CQZEVT_GAME_END);
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(end->due.year, 1650);
+}
+
 TEST_F(GameStartTest, OtherGameTypesKeepTheFilesEndDate) {
   WriteScenario("plain.qzg", kPlainScenario);
   GetGameStartHooks().endDate = [] { return CGameDate(3, 4, 1700); };
