@@ -67,6 +67,12 @@ f32 RivalBonus(const CProvince& province, u32 rival) {
   return 0.0f;
 }
 
+// The rival the scoring agent's owner names: the King's war target.
+u32 RivalOf(const CAIAgent& scorer) {
+  CAIAgent* owner = const_cast<CAIAgent&>(scorer).GetOwner();
+  return owner && owner->IsKing() ? static_cast<const CAIKing*>(owner)->warTarget : 0;
+}
+
 i32 RunningPlans(const CAIMinister& minister) {
   if (const auto count = GetAIMilitaryPlanHooks().runningPlanCount) return count(minister);
   i32 plans = 0;
@@ -285,8 +291,7 @@ f32 CAIGarrisonPlan::Score(const CAIAgent& scorer, const CProvince& province, co
   for (const i32 threshold : {5, 10, 20, 30}) {
     if (limit < threshold) v *= 0.85f;
   }
-  const auto rivalOf = GetAIMilitaryPlanHooks().rivalOf;
-  if (minister && rivalOf) v += RivalBonus(province, rivalOf(*minister));
+  v += RivalBonus(province, RivalOf(scorer));
   return v;
 }
 

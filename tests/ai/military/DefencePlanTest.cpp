@@ -149,6 +149,18 @@ TEST_F(DefencePlanTest, ATroopLimitOfSevenMultipliesTheGarrisonScoreByEightyFive
   EXPECT_FLOAT_EQ(CAIGarrisonPlan::Score(*king, GetProvince(kB), nullptr), 2.0f * 0.85f * 0.85f);
 }
 
+TEST_F(DefencePlanTest, AGarrisonBesideTheKingsWarTargetScoresAHundredMore) {
+  Territory({kA, kB});
+  const f32 inland = CAIGarrisonPlan::Score(*king, GetProvince(kA), nullptr);
+  const f32 border = CAIGarrisonPlan::Score(*king, GetProvince(kB), nullptr);
+  king->warTarget = france->GetCountryId();
+  // kB borders France's kC; kA borders only England's kB.
+  EXPECT_FLOAT_EQ(CAIGarrisonPlan::Score(*king, GetProvince(kB), nullptr), border + 100.0f);
+  EXPECT_FLOAT_EQ(CAIGarrisonPlan::Score(*king, GetProvince(kA), nullptr), inland);
+  king->warTarget = 0;
+  EXPECT_FLOAT_EQ(CAIGarrisonPlan::Score(*king, GetProvince(kB), nullptr), border);
+}
+
 TEST_F(DefencePlanTest, AGarrisonTickingAtWarCancelsItself) {
   Territory({kA});
   CAIGarrisonPlan* garrison = StartGarrison(kA, 3000.0f);
