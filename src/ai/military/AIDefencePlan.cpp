@@ -236,8 +236,9 @@ void CAIDefencePlan::DistributeGarrisons() {
     const f32 share = total > 0.0f && std::isfinite(total)
                           ? wanted_ * garrison->GetPriority() / total
                           : wanted_ / static_cast<f32>(entries.size());
-    const i32 limit = military::TroopLimit(*entry.province, GetCountry());
-    const f32 power = limit > 0 ? std::min(share, static_cast<f32>(limit) * 1000.0f) : share;
+    // The troop limit counts thousands of men; the share is a strength.
+    const i32 limit = std::max(military::TroopLimit(*entry.province, GetCountry()), 0);
+    const f32 power = std::min(share, static_cast<f32>(limit) * 1000.0f);
     CAIGarrisonPlan* started = garrison.release();
     AddChild(started);
     started->StartWithPower(power);
