@@ -395,6 +395,20 @@ TEST_F(DiplomacyAITest, APlanWaitsForAWholeDiplomatAndGivesUpOnMoreUnlessTheKing
   EXPECT_EQ(ScoredPlan::Acted(), 0);
 }
 
+TEST_F(DiplomacyAITest, AGiftWithItsDiplomatButNoMoneyYetWaitsForTheMoney) {
+  CAIDiplomat* diplomat = StartEngland();
+  england->diplomats = 2.0f;
+  auto* gift = new CAIGiftPlan(king);
+  gift->SetUp(diplomat, 2);
+  diplomat->AddChild(gift);
+  gift->Start();
+  gift->AddDiplomatReserve(1.0f);
+  Pump();
+  EXPECT_TRUE(gift->IsStarted());
+  EXPECT_FLOAT_EQ(gift->DiplomatsHeld(), 1.0f);
+  EXPECT_EQ(Count(CQZEVT_SENDGIFT), 0u);
+}
+
 TEST_F(DiplomacyAITest, ADeclarationNeverProceedsOnItsFirstDay) {
   CAIDiplomat* diplomat = StartEngland();
   CAIDeclareWarPlan* plan = StartDeclaration(diplomat);
