@@ -7,6 +7,7 @@
 #include "ai/agents/AITickReceiver.h"
 #include "core/EventCoreFixture.h"
 #include "core/base/GameRand.h"
+#include "core/objects/IdSpace.h"
 
 namespace qz::test {
 namespace {
@@ -37,6 +38,26 @@ TEST_F(AITick, RandomDelayShortensBaseAndSpreadByATenthPerUnitOfAggressiveness) 
     EXPECT_EQ(seenLow, c.low) << c.base << "," << c.spread << " at " << c.aggressiveness;
     EXPECT_EQ(seenHigh, c.high) << c.base << "," << c.spread << " at " << c.aggressiveness;
   }
+}
+
+// Agents live on the host alone: their numbers and their draws leave the
+// game's shared id counter and its generator as every machine has them.
+TEST_F(AITick, AgentsNumberInAKindOfTheirOwnAndDrawTheirDelaysFromTheirOwnStream) {
+  const CObjectId shared = CurrentIdSpace();
+  SRand(7);
+  const u32 simState = SimRand().State();
+  RecordingAgent agent;
+  ASSERT_TRUE(agent.AssignNewId());
+  EXPECT_EQ(agent.GetId().kind, IdKind::kAgent);
+  EXPECT_EQ(CurrentIdSpace(), shared);
+  AIRand().Seed(11);
+  const i32 first = RandomDelayAt(30, 30, 0);
+  const u32 after = AIRand().State();
+  EXPECT_NE(after, 11u);
+  // The same seed, the same delay: a saved stream replays it.
+  AIRand().Seed(11);
+  EXPECT_EQ(RandomDelayAt(30, 30, 0), first);
+  EXPECT_EQ(SimRand().State(), simState);
 }
 
 TEST_F(AITick, ATickOfZeroDaysArrivesThroughThePumpNeverInsideTheCall) {

@@ -364,6 +364,51 @@ TEST_F(DiplomacyAITest, ADeclarationChecksNothingUntilItsDiplomatArrivesThenWeek
   EXPECT_EQ(Count(CQZEVT_REQ_SETUP_WAR), 0u);
 }
 
+TEST_F(DiplomacyAITest, ADeclarationNamesItsTargetAsTheKingsRivalAndItsCancelClearsIt) {
+  CAIDiplomat* diplomat = StartEngland();
+  EXPECT_EQ(king->warTarget, 0u);
+  CAIDeclareWarPlan* plan = StartDeclaration(diplomat);
+  EXPECT_EQ(king->warTarget, 2u);
+  plan->Cancel();
+  EXPECT_EQ(king->warTarget, 0u);
+}
+
+TEST_F(DiplomacyAITest, APlanWaitsForAWholeDiplomatAndGivesUpOnMoreUnlessTheKingStillOwesIt) {
+  CAIDiplomat* diplomat = StartEngland();
+  auto* plan = new ScoredPlan(king, 5.0f);
+  plan->SetUp(diplomat, 2);
+  diplomat->AddChild(plan);
+  plan->Start();
+  const CAIBudgetAccount* claim = plan->GetClaim(ai_resource::kDiplomats);
+  ASSERT_NE(claim, nullptr);
+  // Half a diplomat: it waits for the rest.
+  plan->AddDiplomatReserve(0.5f);
+  EXPECT_TRUE(plan->IsStarted());
+  // 1.1 while the King's record still owes 1.0: it waits.
+  plan->AddDiplomatReserve(0.6f);
+  EXPECT_TRUE(plan->IsStarted());
+  // Owed nothing more, it gives up without acting.
+  king->ReleaseClaims(*plan);
+  ASSERT_EQ(plan->GetClaim(ai_resource::kDiplomats), nullptr);
+  plan->AddDiplomatReserve(0.0f);
+  EXPECT_TRUE(plan->IsCancelled());
+  EXPECT_EQ(ScoredPlan::Acted(), 0);
+}
+
+TEST_F(DiplomacyAITest, AGiftWithItsDiplomatButNoMoneyYetWaitsForTheMoney) {
+  CAIDiplomat* diplomat = StartEngland();
+  england->diplomats = 2.0f;
+  auto* gift = new CAIGiftPlan(king);
+  gift->SetUp(diplomat, 2);
+  diplomat->AddChild(gift);
+  gift->Start();
+  gift->AddDiplomatReserve(1.0f);
+  Pump();
+  EXPECT_TRUE(gift->IsStarted());
+  EXPECT_FLOAT_EQ(gift->DiplomatsHeld(), 1.0f);
+  EXPECT_EQ(Count(CQZEVT_SENDGIFT), 0u);
+}
+
 TEST_F(DiplomacyAITest, ADeclarationNeverProceedsOnItsFirstDay) {
   CAIDiplomat* diplomat = StartEngland();
   CAIDeclareWarPlan* plan = StartDeclaration(diplomat);
@@ -846,6 +891,7 @@ TEST_F(DiplomacyAITest, TheAiBlockKeepsTheDiplomatItsRelationAgentsAndItsPlans) 
   AIRand().Seed(0xDEADBEEFu);
   const std::string text = WrittenAiBlock();
 
+  ASSERT_EQ(king->warTarget, 2u);
   // Gone, as in a game just loaded whose Kings wait for the block.
   king->Stop();
   Pump();
@@ -853,9 +899,11 @@ TEST_F(DiplomacyAITest, TheAiBlockKeepsTheDiplomatItsRelationAgentsAndItsPlans) 
   ClearChannels();
   ASSERT_TRUE(king->Children().empty());
   ASSERT_EQ(king->RelationAgent(2), nullptr);
+  king->warTarget = 0;
   AIRand().Seed(1);
   ASSERT_TRUE(ReadAiBlock(text));
   ASSERT_TRUE(TakeUpSavedKings());
+  EXPECT_EQ(king->warTarget, 2u);
 
   EXPECT_EQ(AIRand().State(), 0xDEADBEEFu);
   CReceiverIdHolder* holder = FindReceiver(diplomatId);

@@ -280,6 +280,30 @@ TEST_F(KingEconomyTest, ACancelledOrderIsWantedAgainAndItsProvinceGoesBack) {
   EXPECT_EQ(plan->provinceRequests, asked + 1);
 }
 
+// Letting go of an ordered unit clears only the plan's own hold: a unit
+// another agent holds keeps that agent, whose lists still name it.
+TEST_F(KingEconomyTest, AnOrderedUnitAnotherAgentHoldsKeepsItsAgentWhenThePlanLetsGo) {
+  for (const bool cancelConstruction : {true, false}) {
+    CProvince& province = Use(12);
+    auto* plan = StartedPlan<FakeBuildPlan>(65.0f);
+    plan->SetWanted({1000, 0, 0});
+    plan->capacity = 1;
+    plan->ProvinceOffered(province);
+    plan->AddReserve(CAIAgent::kMoney, plan->Pending());
+    ASSERT_EQ(plan->ids.size(), 1u);
+    CLandUnit* made = Army(england, province.provinceId, 1000);
+    made->IdHolder().Unregister();
+    ASSERT_TRUE(made->IdHolder().SetId(plan->ids[0]));
+    CAIAgent::SetUnitAgent(*made, king);
+    if (cancelConstruction) {
+      plan->ConstructionCancelled(*made);
+    } else {
+      plan->Cancel();
+    }
+    EXPECT_EQ(made->GetAgent(), king) << (cancelConstruction ? "cancelled construction" : "cancelled plan");
+  }
+}
+
 TEST_F(KingEconomyTest, ACancelledConstructionReachesThePlanThatOrderedTheUnit) {
   CProvince& province = Use(12);
   auto* plan = StartedPlan<CAIBuildArmyPlan>(65.0f);

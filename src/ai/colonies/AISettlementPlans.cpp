@@ -34,19 +34,20 @@ void CAISettlementPlan::Start() {
   CAIPlan::Start();
   const f64 whole = WholePrice(Price());
   colonistsNeeded_ = 1.0f;
-  Subscribe(*this, ai_channel::kWar, true);
   if (whole < 0.0) {
     // Never priced: the plan gives up at its first tick, not while its
     // creator is still starting it.
     moneyNeeded_ = 0.0f;
     ScheduleTick(1);
-    return;
+  } else {
+    moneyNeeded_ = static_cast<f32>(whole);
+    // The King answers on its resource ticks, never inside the request.
+    if (CAIKing* king = KingOf(GetOwner())) {
+      king->RequestMoney(*this, moneyNeeded_);
+      king->RequestColonists(*this, 1.0f);
+    }
   }
-  moneyNeeded_ = static_cast<f32>(whole);
-  if (CAIKing* king = KingOf(GetOwner())) {
-    king->RequestMoney(*this, moneyNeeded_);
-    king->RequestColonists(*this, 1.0f);
-  }
+  Subscribe(*this, ai_channel::kWar, true);
 }
 
 void CAISettlementPlan::OnTick(u32 /*payload*/) {

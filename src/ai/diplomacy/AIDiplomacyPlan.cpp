@@ -6,6 +6,7 @@
 #include "ai/diplomacy/AIDiplomat.h"
 #include "ai/diplomacy/DiplomacySupport.h"
 #include "ai/king/AIKing.h"
+#include "ai/plans/AIBudgetAccount.h"
 #include "core/events/Scheduler.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/PeaceOffer.h"
@@ -44,8 +45,6 @@ f64 RatingLead(const CCountry& own, const CCountry& other, u32 index, f64 weight
   const f64 r = diplo::Rating(own, index) / theirs;
   return r > 1.0 ? (r - 1.0) * weight : 0.0;
 }
-
-CAIKing* KingOf(CAIAgent* owner) { return owner && owner->IsKing() ? static_cast<CAIKing*>(owner) : nullptr; }
 
 // T's merchants in a centre, whole ones; none for a level that is no number.
 i32 MerchantsOf(const CCentreOfTrade& centre, u32 t) {
@@ -113,11 +112,21 @@ void CAIDiplomacyPlan::SetUp(CAIAgent* parent, u32 countryId) {
   target_ = countryId;
 }
 
+CAIKing* CAIDiplomacyPlan::OwnerKing() {
+  CAIAgent* owner = GetOwner();
+  return owner && owner->IsKing() ? static_cast<CAIKing*>(owner) : nullptr;
+}
+
+bool CAIDiplomacyPlan::HasOpenDiplomatRequest() const {
+  const CAIBudgetAccount* claim = GetClaim(ai_resource::kDiplomats);
+  return claim && !claim->IsSatisfied();
+}
+
 bool CAIDiplomacyPlan::HasDiplomat() const { return kDiplomatsNeeded - diplomatsHeld_ <= kDiplomatSlack; }
 
 void CAIDiplomacyPlan::Start() {
   CAIPlan::Start();
-  if (CAIKing* king = KingOf(GetOwner())) king->RequestDiplomats(*this, kDiplomatsNeeded);
+  if (CAIKing* king = OwnerKing()) king->RequestDiplomats(*this, kDiplomatsNeeded);
 }
 
 void CAIDiplomacyPlan::AddReserve(Resource resource, f32 amount) {
@@ -136,7 +145,14 @@ void CAIDiplomacyPlan::SubReserve(Resource resource, f32 amount) {
 }
 
 void CAIDiplomacyPlan::OnDiplomatArrived() {
-  if (!IsStarted() || !HasDiplomat()) return;
+  if (!IsStarted()) return;
+  // More than the one it needs: the plan gives up, unless the King still
+  // owes it on its request.
+  if (diplomatsHeld_ - kDiplomatsNeeded > kDiplomatSlack) {
+    if (!HasOpenDiplomatRequest()) Cancel();
+    return;
+  }
+  if (!HasDiplomat()) return;
   if (CanAct()) {
     Finish();
   } else {
@@ -295,7 +311,7 @@ void CAIGiftPlan::Start() {
   CAIDiplomacyPlan::Start();
   const CCountry* own = Own();
   const CCountry* other = diplo::Live(GetTarget());
-  CAIKing* king = KingOf(GetOwner());
+  CAIKing* king = OwnerKing();
   if (!own || !other || !king) return;
   king->RequestMoney(*this, WantedMoney(own->GetYearlyIncomeEstimate(), other->GetYearlyIncomeEstimate()));
 }

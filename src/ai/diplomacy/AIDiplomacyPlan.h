@@ -17,6 +17,7 @@
 
 namespace qz {
 
+class CAIKing;
 class CAIRelationAgent;
 class CPeaceOffer;
 
@@ -53,7 +54,11 @@ class CAIDiplomacyPlan : public CAIPlan {
 
  protected:
   CCountry* Own() const { return GetCountry(); }
+  // The owner when it is the King (null: none).
+  CAIKing* OwnerKing();
   bool HasDiplomat() const;
+  // The King's record of the plan's diplomat request still owes some.
+  bool HasOpenDiplomatRequest() const;
 
  private:
   u32 target_ = 0;
@@ -196,6 +201,10 @@ class CAIDeclareWarPlan final : public CAIDiplomacyPlan {
   void EvaluatePriority() override {}
   void EvaluateWar(f32 x, u32 reason);
   u32 GetReason() const { return reason_; }
+  // Names T as the King's rival before the plan starts, so that the
+  // garrisons are planned afresh against it; a cancel clears the name.
+  void Start() override;
+  void Cancel() override;
   void OnTick(u32 payload) override;
   void Update() override {}
   void OnDiplomatArrived() override;

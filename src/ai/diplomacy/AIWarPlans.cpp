@@ -225,6 +225,16 @@ void CAIDeclareWarPlan::EvaluateWar(f32 x, u32 reason) {
   SetPriority(static_cast<i64>(AIRoll()) % n > total ? -1.0f : 10.0f);
 }
 
+void CAIDeclareWarPlan::Start() {
+  if (CAIKing* king = OwnerKing()) king->SetWarTarget(GetTarget());
+  CAIDiplomacyPlan::Start();
+}
+
+void CAIDeclareWarPlan::Cancel() {
+  if (CAIKing* king = OwnerKing()) king->warTarget = 0;
+  CAIDiplomacyPlan::Cancel();
+}
+
 bool CAIDeclareWarPlan::DeclarationDue() const {
   const i32 days = CurrentGameDate().DayNumber() - GetStartDate().DayNumber();
   return AIRoll() % kDeclarationSpread < days;
@@ -265,8 +275,7 @@ std::array<u32, 6>& CAIDeclareWarPlan::DeclarationsByReason() {
 void CAIDeclareWarPlan::Act() {
   Own()->RequestSetupWar(GetTarget());
   if (reason_ < DeclarationsByReason().size()) ++DeclarationsByReason()[reason_];
-  CAIAgent* owner = GetOwner();
-  CAIKing* king = owner && owner->IsKing() ? static_cast<CAIKing*>(owner) : nullptr;
+  CAIKing* king = OwnerKing();
   // The peace this war ends in is weighed by why it began.
   if (auto* relation = king ? dynamic_cast<CAIRelationAgent*>(king->RelationAgent(GetTarget())) : nullptr) {
     relation->peaceAnswerMode = reason_;

@@ -233,6 +233,16 @@ void CAIKing::ReweightGenerals() {
   for (CAIPlan* plan : plans) parts.setPlanShare(*plan, 0.25f * plan->GetRankPriority() / sum);
 }
 
+void CAIKing::SetWarTarget(u32 countryId) {
+  warTarget = countryId;
+  const AIKingParts& parts = GetAIKingParts();
+  if (!parts.mainPlanOf || !parts.replanPlan) return;
+  // A re-plan may end plans, but never a General.
+  for (CAIMinister* general : std::vector<CAIMinister*>(generals_)) {
+    if (CAIPlan* plan = parts.mainPlanOf(*general)) parts.replanPlan(*plan);
+  }
+}
+
 void CAIKing::ForgetChild(CAIAgent* child) {
   if (!child) return;
   for (CAIAgent*& agent : relationAgents_) {

@@ -65,6 +65,8 @@ struct AIKingParts {
   CAIPlan* (*mainPlanOf)(CAIMinister& general) = nullptr;
   // Its share of the Generals' plans (0.25 x priority / sum).
   void (*setPlanShare)(CAIPlan& plan, f32 share) = nullptr;
+  // A General's main plan plans afresh (a new rival to guard against).
+  void (*replanPlan)(CAIPlan& plan) = nullptr;
   // An army claim the candidates cannot meet: the army build plan for it,
   // attached to the asking plan and started; false when none was made.
   bool (*makeArmyBuildPlan)(CAIKing& king, CAIPlan& asking, CAIArmyAccount& claim) = nullptr;
@@ -181,6 +183,11 @@ class CAIKing : public CAIAgent {
   u8 stabilityPlanPending = 0;
   u8 boostPlanPending = 0;
   std::array<i32, 6> targets{};  // infantry, cavalry, artillery, warships, galleys, transports
+  // The country a declaration of war is being prepared against (0: none):
+  // the garrisons guard the land that borders it.
+  u32 warTarget = 0;
+  // Names the rival and has the plan of every General plan afresh for it.
+  void SetWarTarget(u32 countryId);
 
  private:
   void RequestPool(CAIPlan& plan, u32 resource, f32 amount);

@@ -243,6 +243,7 @@ void CAgentSave::ReadClaim(CAIKing& king, u32 resource, CWordReader& in) {
 void CAgentSave::ReadKing(CAIKing& king, CWordReader& in) {
   // Its relation agents are named again as they are read.
   king.relationAgents_.fill(nullptr);
+  king.warTarget = 0;
   for (f32& pool : king.pools_) pool = in.Float();
   for (u8& pending : king.tickPending_) pending = static_cast<u8>(in.Int(0, 1));
   for (i32& target : king.targets) target = in.Int();
@@ -293,6 +294,9 @@ void CAgentSave::ReadKing(CAIKing& king, CWordReader& in) {
       ministers->push_back(minister);
     }
   }
+  // A save from before the war target ends here.
+  if (in.AtEnd()) return;
+  king.warTarget = static_cast<u32>(in.Int(0, static_cast<i32>(kLastCountry)));
 }
 
 void CAgentSave::ReadMinister(CAIMilitaryMinister& minister, CWordReader& in, std::vector<CAIAgent*>* kept) {

@@ -194,6 +194,7 @@ void CAgentSave::WriteKing(CAIKing& king, Words& out) {
     out.push_back(static_cast<i32>(ministers->size()));
     for (const CAIMinister* minister : *ministers) AgentRef(out, minister);
   }
+  out.push_back(static_cast<i32>(king.warTarget));
 }
 
 void CAgentSave::WritePlan(CAIPlan& plan, Words& out) {

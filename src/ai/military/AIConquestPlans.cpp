@@ -7,6 +7,7 @@
 #include "ai/military/MilitaryPlanSupport.h"
 #include "country/object/Country.h"
 #include "country/object/CountryPredicates.h"
+#include "country/rulers/Leader.h"
 #include "country/province/ProvinceEconomy.h"
 #include "country/province/Territory.h"
 #include "military/units/Unit.h"
@@ -127,7 +128,10 @@ void CAIConquestPlan::SetUp(CProvince* province) {
   }
   const military::CHostile hostile = military::HostileIn(*province, *we);
   if (hostile.owner) {
-    const f32 ratio = military::SafeRatio(Morale(hostile.owner), Morale(we));
+    // The morale of the best commander's country; without a commander, that
+    // of the first hostile unit's owner.
+    const CCountry* led = hostile.commander ? hostile.commander->GetOwner() : nullptr;
+    const f32 ratio = military::SafeRatio(Morale(led ? led : hostile.owner), Morale(we));
     v -= (hostile.fire + hostile.shock) * ratio / 10000.0f;
   }
   SetPriority(military::ConquestPriority(v));

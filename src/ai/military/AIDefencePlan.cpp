@@ -67,6 +67,12 @@ f32 RivalBonus(const CProvince& province, u32 rival) {
   return 0.0f;
 }
 
+// The rival the scoring agent's owner names: the King's war target.
+u32 RivalOf(const CAIAgent& scorer) {
+  CAIAgent* owner = const_cast<CAIAgent&>(scorer).GetOwner();
+  return owner && owner->IsKing() ? static_cast<const CAIKing*>(owner)->warTarget : 0;
+}
+
 i32 RunningPlans(const CAIMinister& minister) {
   if (const auto count = GetAIMilitaryPlanHooks().runningPlanCount) return count(minister);
   i32 plans = 0;
@@ -230,8 +236,9 @@ void CAIDefencePlan::DistributeGarrisons() {
     const f32 share = total > 0.0f && std::isfinite(total)
                           ? wanted_ * garrison->GetPriority() / total
                           : wanted_ / static_cast<f32>(entries.size());
-    const i32 limit = military::TroopLimit(*entry.province, GetCountry());
-    const f32 power = limit > 0 ? std::min(share, static_cast<f32>(limit) * 1000.0f) : share;
+    // The troop limit counts thousands of men; the share is a strength.
+    const i32 limit = std::max(military::TroopLimit(*entry.province, GetCountry()), 0);
+    const f32 power = std::min(share, static_cast<f32>(limit) * 1000.0f);
     CAIGarrisonPlan* started = garrison.release();
     AddChild(started);
     started->StartWithPower(power);
@@ -285,8 +292,7 @@ f32 CAIGarrisonPlan::Score(const CAIAgent& scorer, const CProvince& province, co
   for (const i32 threshold : {5, 10, 20, 30}) {
     if (limit < threshold) v *= 0.85f;
   }
-  const auto rivalOf = GetAIMilitaryPlanHooks().rivalOf;
-  if (minister && rivalOf) v += RivalBonus(province, rivalOf(*minister));
+  v += RivalBonus(province, RivalOf(scorer));
   return v;
 }
 

@@ -158,8 +158,6 @@ class CAIMilitaryPlan : public CAIProvincePlan, public MilitaryPlanKinds {
 struct AIMilitaryPlanHooks {
   // The minister's rally province (choosing it again first when asked).
   CProvince* (*rallyProvinceOf)(CAIMinister& minister, bool chooseAgain) = nullptr;
-  // The rival country the minister names (0: none).
-  u32 (*rivalOf)(const CAIMinister& minister) = nullptr;
   // The number of plan types the minister runs now.
   i32 (*runningPlanCount)(const CAIMinister& minister) = nullptr;
 };

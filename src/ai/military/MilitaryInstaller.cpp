@@ -54,12 +54,13 @@ CProvince* InstallRallyProvinceOf(CAIMinister& minister, bool chooseAgain) {
   return military->GetRallyProvince();
 }
 
-// Only a General for a war front names a rival: the owner of its front.
-u32 InstallRivalOf(const CAIMinister& minister) {
-  const CAIMilitaryMinister* military = InstallAsMilitary(minister);
-  if (!military || !military->IsWarFrontGeneral() || !military->GetFront()) return 0;
-  const CCountry* owner = military->GetFront()->GetOwner();
-  return owner ? owner->GetCountryId() : 0;
+// A defence plan told to plan afresh does so at peace; at war it holds
+// still, as it does on its own ticks.
+void InstallReplanPlan(CAIPlan& plan) {
+  auto* defence = dynamic_cast<CAIDefencePlan*>(&plan);
+  if (!defence || !defence->IsStarted()) return;
+  const CCountry* country = defence->GetCountry();
+  if (country && !country->IsAtWar()) defence->PeaceReplan();
 }
 
 i32 InstallRunningPlanCount(const CAIMinister& minister) {
@@ -76,9 +77,9 @@ void InstallKingMilitary() {
   parts.frontOf = &InstallFrontOf;
   parts.mainPlanOf = &InstallMainPlanOf;
   parts.setPlanShare = &InstallSetPlanShare;
+  parts.replanPlan = &InstallReplanPlan;
   AIMilitaryPlanHooks& plans = GetAIMilitaryPlanHooks();
   plans.rallyProvinceOf = &InstallRallyProvinceOf;
-  plans.rivalOf = &InstallRivalOf;
   plans.runningPlanCount = &InstallRunningPlanCount;
 }
 

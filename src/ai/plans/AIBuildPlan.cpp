@@ -169,16 +169,25 @@ void CAIBuildPlan::TryBuild() {
     SubMoneyReserve(std::min(cost, GetMoneyReserve()));
     const CObjectId id = NewObjectId();
     OrderUnit(id, order_[0], order_[1], order_[2], at.provinceId);
+    Trace(true, at.provinceId);
     ++KingEconomyCounts().unitsOrdered;
     inWork_.push_back(&at);
     ordered_.push_back(id);
     BookOrder();
   } else {
+    Trace(false, at.provinceId);
     ReturnProvince(at);
     if (CAIAgent* owner = GetOwner()) GiveMoney(*owner, GetMoneyReserve());
   }
   order_ = {};
   AskAgainOrFinish();
+}
+
+// A trace line of the plan's build step, with the order and the province.
+void CAIBuildPlan::Trace(bool ordered, u32 provinceId) const {
+  const CCountry* country = GetCountry();
+  DebugTrace("BuildPlan #%d of %s %s (%d,%d,%d) in province %u.\n", GetNumber(), country ? country->GetTag() : "?",
+             ordered ? "orders" : "cannot build", order_[0], order_[1], order_[2], provinceId);
 }
 
 // The order counts against what is wanted, the third arm first; an arm

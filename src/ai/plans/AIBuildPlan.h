@@ -66,6 +66,7 @@ class CAIBuildPlan : public CAIProvincePlan {
 
  private:
   void BookOrder();
+  void Trace(bool ordered, u32 provinceId) const;
   void AskAgainOrFinish();
   void AskMoney(f32 amount);
   void ClearMoneyClaim();

@@ -27,6 +27,11 @@ constexpr u32 kFleetForTransport = 1;
 // How long a transport waits for its fleet: a year, a month and a day.
 constexpr CGameDate kFleetPatience{1, 1, 1};
 
+// The plan's units as a stack of their own, for the stack's orders and tests.
+void FillStack(CUnitStack& stack, const std::vector<CUnit*>& units) {
+  for (CUnit* unit : units) stack.Add(unit);
+}
+
 i64 WholeLoads(f32 count, f64 perLoad) {
   if (!std::isfinite(count)) return kUnshippable;
   if (count <= 0.0f) return 0;
@@ -226,6 +231,8 @@ void CAITransport::Load() {
 }
 
 void CAITransport::SailToUnloadPoint() {
+  CUnitStack fleets;
+  FillStack(fleets, OwnFleets());
   std::size_t at = seaPoint_ ? SeaPointIndex() + 1 : 0;
   bool first = true;
   CProvince* unloadPoint = nullptr;
@@ -235,7 +242,7 @@ void CAITransport::SailToUnloadPoint() {
       unloadPoint = &GetProvince(id);
       break;
     }
-    for (CUnit* fleet : std::vector<CUnit*>(OwnFleets())) OrderDestination(*fleet, id, first);
+    fleets.QueueDestination(id, first ? 1 : 0);
     first = false;
   }
   seaPoint_ = unloadPoint;
@@ -244,15 +251,17 @@ void CAITransport::SailToUnloadPoint() {
 }
 
 void CAITransport::Unload() {
+  // The fleets that carry the armies must land them: a fleet of the list
+  // that carries none has nothing to land and would fail the voyage.
   CUnitStack armies;
-  for (CUnit* army : OwnArmies()) armies.Add(army);
+  FillStack(armies, OwnArmies());
   if (!seaPoint_ || !armies.AllFleetsCanUnload(seaPoint_->provinceId)) {
     Cancel();
     return;
   }
   bool first = true;
   for (std::size_t at = SeaPointIndex(); at < path_.size(); ++at) {
-    for (CUnit* army : std::vector<CUnit*>(OwnArmies())) OrderDestination(*army, path_[at], first);
+    armies.QueueDestination(path_[at], first ? 1 : 0);
     first = false;
   }
 }

@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../AISaveSupport.h"
 #include "MilitaryFixture.h"
@@ -147,6 +149,32 @@ TEST_F(DefencePlanTest, ATroopLimitOfSevenMultipliesTheGarrisonScoreByEightyFive
   EXPECT_FLOAT_EQ(CAIGarrisonPlan::Score(*king, GetProvince(kB), nullptr), 2.0f * 0.85f * 0.85f * 0.85f);
   Supply() = 10;
   EXPECT_FLOAT_EQ(CAIGarrisonPlan::Score(*king, GetProvince(kB), nullptr), 2.0f * 0.85f * 0.85f);
+}
+
+TEST_F(DefencePlanTest, AGarrisonBesideTheKingsWarTargetScoresAHundredMore) {
+  Territory({kA, kB});
+  const f32 inland = CAIGarrisonPlan::Score(*king, GetProvince(kA), nullptr);
+  const f32 border = CAIGarrisonPlan::Score(*king, GetProvince(kB), nullptr);
+  king->warTarget = france->GetCountryId();
+  // kB borders France's kC; kA borders only England's kB.
+  EXPECT_FLOAT_EQ(CAIGarrisonPlan::Score(*king, GetProvince(kB), nullptr), border + 100.0f);
+  EXPECT_FLOAT_EQ(CAIGarrisonPlan::Score(*king, GetProvince(kA), nullptr), inland);
+  king->warTarget = 0;
+  EXPECT_FLOAT_EQ(CAIGarrisonPlan::Score(*king, GetProvince(kB), nullptr), border);
+}
+
+TEST_F(DefencePlanTest, AGarrisonAsksAtMostItsProvincesTroopLimitInThousandsOfMen) {
+  CTerritory& land = Territory({kA});
+  england->lastMonthIncome = 250.0f;
+  auto* plan = StartDefence(land, 1.0f);
+  for (const auto& [supply, most] : std::vector<std::pair<i32, f32>>{{1, 1000.0f}, {0, 0.0f}}) {
+    Supply() = supply;
+    plan->DistributeGarrisons();
+    const std::vector<CAIGarrisonPlan*> garrisons = Garrisons(*plan);
+    ASSERT_EQ(garrisons.size(), 1u);
+    ASSERT_GT(plan->GetWantedStrength(), most);
+    EXPECT_FLOAT_EQ(garrisons[0]->GetPower(), most);
+  }
 }
 
 TEST_F(DefencePlanTest, AGarrisonTickingAtWarCancelsItself) {
