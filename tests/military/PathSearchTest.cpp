@@ -7,12 +7,14 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <limits>
 #include <vector>
 
 #include "UnitFixture.h"
 #include "military/paths/FailedMarches.h"
 #include "military/paths/PathCosts.h"
 #include "military/paths/PathPolicies.h"
+#include "military/units/StrengthWitness.h"
 #include "support/TestSupport.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapProvinceAccess.h"
@@ -537,6 +539,72 @@ TEST_F(PathSearchTest, AMarchThatFoundNoWayIsRememberedForArmiesLikeIt) {
     weaker->exiled = 0;
   }
   EXPECT_FALSE(IsKnownFailedMarch(*weaker, S2, G)) << "forgotten when the grant ends";
+}
+
+// The strength tests a route search asks, witnessed: each answer bounds the
+// strengths that would have been answered alike.
+TEST(StrengthWitness, EachTestBoundsTheStrengthsAnsweredAlike) {
+  EXPECT_TRUE(HasStrengthFor(3000, 2500));
+  BeginStrengthWitness();
+  EXPECT_TRUE(HasStrengthFor(3000, 2500));
+  EXPECT_TRUE(HasStrengthFor(3000, 2000));
+  EXPECT_FALSE(HasStrengthFor(3000, 7500));
+  EXPECT_FALSE(HasStrengthFor(3000, 5000));
+  const CStrengthRange range = EndStrengthWitness();
+  EXPECT_EQ(range.atLeast, 2500);
+  EXPECT_EQ(range.below, 5000);
+  struct Case {
+    i32 strength;
+    bool alike;
+  };
+  for (const Case c : {Case{2499, false}, Case{2500, true}, Case{4999, true}, Case{5000, false}}) {
+    EXPECT_EQ(range.Holds(c.strength), c.alike) << c.strength;
+  }
+  HasStrengthFor(100, 2500);
+  BeginStrengthWitness();
+  const CStrengthRange untested = EndStrengthWitness();
+  EXPECT_TRUE(untested.Holds(std::numeric_limits<i32>::min()));
+  EXPECT_TRUE(untested.Holds(std::numeric_limits<i32>::max() - 1));
+}
+
+// A conquest route that found no way is remembered while a King grants its
+// armies, for the same start and an army alike of a strength the first
+// search's fortress tests answer alike. From S the only way to G leads
+// through France's walled town F (level 1: 2,500 men pass) and then the
+// natives of N, who bar it.
+TEST_F(PathSearchTest, AConquestRouteThatFoundNoWayIsRememberedForItsStartAndAlikeStrengths) {
+  constexpr u32 S = 1110, F = 1111, N = 1112, G = 1113;
+  Place(S, 0, 0);
+  CProvince& town = Place(F, 0, 100);
+  town.owner = town.controller = france;
+  CityIn(town, 1.0f);
+  Place(N, 0, 200).natives = 500;
+  Place(G, 0, 300);
+  Link({{S, F, false}, {F, N, false}, {N, G, false}});
+  for (u32 id : {S, F, N, G}) Know(id, 1);
+  AtWar(england, france);
+  CLandUnit* first = Army(england, S, 3000);
+  CLandUnit* alike = Army(england, S, 2600);
+  CLandUnit* weak = Army(england, S, 2000);
+  CLandUnit* weaker = Army(england, S, 1000);
+  CLandUnit* inTheTown = Army(england, F, 3000);
+  const CConquestPathPolicy route;
+  EXPECT_FALSE(CPathSearch(route).FindPath(first, S, G));
+  EXPECT_FALSE(IsKnownFailedRoute(*alike, S, G)) << "nothing is remembered outside a grant";
+  {
+    const CFailedMarchScope grant;
+    EXPECT_FALSE(CPathSearch(route).FindPath(first, S, G));
+    EXPECT_TRUE(IsKnownFailedRoute(*alike, S, G)) << "the walls let 2,600 men pass as they let 3,000";
+    EXPECT_FALSE(IsKnownFailedRoute(*weak, S, G)) << "the walls stop 2,000 men";
+    EXPECT_FALSE(IsKnownFailedRoute(*inTheTown, F, G)) << "another start";
+    EXPECT_FALSE(IsKnownFailedRoute(*first, S, N)) << "another goal";
+    first->exiled = 1;
+    EXPECT_FALSE(IsKnownFailedRoute(*first, S, G)) << "an exiled army is asked otherwise";
+    first->exiled = 0;
+    EXPECT_FALSE(CPathSearch(route).FindPath(weak, S, G));
+    EXPECT_TRUE(IsKnownFailedRoute(*weaker, S, G)) << "the walls stop 1,000 men as they stop 2,000";
+  }
+  EXPECT_FALSE(IsKnownFailedRoute(*alike, S, G)) << "forgotten when the grant ends";
 }
 
 }  // namespace

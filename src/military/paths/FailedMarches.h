@@ -13,6 +13,14 @@
 // province the first could not: standing anywhere the first march reached,
 // it finds no way either, and is told so without a search.
 //
+// A conquest route that finds no way (an army shipped to a goal it may not
+// reach, offered over and over to the same invasion) is remembered too. What
+// such a search reaches hangs on where it began, for a route that has landed
+// may not put to sea again, so only a search from the same start is told:
+// by an army alike in all the search asks of it, and of a strength that
+// every fortress and treaty-zone test of the first search answers alike
+// (military/units/StrengthWitness.h).
+//
 // The memory lasts as long as the innermost CFailedMarchScope; outside any
 // scope nothing is remembered.
 #include <span>
@@ -37,5 +45,11 @@ class CFailedMarchScope {
 bool IsKnownFailedMarch(const CUnit& army, u32 start, u32 goal);
 // Remembers a march that found no way and every province it reached.
 void RememberFailedMarch(const CUnit& army, u32 goal, std::span<CProvince* const> reached);
+
+// Whether a conquest route of the army from `start` to `goal` is known to
+// find no way; when it is not, the search that follows is witnessed.
+bool IsKnownFailedRoute(const CUnit& army, u32 start, u32 goal);
+// Remembers the witnessed conquest route from `start` that found no way.
+void RememberFailedRoute(const CUnit& army, u32 start, u32 goal);
 
 }  // namespace qz

@@ -155,6 +155,16 @@ bool CConquestPathPolicy::StartCheck(const CUnit* unit, const CProvince& start, 
   return MayEnter(unit, goal);
 }
 
+bool CConquestPathPolicy::MayReach(const CUnit* unit, const CProvince& start, const CProvince& goal) const {
+  return !unit || !IsKnownFailedRoute(*unit, start.provinceId, goal.provinceId);
+}
+
+void CConquestPathPolicy::NoWayFound(const CUnit* unit, const CProvince& goal,
+                                     std::span<CProvince* const> reached) const {
+  // The search began where it first reached.
+  if (unit && !reached.empty()) RememberFailedRoute(*unit, reached.front()->provinceId, goal.provinceId);
+}
+
 bool CConquestPathPolicy::IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current,
                                      const CProvince& next, const CNeighbourRecord& /*entry*/) const {
   if (!IsOpenStep(current, next)) return false;

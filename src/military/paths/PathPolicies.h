@@ -51,11 +51,15 @@ class CAISeaPathPolicy : public CSeaPathPolicy {
 };
 
 // Marks (routeMark) every province reached by way of the sea: a marked
-// land province may not step back into the sea, so a route lands once.
+// land province may not step back into the sea, so a route lands once. A
+// route that finds no way is remembered while a King grants its armies
+// (military/paths/FailedMarches.h).
 class CConquestPathPolicy : public CPathPolicy {
  public:
   int GetKind() const override { return kWorldKind; }
   bool StartCheck(const CUnit* unit, const CProvince& start, const CProvince& goal) const override;
+  bool MayReach(const CUnit* unit, const CProvince& start, const CProvince& goal) const override;
+  void NoWayFound(const CUnit* unit, const CProvince& goal, std::span<CProvince* const> reached) const override;
   bool IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current, const CProvince& next,
                   const CNeighbourRecord& entry) const override;
   f32 StepCost(const CUnit* unit, const CProvince& current, const CProvince& next,

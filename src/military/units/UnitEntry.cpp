@@ -1,11 +1,13 @@
 // Where a unit may go: the entry test of each step, the destination test of
 // move orders, and friendly ground.
+#include <algorithm>
 #include <vector>
 
 #include "country/diplomacy/Relations.h"
 #include "country/object/Country.h"
 #include "military/units/LandUnit.h"
 #include "military/units/NavalUnit.h"
+#include "military/units/StrengthWitness.h"
 #include "military/units/Unit.h"
 #include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
@@ -19,7 +21,37 @@ constexpr i32 kMenPerFortLevel = 2500;
 
 u32 IdOf(const CCountry* country) { return country ? country->GetCountryId() : 0; }
 
+struct CStrengthWitness {
+  bool running = false;
+  CStrengthRange range;
+};
+
+CStrengthWitness& Witness() {
+  static CStrengthWitness witness;
+  return witness;
+}
+
 }  // namespace
+
+bool HasStrengthFor(i32 strength, i32 needed) {
+  const bool enough = strength >= needed;
+  CStrengthWitness& witness = Witness();
+  if (!witness.running) return enough;
+  if (enough) {
+    witness.range.atLeast = std::max(witness.range.atLeast, needed);
+  } else {
+    witness.range.below = std::min(witness.range.below, needed);
+  }
+  return enough;
+}
+
+void BeginStrengthWitness() { Witness() = {true, {}}; }
+
+CStrengthRange EndStrengthWitness() {
+  CStrengthWitness& witness = Witness();
+  witness.running = false;
+  return witness.range;
+}
 
 bool CUnit::CanReach(u32 id) const {
   if (!IsMapProvince(id) || !IsMapProvince(provinceId) || !CanEnterProvince(id)) return false;
@@ -53,10 +85,10 @@ bool CUnit::CanEnterProvince(u32 id) const {
     return explorer || (owner_->technology && owner_->technology->CanFleetsExplore());
   }
   const i32 needed = kMenPerFortLevel * p.GetFortLevel();
-  if (p.HasHostileFortress(c) && !p.IsBesieged() && !p.HasEnemyUnitOf(c)) return GetStrength() >= needed;
+  if (p.HasHostileFortress(c) && !p.IsBesieged() && !p.HasEnemyUnitOf(c)) return HasStrengthFor(GetStrength(), needed);
   if (!p.GetController()) return true;
   if (!owner_->IsTreatyZoneBarred(p) || p.GetController() == owner_) return true;
-  return GetStrength() >= needed;
+  return HasStrengthFor(GetStrength(), needed);
 }
 
 bool CUnit::CanMoveTo(u32 id) {
