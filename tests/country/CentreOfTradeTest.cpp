@@ -143,6 +143,21 @@ TEST_F(CentresOfTradeTest, AtFiftyEightCentresNoCentreIsAddedButTheNewsAndTheMer
   EXPECT_FALSE(HostsCentreOfTrade(GetProvince(land[101])));
 }
 
+// A province holds one centre: a second one for it, founded or read from a
+// save, is refused, and the first keeps the province and its place.
+TEST_F(CentresOfTradeTest, AProvinceThatHostsACentreTakesNoSecond) {
+  ASSERT_TRUE(loaded_);
+  const u32 id = LandIds()[10];
+  CCOTList& list = CentresOfTrade();
+  CCentreOfTrade* first = list.AddCentreOfTrade(id);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(list.AddCentreOfTrade(id), nullptr);
+  EXPECT_FALSE(list.RegisterCentre(list.NewCentre(id)));
+  EXPECT_EQ(list.Count(), 1u);
+  EXPECT_EQ(GetProvince(id).cot, first);
+  EXPECT_EQ(first->index, 0u);
+}
+
 TEST_F(CentresOfTradeTest, DistanceWrapsAroundTheMapAndZeroCountsOne) {
   ASSERT_TRUE(loaded_);
   MoveBoxes({{10, {100, 1000, 200, 1100}}, {11, {18100, 1000, 18200, 1100}}, {12, {100, 1000, 200, 1100}}});
