@@ -141,21 +141,6 @@ TEST_F(InputTest, KeysBecomeKeyCodes) {
   EXPECT_EQ(Handled::consoleToggles, 0);
 }
 
-// The arrow keys held, by axis, for the map's steady scroll: the last one
-// pressed on an axis holds it until it is let go.
-TEST_F(InputTest, HeldArrowKeysAreKeptByAxis) {
-  Feed({Down(vk::kLeft)});
-  EXPECT_EQ(InputState().arrowX, -1);
-  Feed({Down(vk::kUp), Down(vk::kRight)});
-  EXPECT_EQ(InputState().arrowX, 1);
-  EXPECT_EQ(InputState().arrowY, -1);
-  Feed({Up(vk::kLeft)});
-  EXPECT_EQ(InputState().arrowX, 1) << "the left key's release leaves the right one held";
-  Feed({Up(vk::kRight), Up(vk::kUp)});
-  EXPECT_EQ(InputState().arrowX, 0);
-  EXPECT_EQ(InputState().arrowY, 0);
-}
-
 TEST_F(InputTest, F12AloneTogglesTheConsoleWithoutQueuing) {
   EXPECT_TRUE(Feed({Down(vk::kF12)}).empty());
   EXPECT_EQ(Handled::consoleToggles, 1);

@@ -143,6 +143,21 @@ TEST_F(CentresOfTradeTest, AtFiftyEightCentresNoCentreIsAddedButTheNewsAndTheMer
   EXPECT_FALSE(HostsCentreOfTrade(GetProvince(land[101])));
 }
 
+// A province holds one centre: a second one for it, founded or read from a
+// save, is refused, and the first keeps the province and its place.
+TEST_F(CentresOfTradeTest, AProvinceThatHostsACentreTakesNoSecond) {
+  ASSERT_TRUE(loaded_);
+  const u32 id = LandIds()[10];
+  CCOTList& list = CentresOfTrade();
+  CCentreOfTrade* first = list.AddCentreOfTrade(id);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(list.AddCentreOfTrade(id), nullptr);
+  EXPECT_FALSE(list.RegisterCentre(list.NewCentre(id)));
+  EXPECT_EQ(list.Count(), 1u);
+  EXPECT_EQ(GetProvince(id).cot, first);
+  EXPECT_EQ(first->index, 0u);
+}
+
 TEST_F(CentresOfTradeTest, DistanceWrapsAroundTheMapAndZeroCountsOne) {
   ASSERT_TRUE(loaded_);
   MoveBoxes({{10, {100, 1000, 200, 1100}}, {11, {18100, 1000, 18200, 1100}}, {12, {100, 1000, 200, 1100}}});
@@ -340,6 +355,44 @@ TEST_F(CentresOfTradeTest, CotBlocksRoundTrip) {
   ASSERT_EQ(copy.Read(reader), 0);
   const CNodeRef second(copy.Write());
   EXPECT_TRUE(SameTree(first.get(), second.get()));
+}
+
+// A merchant on his way in a save is awaited on every machine, a client's
+// queue holding his arrival as the host's does, so that the machines'
+// queues agree; only the host answers it when it falls due.
+TEST_F(CentresOfTradeTest, EveryMachineAwaitsASavedMerchantsArrival) {
+  ASSERT_TRUE(loaded_);
+  CreateCountry(4);
+  TempDir dir;
+  const auto path = dir.Path() / "cot.qzg";
+  WriteFile(path,
+            "cot = { location = 338 merchant = { tag = VEN level = 1"
+            " extra = { country = VEN date = { year = 1493 month = march day = 4 } location = 338 success = yes } } }\n");
+  static bool hostHere = true;
+  GetRouterHooks().isHost = [] { return hostHere; };
+  for (const bool host : {true, false}) {
+    hostHere = host;
+    GetScheduler().Clear();
+    CentresOfTrade().Clear();
+    CStatementReader reader(path, "r");
+    ASSERT_EQ(reader.ReadStatement(), 1);
+    auto read = std::make_unique<CCentreOfTrade>();
+    ASSERT_EQ(read->Read(reader), 0);
+    const CCentreOfTrade& centre = *read;
+    ASSERT_TRUE(CentresOfTrade().RegisterCentre(std::move(read)));
+    std::vector<CGameDate> due;
+    GetScheduler().ForEachEvent([&](CQZEvent& event) {
+      if (event.GetType() == CQZEVT_REQ_MERCHANT_SUCCESS) due.push_back(event.GetBody()->due);
+    });
+    ASSERT_EQ(due.size(), 1u) << (host ? "host" : "client");
+    const CCOTMerchant* merchant = centre.Merchant(TagToCountryId("VEN"));
+    ASSERT_NE(merchant, nullptr);
+    ASSERT_EQ(merchant->arrivals.size(), 1u);
+    EXPECT_EQ(due[0].year, 1493);
+    EXPECT_TRUE(due[0] == merchant->arrivals[0]->date) << "due on the day he arrives";
+  }
+  GetRouterHooks().isHost = nullptr;
+  GetScheduler().Clear();
 }
 
 }  // namespace

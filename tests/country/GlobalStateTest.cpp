@@ -692,6 +692,44 @@ TEST_F(GlobalStateTest, TheElectionDrawsTheHostsOwnStream) {
   GetScheduler().Clear();
 }
 
+// With the emperor's country gone, the month's recount elects a new one on
+// the host alone, whose word reaches every machine; a client elects
+// nobody, or each machine would send its own emperor to all. A loaded
+// game's start elects nobody either: its election falls at the month's
+// end, as in the game that was saved; a new game's start holds it.
+TEST_F(GlobalStateTest, OnlyTheHostElectsAndOnlyAtAMonthOrANewGamesStart) {
+  CreateCountry(3)->religion.stateReligion = 3;  // catholic: 3 always stands
+  GlobalState().emperor = 77;
+  ASSERT_EQ(GetCountry(77), nullptr);
+  static bool hostHere = true;
+  static bool loaded = false;
+  GetRouterHooks().isHost = [] { return hostHere; };
+  GetGlobalStateHooks().loadedFromSave = [] { return loaded; };
+  struct Case {
+    const char* what;
+    bool host, loaded;
+    u32 event;
+    std::size_t elections;
+  } const cases[] = {
+      {"the host's month", true, false, CQZEVT_TIMER_MONTH, 1},
+      {"a client's month", false, false, CQZEVT_TIMER_MONTH, 0},
+      {"a new game's start", true, false, CQZEVT_GAME_STARTED, 1},
+      {"a loaded game's start", true, true, CQZEVT_GAME_STARTED, 0},
+  };
+  for (const Case& c : cases) {
+    hostHere = c.host;
+    loaded = c.loaded;
+    GetScheduler().Clear();
+    CFixedBodyEvent event(c.event, IdAll);
+    GlobalState().HandleEvent(event);
+    std::size_t elections = 0;
+    GetScheduler().ForEachEvent([&](CQZEvent& e) { elections += e.GetType() == CQZEVT_NEW_EMPEROR ? 1 : 0; });
+    EXPECT_EQ(elections, c.elections) << c.what;
+  }
+  GetRouterHooks().isHost = nullptr;
+  GetScheduler().Clear();
+}
+
 TEST_F(GlobalStateTest, MonthsAndYearsMoveTheProgressValues) {
   GetSchedulerHooks().currentDate = [] { return CGameDate(0, 0, 1630); };
   flags_[2] = flags_[3] = true;

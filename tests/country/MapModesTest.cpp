@@ -263,6 +263,36 @@ TEST_F(MapModes, NationalMarkerAtTheProvinceCentre) {
   GetProvinceDrawHooks() = {};
 }
 
+// A capital under the diplomatic layer shows its owner's casus-belli shield,
+// at the province centre's screen point, once the local player's record
+// toward the owner names a casus belli; before that it shows none.
+TEST_F(MapModes, CasusBelliShieldAtACapitalTheLocalPlayerHasOneAgainst) {
+  InstallProvinceMapItems();
+  SetControllerType(1, kControllerLocalHuman);
+  CProvince& p = GetProvince(253);
+  CCity city;
+  city.isCapital = 1;
+  p.city = &city;
+  p.seen = 1;
+  MapModeState().flags = kLayerDiplomacy;
+  CSurfaceImage* shield = scotland_->shields->Get(shield_slot::kCasusBelli);
+  ASSERT_NE(shield, nullptr);
+  shield->SetPosition(-999, -999);
+  DrawMapItems(p, 0);
+  EXPECT_EQ(shield->x, -999) << "no casus belli";
+  england_->relations->At(52)->casusBelli.emplace_back();
+  DrawMapItems(p, 0);
+  const CMapPoint centre = GetProvinceCentre(253);
+  CMapPoint expected;
+  MapToScreen(centre.x, centre.y, expected);
+  EXPECT_EQ(shield->x, expected.x);
+  EXPECT_EQ(shield->y, expected.y);
+  england_->relations->At(52)->casusBelli.clear();
+  p.city = nullptr;
+  SetControllerType(1, 0);
+  GetProvinceDrawHooks() = {};
+}
+
 // The sample world's sprites on a headless 800 x 600 screen, with the map
 // sprites' view hooks, for the tests that draw or animate map items.
 class SpriteScene {

@@ -15,6 +15,8 @@
 #include "world/settlements/City.h"
 #include "world/settlements/SettlementEvents.h"
 #include "world/settlements/TradingPost.h"
+#include "world/view/MapModeState.h"
+#include "world/view/ProvinceDraw.h"
 
 namespace qz::test {
 namespace {
@@ -204,6 +206,28 @@ TEST_F(CityTest, CapitalSetsTheOwnersCapitalProvince) {
   EXPECT_TRUE(province.IsCapital());
   city.ClearCapital();
   EXPECT_FALSE(province.IsCapital());
+}
+
+// Drawing a city under the settlements layer brings its symbol up to date,
+// but leaves the owner's capital to the game: the screen shows some
+// provinces and not others.
+TEST_F(CityTest, DrawingRefreshesTheSymbolButNotTheOwnersCapital) {
+  CProvince& province = Use(322);
+  province.owner = Country(2);
+  province.seen = 1;
+  nations[2].capital = 0;
+  CCity city;
+  city.SetPopulation(9000.0f);
+  city.SetLocation(322);
+  city.isCapital = 1;
+  city.SetPopulation(300.0f);
+  const CSpriteKeys& keys = city.GetMapSprite()->GetKeys();
+  ASSERT_EQ(keys.type, 3) << "still the city's look";
+  MapModeState().flags = kLayerSettlements;
+  DrawMapItems(province, 0);
+  MapModeState().flags = 0;
+  EXPECT_EQ(keys.type, 4) << "a colony now";
+  EXPECT_EQ(nations[2].capital, 0u);
 }
 
 TEST_F(CityTest, ProductionIsPriceTimesAmountOverTwelve) {

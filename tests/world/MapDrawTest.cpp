@@ -9,7 +9,6 @@
 #include "BlockRecord.h"
 #include "FakeMapProvinces.h"
 #include "core/events/EventTypes.h"
-#include "core/events/Scheduler.h"
 #include "core/input/Input.h"
 #include "core/input/InputEvents.h"
 #include "support/FramePng.h"
@@ -275,41 +274,25 @@ TEST_F(SyntheticMapView, ReleasedScrollKeyScrollsOneBlockOnce) {
   EXPECT_EQ(MapViewState().centre.x, before.x - 32);
 }
 
-// A held arrow key moves the map a block at once, then one every two clock
-// ticks however many frames come between; its repeats add nothing, and
-// letting it go stops the map.
-TEST_F(SyntheticMapView, AHeldArrowKeyScrollsAtASteadyPace) {
-  static u32 ticks = 0;
-  ticks = 100;
-  GetSchedulerHooks().clockTicks = [] { return ticks; };
+// A held arrow key scrolls at the pace of the keyboard's own repeats: each
+// press (a repeat is one) moves the map one block at the next tick, however
+// many arrive before it, and nothing moves between them.
+TEST_F(SyntheticMapView, EachPressOfAHeldArrowKeyScrollsOneBlock) {
   InputState().mouse = {400, 300};
   const i32 start = MapViewState().centre.x;
   CInputEvent key(CQZEVT_KEYUP, {});
   key.Input().code = 4;  // right
   CPlainEvent tick(CQZEVT_TIMER_TICK_LOOP, {});
-  InputState().arrowX = 1;
-  GetMapView()->OnKey(key);
-  GetMapView()->HandleEvent(tick);
-  EXPECT_EQ(MapViewState().centre.x, start + 32) << "the press";
-  for (int frame = 0; frame < 5; ++frame) {
-    GetMapView()->OnKey(key);  // the keyboard's repeats
+  struct Step {
+    int presses;
+    i32 moved;
+  };
+  const Step steps[] = {{1, 32}, {0, 32}, {0, 32}, {1, 64}, {3, 96}, {0, 96}};
+  for (const Step& step : steps) {
+    for (int i = 0; i < step.presses; ++i) GetMapView()->OnKey(key);
     GetMapView()->HandleEvent(tick);
+    EXPECT_EQ(MapViewState().centre.x, start + step.moved) << step.presses << " presses";
   }
-  EXPECT_EQ(MapViewState().centre.x, start + 32) << "five frames within one tick";
-  ticks += 1;
-  GetMapView()->HandleEvent(tick);
-  ticks += 1;
-  GetMapView()->HandleEvent(tick);
-  EXPECT_EQ(MapViewState().centre.x, start + 64) << "two ticks, two frames";
-  ticks += 6;
-  GetMapView()->HandleEvent(tick);
-  EXPECT_EQ(MapViewState().centre.x, start + 160) << "six ticks in one frame";
-  InputState().arrowX = 0;
-  ticks += 10;
-  GetMapView()->HandleEvent(tick);
-  EXPECT_EQ(MapViewState().centre.x, start + 160) << "let go";
-  GetSchedulerHooks().clockTicks = nullptr;
-  InputState() = {};
 }
 
 TEST_F(SyntheticMapView, KeyboardScrollMode) {

@@ -67,8 +67,8 @@ TEST(PathQueue, RefusesTwiceQueuedAndOverfull) {
   EXPECT_EQ(queue.count, 2u);
 }
 
-TEST(PathQueue, TheRunsQueueHoldsEveryProvince) {
-  EXPECT_EQ(PathQueue().GetCapacity(), kProvinceCount);
+TEST(PathQueue, TheRunsQueueHoldsEveryRecordUpToTheLastOfTheMap) {
+  EXPECT_EQ(PathQueue().GetCapacity(), 1473u);
   EXPECT_EQ(&PathQueue(), &PathQueue());
 }
 

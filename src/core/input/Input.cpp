@@ -129,28 +129,11 @@ InputHooks& GetInputHooks() {
 
 void SetInputSource(os::InputSource* source) { g_source = source; }
 
-// The arrow keys held, for the map's steady scroll while one is down.
-void NoteArrowKey(u32 virtualKey, bool down) {
-  CInputState& state = InputState();
-  const auto note = [down](i32& axis, i32 direction) {
-    if (down) {
-      axis = direction;
-    } else if (axis == direction) {
-      axis = 0;
-    }
-  };
-  if (virtualKey == vk::kLeft) note(state.arrowX, -1);
-  if (virtualKey == vk::kRight) note(state.arrowX, 1);
-  if (virtualKey == vk::kUp) note(state.arrowY, -1);
-  if (virtualKey == vk::kDown) note(state.arrowY, 1);
-}
-
 void TranslateKeyDown(u32 virtualKey, u32 keyData) {
   if (!ClockExists()) return;
   CInputState& state = InputState();
   if (virtualKey == vk::kShift) state.shift = 1;
   if (virtualKey == vk::kControl) state.ctrl = 1;
-  NoteArrowKey(virtualKey, true);
   u32 code = 0;
   if (SpecialKeyCode(virtualKey, state.shift != 0, code)) {
     QueueKey(code, keyData);
@@ -184,7 +167,6 @@ void ReleaseModifierKey(u32 virtualKey, u32) {
   CInputState& state = InputState();
   if (virtualKey == vk::kShift) state.shift = 0;
   if (virtualKey == vk::kControl) state.ctrl = 0;
-  NoteArrowKey(virtualKey, false);
 }
 
 void DispatchInputMessage(const os::InputMessage& message) {

@@ -35,9 +35,6 @@ struct CInputState {
   u8 keyScrollMode = 0;
   i32 keyScrollX = 0;
   i32 keyScrollY = 0;
-  // The arrow keys held down now, by axis: -1 (left, up), 0 or 1.
-  i32 arrowX = 0;
-  i32 arrowY = 0;
 };
 
 // The one input state of the run.

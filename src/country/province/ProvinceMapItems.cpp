@@ -29,6 +29,10 @@ CSurfaceImage* Shield(const CCountry* country, u32 slot) {
 
 CMapPoint Centre(const CProvince& p) { return GetProvinceCentre(static_cast<i32>(p.provinceId)); }
 
+// The record names a casus belli against the other country. A record keeps
+// no further mark that would hide it, so the list alone decides.
+bool HoldsCasusBelli(const CRelation* relation) { return relation && !relation->casusBelli.empty(); }
+
 void DrawCapitalItems(CProvince& p, u32 pass) {
   const CCountry* owner = p.owner;
   if (p.city && p.IsCapital() && owner) {
@@ -62,6 +66,7 @@ void DrawSettlementMarkers(CProvince& p, u32 pass) {
   if (relation && relation->dynasticAlliance) {
     DrawOnMap(Shield(owner, shield_slot::kDynasticAlliance), p, Centre(p), pass);
   }
+  if (HoldsCasusBelli(relation)) DrawOnMap(Shield(owner, shield_slot::kCasusBelli), p, Centre(p), pass);
   if (local->relations->IsAtWarWith(ownerId)) DrawOnMap(Shield(owner, shield_slot::kWar), p, Centre(p), pass);
 }
 

@@ -50,8 +50,11 @@ CProvince* CPathQueue::Pop() {
 }
 
 CPathQueue& PathQueue() {
-  // Built on first use and destroyed once at exit, after every search.
-  static CPathQueue queue(kProvinceCount);
+  // Built on first use and destroyed once at exit, after every search. One
+  // search queues a record at most once, and the map's neighbours lead to
+  // no border record: room for records 0 to 1,472 is room for every search.
+  // A table that named more would find the queue full, not overrun it.
+  static CPathQueue queue(kLastMapProvince + 1);
   return queue;
 }
 

@@ -253,6 +253,16 @@ void CCity::ApplyChange(const CCityChangeBody& body) {
 void CCity::Update() {
   RefreshSprites();
   if (isCapital == 1) MakeCapital();
+  RefreshSiegeMarkers();
+}
+
+void CCity::RefreshPictures() {
+  RefreshSprites();
+  RefreshSiegeMarkers();
+}
+
+// The fire icon's level carries the siege's flags, the bar its progress.
+void CCity::RefreshSiegeMarkers() {
   if (!IsBesieged()) return;
   const ProvinceServices& services = Services();
   i32 flags = 0;

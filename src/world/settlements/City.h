@@ -113,6 +113,10 @@ class CCity : public CSettlement {
   int HandleEvent(CQZEvent& event) override;
   // The province's refresh: symbol keys, capital mark, siege state.
   void Update();
+  // What drawing refreshes: the pictures of Update without its capital
+  // mark, which sets the owner's capital and so belongs to the game's
+  // days, not to whichever provinces a screen shows.
+  void RefreshPictures();
   void RefreshSprites();
 
   // The `city` block after its "{": 0; -2 on an unknown key (reported).
@@ -147,6 +151,7 @@ class CCity : public CSettlement {
   void RekeyManufactoryIcon();
   // Unlinks the city and its port from the province it stands in.
   void Detach();
+  void RefreshSiegeMarkers();
   void ApplyChange(const CCityChangeBody& body);
   void PostPendingWork(bool fortressRead, bool improvementRead, bool facilityRead) const;
   CCountry* Owner() const;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/events/EventTypes.h"
-#include "core/events/Scheduler.h"
 #include "core/input/Input.h"
 #include "core/input/InputEvents.h"
 #include "platform/drawables/DrawList.h"
@@ -27,10 +26,6 @@ namespace {
 constexpr u32 kRecolorRequest = 75;
 constexpr i32 kFarJump = 128;
 constexpr i32 kKeyScroll = 10000;
-// A held arrow key: a block every two clock ticks (30 ms), and after a long
-// frame no more than a few at once.
-constexpr u32 kTicksPerKeyBlock = 2;
-constexpr u32 kMaxKeyBlocksPerFrame = 8;
 constexpr u32 kKeyReloadColours = 82;
 
 std::unique_ptr<CMapView>& MapViewInstance() {
@@ -115,10 +110,10 @@ int CMapView::OnKey(CQZEvent& event) {
   const auto* input = dynamic_cast<const CInputEventBase*>(&event);
   if (input == nullptr || event.GetType() != CQZEVT_KEYUP) return 0;
   switch (input->Input().code) {
-    case 1: pending_.y = -kKeyScroll; keyHeld_ = true; break;
-    case 2: pending_.y = kKeyScroll; keyHeld_ = true; break;
-    case 3: pending_.x = -kKeyScroll; keyHeld_ = true; break;
-    case 4: pending_.x = kKeyScroll; keyHeld_ = true; break;
+    case 1: pending_.y = -kKeyScroll; break;
+    case 2: pending_.y = kKeyScroll; break;
+    case 3: pending_.x = -kKeyScroll; break;
+    case 4: pending_.x = kKeyScroll; break;
     case kKeyReloadColours:
       if (ReloadColorScales()) BuildColorTable();
       break;
@@ -145,7 +140,6 @@ void CMapView::TickScroll() {
     pending_ = {};
     return;
   }
-  if (TickHeldKeyScroll(b)) return;
   const CInputPoint& cursor = GetMousePosition();
   const i32 px = cursor.x + pending_.x;
   const i32 py = cursor.y + pending_.y;
@@ -153,33 +147,6 @@ void CMapView::TickScroll() {
   const i32 dy = py < 1 ? -b : (py >= hooks.displayHeight - 1 ? b : 0);
   ScrollMapBy(dx, dy);
   pending_ = {};
-}
-
-// While an arrow key the map took is held, the map moves a block at once and
-// then one every kTicksPerKeyBlock clock ticks, whatever the frame rate (the
-// key's own repeats, which come at the keyboard's pace, add nothing). A key
-// pressed and let go within a frame moves the one block of its release.
-bool CMapView::TickHeldKeyScroll(i32 block) {
-  const CInputState& input = InputState();
-  if (!keyHeld_ || (input.arrowX == 0 && input.arrowY == 0)) {
-    keyHeld_ = false;
-    keyScrolling_ = false;
-    return false;
-  }
-  const u32 now = ClockTicks();
-  u32 blocks = 1;
-  if (!keyScrolling_) {
-    keyScrolling_ = true;
-    keyScrollTick_ = now;
-  } else {
-    blocks = (now - keyScrollTick_) / kTicksPerKeyBlock;
-    keyScrollTick_ += blocks * kTicksPerKeyBlock;
-  }
-  for (u32 i = 0; i < std::min(blocks, kMaxKeyBlocksPerFrame); ++i) {
-    ScrollMapBy(input.arrowX * block, input.arrowY * block);
-  }
-  pending_ = {};
-  return true;
 }
 
 void CMapView::MarkAll(u8 value) { std::fill(dirty_.begin(), dirty_.end(), value); }

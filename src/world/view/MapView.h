@@ -54,7 +54,6 @@ class CMapView : public CDrawable {
 
  private:
   void TickScroll();
-  bool TickHeldKeyScroll(i32 block);
   void RefreshBackBuffer(i32 dx, i32 dy);
   void DrawDirtyBlocks();
   void MarkAll(u8 value);
@@ -68,11 +67,6 @@ class CMapView : public CDrawable {
   CMapPoint lastCentre_{};
   u32 lastSelected_ = 0;
   CMapPoint pending_{};
-  // An arrow key the map took and that is still held: the map scrolls at a
-  // steady pace, counted in clock ticks from keyScrollTick_.
-  bool keyHeld_ = false;
-  bool keyScrolling_ = false;
-  u32 keyScrollTick_ = 0;
   int blocksDrawn_ = 0;
 };
 

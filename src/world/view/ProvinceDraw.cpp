@@ -82,6 +82,7 @@ void DrawStabilityIcon(const CProvince& p, u32 pass) {
 void DrawSettlement(CProvince& p, u32 pass) {
   CSettlement* settlement = p.GetSettlement();
   if (Layer(kLayerSettlements)) {
+    if (p.city) p.city->RefreshPictures();
     DrawStabilityIcon(p, pass);
     DrawSet(settlement->GetMapSprite(), pass);
     if (p.looted) DrawSetAt(&p.lootIcon, p.cityPos, pass);
