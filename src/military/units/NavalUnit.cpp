@@ -401,7 +401,7 @@ void CNavalUnit::CancelAllMovement() {
 
 // --- retreat ---------------------------------------------------------------------------
 
-bool CNavalUnit::CanRetreatTo(u32 id) {
+bool CNavalUnit::CouldRetreatTo(u32 id) const {
   if (!IsMapProvince(id) || !IsMapProvince(provinceId) || !GetProvince(provinceId).IsNeighbour(id)) return false;
   const CProvince& p = GetProvince(id);
   if (!p.IsKnownBy(GetOwnerId())) return false;
