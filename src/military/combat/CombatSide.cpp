@@ -198,7 +198,7 @@ void CCombatSide::ComputeLosses(const CCombatSide& opponent, bool fire) {
 
 bool CCombatSide::HasGodModeUnit() const {
   bool found = false;
-  units.ForEachUnit([&found](CUnit* unit) { found = found || (unit->GetOwner() && unit->GetOwner()->godMode); });
+  units.ForEachUnit([&found](CUnit* unit) { found = found || unit->IsOwnerSpecial(); });
   return found;
 }
 

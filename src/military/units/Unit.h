@@ -216,6 +216,12 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   // The unit's figures as the combat's kind shows them: standing before a
   // covered or besieged city, fighting in a battle or a storm.
   void ShowCombatSprite(const CNamedObject* combat);
+  // 0 placed, 1 fighting on the attacking side, 2 on the defending side, 3
+  // moving: the marker stands at the province's place for the mode (its
+  // army position, its battle places) from the next drawing on.
+  void SetSpriteMode(i32 mode) { sprite.mode = mode; }
+  // The owner plays in god mode.
+  bool IsOwnerSpecial() const;
   void CombatEnded(CNamedObject* combat);
   // The combat goes away (deleted, or the unit is): the link is dropped
   // without the unit's own end-of-combat work.
