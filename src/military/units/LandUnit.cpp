@@ -398,7 +398,8 @@ bool CLandUnit::ConquistadorRoll(u32 id) {
   const CProvince& p = GetProvince(id);
   int chance = Rand() % 101 + 10 * leader->manoeuvre;
   if (p.terrain == 3) chance -= 20;
-  if (p.port) chance += 20;
+  // The province's two harbour bytes: its port and the port's blockade.
+  if (p.port || p.blockaded) chance += 20;
   return RollOutcome(std::clamp(chance, 0, 99)) >= 2;
 }
 
