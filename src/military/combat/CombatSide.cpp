@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/base/Diagnostics.h"
 #include "core/base/GameRand.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
@@ -265,6 +266,10 @@ void CCombatSide::Retreat(u32 provinceId) {
     unit->retreatTarget = provinceId;
     unit->SetRetreating();
   });
+}
+
+void CCombatSide::BeginPursuit() const {
+  DebugTrace("Combat: the %s pursue in %s\n", IsAttacker() ? "attackers" : "defenders", Combat().GetName());
 }
 
 void CCombatSide::RetreatUnits() {
