@@ -209,18 +209,17 @@ void CCombatSide::ApplyLosses(f32 men, f32 loss) {
   // Every machine knows when the side's last units fall: the host takes
   // them out at once, the others when its word comes, and the side's morale
   // must not hang on which came first.
-  bool everyUnitFell = false;
-  if (total > 0.0f) {
-    std::vector<CUnit*> stack;
-    units.ForEachUnit([&stack](CUnit* unit) { stack.push_back(unit); });
-    everyUnitFell = !stack.empty();
-    for (CUnit* unit : stack) {
-      if (!units.Contains(unit)) continue;
-      const f32 share = unit->GetStrengthF() * men / total;
-      if (share > 0.0f) PostCombatLoss(*unit, share);
-      if (unit->GetStrengthF() > 0.0f) everyUnitFell = false;
-      if (unit->GetStrengthF() <= 0.0f && IsHost() && units.Contains(unit)) KillUnit(*unit);
-    }
+  std::vector<CUnit*> stack;
+  units.ForEachUnit([&stack](CUnit* unit) { stack.push_back(unit); });
+  bool everyUnitFell = !stack.empty();
+  for (CUnit* unit : stack) {
+    if (!units.Contains(unit)) continue;
+    // A side of no strength has nothing to share the loss by; its units,
+    // all down to nothing, fall all the same.
+    const f32 share = total > 0.0f ? unit->GetStrengthF() * men / total : 0.0f;
+    if (share > 0.0f) PostCombatLoss(*unit, share);
+    if (unit->GetStrengthF() > 0.0f) everyUnitFell = false;
+    if (unit->GetStrengthF() <= 0.0f && IsHost() && units.Contains(unit)) KillUnit(*unit);
   }
   if (everyUnitFell || retreated || retreating || Opponent().retreating) return;
   if (godMode && (GetFireStrength() != 0.0f || GetShockStrength() != 0.0f)) {
