@@ -84,9 +84,8 @@ TEST_F(UnitWindowsCampaignTest, TheKingsArmyMarchesWhereTheRightButtonSendsIt) {
   const CProvinceNeighbours& list = GetProvince(home).Neighbours();
   for (int i = 0; i < list.GetCount() && !target; ++i) {
     const u32 id = list.At(i).provinceId;
-    if (IsMapProvince(id) && GetProvince(id).IsLand() && GetProvince(id).GetOwner() == ui && army->CanReach(id)) {
-      target = id;
-    }
+    const bool ours = IsMapProvince(id) && GetProvince(id).IsLand() && GetProvince(id).GetOwner() == ui;
+    if (ours && army->CanMoveAlongPath(id)) target = id;
   }
   ASSERT_NE(target, 0u);
   const CMapPoint centre = GetProvinceCentre(static_cast<i32>(target));

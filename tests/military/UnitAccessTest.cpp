@@ -161,6 +161,12 @@ TEST_F(UnitAccessTest, RegimentsFleetRoomAndHostileStrengthOfAProvince) {
   EXPECT_TRUE(stack.HasFleetWithRoom(*army));
   army->infantry = 5001;
   EXPECT_FALSE(stack.HasFleetWithRoom(*army));
+  // Part of a ship carries nothing: 1.5 transports count as 1.
+  army->infantry = 5000;
+  big->transports = 1.5f;
+  EXPECT_FALSE(stack.HasFleetWithRoom(*army));
+  army->infantry = 3000;
+  EXPECT_TRUE(stack.HasFleetWithRoom(*army));
   (void)small;
   (void)big;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UnitFixture.h"
+#include "core/base/GameRand.h"
 #include "military/units/UnitEventBodies.h"
 #include "military/units/UnitStack.h"
 #include "world/rules/PathSearch.h"
@@ -120,14 +121,14 @@ TEST_F(UnitStackOrdersTest, FleetsCarryArmiesOwnerByOwner) {
   EXPECT_TRUE(fleets.CanCarry(CUnitStack{}));
 }
 
-TEST_F(UnitStackOrdersTest, AUnitReachesWhatItMayEnterAndAPathLeadsTo) {
+TEST_F(UnitStackOrdersTest, AUnitMovesAlongAPathWhereItsOrdersMayGo) {
   for (const u32 id : {300u, 301u, 303u}) Know(Use(id).provinceId, 1);
   for (const u32 id : {302u, 304u}) Know(Use(id, 5).provinceId, 1);
   CLandUnit* army = Army(england, 300, 1000);
   CNavalUnit* fleet = Fleet(england, 302, 1);
   GetPathSearchHooks().findRoute = nullptr;
-  EXPECT_TRUE(army->CanReach(300));   // where it stands
-  EXPECT_FALSE(army->CanReach(301));  // no path search: no route
+  EXPECT_TRUE(army->CanMoveAlongPath(300));   // where it stands
+  EXPECT_FALSE(army->CanMoveAlongPath(301));  // no path search: no route
   static std::vector<int> policies;
   policies.clear();
   GetPathSearchHooks().findRoute = [](PathPolicy policy, u32, u32 to, std::vector<u32>& route) {
@@ -135,14 +136,60 @@ TEST_F(UnitStackOrdersTest, AUnitReachesWhatItMayEnterAndAPathLeadsTo) {
     route = {to};
     return to != 303;
   };
-  EXPECT_TRUE(army->CanReach(301));
-  EXPECT_TRUE(fleet->CanReach(304));
+  EXPECT_TRUE(army->CanMoveAlongPath(301));
+  EXPECT_TRUE(fleet->CanMoveAlongPath(304));
   const u32 offMap[] = {0, 1473, 1477, 70000};
-  for (const u32 id : offMap) EXPECT_FALSE(army->CanReach(id)) << id;
-  EXPECT_FALSE(army->CanReach(303));
+  for (const u32 id : offMap) EXPECT_FALSE(army->CanMoveAlongPath(id)) << id;
+  EXPECT_FALSE(army->CanMoveAlongPath(303));
   EXPECT_EQ(policies, (std::vector<int>{0, 1, 0}));
   CLandUnit* aboard = Army(england, 0, 1000);
-  EXPECT_FALSE(aboard->CanReach(301));
+  EXPECT_FALSE(aboard->CanMoveAlongPath(301));
+  // Land of a country the army is not at war with is no destination of its
+  // orders though it may enter it (it stands in that country's land); at war
+  // it is.
+  for (const u32 id : {300u, 301u}) {
+    GetProvince(id).owner = france;
+    GetProvince(id).controller = france;
+  }
+  EXPECT_TRUE(army->CanEnterProvince(301));
+  EXPECT_FALSE(army->CanMoveAlongPath(301));
+  AtWar(england, france);
+  EXPECT_TRUE(army->CanMoveAlongPath(301));
+}
+
+// In battle the destination is a retreat. The interface asks every frame,
+// so no roll is drawn: a commander of manoeuvre 1 or more may be favoured
+// by the roll (the entry test alone), one of 0 never is (a neighbour held
+// by a country on neither side of the army refuses).
+TEST_F(UnitStackOrdersTest, InBattleTheCheckAsksWhetherSomeRetreatRollAllowsItAndDrawsNone) {
+  for (const u32 id : {300u, 301u}) Know(Use(id).provinceId, 1);
+  LinkProvinces({{300, 301}});
+  // Both provinces are a third country's: the army may enter its
+  // neighbour, which stands with its own side.
+  CCountry* third = CreateCountry(3);
+  for (const u32 id : {300u, 301u}) {
+    GetProvince(id).owner = third;
+    GetProvince(id).controller = third;
+  }
+  GetPathSearchHooks().findRoute = [](PathPolicy, u32, u32 to, std::vector<u32>& route) {
+    route = {to};
+    return true;
+  };
+  CLandUnit* army = Army(england, 300, 1000);
+  CNamedObject battle("battle");
+  army->CombatStarted(&battle, 1);
+  ASSERT_EQ(army->GetBattle(), &battle);
+  const struct {
+    i32 manoeuvre;
+    bool moves;
+  } cases[] = {{0, false}, {1, true}, {9, true}};
+  for (const auto& c : cases) {
+    army->DefaultLeader().manoeuvre = c.manoeuvre;
+    const u32 before = SimRand().State();
+    EXPECT_EQ(army->CanMoveAlongPath(301), c.moves) << c.manoeuvre;
+    EXPECT_EQ(SimRand().State(), before) << c.manoeuvre;
+  }
+  army->ForgetCombat(&battle);
 }
 
 }  // namespace

@@ -369,6 +369,7 @@ void CCombat::Retreat(u32 provinceId, bool attackerRetreats) {
   CCombatSide& pursuing = SideOf(!attackerRetreats);
   const bool already = retreating.retreating != 0;
   retreating.Retreat(provinceId);
+  pursuing.BeginPursuit();
   if (already || pursuing.retreating) return;
   // Every machine marks the side retreated here, before the host takes its
   // units off the field (and rolls the walls' damage) and the others see

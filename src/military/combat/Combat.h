@@ -102,6 +102,8 @@ class CCombat : public CNamedObject {
   u8 restoring = 0;
   i32 kind = combat_kind::kLand;
   CGameDate startDate;
+  // Set to 1 when made; the combat never reads it.
+  u32 spare = 1;
 
  protected:
   CCombat(CProvince& province, const CObjectId& id, int combatKind);

@@ -121,9 +121,9 @@ int CCombatServer::HandleEvent(CQZEvent& event) {
 void CCombatServer::CheckLocation(CUnit& unit, u32 provinceId) {
   if (!IsMapProvince(provinceId) || !IsFieldUnit(unit)) return;
   CProvince& province = GetProvince(provinceId);
-  for (CNamedObject* object : {unit.GetBattle(), unit.GetSiege()}) {
-    if (CCombat* combat = AsCombat(object)) LeaveCombat(*combat, unit, combat->Attacker().units.Contains(&unit));
-  }
+  // Leaving its combat (the battle, else the siege) takes the unit out of
+  // every combat of that province.
+  if (CCombat* combat = AsCombat(unit.GetCombat())) LeaveCombat(*combat, unit, combat->Attacker().units.Contains(&unit));
   FindCombatToJoin(province, unit);
   if (!unit.IsFighting()) ResolveArrivalCombat(province, unit);
   if (!unit.IsFighting() && !unit.exiled && province.GetFortLevel() == 0) province.TakeControl(unit.GetOwner());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/base/Diagnostics.h"
 #include "core/base/GameRand.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
@@ -198,7 +199,7 @@ void CCombatSide::ComputeLosses(const CCombatSide& opponent, bool fire) {
 
 bool CCombatSide::HasGodModeUnit() const {
   bool found = false;
-  units.ForEachUnit([&found](CUnit* unit) { found = found || (unit->GetOwner() && unit->GetOwner()->godMode); });
+  units.ForEachUnit([&found](CUnit* unit) { found = found || unit->IsOwnerSpecial(); });
   return found;
 }
 
@@ -208,18 +209,17 @@ void CCombatSide::ApplyLosses(f32 men, f32 loss) {
   // Every machine knows when the side's last units fall: the host takes
   // them out at once, the others when its word comes, and the side's morale
   // must not hang on which came first.
-  bool everyUnitFell = false;
-  if (total > 0.0f) {
-    std::vector<CUnit*> stack;
-    units.ForEachUnit([&stack](CUnit* unit) { stack.push_back(unit); });
-    everyUnitFell = !stack.empty();
-    for (CUnit* unit : stack) {
-      if (!units.Contains(unit)) continue;
-      const f32 share = unit->GetStrengthF() * men / total;
-      if (share > 0.0f) PostCombatLoss(*unit, share);
-      if (unit->GetStrengthF() > 0.0f) everyUnitFell = false;
-      if (unit->GetStrengthF() <= 0.0f && IsHost() && units.Contains(unit)) KillUnit(*unit);
-    }
+  std::vector<CUnit*> stack;
+  units.ForEachUnit([&stack](CUnit* unit) { stack.push_back(unit); });
+  bool everyUnitFell = !stack.empty();
+  for (CUnit* unit : stack) {
+    if (!units.Contains(unit)) continue;
+    // A side of no strength has nothing to share the loss by; its units,
+    // all down to nothing, fall all the same.
+    const f32 share = total > 0.0f ? unit->GetStrengthF() * men / total : 0.0f;
+    if (share > 0.0f) PostCombatLoss(*unit, share);
+    if (unit->GetStrengthF() > 0.0f) everyUnitFell = false;
+    if (unit->GetStrengthF() <= 0.0f && IsHost() && units.Contains(unit)) KillUnit(*unit);
   }
   if (everyUnitFell || retreated || retreating || Opponent().retreating) return;
   if (godMode && (GetFireStrength() != 0.0f || GetShockStrength() != 0.0f)) {
@@ -265,6 +265,10 @@ void CCombatSide::Retreat(u32 provinceId) {
     unit->retreatTarget = provinceId;
     unit->SetRetreating();
   });
+}
+
+void CCombatSide::BeginPursuit() const {
+  DebugTrace("Combat: the %s pursue in %s\n", IsAttacker() ? "attackers" : "defenders", Combat().GetName());
 }
 
 void CCombatSide::RetreatUnits() {

@@ -43,6 +43,9 @@ class CCombatSide : public CUnitObserver {
   virtual int GetFireBonus() const { return fireModifier; }
   virtual int GetShockBonus() const { return shockModifier; }
   virtual int GetFortLevel() const { return 0; }
+  // A fixed answer no operation of the game asks for: 500 for a side in
+  // the field, 100 for the besiegers.
+  virtual f32 GetFixedValue() const { return 500.0f; }
   // The preparation before the first day (the fortress side's leader).
   virtual void Prepare() {}
   virtual bool RemoveUnit(CUnit* unit);
@@ -68,6 +71,9 @@ class CCombatSide : public CUnitObserver {
   void DestroyAllUnits();
   void RecordWinners();
   void Retreat(u32 provinceId);
+  // The opponent retreats: the pursuit changes nothing here (its losses
+  // are the retreating side's); the trace names the side.
+  void BeginPursuit() const;
   // The sum of the units' sizes now.
   i32 CurrentMen() const { return units.TotalSize(); }
   // Besieging strength: the sum of the units' whole strengths.

@@ -64,6 +64,9 @@ class CNavalCombat : public CCombat {
   // Fleets always trade broadsides before they close.
   bool HasFirePhase() const override { return true; }
   void BeginPhase(bool fire) override;
+  // An operation of the naval battle alone that no part of the game calls;
+  // it does nothing.
+  virtual void AfterDecision() {}
   CBattleSounds& Sounds() { return sounds_; }
 
  private:

@@ -30,6 +30,7 @@ class CSiegeBesiegerSide final : public CLandCombatSide {
   f32 GetShockStrength() const override;
   int GetFireBonus() const override;
   int GetShockBonus() const override;
+  f32 GetFixedValue() const override { return 100.0f; }
   void OrderRetreat(u32 provinceId) override;
   // The country leading the besiegers decides whom the besieged province
   // supplies: when it changes, the province's neighbours recompute their

@@ -314,14 +314,30 @@ std::string CLandUnit::GetAttritionDescription() {
 // --- retreat --------------------------------------------------------------------------
 
 bool CLandUnit::CanRetreatTo(u32 id) {
+  if (!MayTryRetreatTo(id)) return false;
+  if (Rand() % 10 < GetCommander()->manoeuvre) return CanEnterProvince(id);
+  return MayRetreatSafelyTo(id);
+}
+
+bool CLandUnit::CouldRetreatTo(u32 id) const {
+  if (!MayTryRetreatTo(id)) return false;
+  // A roll below the manoeuvre is possible from a manoeuvre of 1.
+  if (GetCommander()->manoeuvre > 0) return CanEnterProvince(id);
+  return MayRetreatSafelyTo(id);
+}
+
+bool CLandUnit::MayTryRetreatTo(u32 id) const {
   const u32 ownerId = GetOwnerId();
   if (!GetOwner() || !IsMapProvince(id) || ownerId == kNativesCountry || ownerId == kRebelsCountry) return false;
   if (!IsMapProvince(provinceId) || !GetProvince(provinceId).IsNeighbour(id)) return false;
   const CProvince& p = GetProvince(id);
   if (p.area == kSeaArea && !CUnitStack(p.units.get()).HasFleetWithRoom(*this)) return false;
-  if (!p.IsKnownBy(ownerId)) return false;
-  if (Rand() % 10 < GetCommander()->manoeuvre) return CanEnterProvince(id);
+  return p.IsKnownBy(ownerId);
+}
+
+bool CLandUnit::MayRetreatSafelyTo(u32 id) const {
   if (!CanEnterProvince(id)) return false;
+  const CProvince& p = GetProvince(id);
   const CCountry* owner = GetOwner();
   if (!p.owner || !p.controller) return true;
   const u32 o = p.owner->GetCountryId();
@@ -382,7 +398,8 @@ bool CLandUnit::ConquistadorRoll(u32 id) {
   const CProvince& p = GetProvince(id);
   int chance = Rand() % 101 + 10 * leader->manoeuvre;
   if (p.terrain == 3) chance -= 20;
-  if (p.port) chance += 20;
+  // The province's two harbour bytes: its port and the port's blockade.
+  if (p.port || p.blockaded) chance += 20;
   return RollOutcome(std::clamp(chance, 0, 99)) >= 2;
 }
 

@@ -23,6 +23,7 @@ class CLandUnit : public CUnit {
   i32 GetSize() const override;
   void SetOwner(CCountry* owner) override;
   bool CanRetreatTo(u32 provinceId) override;
+  bool CouldRetreatTo(u32 provinceId) const override;
   u32 FindRetreatProvince() override;
   f32 GetAttritionRate() override;
   f32 GetAttritionRateIn(u32 provinceId) override;
@@ -76,6 +77,10 @@ class CLandUnit : public CUnit {
   i32 AttritionPercent(u32 provinceId, Terms* terms);
   f32 NativeFactor() const;
   bool MayLoot() const;
+  // The retreat test's refusals before its roll.
+  bool MayTryRetreatTo(u32 provinceId) const;
+  // The retreat test when its roll does not favour the army.
+  bool MayRetreatSafelyTo(u32 provinceId) const;
 };
 
 // The regiments of an army of these counts.

@@ -269,7 +269,7 @@ bool CNavalUnit::RecoverMorale() { return RecoverMoraleTo(GetOwner() ? GetOwner(
 
 f32 CNavalUnit::LoseFirst(f32 amount, u32 cause) {
   const std::array<f32, 3> before{warships, galleys, transports};
-  const bool spareTransports = GetOwner() && GetOwner()->godMode;
+  const bool spareTransports = IsOwnerSpecial();
   for (f32* ships : {&galleys, &warships, &transports}) {
     if (ships == &transports && spareTransports) break;
     const f32 take = std::min(amount, *ships);
@@ -401,7 +401,7 @@ void CNavalUnit::CancelAllMovement() {
 
 // --- retreat ---------------------------------------------------------------------------
 
-bool CNavalUnit::CanRetreatTo(u32 id) {
+bool CNavalUnit::CouldRetreatTo(u32 id) const {
   if (!IsMapProvince(id) || !IsMapProvince(provinceId) || !GetProvince(provinceId).IsNeighbour(id)) return false;
   const CProvince& p = GetProvince(id);
   if (!p.IsKnownBy(GetOwnerId())) return false;

@@ -21,7 +21,9 @@ class CNavalUnit : public CUnit {
   const CNavalUnit* AsNavalUnit() const override { return this; }
   bool IsNaval() const override { return true; }
   i32 GetSize() const override;
-  bool CanRetreatTo(u32 provinceId) override;
+  bool CanRetreatTo(u32 provinceId) override { return CouldRetreatTo(provinceId); }
+  // The fleet's retreat test draws no roll.
+  bool CouldRetreatTo(u32 provinceId) const override;
   u32 FindRetreatProvince() override;
   f32 GetAttritionRate() override { return GetAttritionRateIn(provinceId); }
   f32 GetAttritionRateIn(u32 provinceId) override;

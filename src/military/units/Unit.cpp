@@ -450,10 +450,12 @@ bool CUnit::RecoverMoraleTo(f32 target) {
   return morale != before;
 }
 
+bool CUnit::IsOwnerSpecial() const { return owner_ && owner_->godMode; }
+
 // --- losses ----------------------------------------------------------------------
 
 void CUnit::LoseTroops(f32 a, f32 b, f32 c, u32 cause) {
-  if (owner_ && owner_->godMode) {
+  if (IsOwnerSpecial()) {
     a *= 0.5f;
     b *= 0.5f;
     c *= 0.5f;
@@ -481,7 +483,7 @@ void CUnit::AfterLosses() {
 f32 CUnit::TakeLosses(f32 amount, u32 cause) {
   f32 first = amount * 0.6666667f;
   f32 second = amount - first;
-  if (owner_ && owner_->godMode) {
+  if (IsOwnerSpecial()) {
     const f32 floor = IsNaval() ? 17.0f : 1972.0f;
     first = second = amount * 0.5f;
     if (GetSizeF() - first < floor) first = second = GetSizeF() - floor;

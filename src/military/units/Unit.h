@@ -97,6 +97,9 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   virtual i32 GetSize() const { return 0; }
   virtual void SetOwner(CCountry* owner);
   virtual bool CanRetreatTo(u32 provinceId) = 0;
+  // Whether some roll of the retreat test would let the unit go there; the
+  // test's own roll is left undrawn.
+  virtual bool CouldRetreatTo(u32 provinceId) const = 0;
   virtual u32 FindRetreatProvince() = 0;
   virtual f32 GetAttritionRate() { return 0.0f; }
   virtual f32 GetAttritionRateIn(u32 /*provinceId*/) { return 0.0f; }
@@ -194,10 +197,11 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   // --- entry (UnitEntry.cpp) ---------------------------------------------
   bool CanEnterProvince(u32 provinceId) const;
   bool CanMoveTo(u32 provinceId);
-  // The unit may enter the province and a path (by land for an army, by sea
-  // for a fleet) leads there from where it stands; false for an id off the
-  // map and while the unit stands nowhere (aboard).
-  bool CanReach(u32 provinceId) const;
+  // The move-order check of the interface: the destination test of move
+  // orders holds and a path (by land for an army, by sea for a fleet) leads
+  // there from where the unit stands; false for an id off the map and while
+  // the unit stands nowhere (aboard). Draws no random number.
+  bool CanMoveAlongPath(u32 provinceId) const;
   bool IsFriendlyGround(u32 provinceId) const;
 
   // --- combat links --------------------------------------------------------
@@ -212,6 +216,12 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
   // The unit's figures as the combat's kind shows them: standing before a
   // covered or besieged city, fighting in a battle or a storm.
   void ShowCombatSprite(const CNamedObject* combat);
+  // 0 placed, 1 fighting on the attacking side, 2 on the defending side, 3
+  // moving: the marker stands at the province's place for the mode (its
+  // army position, its battle places) from the next drawing on.
+  void SetSpriteMode(i32 mode) { sprite.mode = mode; }
+  // The owner plays in god mode.
+  bool IsOwnerSpecial() const;
   void CombatEnded(CNamedObject* combat);
   // The combat goes away (deleted, or the unit is): the link is dropped
   // without the unit's own end-of-combat work.
@@ -343,6 +353,8 @@ class CUnit : public CNamedObject, public CSpriteSetOwner {
 
  private:
   bool SiegeKindIs(int kind) const;
+  // The destination test of a unit in no battle and no assault.
+  bool CanMoveOutOfBattleTo(u32 provinceId) const;
   void DeleteLeaders();
   // The agent and the refusers change only through CAIAgent's unit
   // bookkeeping, which counts how many units name each agent: an agent that

@@ -53,8 +53,13 @@ CStrengthRange EndStrengthWitness() {
   return witness.range;
 }
 
-bool CUnit::CanReach(u32 id) const {
-  if (!IsMapProvince(id) || !IsMapProvince(provinceId) || !CanEnterProvince(id)) return false;
+bool CUnit::CanMoveAlongPath(u32 id) const {
+  if (!IsMapProvince(id) || !IsMapProvince(provinceId) || !owner_) return false;
+  // The interface asks this every frame. A unit in battle is asked whether
+  // some roll of its retreat would let it go there: a roll drawn here would
+  // put this machine's game out of step with the others'.
+  const bool may = (battle_ || IsAssaulting()) ? CouldRetreatTo(id) : CanMoveOutOfBattleTo(id);
+  if (!may) return false;
   if (id == provinceId) return true;
   const auto findRoute = GetPathSearchHooks().findRoute;
   std::vector<u32> route;
@@ -94,6 +99,11 @@ bool CUnit::CanEnterProvince(u32 id) const {
 bool CUnit::CanMoveTo(u32 id) {
   if (!IsMapProvince(id) || !owner_) return false;
   if (battle_ || IsAssaulting()) return CanRetreatTo(id);
+  return CanMoveOutOfBattleTo(id);
+}
+
+bool CUnit::CanMoveOutOfBattleTo(u32 id) const {
+  if (!IsMapProvince(id) || !owner_) return false;
   const CProvince& p = GetProvince(id);
   if (IsNaval()) {
     if (p.IsSea()) return true;

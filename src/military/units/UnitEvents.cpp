@@ -216,7 +216,7 @@ void CUnit::SetMovePath(bool replace, const std::vector<u32>& ids) {
   }
   if (path_.empty()) return;
   FaceNextProvince();
-  sprite.mode = 3;
+  SetSpriteMode(3);
   state_ = &CUnit::MoveUpdate;
   if (arrowsShown) ShowPathArrows();
 }
@@ -231,7 +231,7 @@ void CUnit::CancelAllMovement() {
   retreating = 0;
   sprite.action = 0;
   sprite.direction = 10;
-  sprite.mode = 0;
+  SetSpriteMode(0);
   state_ = &CUnit::GenericUpdate;
   ClearPathArrows();
   path_.clear();
@@ -275,7 +275,7 @@ void CUnit::SettleIn(u32 id) {
   if (path_.empty() && previousProvince != 0 && previousProvince != id && owner_ && owner_->IsLocalPlayer()) {
     if (auto post = GetUnitHooks().postArrivalMessage) post(*this, id);
   }
-  sprite.mode = path_.empty() ? 0 : 3;
+  SetSpriteMode(path_.empty() ? 0 : 3);
   if (IsHost() && IsGameRunning()) {
     if (id != previousProvince && fresh == 0) CheckForBattle(*this, id);
     if (!finishIgnored) Notify(*this, kArmyEntered);
@@ -386,7 +386,7 @@ void CUnit::CombatStarted(CNamedObject* combat, u8 side) {
     battleAttacker = side;
   }
   CancelAllMovement();
-  sprite.mode = side ? 1 : 2;
+  SetSpriteMode(side ? 1 : 2);
   ShowCombatSprite(combat);
   if (IsMapProvince(provinceId) && GetOwnerId() < kCountrySlotCount) {
     GetProvince(provinceId).countryFlags[GetOwnerId()] = 1;
@@ -432,22 +432,22 @@ void CUnit::CombatEnded(CNamedObject* combat) {
     state_ = &CUnit::GenericUpdate;
     if (!path_.empty()) {
       FaceNextProvince();
-      sprite.mode = 3;
+      SetSpriteMode(3);
     } else {
       sprite.action = 0;
       sprite.direction = 10;
-      sprite.mode = 0;
+      SetSpriteMode(0);
     }
   } else {
     const u8 remaining = battle_ ? battleAttacker : siegeAttacker;
-    sprite.mode = remaining ? 1 : 2;
+    SetSpriteMode(remaining ? 1 : 2);
     if (path_.empty()) {
       const int kind = hooks.combatKind ? hooks.combatKind(GetCombat()) : 1;
       sprite.action = (kind >= 3 && kind <= 5) ? 0 : 2;
       sprite.direction = (kind >= 3 && kind <= 5) ? 10 : (remaining ? 9 : 8);
     } else {
       FaceNextProvince();
-      sprite.mode = 3;
+      SetSpriteMode(3);
     }
   }
   RefreshStrengthBar();

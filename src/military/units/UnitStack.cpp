@@ -347,7 +347,7 @@ bool CUnitStack::HasFleetWithRoom(const CLandUnit& army) const {
   EachOf<CNavalUnit>([&](const CNavalUnit& fleet) {
     if (covered || fleet.GetOwner() != army.GetOwner() || fleet.IsFighting()) return;
     if (fleet.GetAgent() != army.GetAgent()) return;
-    need -= fleet.GetFreeCapacity();
+    need -= WholeShipRoom(fleet) - fleet.GetCargoRegiments();
     covered = need <= 0;
   });
   return covered;

@@ -125,7 +125,8 @@ class CUnitStack {
   // may land troops in the province.
   bool AllFleetsCanUnload(u32 provinceId) const;
   // Fleets of the army's owner, in no combat, with the army's controlling
-  // agent, whose free room covers the army's regiments.
+  // agent, whose free room (their whole ships' room less the regiments
+  // aboard) covers the army's regiments.
   bool HasFleetWithRoom(const CLandUnit& army) const;
   // What a move order asks of the selection: the province every unit stands
   // in (null when empty, aboard or spread), a commander who is a

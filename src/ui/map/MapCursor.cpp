@@ -65,7 +65,7 @@ int CMainInterface::ArmyCursor(MapHit hit) {
   const u32 under = provinceUnderCursor_;
   const int attack = naval ? kCursorAttackNavy : kCursorAttackArmy;
   int move = naval ? kCursorMoveNavy : kCursorMoveArmy;
-  if (!first->CanReach(under)) {
+  if (!first->CanMoveAlongPath(under)) {
     move = kCursorIllegal;
     const CLandUnit* army = first->AsLandUnit();
     const CUnit* fleet = army ? army->carrier : nullptr;

@@ -125,7 +125,7 @@ int CMainInterface::OrderToProvince(i32 x, i32 y) {
   // the unit server, whose step refuses the entry.
   const bool mayExplore = MayExplore(target);
   const CUnit* first = CTypedPtrList<CUnit>::ValueOf(selection_.Units().GetFirst());
-  const bool legal = mayExplore && OrderIsLegal(target, first && first->CanReach(target));
+  const bool legal = mayExplore && OrderIsLegal(target, first && first->CanMoveAlongPath(target));
   if (!legal) PlayEffect(kIllegalSound);
   ShowOrderMark(legal, at);
   CMapPoint goal = at;

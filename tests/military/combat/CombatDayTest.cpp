@@ -393,7 +393,10 @@ TEST_F(CombatDayTest, PursuitWeighsTheLeadersManoeuvreAndTheCavalry) {
 }
 
 
-TEST_F(CombatDayTest, ASideOfNoStrengthKeepsItsMoraleAndPostsNoLosses) {
+// Nothing divides the loss on a side of no strength; its units, down to
+// nothing, are killed in action, and the side keeps its morale as a side
+// whose units all fell does.
+TEST_F(CombatDayTest, ASideOfNoStrengthLosesItsEmptyUnitsAndKeepsItsMorale) {
   CLandUnit* a = Soldiers(england, 201, 10000.0f);
   CLandUnit* b = Soldiers(france, 201, 10000.0f);
   CCombat* combat = Battle(*a, *b);
@@ -404,11 +407,10 @@ TEST_F(CombatDayTest, ASideOfNoStrengthKeepsItsMoraleAndPostsNoLosses) {
   side.units.Remove(a);
   side.AddUnit(empty, true);
   EXPECT_FLOAT_EQ(side.morale, 0.8f);
-  side.ApplyLosses(500.0f, 0.0f);  // nobody to share them: nothing divides by 0
-  EXPECT_FLOAT_EQ(empty->infantry, 0.0f);
-  side.units.Remove(empty);
-  empty->ForgetCombat(combat);
-  empty->RemoveObserver(&side);
+  side.ApplyLosses(500.0f, 0.3f);
+  EXPECT_FALSE(side.units.Contains(empty));
+  EXPECT_FALSE(england->units.Contains(empty));
+  EXPECT_FLOAT_EQ(side.morale, 0.8f);
   side.units.Add(a);
 }
 

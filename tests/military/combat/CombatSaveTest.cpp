@@ -185,6 +185,32 @@ TEST_F(CombatSaveTest, ASiegeReadsBackWithItsGarrisonAndProgress) {
   EXPECT_EQ(Text(*again), text);
 }
 
+// A storm saved with the run that lets a loaded game go on comes back a
+// storm, on the day it was.
+TEST_F(CombatSaveTest, AStormSavedWithItsRunComesBackAStorm) {
+  CCity& city = CityIn(GetProvince(501), 2.0f);
+  city.SetPopulation(8000.0f);
+  GetProvince(501).owner = france;
+  GetProvince(501).controller = france;
+  CLandUnit* army = Soldiers(england, 501, 12000.0f);
+  CombatServer()->CreateCombat(GetProvince(501), 3, *army, nullptr);
+  RouteCombatDue();
+  CSiegeCombat* siege = FirstCombat(501)->AsSiege();
+  ASSERT_NE(siege, nullptr);
+  siege->StartAssault();
+  RouteCombatDue();
+  ASSERT_EQ(siege->Kind(), 5);
+  const std::string text = Text(*siege);
+  ASSERT_NE(text.find("combat_run"), std::string::npos) << text;
+  const int due = PendingDays(siege->GetId());
+  CCombat* again = Reload(siege, text);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Kind(), 5);
+  EXPECT_TRUE(again->Attacker().units.Contains(army));
+  EXPECT_EQ(PendingDays(again->GetId()), due);
+  EXPECT_EQ(Text(*again), text);
+}
+
 // A block as the save writes it for a storm, without the run that lets a
 // loaded game go on: the siege comes back covered and is besieged again as
 // soon as its besiegers are strong enough (walls of level 2: 10,000 men).

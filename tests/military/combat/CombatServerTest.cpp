@@ -78,6 +78,26 @@ TEST_F(CombatServerTest, AnArrivalJoinsTheCombatOfItsOwnCountry) {
   EXPECT_TRUE(battle->Attacker().units.Contains(c));
 }
 
+// A unit in a siege and a battle of one province leaves its battle, which
+// takes it out of every combat of the province: one removal for each.
+TEST_F(CombatServerTest, AUnitCheckedWhereItFightsLeavesEveryCombatOfItsProvinceOnce) {
+  CityIn(GetProvince(301), 1.0f);
+  GetProvince(301).owner = france;
+  GetProvince(301).controller = france;
+  CLandUnit* besieger = Idle(england, 301, 6000.0f);
+  CombatServer()->CreateCombat(GetProvince(301), 3, *besieger, nullptr);
+  RouteCombatDue();
+  CLandUnit* relief = Idle(france, 301, 3000.0f);
+  ASSERT_NE(Battle(*relief, *besieger), nullptr);
+  ASSERT_NE(besieger->GetBattle(), nullptr);
+  ASSERT_NE(besieger->GetSiege(), nullptr);
+  ASSERT_EQ(CombatsIn(GetProvince(301)).size(), 2u);
+  GetScheduler().SendOutgoingPackets();
+  CombatServer()->CheckLocation(*besieger, 301);
+  EXPECT_EQ(Sent(CQZEVT_COMBAT_REMOVE_UNIT_29).size(), 2u);
+  EXPECT_EQ(besieger->GetSiege(), nullptr);
+}
+
 TEST_F(CombatServerTest, AttritionToNothingDeletesTheUnitAndTakesItOutOfItsCombat) {
   CLandUnit* a = Idle(england, 301, 10000.0f);
   CLandUnit* a2 = Idle(england, 301, 3000.0f);

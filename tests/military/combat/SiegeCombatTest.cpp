@@ -108,6 +108,28 @@ TEST_F(SiegeCombatTest, TheBesiegedGarrisonsMonthlyMoraleReachesItsSiegeAndTheOt
   EXPECT_FLOAT_EQ(siege->Defender().morale, garrison->morale);
 }
 
+// A garrison already at its morale sends no message, and the siege's sides
+// keep their morale here too: the other machines take the sides' morale
+// again only on the garrison's message.
+TEST_F(SiegeCombatTest, AGarrisonAtItsMoraleLeavesBothSidesAsTheOtherMachinesHaveThem) {
+  Walls(2.0f, 5000.0f);
+  france->ownedProvinces.AddTail(IntToListValue(401));
+  CSiegeCombat* siege = Besiege(20000.0f);
+  ASSERT_NE(siege, nullptr);
+  CLandUnit* garrison = siege->Fortress().Garrison();
+  ASSERT_NE(garrison, nullptr);
+  garrison->morale = garrison->GetMaxMorale();
+  siege->Attacker().morale = 0.5f;
+  siege->Defender().morale = 0.5f;
+  GetScheduler().SendOutgoingPackets();
+  GetScheduler().Clear();
+  GetUnitServerSeams().recoverBesiegedMorale(france->GetCountryId());
+  for (const auto& packet : GetScheduler().OutgoingPackets()) EXPECT_NE(packet->GetType(), CQZEVT_SET_RETREAT_MORALE);
+  EXPECT_FLOAT_EQ(garrison->morale, garrison->GetMaxMorale());
+  EXPECT_FLOAT_EQ(siege->Attacker().morale, 0.5f);
+  EXPECT_FLOAT_EQ(siege->Defender().morale, 0.5f);
+}
+
 // The month rests the garrisons of the country's own provinces, and none
 // while its walls are being stormed.
 TEST_F(SiegeCombatTest, OnlyTheOwnersBesiegedProvincesOutOfAnAssaultRestTheirGarrison) {
