@@ -103,6 +103,11 @@ TEST_F(KingImprovementTest, WithoutTechnologyOrACandidateThePlanIsNotWorthDoing)
   EXPECT_FLOAT_EQ(none->GetPriority(), -1.0f);
 }
 
+TEST_F(KingImprovementTest, AnImprovementPlanHasNoVirtualConstructorAndMakesNothingLikeItself) {
+  auto plan = Plan({{12, 4.0}});
+  EXPECT_EQ(plan->CreateLike(king), nullptr);
+}
+
 TEST_F(KingImprovementTest, ABailiffIsNotPlannedWhenTheBestProvinceHasAnotherFaith) {
   england->religion.stateReligion = 3;
   auto plan = Plan({{12, 9.0}, {13, 4.0}});
