@@ -178,7 +178,7 @@ bool CAIGeneral::FindConquestTarget() {
   while (!queue.empty()) {
     const CTerritory* at = queue.front();
     queue.pop_front();
-    if (at != front && atWar(*at) && !at->HoldsOwnerCapital() && ConsiderConquestsIn(*at)) return true;
+    if (atWar(*at) && !at->HoldsOwnerCapital() && ConsiderConquestsIn(*at)) return true;
     for (const CTerritory* next : OrderedNeighbours(*at)) {
       if (next->kind != CTerritory::kLand || !mark(next)) continue;
       const u32 id = ownerId(*next);
