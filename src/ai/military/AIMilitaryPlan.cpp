@@ -281,15 +281,6 @@ void CAIMilitaryPlan::Engage() {
 
 // --- life ---------------------------------------------------------------------------------
 
-void CAIMilitaryPlan::Subscribe() {
-  if (subscribed_) return;
-  subscribed_ = 1;
-  qz::Subscribe(*this, ai_channel::kPeace, true);
-  qz::Subscribe(*this, ai_channel::kCombatEvent, true);
-  qz::Subscribe(*this, UnitChannel(), true);
-  if (!IsNavalPlan()) qz::Subscribe(*this, ai_channel::kController, true);
-}
-
 void CAIMilitaryPlan::Unsubscribe() {
   if (!subscribed_) return;
   subscribed_ = 0;
@@ -301,9 +292,20 @@ void CAIMilitaryPlan::Unsubscribe() {
 
 void CAIMilitaryPlan::Start() {
   CAIProvincePlan::Start();
-  Subscribe();
+  const bool subscribe = subscribed_ == 0;
+  subscribed_ = 1;
+  // The news of peace and battles first; the plan hears of its own units
+  // once it has asked for them.
+  if (subscribe) {
+    qz::Subscribe(*this, ai_channel::kPeace, true);
+    qz::Subscribe(*this, ai_channel::kCombatEvent, true);
+  }
   Reckon();
   ScheduleTick(static_cast<u32>(RandomDelay(5, 5)));
+  if (subscribe) {
+    qz::Subscribe(*this, UnitChannel(), true);
+    if (!IsNavalPlan()) qz::Subscribe(*this, ai_channel::kController, true);
+  }
 }
 
 void CAIMilitaryPlan::ReleaseAll() {

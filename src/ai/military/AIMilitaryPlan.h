@@ -141,7 +141,6 @@ class CAIMilitaryPlan : public CAIProvincePlan, public MilitaryPlanKinds {
   CAIMinister* Minister() const;
 
  private:
-  void Subscribe();
   void Unsubscribe();
 
   mutable CUnitStack stack_;
