@@ -493,6 +493,22 @@ TEST_F(DiplomacyAITest, WarWearinessCarriesFromOneEnemyToTheNext) {
   EXPECT_EQ(diplomat->ConsiderPeace(), 50 - 18 + 50);
 }
 
+TEST_F(DiplomacyAITest, AWarWithTheRebelsWeighsOnTheWearinessThoughNoOneIsAsked) {
+  CAIDiplomat* diplomat = StartEngland();
+  CreateCountry(98);
+  CWar* war = AddWar({1}, {98});
+  england->war = today;
+  // Ten months into the war on the attacking side: 50 - 18.
+  war->start = CGameDate(0, 0, 1499);
+  war->start.AddMonths(2);
+  england->controlledProvinces.AddTail(IntToListValue(12));
+  ASSERT_TRUE(england->IsAtWarWith(98));
+  ASSERT_EQ(king->RelationAgent(98), nullptr);
+  const u32 before = CAIRelationAgent::ProposalCount();
+  EXPECT_EQ(diplomat->ConsiderPeace(), 50 - 18);
+  EXPECT_EQ(CAIRelationAgent::ProposalCount(), before);
+}
+
 TEST_F(DiplomacyAITest, ABattleAgainstTheRebelsEndsWithoutACrash) {
   CAIDiplomat* diplomat = StartEngland();
   CreateCountry(98);

@@ -150,20 +150,23 @@ i32 CAIDiplomat::ConsiderPeace() {
   i32 weariness = diplo::MonthsSince(own->war);
   for (u32 id = 0; id <= kLastCountryId; ++id) {
     CWar* war = own->IsAtWarWith(id) ? diplo::WarWith(*own, id) : nullptr;
+    if (!war) continue;
+    // An enemy without a relation agent (rebels, natives, pirates) weighs
+    // on the weariness like any other; there is only no one to ask.
     CAIRelationAgent* agent = AgentOf(id);
-    if (!war || !agent) continue;
     if (war->IsAttacker(OwnId())) weariness -= kFirstSideWeariness;
     const i32 months = diplo::MonthsSince(war->start);
     if (months > 3) weariness += 5 * months;
     if (diplo::ControlledCount(*own) == 0) {
       if (diplo::OwnedCount(*own) > 1) {
-        agent->ProposePeace();
+        if (agent) agent->ProposePeace();
         weariness = 0;
       } else {
         weariness += 50;
       }
     }
-    if (agent->IsEnemyOverrun() || AIRoll() % 100 < weariness) agent->ProposePeace();
+    const bool overrun = agent && agent->IsEnemyOverrun();
+    if ((overrun || AIRoll() % 100 < weariness) && agent) agent->ProposePeace();
   }
   return weariness;
 }
