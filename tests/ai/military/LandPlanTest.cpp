@@ -68,6 +68,22 @@ TEST_F(LandPlanTest, AMissingStrengthOfOneClearsTheClaimAndOneHundredthMoreSetsI
   EXPECT_FLOAT_EQ(claim->GetAmount(), 1.01f);
 }
 
+TEST_F(LandPlanTest, ReinforcementsAskOnlyForWhatTheStackDoesNotCoverYet) {
+  auto* plan = StartPlan<CAILandAttackPlan>(kC);
+  ASSERT_TRUE(plan->ReceiveUnit(*Army(england, kB, 3000)));
+  const f32 held = plan->CurrentStrength();
+  ASSERT_GT(held, 1.0f);
+  plan->SetRequiredStrength(held + 5.0f);
+  plan->RequestReinforcements();
+  CAIBudgetAccount* claim = plan->GetClaim(ai_resource::kArmies);
+  ASSERT_NE(claim, nullptr);
+  EXPECT_NEAR(claim->GetAmount(), 5.0f, 1e-3f);
+  // Held in full: nothing more is asked.
+  plan->SetRequiredStrength(held);
+  plan->RequestReinforcements();
+  EXPECT_FLOAT_EQ(claim->GetAmount(), 0.0f);
+}
+
 TEST_F(LandPlanTest, PursuitFollowsAboutFourInTenNoticesAfterAClearTarget) {
   auto* plan = StartPlan<CAILandAttackPlan>(kC);
   AIRand().Seed(20261214u);
