@@ -225,10 +225,6 @@ bool CAIMilitaryPlan::IsOnOperationElsewhere(const CUnit& unit) const {
 }
 
 bool CAIMilitaryPlan::ReceiveUnit(CUnit& unit) {
-  if (IsOnOperationElsewhere(unit)) {
-    BounceUnit(unit);
-    return false;
-  }
   if (!SendToTarget(unit)) {
     RejectUnit(unit);
     Reckon();

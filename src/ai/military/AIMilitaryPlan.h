@@ -51,11 +51,10 @@ class CAIMilitaryPlan : public CAIProvincePlan, public MilitaryPlanKinds {
   // The General's running defence plan is never displaced or offered units.
   virtual bool IsDefencePlan() const { return false; }
   // A unit the minister hands on: the plan sends it towards its target and
-  // keeps it (true), or rejects it and asks for strength again (false). An
-  // army already on an attack of its own (marching on, or besieging, another
-  // province held by an enemy) is left to it: only a plan for that province
-  // takes it, so that no plan turns it away half-way.
+  // keeps it (true), or rejects it and asks for strength again (false).
   virtual bool ReceiveUnit(CUnit& unit);
+  // An army marching on, or besieging, another province held by an enemy:
+  // the conquest and defence plans leave it to that attack.
   bool IsOnOperationElsewhere(const CUnit& unit) const;
   // The King drops the plan's requirement: required strength 0 and the
   // money claim cleared.
