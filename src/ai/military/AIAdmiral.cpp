@@ -118,9 +118,7 @@ void CAIAdmiral::OnPlanEnded(int planType, CProvince* province, bool /*succeeded
 
 void CAIAdmiral::OnUnitNotice(CUnit& fleet) {
   CProvince* rally = GetRallyProvince();
-  // A fleet already on its way keeps its course.
-  if (fleet.GetAgent() == this && rally && fleet.GetLocation() != rally->provinceId &&
-      fleet.GetFinalDestination() != rally->provinceId) {
+  if (fleet.GetAgent() == this && rally && fleet.GetLocation() != rally->provinceId) {
     MoveUnitByKind(fleet, rally->provinceId);
   }
   CAIMilitaryMinister::OnUnitNotice(fleet);
