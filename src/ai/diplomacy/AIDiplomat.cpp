@@ -335,7 +335,8 @@ void CAIDiplomat::UpdatePlans() {
 void CAIDiplomat::SendGestures() {
   const CCountry* own = GetCountry();
   for (u32 id = 0; id <= kLastCountryId; ++id) {
-    const CCountry* other = id != OwnId() ? diplo::Live(id) : nullptr;
+    // Our own id is walked too; the gesture to ourselves does nothing.
+    const CCountry* other = diplo::Live(id);
     if (!other || !other->IsComputerPlayer()) continue;
     const bool vassal = IsVassalOf(*own, id);
     if (!diplo::IsNeighbour(*own, id) && !other->IsMajor() && !vassal) continue;
