@@ -166,7 +166,7 @@ TEST_F(KingImprovementTest, TheBuilderRunsOnePlanAtATimeAndAWarCancelsIt) {
   plan->SetParent(builder);
   builder->AddChild(plan);
   plan->Start();
-  builder->OnWarDeclared(france->GetCountryId(), england->GetCountryId());
+  builder->OnWarBetween(france->GetCountryId(), england->GetCountryId());
   EXPECT_TRUE(plan->IsCancelled());
   EXPECT_TRUE(builder->Children().empty());
 }

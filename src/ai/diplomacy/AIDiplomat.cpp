@@ -367,7 +367,7 @@ void CAIDiplomat::SendRelationGesture(u32 c) {
 
 // --- news ------------------------------------------------------------------------------------------
 
-void CAIDiplomat::OnWarDeclared(u32 a, u32 b) {
+void CAIDiplomat::OnWarBetween(u32 a, u32 b) {
   CCountry* own = GetCountry();
   if (!own || !IsStarted()) return;
   const u32 us = OwnId();
@@ -390,7 +390,7 @@ void CAIDiplomat::OnWarDeclared(u32 a, u32 b) {
   if (CAIRelationAgent* agent = AgentOf(a)) agent->ConsiderDeclareWar(war_reason::kOrdinary, std::max(0.0f, withB - 100.0f));
 }
 
-void CAIDiplomat::OnPeaceMade(u32 a, u32 b) {
+void CAIDiplomat::OnPeaceBetween(u32 a, u32 b) {
   CCountry* own = GetCountry();
   const u32 us = OwnId();
   if (!own || !IsStarted() || (a != us && b != us)) return;

@@ -124,7 +124,7 @@ void CAIAdmiral::OnUnitNotice(CUnit& fleet) {
   CAIMilitaryMinister::OnUnitNotice(fleet);
 }
 
-void CAIAdmiral::OnBlockadeChanged(u32 provinceId, u32 value) {
+void CAIAdmiral::OnProvinceChanged(u32 provinceId, u32 value) {
   if (!IsStarted() || GetPlanLimit() == 0 || !IsMapProvince(provinceId)) return;
   const CProvince& port = GetProvince(provinceId);
   if (!port.owner || port.owner != GetCountry() || !IsMapProvince(port.portSeaZone)) return;

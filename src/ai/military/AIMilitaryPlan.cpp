@@ -356,7 +356,7 @@ void CAIMilitaryPlan::UnitCombatEnded(CUnit& unit) {
   if (!IsEngaged()) Engage();
 }
 
-void CAIMilitaryPlan::OnPeaceMade(u32 a, u32 b) {
+void CAIMilitaryPlan::OnPeaceBetween(u32 a, u32 b) {
   if (!IsStarted() || !GetCountry()) return;
   const u32 own = GetCountry()->GetCountryId();
   if ((a == own || b == own) && IsTargetClear()) Finish();

@@ -109,7 +109,7 @@ class CAIMilitaryPlan : public CAIProvincePlan, public MilitaryPlanKinds {
   std::vector<CUnit*>* GetFleetList() override { return &OwnFleets(); }
   void OnArmyDeleted(CUnit& unit) override;
   void OnFleetDeleted(CUnit& unit) override;
-  void OnPeaceMade(u32 a, u32 b) override;
+  void OnPeaceBetween(u32 a, u32 b) override;
   void OnCombatEvent(u32 a, CNamedObject* combat, u32 c) override;
 
   // The save's words of the plan's own fields, and their reading back (false:

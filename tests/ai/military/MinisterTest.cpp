@@ -433,7 +433,7 @@ TEST_F(MinisterTest, AWarOfTwoOtherCountriesMakesNoGeneral) {
   Link(across, Sea());
   spain->territories.push_back(&across);
   const std::size_t before = king->Generals().size();
-  king->OnWarDeclared(france->GetCountryId(), spain->GetCountryId());
+  king->OnWarBetween(france->GetCountryId(), spain->GetCountryId());
   EXPECT_EQ(king->Generals().size(), before);
   spain->territories.clear();
 }
@@ -450,10 +450,10 @@ TEST_F(MinisterTest, AWarFrontGeneralOnlyForAnEnemyLandAcrossTheSea) {
   Link(across, sea);
   france->territories = {&bordering};
   const std::size_t before = king->Generals().size();
-  king->OnWarDeclared(england->GetCountryId(), france->GetCountryId());
+  king->OnWarBetween(england->GetCountryId(), france->GetCountryId());
   EXPECT_EQ(king->Generals().size(), before);
   france->territories = {&bordering, &across};
-  king->OnWarDeclared(england->GetCountryId(), france->GetCountryId());
+  king->OnWarBetween(england->GetCountryId(), france->GetCountryId());
   ASSERT_EQ(king->Generals().size(), before + 1);
   auto* made = dynamic_cast<CAIMilitaryMinister*>(king->Generals().back());
   ASSERT_NE(made, nullptr);
@@ -474,7 +474,7 @@ TEST_F(MinisterTest, WarFrontGeneralsComeInTheOrderOfTheirLowestProvinceWhatever
   Link(low, sea);
   france->territories = {&high, &low};
   const std::size_t before = king->Generals().size();
-  king->OnWarDeclared(england->GetCountryId(), france->GetCountryId());
+  king->OnWarBetween(england->GetCountryId(), france->GetCountryId());
   ASSERT_EQ(king->Generals().size(), before + 2);
   auto at = king->Generals().begin();
   std::advance(at, static_cast<std::ptrdiff_t>(before));
