@@ -33,8 +33,10 @@ class RecordingAgent : public CAIAgent {
   bool RemoveArmyBuildProvince(CProvince& p) override { return Erase(armyProvinces, &p); }
   void OnPlanRemoved(CAIPlan*) override { log.push_back("plan removed"); }
   void OnTick(u32 payload) override { ticks.push_back(payload); }
-  void OnWarDeclared(u32 a, u32 b) override { heard.push_back("war " + std::to_string(a) + " " + std::to_string(b)); }
-  void OnOwnerChanged(u32 a, u32 b) override { heard.push_back("owner " + std::to_string(a) + " " + std::to_string(b)); }
+  void OnWarBetween(u32 a, u32 b) override { heard.push_back("war " + std::to_string(a) + " " + std::to_string(b)); }
+  void OnProvinceOwnerChanged(u32 a, u32 b) override {
+    heard.push_back("owner " + std::to_string(a) + " " + std::to_string(b));
+  }
   void OnArmyCreated(CUnit&) override { heard.push_back(std::string(GetName()) + " created"); }
   void OnArmyDeleted(CUnit& unit) override {
     heard.push_back(std::string(GetName()) + (unit.GetAgent() ? " deleted, held" : " deleted, free"));

@@ -538,6 +538,46 @@ TEST_F(DiplomacyAITest, WarWearinessCarriesFromOneEnemyToTheNext) {
   EXPECT_EQ(diplomat->ConsiderPeace(), 50 - 18 + 50);
 }
 
+TEST_F(DiplomacyAITest, AWarWithTheRebelsWeighsOnTheWearinessThoughNoOneIsAsked) {
+  CAIDiplomat* diplomat = StartEngland();
+  CreateCountry(98);
+  CWar* war = AddWar({1}, {98});
+  england->war = today;
+  // Ten months into the war on the attacking side: 50 - 18.
+  war->start = CGameDate(0, 0, 1499);
+  war->start.AddMonths(2);
+  england->controlledProvinces.AddTail(IntToListValue(12));
+  ASSERT_TRUE(england->IsAtWarWith(98));
+  ASSERT_EQ(king->RelationAgent(98), nullptr);
+  const u32 before = CAIRelationAgent::ProposalCount();
+  EXPECT_EQ(diplomat->ConsiderPeace(), 50 - 18);
+  EXPECT_EQ(CAIRelationAgent::ProposalCount(), before);
+}
+
+TEST_F(DiplomacyAITest, AStrongerCountryWhoseWarGoesNoBetterThanEvenOffersNoPeace) {
+  StartEngland();
+  CWar* war = AddWar({2}, {1});
+  england->war = today;
+  england->diplomats = 2.0f;
+  for (u32 id : {1u, 2u}) {
+    Use(20 + id);
+    GetCountry(id)->capital = static_cast<i32>(20 + id);
+    GetProvince(20 + id).owner = GetCountry(id);
+    GetProvince(20 + id).controller = GetCountry(id);
+    Know(20 + id, 1);
+  }
+  england->manpower = 50.0f;
+  france->manpower = 1.0f;
+  CAIRelationAgent* agent = AgentOf(2);
+  ASSERT_TRUE(agent->WarBalance());
+  ASSERT_LE(war->GetWarScore(1, 1, 2), 0);
+  ASSERT_TRUE(england->CanOfferPeace(2));
+  ASSERT_TRUE(agent->IsContactDue());
+  const u32 before = CAIRelationAgent::ProposalCount();
+  for (int i = 0; i < 100; ++i) agent->ProposePeace();
+  EXPECT_EQ(CAIRelationAgent::ProposalCount(), before);
+}
+
 TEST_F(DiplomacyAITest, ABattleAgainstTheRebelsEndsWithoutACrash) {
   CAIDiplomat* diplomat = StartEngland();
   CreateCountry(98);

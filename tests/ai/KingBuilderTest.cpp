@@ -103,6 +103,11 @@ TEST_F(KingImprovementTest, WithoutTechnologyOrACandidateThePlanIsNotWorthDoing)
   EXPECT_FLOAT_EQ(none->GetPriority(), -1.0f);
 }
 
+TEST_F(KingImprovementTest, AnImprovementPlanHasNoVirtualConstructorAndMakesNothingLikeItself) {
+  auto plan = Plan({{12, 4.0}});
+  EXPECT_EQ(plan->CreateLike(king), nullptr);
+}
+
 TEST_F(KingImprovementTest, ABailiffIsNotPlannedWhenTheBestProvinceHasAnotherFaith) {
   england->religion.stateReligion = 3;
   auto plan = Plan({{12, 9.0}, {13, 4.0}});
@@ -161,7 +166,7 @@ TEST_F(KingImprovementTest, TheBuilderRunsOnePlanAtATimeAndAWarCancelsIt) {
   plan->SetParent(builder);
   builder->AddChild(plan);
   plan->Start();
-  builder->OnWarDeclared(france->GetCountryId(), england->GetCountryId());
+  builder->OnWarBetween(france->GetCountryId(), england->GetCountryId());
   EXPECT_TRUE(plan->IsCancelled());
   EXPECT_TRUE(builder->Children().empty());
 }

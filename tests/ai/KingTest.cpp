@@ -119,11 +119,11 @@ TEST_F(KingTest, AWonProvinceIsManagedByTheKingAndALostOneLeavesItsList) {
   player->InitCountrySpecifics();
   CProvince& province = Use(14);
   province.owner = england;
-  king->OnOwnerChanged(france->GetCountryId(), 14);
+  king->OnProvinceOwnerChanged(france->GetCountryId(), 14);
   EXPECT_EQ(king->Provinces(), (std::vector<CProvince*>{&province}));
   EXPECT_EQ(province.agent, king);
   province.owner = france;
-  king->OnOwnerChanged(england->GetCountryId(), 14);
+  king->OnProvinceOwnerChanged(england->GetCountryId(), 14);
   EXPECT_TRUE(king->Provinces().empty());
   EXPECT_EQ(province.agent, nullptr);
 }
@@ -149,10 +149,10 @@ TEST_F(KingTest, ALiftedBlockadeOffersAManagedHarbourToThePortClaimsAgain) {
   ASSERT_FALSE(king->IsTickPending(ai_resource::kPortProvinces));
   // A blockade laid, or lifted from a harbour the King does not manage,
   // changes nothing.
-  king->OnBlockadeChanged(12, 1);
-  king->OnBlockadeChanged(13, 0);
+  king->OnProvinceChanged(12, 1);
+  king->OnProvinceChanged(13, 0);
   EXPECT_FALSE(king->IsTickPending(ai_resource::kPortProvinces));
-  king->OnBlockadeChanged(12, 0);
+  king->OnProvinceChanged(12, 0);
   EXPECT_TRUE(king->IsTickPending(ai_resource::kPortProvinces));
   // The recruiting claims have no queue to serve.
   EXPECT_FALSE(king->IsTickPending(ai_resource::kRecruitProvinces));

@@ -25,8 +25,8 @@ class ProbeAgent : public CAIAgent {
  public:
   ProbeAgent() : CAIAgent(nullptr) {}
   CAIAgent* GetOwner() override { return this; }
-  void OnWarDeclared(u32 a, u32 b) override { wars.emplace_back(a, b); }
-  void OnOwnerChanged(u32 country, u32 province) override { owners.emplace_back(country, province); }
+  void OnWarBetween(u32 a, u32 b) override { wars.emplace_back(a, b); }
+  void OnProvinceOwnerChanged(u32 country, u32 province) override { owners.emplace_back(country, province); }
   std::vector<std::pair<u32, u32>> wars;
   std::vector<std::pair<u32, u32>> owners;
 };

@@ -58,13 +58,13 @@ OneValueHook OneValueHookOf(int hook) {
 TwoValueHook TwoValueHookOf(int hook) {
   switch (hook) {
     case 17: return &CAITickReceiver::OnControllerChanged;
-    case 18: return &CAITickReceiver::OnOwnerChanged;
-    case 21: return &CAITickReceiver::OnBlockadeChanged;
+    case 18: return &CAITickReceiver::OnProvinceOwnerChanged;
+    case 21: return &CAITickReceiver::OnProvinceChanged;
     case 22: return &CAITickReceiver::OnProvinceDiscovered;
     case 23: return &CAITickReceiver::OnCasusBelli;
     case 24: return &CAITickReceiver::OnTradeRefused;
-    case 25: return &CAITickReceiver::OnPeaceMade;
-    case 26: return &CAITickReceiver::OnWarDeclared;
+    case 25: return &CAITickReceiver::OnPeaceBetween;
+    case 26: return &CAITickReceiver::OnWarBetween;
     case 28: return &CAITickReceiver::OnAllianceChanged;
     case 29: return &CAITickReceiver::OnHook29;
     case 30: return &CAITickReceiver::OnAllianceJoined;
@@ -287,7 +287,7 @@ void OnUnitChangesSides(CUnit& unit) {
 void OnProvinceNotice(u32 provinceId, u32 value) {
   if (!IsHost() || !ProvinceTable().HasRecords()) return;
   CProvince& province = GetProvince(provinceId);
-  if (CAIAgent* agent = province.agent) agent->OnBlockadeChanged(provinceId, value);
+  if (CAIAgent* agent = province.agent) agent->OnProvinceChanged(provinceId, value);
   NotifyAgents(ai_channel::kBlockade, provinceId, value);
 }
 

@@ -150,20 +150,23 @@ i32 CAIDiplomat::ConsiderPeace() {
   i32 weariness = diplo::MonthsSince(own->war);
   for (u32 id = 0; id <= kLastCountryId; ++id) {
     CWar* war = own->IsAtWarWith(id) ? diplo::WarWith(*own, id) : nullptr;
+    if (!war) continue;
+    // An enemy without a relation agent (rebels, natives, pirates) weighs
+    // on the weariness like any other; there is only no one to ask.
     CAIRelationAgent* agent = AgentOf(id);
-    if (!war || !agent) continue;
     if (war->IsAttacker(OwnId())) weariness -= kFirstSideWeariness;
     const i32 months = diplo::MonthsSince(war->start);
     if (months > 3) weariness += 5 * months;
     if (diplo::ControlledCount(*own) == 0) {
       if (diplo::OwnedCount(*own) > 1) {
-        agent->ProposePeace();
+        if (agent) agent->ProposePeace();
         weariness = 0;
       } else {
         weariness += 50;
       }
     }
-    if (agent->IsEnemyOverrun() || AIRoll() % 100 < weariness) agent->ProposePeace();
+    const bool overrun = agent && agent->IsEnemyOverrun();
+    if ((overrun || AIRoll() % 100 < weariness) && agent) agent->ProposePeace();
   }
   return weariness;
 }
@@ -332,7 +335,8 @@ void CAIDiplomat::UpdatePlans() {
 void CAIDiplomat::SendGestures() {
   const CCountry* own = GetCountry();
   for (u32 id = 0; id <= kLastCountryId; ++id) {
-    const CCountry* other = id != OwnId() ? diplo::Live(id) : nullptr;
+    // Our own id is walked too; the gesture to ourselves does nothing.
+    const CCountry* other = diplo::Live(id);
     if (!other || !other->IsComputerPlayer()) continue;
     const bool vassal = IsVassalOf(*own, id);
     if (!diplo::IsNeighbour(*own, id) && !other->IsMajor() && !vassal) continue;
@@ -363,7 +367,7 @@ void CAIDiplomat::SendRelationGesture(u32 c) {
 
 // --- news ------------------------------------------------------------------------------------------
 
-void CAIDiplomat::OnWarDeclared(u32 a, u32 b) {
+void CAIDiplomat::OnWarBetween(u32 a, u32 b) {
   CCountry* own = GetCountry();
   if (!own || !IsStarted()) return;
   const u32 us = OwnId();
@@ -386,7 +390,7 @@ void CAIDiplomat::OnWarDeclared(u32 a, u32 b) {
   if (CAIRelationAgent* agent = AgentOf(a)) agent->ConsiderDeclareWar(war_reason::kOrdinary, std::max(0.0f, withB - 100.0f));
 }
 
-void CAIDiplomat::OnPeaceMade(u32 a, u32 b) {
+void CAIDiplomat::OnPeaceBetween(u32 a, u32 b) {
   CCountry* own = GetCountry();
   const u32 us = OwnId();
   if (!own || !IsStarted() || (a != us && b != us)) return;

@@ -62,8 +62,8 @@ class CAIDiplomat : public CAIMinister {
   void OnArmyOrdered(u32 province) override;
   void OnCasusBelli(u32 a, u32 b) override;
   void OnTradeRefused(u32 a, u32 b) override;
-  void OnPeaceMade(u32 a, u32 b) override;
-  void OnWarDeclared(u32 a, u32 b) override;
+  void OnPeaceBetween(u32 a, u32 b) override;
+  void OnWarBetween(u32 a, u32 b) override;
   void OnReligionChanged(u32 country) override;
   void OnSettlementChanged(u32 country, u32 province) override;
   void OnMerchantSucceeded(u32 country, u32 province) override;

@@ -320,7 +320,8 @@ bool CAIRelationAgent::PeaceRollSucceeds(i32 s) const {
   // A country that owns nothing has no rebel share to weigh.
   const f64 rebelShare = owned > 0 ? static_cast<f64>(own->CountRebelHeldProvinces()) / owned : 0.0;
   c += diplo::Trunc(10.0 * rebelShare);
-  if (WarBalance() && s <= 0 && rebelShare < 0.25) return true;
+  // Stronger on balance while the war goes no better than even: no roll, no offer.
+  if (WarBalance() && s <= 0 && rebelShare < 0.25) return false;
   return diplo::Roll100(c);
 }
 

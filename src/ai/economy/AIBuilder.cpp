@@ -61,11 +61,11 @@ bool CAIBuilder::IsOwnCountry(u32 id) const {
   return GetCountry() != nullptr && id != 0 && GetCountry()->GetCountryId() == id;
 }
 
-void CAIBuilder::OnPeaceMade(u32 a, u32 b) {
+void CAIBuilder::OnPeaceBetween(u32 a, u32 b) {
   if ((IsOwnCountry(a) || IsOwnCountry(b)) && !GetCountry()->IsAtWar()) ConsiderBuild();
 }
 
-void CAIBuilder::OnWarDeclared(u32 a, u32 b) {
+void CAIBuilder::OnWarBetween(u32 a, u32 b) {
   if (!IsOwnCountry(a) && !IsOwnCountry(b)) return;
   // Each cancel takes the plan off the list.
   for (std::size_t guard = Children().size() + 1; guard > 0 && !Children().empty(); --guard) {

@@ -23,8 +23,8 @@ class CAIBuilder final : public CAIAgent {
   void OnTick(u32 payload) override;
   void OnChildFinished(CAIAgent* child) override;
   void OnChildCancelled(CAIAgent* child) override;
-  void OnPeaceMade(u32 a, u32 b) override;
-  void OnWarDeclared(u32 a, u32 b) override;
+  void OnPeaceBetween(u32 a, u32 b) override;
+  void OnWarBetween(u32 a, u32 b) override;
   void ReleaseAll() override;
 
   void ConsiderBuild();

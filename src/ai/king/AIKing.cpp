@@ -282,12 +282,12 @@ void CAIKing::OnPlanRemoved(CAIPlan* plan) {
   if (plan) ReleaseClaims(*plan);
 }
 
-void CAIKing::OnPeaceMade(u32 a, u32 b) {
+void CAIKing::OnPeaceBetween(u32 a, u32 b) {
   if (!IsStarted() || (!IsMyCountry(a) && !IsMyCountry(b))) return;
   if (!GetCountry()->IsAtWar()) PostOwnerArea();
 }
 
-void CAIKing::OnWarDeclared(u32 a, u32 b) {
+void CAIKing::OnWarBetween(u32 a, u32 b) {
   CCountry* country = GetCountry();
   if (!IsStarted() || (!IsMyCountry(a) && !IsMyCountry(b)) || !(country->coastalShare > 0.0f)) return;
   const CCountry* enemy = qz::GetCountry(IsMyCountry(a) ? b : a);
@@ -316,7 +316,7 @@ void CAIKing::OnWarDeclared(u32 a, u32 b) {
   }
 }
 
-void CAIKing::OnOwnerChanged(u32 country, u32 provinceId) {
+void CAIKing::OnProvinceOwnerChanged(u32 country, u32 provinceId) {
   if (!IsStarted() || !IsMapProvince(provinceId)) return;
   CProvince& province = GetProvince(provinceId);
   if (province.owner != nullptr && province.owner == GetCountry()) {
@@ -333,7 +333,7 @@ void CAIKing::OnOwnerChanged(u32 country, u32 provinceId) {
 
 void CAIKing::OnProvinceFreed(CProvince& province) { CheckProvince(province); }
 
-void CAIKing::OnBlockadeChanged(u32 provinceId, u32 blockaded) {
+void CAIKing::OnProvinceChanged(u32 provinceId, u32 blockaded) {
   if (blockaded != 0 || !IsMapProvince(provinceId) || queues_[ai_resource::kPortProvinces].empty()) return;
   CheckProvince(GetProvince(provinceId));
 }

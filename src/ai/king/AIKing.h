@@ -100,12 +100,12 @@ class CAIKing : public CAIAgent {
   // --- news ---------------------------------------------------------------------
   void OnArmyMoved(CUnit& unit) override { OnArmyAvailable(unit); }
   void OnFleetMoved(CUnit& unit) override { OnFleetAvailable(unit); }
-  void OnPeaceMade(u32 a, u32 b) override;
-  void OnWarDeclared(u32 a, u32 b) override;
-  void OnOwnerChanged(u32 country, u32 province) override;
+  void OnPeaceBetween(u32 a, u32 b) override;
+  void OnWarBetween(u32 a, u32 b) override;
+  void OnProvinceOwnerChanged(u32 country, u32 province) override;
   // A blockade lifted from a harbour the King manages: the port claims may
   // be met there again.
-  void OnBlockadeChanged(u32 province, u32 blockaded) override;
+  void OnProvinceChanged(u32 province, u32 blockaded) override;
   void OnArmyAvailable(CUnit& unit);
   void OnFleetAvailable(CUnit& unit);
   // The computer player's calls.

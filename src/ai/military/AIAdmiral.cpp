@@ -118,15 +118,13 @@ void CAIAdmiral::OnPlanEnded(int planType, CProvince* province, bool /*succeeded
 
 void CAIAdmiral::OnUnitNotice(CUnit& fleet) {
   CProvince* rally = GetRallyProvince();
-  // A fleet already on its way keeps its course.
-  if (fleet.GetAgent() == this && rally && fleet.GetLocation() != rally->provinceId &&
-      fleet.GetFinalDestination() != rally->provinceId) {
+  if (fleet.GetAgent() == this && rally && fleet.GetLocation() != rally->provinceId) {
     MoveUnitByKind(fleet, rally->provinceId);
   }
   CAIMilitaryMinister::OnUnitNotice(fleet);
 }
 
-void CAIAdmiral::OnBlockadeChanged(u32 provinceId, u32 value) {
+void CAIAdmiral::OnProvinceChanged(u32 provinceId, u32 value) {
   if (!IsStarted() || GetPlanLimit() == 0 || !IsMapProvince(provinceId)) return;
   const CProvince& port = GetProvince(provinceId);
   if (!port.owner || port.owner != GetCountry() || !IsMapProvince(port.portSeaZone)) return;

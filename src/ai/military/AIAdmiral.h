@@ -37,7 +37,7 @@ class CAIAdmiral final : public CAIMilitaryMinister {
 
   void OnFleetMoved(CUnit& fleet) override { OnUnitNotice(fleet); }
   // A port of the King's blockaded: break it; no longer: stop breaking it.
-  void OnBlockadeChanged(u32 province, u32 value) override;
+  void OnProvinceChanged(u32 province, u32 value) override;
 };
 
 }  // namespace qz

@@ -178,7 +178,7 @@ bool CAIGeneral::FindConquestTarget() {
   while (!queue.empty()) {
     const CTerritory* at = queue.front();
     queue.pop_front();
-    if (at != front && atWar(*at) && !at->HoldsOwnerCapital() && ConsiderConquestsIn(*at)) return true;
+    if (atWar(*at) && !at->HoldsOwnerCapital() && ConsiderConquestsIn(*at)) return true;
     for (const CTerritory* next : OrderedNeighbours(*at)) {
       if (next->kind != CTerritory::kLand || !mark(next)) continue;
       const u32 id = ownerId(*next);
@@ -271,16 +271,16 @@ void CAIWarFrontGeneral::SetUp(CTerritory& front) {
   CheckFront();
 }
 
-void CAIWarFrontGeneral::OnOwnerChanged(u32 country, u32 province) {
+void CAIWarFrontGeneral::OnProvinceOwnerChanged(u32 country, u32 province) {
   if (!IsStarted()) return;
   if (!GetFront() || GetFront()->provinces.empty()) {
     Cancel();
     return;
   }
-  CAIGeneral::OnOwnerChanged(country, province);
+  CAIGeneral::OnProvinceOwnerChanged(country, province);
 }
 
-void CAIWarFrontGeneral::OnPeaceMade(u32 a, u32 b) {
+void CAIWarFrontGeneral::OnPeaceBetween(u32 a, u32 b) {
   if (!IsStarted()) return;
   const bool emptied = !GetFront() || GetFront()->provinces.empty();
   if (!IsMine(a) && !IsMine(b)) {
@@ -295,7 +295,7 @@ void CAIWarFrontGeneral::OnPeaceMade(u32 a, u32 b) {
     Finish();
     return;
   }
-  CAIGeneral::OnPeaceMade(a, b);
+  CAIGeneral::OnPeaceBetween(a, b);
 }
 
 }  // namespace qz

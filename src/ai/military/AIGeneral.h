@@ -61,8 +61,8 @@ class CAIWarFrontGeneral final : public CAIGeneral {
 
   bool IsWarFrontGeneral() const override { return true; }
   void SetUp(CTerritory& front) override;
-  void OnOwnerChanged(u32 country, u32 province) override;
-  void OnPeaceMade(u32 a, u32 b) override;
+  void OnProvinceOwnerChanged(u32 country, u32 province) override;
+  void OnPeaceBetween(u32 a, u32 b) override;
 };
 
 }  // namespace qz

@@ -339,18 +339,18 @@ void CAIMilitaryMinister::OnUnitNotice(CUnit& unit) {
 
 // --- news ----------------------------------------------------------------------------------
 
-void CAIMilitaryMinister::OnOwnerChanged(u32 country, u32 provinceId) {
+void CAIMilitaryMinister::OnProvinceOwnerChanged(u32 country, u32 provinceId) {
   if (!IsStarted() || !IsMapProvince(provinceId)) return;
   const CProvince& province = GetProvince(provinceId);
   const bool ours = IsMine(country) || (province.owner && province.owner == GetCountry());
   if (&province == rally_ || ours) ChooseRallyProvince();
 }
 
-void CAIMilitaryMinister::OnPeaceMade(u32 a, u32 b) {
+void CAIMilitaryMinister::OnPeaceBetween(u32 a, u32 b) {
   if (IsStarted() && planLimit_ != 0 && (IsMine(a) || IsMine(b))) ConsiderPeace();
 }
 
-void CAIMilitaryMinister::OnWarDeclared(u32 a, u32 b) {
+void CAIMilitaryMinister::OnWarBetween(u32 a, u32 b) {
   if (!IsStarted() || planLimit_ == 0 || (!IsMine(a) && !IsMine(b))) return;
   ConsiderDefence();
   ConsiderWar();

@@ -127,9 +127,9 @@ class CAIMilitaryMinister : public CAIMinister, public MilitaryPlanKinds {
   virtual void OnUnitNotice(CUnit& unit);
 
   // --- news ----------------------------------------------------------------------------
-  void OnOwnerChanged(u32 country, u32 province) override;
-  void OnPeaceMade(u32 a, u32 b) override;
-  void OnWarDeclared(u32 a, u32 b) override;
+  void OnProvinceOwnerChanged(u32 country, u32 province) override;
+  void OnPeaceBetween(u32 a, u32 b) override;
+  void OnWarBetween(u32 a, u32 b) override;
 
  protected:
   // Front, limit, rally province, start, first tick, channels 18, 19, 22.

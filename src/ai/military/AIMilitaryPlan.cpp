@@ -225,10 +225,6 @@ bool CAIMilitaryPlan::IsOnOperationElsewhere(const CUnit& unit) const {
 }
 
 bool CAIMilitaryPlan::ReceiveUnit(CUnit& unit) {
-  if (IsOnOperationElsewhere(unit)) {
-    BounceUnit(unit);
-    return false;
-  }
   if (!SendToTarget(unit)) {
     RejectUnit(unit);
     Reckon();
@@ -281,15 +277,6 @@ void CAIMilitaryPlan::Engage() {
 
 // --- life ---------------------------------------------------------------------------------
 
-void CAIMilitaryPlan::Subscribe() {
-  if (subscribed_) return;
-  subscribed_ = 1;
-  qz::Subscribe(*this, ai_channel::kPeace, true);
-  qz::Subscribe(*this, ai_channel::kCombatEvent, true);
-  qz::Subscribe(*this, UnitChannel(), true);
-  if (!IsNavalPlan()) qz::Subscribe(*this, ai_channel::kController, true);
-}
-
 void CAIMilitaryPlan::Unsubscribe() {
   if (!subscribed_) return;
   subscribed_ = 0;
@@ -301,9 +288,20 @@ void CAIMilitaryPlan::Unsubscribe() {
 
 void CAIMilitaryPlan::Start() {
   CAIProvincePlan::Start();
-  Subscribe();
+  const bool subscribe = subscribed_ == 0;
+  subscribed_ = 1;
+  // The news of peace and battles first; the plan hears of its own units
+  // once it has asked for them.
+  if (subscribe) {
+    qz::Subscribe(*this, ai_channel::kPeace, true);
+    qz::Subscribe(*this, ai_channel::kCombatEvent, true);
+  }
   Reckon();
   ScheduleTick(static_cast<u32>(RandomDelay(5, 5)));
+  if (subscribe) {
+    qz::Subscribe(*this, UnitChannel(), true);
+    if (!IsNavalPlan()) qz::Subscribe(*this, ai_channel::kController, true);
+  }
 }
 
 void CAIMilitaryPlan::ReleaseAll() {
@@ -358,7 +356,7 @@ void CAIMilitaryPlan::UnitCombatEnded(CUnit& unit) {
   if (!IsEngaged()) Engage();
 }
 
-void CAIMilitaryPlan::OnPeaceMade(u32 a, u32 b) {
+void CAIMilitaryPlan::OnPeaceBetween(u32 a, u32 b) {
   if (!IsStarted() || !GetCountry()) return;
   const u32 own = GetCountry()->GetCountryId();
   if ((a == own || b == own) && IsTargetClear()) Finish();

@@ -51,11 +51,10 @@ class CAIMilitaryPlan : public CAIProvincePlan, public MilitaryPlanKinds {
   // The General's running defence plan is never displaced or offered units.
   virtual bool IsDefencePlan() const { return false; }
   // A unit the minister hands on: the plan sends it towards its target and
-  // keeps it (true), or rejects it and asks for strength again (false). An
-  // army already on an attack of its own (marching on, or besieging, another
-  // province held by an enemy) is left to it: only a plan for that province
-  // takes it, so that no plan turns it away half-way.
+  // keeps it (true), or rejects it and asks for strength again (false).
   virtual bool ReceiveUnit(CUnit& unit);
+  // An army marching on, or besieging, another province held by an enemy:
+  // the conquest and defence plans leave it to that attack.
   bool IsOnOperationElsewhere(const CUnit& unit) const;
   // The King drops the plan's requirement: required strength 0 and the
   // money claim cleared.
@@ -110,7 +109,7 @@ class CAIMilitaryPlan : public CAIProvincePlan, public MilitaryPlanKinds {
   std::vector<CUnit*>* GetFleetList() override { return &OwnFleets(); }
   void OnArmyDeleted(CUnit& unit) override;
   void OnFleetDeleted(CUnit& unit) override;
-  void OnPeaceMade(u32 a, u32 b) override;
+  void OnPeaceBetween(u32 a, u32 b) override;
   void OnCombatEvent(u32 a, CNamedObject* combat, u32 c) override;
 
   // The save's words of the plan's own fields, and their reading back (false:
@@ -141,7 +140,6 @@ class CAIMilitaryPlan : public CAIProvincePlan, public MilitaryPlanKinds {
   CAIMinister* Minister() const;
 
  private:
-  void Subscribe();
   void Unsubscribe();
 
   mutable CUnitStack stack_;

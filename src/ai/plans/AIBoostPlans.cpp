@@ -118,7 +118,7 @@ bool CAIFacilityPlan::IsOwnCountry(u32 id) const {
   return GetCountry() != nullptr && id != 0 && GetCountry()->GetCountryId() == id;
 }
 
-void CAIFacilityPlan::OnWarDeclared(u32 a, u32 b) {
+void CAIFacilityPlan::OnWarBetween(u32 a, u32 b) {
   if (IsStarted() && !IsCancelled() && !IsFinished() && (IsOwnCountry(a) || IsOwnCountry(b))) Cancel();
 }
 

@@ -99,7 +99,7 @@ class CAIFacilityPlan final : public CAIPlan {
   void ReleaseAll() override;
   void AddReserve(Resource resource, f32 amount) override;
   // A war of its own country, on either side, ends the plan.
-  void OnWarDeclared(u32 a, u32 b) override;
+  void OnWarBetween(u32 a, u32 b) override;
 
   u32 ProvinceId() const { return province_; }
   i32 Kind() const { return kind_; }

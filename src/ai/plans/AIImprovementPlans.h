@@ -24,6 +24,8 @@ class CAIImprovementPlan : public CAIPlan {
   void Start() override;
   // Money added: the build once all asked for is in.
   void AddReserve(Resource resource, f32 amount) override;
+  // The family has no virtual constructor of its own.
+  std::unique_ptr<CAIPlan> CreateLike(CAIAgent* /*owner*/) const { return DefaultVirtualConstructor(); }
 
   CProvince* GetProvince() const { return province_; }
   f32 MoneyRequested() const { return requested_; }

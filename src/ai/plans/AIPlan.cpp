@@ -112,6 +112,11 @@ void CAIPlan::OnChildCancelled(CAIAgent* child) {
   if (IsStarted()) Cancel();
 }
 
+std::unique_ptr<CAIPlan> CAIPlan::DefaultVirtualConstructor() const {
+  DebugTrace("No virtual constructor for %s!\n", GetPlanTypeName());
+  return nullptr;
+}
+
 bool CAIPlan::ComparePlanPriority(const CAIPlan& other) const { return other.GetRankPriority() < GetRankPriority(); }
 
 std::vector<CUnit*>* CAIPlan::GetArmyList() { return holder_ == this ? &armies_ : holder_->GetArmyList(); }

@@ -61,6 +61,9 @@ class CAIPlan : public CAIAgent {
   virtual bool HasTargetProvince() const { return false; }
   virtual bool KeepsFleetWhole() const { return false; }
   virtual void EvaluatePriority() { priority_ = 1.0f; }
+  // The virtual constructor of a family that has none of its own: it makes
+  // nothing, and the caller creates nothing.
+  std::unique_ptr<CAIPlan> DefaultVirtualConstructor() const;
   // The other plan's holder ranks strictly lower.
   bool ComparePlanPriority(const CAIPlan& other) const;
 

@@ -68,6 +68,22 @@ TEST_F(LandPlanTest, AMissingStrengthOfOneClearsTheClaimAndOneHundredthMoreSetsI
   EXPECT_FLOAT_EQ(claim->GetAmount(), 1.01f);
 }
 
+TEST_F(LandPlanTest, ReinforcementsAskOnlyForWhatTheStackDoesNotCoverYet) {
+  auto* plan = StartPlan<CAILandAttackPlan>(kC);
+  ASSERT_TRUE(plan->ReceiveUnit(*Army(england, kB, 3000)));
+  const f32 held = plan->CurrentStrength();
+  ASSERT_GT(held, 1.0f);
+  plan->SetRequiredStrength(held + 5.0f);
+  plan->RequestReinforcements();
+  CAIBudgetAccount* claim = plan->GetClaim(ai_resource::kArmies);
+  ASSERT_NE(claim, nullptr);
+  EXPECT_NEAR(claim->GetAmount(), 5.0f, 1e-3f);
+  // Held in full: nothing more is asked.
+  plan->SetRequiredStrength(held);
+  plan->RequestReinforcements();
+  EXPECT_FLOAT_EQ(claim->GetAmount(), 0.0f);
+}
+
 TEST_F(LandPlanTest, PursuitFollowsAboutFourInTenNoticesAfterAClearTarget) {
   auto* plan = StartPlan<CAILandAttackPlan>(kC);
   AIRand().Seed(20261214u);
@@ -147,29 +163,20 @@ TEST_F(LandPlanTest, AnArmyMarchingOnTheTargetKeepsItsOrderAnyOtherIsGivenThePla
   EXPECT_TRUE(plan->UnitStack().Contains(astray));
 }
 
-TEST_F(LandPlanTest, AnArmyMarchingOnAnotherEnemyProvinceIsLeftToItsOwnAttack) {
+TEST_F(LandPlanTest, AnArmyMarchingOnAnotherEnemyProvinceIsOrderedToTheTargetLikeAnyOther) {
   Army(france, kC, 1000);
   auto* plan = StartPlan<CAILandAttackPlan>(kC);
-  // Under way to France's 73: not this plan's, and not turned away.
+  // Under way to France's 73: the plan it is offered to sends it to its own
+  // target and keeps it.
   CLandUnit* army = Army(england, kB, 1000);
   army->SetMovePath(true, {kC, kD});
   king->ReceiveArmy(*army);
-  EXPECT_FALSE(plan->ReceiveUnit(*army));
-  EXPECT_EQ(army->GetAgent(), king);
+  EXPECT_TRUE(plan->ReceiveUnit(*army));
+  EXPECT_EQ(army->GetAgent(), plan);
   EXPECT_FALSE(plan->HasRejected(*army));
-  EXPECT_TRUE(server_.orders.empty());
-  EXPECT_EQ(army->Path(), (std::vector<u32>{kC, kD}));
-  // A plan for 73 takes it with its own order.
-  Army(france, kD, 1000);
-  auto* there = StartPlan<CAILandAttackPlan>(kD);
-  EXPECT_TRUE(there->ReceiveUnit(*army));
-  EXPECT_EQ(army->GetAgent(), there);
-  EXPECT_TRUE(server_.orders.empty());
-  // Marching home is no attack: the first plan orders it to its target.
-  CLandUnit* home = Army(england, kB, 1000);
-  home->SetMovePath(true, {kA});
-  EXPECT_TRUE(plan->ReceiveUnit(*home));
-  EXPECT_EQ(server_.orders.front(), To(home, kC, 1));
+  ASSERT_FALSE(server_.orders.empty());
+  EXPECT_EQ(server_.orders.front(), To(army, kC, 1));
+  EXPECT_TRUE(plan->UnitStack().Contains(army));
 }
 
 TEST_F(LandPlanTest, EngagingSendsTheStackAndHandsAUnitThatCannotGoToTheKing) {

@@ -4,6 +4,7 @@
 // first, war fronts only for the King's own wars across the sea).
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -432,7 +433,7 @@ TEST_F(MinisterTest, AWarOfTwoOtherCountriesMakesNoGeneral) {
   Link(across, Sea());
   spain->territories.push_back(&across);
   const std::size_t before = king->Generals().size();
-  king->OnWarDeclared(france->GetCountryId(), spain->GetCountryId());
+  king->OnWarBetween(france->GetCountryId(), spain->GetCountryId());
   EXPECT_EQ(king->Generals().size(), before);
   spain->territories.clear();
 }
@@ -449,10 +450,10 @@ TEST_F(MinisterTest, AWarFrontGeneralOnlyForAnEnemyLandAcrossTheSea) {
   Link(across, sea);
   france->territories = {&bordering};
   const std::size_t before = king->Generals().size();
-  king->OnWarDeclared(england->GetCountryId(), france->GetCountryId());
+  king->OnWarBetween(england->GetCountryId(), france->GetCountryId());
   EXPECT_EQ(king->Generals().size(), before);
   france->territories = {&bordering, &across};
-  king->OnWarDeclared(england->GetCountryId(), france->GetCountryId());
+  king->OnWarBetween(england->GetCountryId(), france->GetCountryId());
   ASSERT_EQ(king->Generals().size(), before + 1);
   auto* made = dynamic_cast<CAIMilitaryMinister*>(king->Generals().back());
   ASSERT_NE(made, nullptr);
@@ -460,6 +461,30 @@ TEST_F(MinisterTest, AWarFrontGeneralOnlyForAnEnemyLandAcrossTheSea) {
   EXPECT_EQ(made->GetFront(), &across);
 }
 
+
+TEST_F(MinisterTest, WarFrontGeneralsComeInTheOrderOfTheirLowestProvinceWhateverTheListSays) {
+  player->InitCountrySpecifics();
+  england->coastalShare = 0.5f;
+  // A reloaded game may list the enemy's lands otherwise than play made
+  // them; the Generals come in the same order either way.
+  CTerritory& high = Land(france, {57});
+  CTerritory& low = Land(france, {56});
+  CTerritory& sea = Sea();
+  Link(high, sea);
+  Link(low, sea);
+  france->territories = {&high, &low};
+  const std::size_t before = king->Generals().size();
+  king->OnWarBetween(england->GetCountryId(), france->GetCountryId());
+  ASSERT_EQ(king->Generals().size(), before + 2);
+  auto at = king->Generals().begin();
+  std::advance(at, static_cast<std::ptrdiff_t>(before));
+  auto* first = dynamic_cast<CAIMilitaryMinister*>(*at);
+  auto* second = dynamic_cast<CAIMilitaryMinister*>(*std::next(at));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->GetFront(), &low);
+  EXPECT_EQ(second->GetFront(), &high);
+}
 
 // --- the save ------------------------------------------------------------------------------------------
 
