@@ -42,6 +42,7 @@ struct CPeaceTerms;
 class CProvince;
 class CListNode;
 class CStatementReader;
+class CUnitStack;
 class CValueNode;
 
 class CCountry : public CNamedObject, public CCountryData {
@@ -238,6 +239,12 @@ class CCountry : public CNamedObject, public CCountryData {
   // treaty of the zones opens it to Spain or Portugal (ProvinceAccess.cpp).
   bool MayEnterProvince(const CProvince& province) const;
   bool HasTreatyZoneAccess(const CProvince& province) const;
+  // Whether the stack may storm the fortress it besieges: some of it
+  // besieges; the side of the first unit's combat is this country's, with at
+  // least half its land morale; land level 1 and one whole infantry. False
+  // when the first unit fights nowhere. Defined with the units' other order
+  // checks (military/units/UnitOrderChecks.cpp).
+  bool CanAssault(const CUnitStack& stack) const;
   bool IsAtWar() const;
   // True for a country that does not exist, and for faiths that will not
   // ally: protestants against catholics (until the peace of religion),
