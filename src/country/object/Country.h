@@ -302,17 +302,18 @@ class CCountry : public CNamedObject, public CCountryData {
   f32 GetWarshipsUnderConstruction() const { return UnderConstruction(kWarships); }
   f32 GetGalleysUnderConstruction() const { return UnderConstruction(kGalleys); }
   f32 GetTransportsUnderConstruction() const { return UnderConstruction(kTransports); }
-  // An arm's units in service plus those under construction. The per-arm
-  // counts are virtual: the player's interface may answer them itself.
-  f32 GetArmCount(u32 arm) const;
-  virtual f32 GetInfantryCount() const { return GetArmCount(kInfantry); }
-  virtual f32 GetCavalryCount() const { return GetArmCount(kCavalry); }
-  virtual f32 GetArtilleryCount() const { return GetArmCount(kArtillery); }
+  // An arm's units in service plus those under construction, in whole men,
+  // guns or ships. The per-arm counts are virtual: the player's interface
+  // may answer them itself.
+  u32 GetArmCount(u32 arm) const;
+  virtual u32 GetInfantryCount() const { return GetArmCount(kInfantry); }
+  virtual u32 GetCavalryCount() const { return GetArmCount(kCavalry); }
+  virtual u32 GetArtilleryCount() const { return GetArmCount(kArtillery); }
   // The three land arms through the counts above, for the computer player.
   void GetLandCounts(std::array<i32, 3>& out) const;
-  virtual f32 GetWarshipCount() const { return GetArmCount(kWarships); }
-  virtual f32 GetGalleyCount() const { return GetArmCount(kGalleys); }
-  virtual f32 GetTransportCount() const { return GetArmCount(kTransports); }
+  virtual u32 GetWarshipCount() const { return GetArmCount(kWarships); }
+  virtual u32 GetGalleyCount() const { return GetArmCount(kGalleys); }
+  virtual u32 GetTransportCount() const { return GetArmCount(kTransports); }
 
   // --- units raised and lost (country/handlers/UnitCreation.cpp,
   // UnitDeletion.cpp) ----------------------------------------------------------
