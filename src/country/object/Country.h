@@ -355,11 +355,20 @@ class CCountry : public CNamedObject, public CCountryData {
   i32 GetInfraTechPoints() const { return GetTechPoints(kInfraTech); }
   i32 GetTradeTechPoints() const { return GetTechPoints(kTradeTech); }
   std::string GetTechPointsText(u32 track) const;
+  std::string GetLandPointsText() const { return GetTechPointsText(kLandTech); }
+  std::string GetNavalPointsText() const { return GetTechPointsText(kNavalTech); }
+  std::string GetInfraPointsText() const { return GetTechPointsText(kInfraTech); }
+  std::string GetTradePointsText() const { return GetTechPointsText(kTradeTech); }
   i32 GetStabilityPoints() const;
   std::string GetStabilityPointsText() const;
   // Countries refusing trade with this one (none while it refuses all).
   i32 CountTradeRefusals() const;
+  // The points a track gains for lagging behind the best of its group.
   i32 GetCatchUp(u32 track) const;
+  i32 GetLandCatchUp() const { return GetCatchUp(kLandTech); }
+  i32 GetNavalCatchUp() const { return GetCatchUp(kNavalTech); }
+  i32 GetInfraCatchUp() const { return GetCatchUp(kInfraTech); }
+  i32 GetTradeCatchUp() const { return GetCatchUp(kTradeTech); }
   f32 GetTechCostFactor() const;
   // The budget shares of the running period's income go to research, the
   // stability and the treasury; a track that cannot advance sends its
