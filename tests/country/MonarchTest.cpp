@@ -161,6 +161,21 @@ TEST_F(MonarchTest, ModifierBlocksReadAndWriteBack) {
   EXPECT_EQ(again.Entries()[0].monthsLeft, 6);
 }
 
+// A key the block does not know is reported and passed over: the entries on
+// either side of it are read.
+TEST_F(MonarchTest, AnUnknownKeyAmongModifiersIsReportedAndPassedOver) {
+  CModifierSet set;
+  ASSERT_EQ(ReadInto(set, "modifiers = { value = 2 value = 0.5 value = 4 } duration = 3 "
+                          "bonus = { value = 1 } modifiers = { value = 3 value = 2 value = 5 } }"),
+            0);
+  ASSERT_EQ(boxes.Messages().size(), 2u);
+  EXPECT_NE(boxes.Messages()[0].find("Modifiers : Unexpected field"), std::string::npos);
+  ASSERT_EQ(set.Entries().size(), 2u);
+  EXPECT_FLOAT_EQ(set.GetTotal(2), 0.5f);
+  EXPECT_FLOAT_EQ(set.GetTotal(3), 2.0f);
+  EXPECT_EQ(set.Entries()[1].monthsLeft, 5);
+}
+
 
 TEST_F(MonarchTest, RulerValuesAreCappedAtNineAndThreeWithoutARuler) {
   CCountry country;
