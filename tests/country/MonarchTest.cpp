@@ -79,6 +79,8 @@ TEST_F(MonarchTest, GeneratedMonarchTakesARunTimeIdAndNoDateCorrection) {
   EXPECT_EQ(monarch.Leader().startDate.year, 1600);
 }
 
+// The reign lasts whole years from today: the end falls on today's day and
+// month of a year five to forty-four years on.
 TEST_F(MonarchTest, InitGeneratedRulesFromTodayForFiveToFortyFourYears) {
   SimRand().Seed(7);
   const int expectedYears = GameRand(7).Next() % 40 + 5;
@@ -86,7 +88,7 @@ TEST_F(MonarchTest, InitGeneratedRulesFromTodayForFiveToFortyFourYears) {
   CGeneratedMonarch monarch;
   monarch.InitGenerated();
   EXPECT_EQ(monarch.Leader().startDate, today);
-  EXPECT_EQ(monarch.Leader().endDate, CGameDate(0, 0, 1600 + expectedYears));
+  EXPECT_EQ(monarch.Leader().endDate, CGameDate(14, 5, 1600 + expectedYears));
   EXPECT_EQ(monarch.mil, 7);
   EXPECT_EQ(monarch.dip, 7);
   EXPECT_EQ(monarch.adm, 7);
