@@ -118,8 +118,8 @@ TEST_F(KingEconomyTest, AnArmyPlanTurnsTheStrengthWantedIntoRegimentsOfRidersAnd
   GlobalState().fantasy = 1;
   ASSERT_TRUE(england->HasCavalry());
   ASSERT_FALSE(england->HasArtillery());
-  ASSERT_EQ(england->GetInfantryCount(), 0.0f);
-  ASSERT_EQ(england->GetCavalryCount(), 0.0f);
+  ASSERT_EQ(england->GetInfantryCount(), 0u);
+  ASSERT_EQ(england->GetCavalryCount(), 0u);
   const ArmySetUpCase cases[] = {
       // A quarter of 10,000 is 2,500 riders: 3,000 (halves up) at 2 each,
       // and 10,000 - 6,000 = 4,000 men.

@@ -128,6 +128,36 @@ TEST(MessageSlots, ARevoltAbroadNamesWhomTheRebelsRoseAgainst) {
   SetDataRoot(previousRoot);
 }
 
+// A unit wiped out, a revolt at home and pirates off the coast give the box
+// an empty subject: its header stands alone and the line names the province.
+TEST(MessageSlots, AWipedOutArmyGivesTheBoxAnEmptySubject) {
+  const test::SavedHookTables hookTables;
+  const MessageCenterHooks savedCenter = GetMessageCenterHooks();
+  const EconomyHooks savedEconomy = GetEconomyHooks();
+  const auto previousRoot = DataRoot();
+  SetDataRoot(test::TestDataDir());
+  TextDB().Load(0);
+  GetMessageCenterHooks() = {};
+  GetEconomyHooks() = {};
+  static std::vector<std::string> boxes;
+  boxes.clear();
+  GetMessageCenterHooks().addLogItem = [](std::string_view, i32, i32, i32) {};
+  GetMessageCenterHooks().openBox = [](const MessageBoxRequest& request) { boxes.push_back(request.text); };
+  GetMessageCenterHooks().dateText = [] { return std::string("1 February 1492"); };
+  ResetMessageTypeTable();
+  InstallMessages();
+  ASSERT_NE(GetEconomyHooks().postProvinceMessage, nullptr);
+  ApplyMessageMode(*FindMessageType(123), kModeBox);
+  GetEconomyHooks().postProvinceMessage(123, 1, "Kent", 236);
+  ASSERT_EQ(boxes.size(), 1u);
+  // The type's name, its heading (the empty subject), then the line.
+  EXPECT_EQ(boxes[0], "An army is destroyed;ARMY DESTROYED;Our army in Kent has been destroyed.");
+  GetMessageCenterHooks() = savedCenter;
+  GetEconomyHooks() = savedEconomy;
+  ResetMessageTypeTable();
+  SetDataRoot(previousRoot);
+}
+
 // The interface names countries by their display names; an id of no
 // country has none.
 TEST(MessageSlots, TheInterfaceNamesCountriesByTheirDisplayNames) {

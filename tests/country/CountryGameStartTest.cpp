@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/events/Event.h"
@@ -254,6 +255,18 @@ TEST_F(CountryGameStart, AChangeOfWarStatusChecksTheBattlesOnTheHostAndTheExileE
   england->OnWarStatusChanged();
   EXPECT_EQ(calls_.combatChecks, std::vector<u32>{1});
   EXPECT_EQ(calls_.exileUpdates, 2);
+}
+
+// The host ends the battles a change of war status leaves without a war
+// only after the blockades, control and exile are laid out again: the other
+// machines hear of those ends after their own change.
+TEST_F(CountryGameStart, TheHostChecksTheBattlesAfterTheExile) {
+  static std::vector<std::string> order;
+  order.clear();
+  GetCountryHooks().updateExiled = [](const CTypedPtrList<CNamedObject>&) { order.push_back("exile"); };
+  GetCountryHooks().validateCombats = [](CCountry&) { order.push_back("battles"); };
+  CreateCountry(1)->OnWarStatusChanged();
+  EXPECT_EQ(order, (std::vector<std::string>{"exile", "battles"}));
 }
 
 }  // namespace

@@ -265,6 +265,24 @@ TEST_F(MonthMissions, AClientAnnouncesTheHostsChoiceButNotItsPlayersOwn) {
   EXPECT_EQ(country.activeMissionCount, 2u);
 }
 
+// A client's choice in the missions window goes to the host alone: the
+// mission becomes active when the host's copy arrives, on the host's day, as
+// on every other machine. The host applies its own at once and sends it.
+TEST_F(MonthMissions, AClientsChoiceWaitsForTheHostsCopy) {
+  CCountry& country = Player();
+  FakeMission& taken = Offer(country, 2);
+  GetRouterHooks().isHost = [] { return false; };
+  country.ActivateMission(taken.GetId());
+  GetRouterHooks().isHost = nullptr;
+  EXPECT_EQ(Activated(), std::vector<CObjectId>{taken.GetId()});
+  EXPECT_EQ(country.activeMissionCount, 0u);
+
+  FakeMission& chosen = Offer(country, 9);
+  country.ActivateMission(chosen.GetId());
+  EXPECT_EQ(Activated(), (std::vector<CObjectId>{taken.GetId(), chosen.GetId()}));
+  EXPECT_EQ(country.activeMissionCount, 1u);
+}
+
 TEST_F(MonthMissions, DrawsComeInOrderAndATieKeepsTheEarlier) {
   CCountry& country = Player();
   Offer(country, 0);                       // 41 % 5 + 18467 % 5 = 1 + 2 = 3

@@ -148,8 +148,8 @@ TEST_F(EconomyTables, UpkeepCountsTheUnitsUnderConstruction) {
   CNamedObject fleet("fleet");
   country->unitsUnderConstruction.AddTail(&army);
   country->unitsUnderConstruction.AddTail(&fleet);
-  EXPECT_EQ(country->GetInfantryCount(), 30000.0f);
-  EXPECT_EQ(country->GetWarshipCount(), 3.0f);
+  EXPECT_EQ(country->GetInfantryCount(), 30000u);
+  EXPECT_EQ(country->GetWarshipCount(), 3u);
   // 4 per 1,000 men and 20 a warship, a 240th each month.
   EXPECT_NEAR(country->GetInfantryMaintenance(), 4.0 * 30000 * 0.001 / 240.0, 1e-6);
   EXPECT_NEAR(country->GetWarshipMaintenance(), 20.0 * 3 / 240.0, 1e-6);

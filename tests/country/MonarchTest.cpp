@@ -79,6 +79,8 @@ TEST_F(MonarchTest, GeneratedMonarchTakesARunTimeIdAndNoDateCorrection) {
   EXPECT_EQ(monarch.Leader().startDate.year, 1600);
 }
 
+// The reign lasts whole years from today: the end falls on today's day and
+// month of a year five to forty-four years on.
 TEST_F(MonarchTest, InitGeneratedRulesFromTodayForFiveToFortyFourYears) {
   SimRand().Seed(7);
   const int expectedYears = GameRand(7).Next() % 40 + 5;
@@ -86,7 +88,7 @@ TEST_F(MonarchTest, InitGeneratedRulesFromTodayForFiveToFortyFourYears) {
   CGeneratedMonarch monarch;
   monarch.InitGenerated();
   EXPECT_EQ(monarch.Leader().startDate, today);
-  EXPECT_EQ(monarch.Leader().endDate, CGameDate(0, 0, 1600 + expectedYears));
+  EXPECT_EQ(monarch.Leader().endDate, CGameDate(14, 5, 1600 + expectedYears));
   EXPECT_EQ(monarch.mil, 7);
   EXPECT_EQ(monarch.dip, 7);
   EXPECT_EQ(monarch.adm, 7);
@@ -159,6 +161,21 @@ TEST_F(MonarchTest, ModifierBlocksReadAndWriteBack) {
   ASSERT_EQ(ReadInto(again, text.substr(text.find('{') + 1)), 0) << text;
   EXPECT_FLOAT_EQ(again.GetTotal(2), 0.25f);
   EXPECT_EQ(again.Entries()[0].monthsLeft, 6);
+}
+
+// A key the block does not know is reported and passed over: the entries on
+// either side of it are read.
+TEST_F(MonarchTest, AnUnknownKeyAmongModifiersIsReportedAndPassedOver) {
+  CModifierSet set;
+  ASSERT_EQ(ReadInto(set, "modifiers = { value = 2 value = 0.5 value = 4 } duration = 3 "
+                          "bonus = { value = 1 } modifiers = { value = 3 value = 2 value = 5 } }"),
+            0);
+  ASSERT_EQ(boxes.Messages().size(), 2u);
+  EXPECT_NE(boxes.Messages()[0].find("Modifiers : Unexpected field"), std::string::npos);
+  ASSERT_EQ(set.Entries().size(), 2u);
+  EXPECT_FLOAT_EQ(set.GetTotal(2), 0.5f);
+  EXPECT_FLOAT_EQ(set.GetTotal(3), 2.0f);
+  EXPECT_EQ(set.Entries()[1].monthsLeft, 5);
 }
 
 

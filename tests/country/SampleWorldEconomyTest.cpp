@@ -82,7 +82,7 @@ TEST_F(SampleWorldEconomy, LedgerAndInvestmentTexts) {
   for (u32 c = 0; c < kExpenseCategories; ++c) EXPECT_STRNE(ExpenseCategoryText(c), CTextDB::kUnknownText) << c;
   CCountry country;
   country.manufactoryCounts[2] = 1;
-  const std::string text = country.GetTechPointsText(kLandTech);
+  const std::string text = country.GetLandPointsText();
   EXPECT_NE(text.find("5"), std::string::npos);
   EXPECT_EQ(text.find("TWLAND"), std::string::npos);
 }

@@ -186,8 +186,12 @@ TEST_F(Technology, CatchUpWithinTheGroup) {
   CountCountriesByTechGroup();
   EXPECT_EQ(CountriesByTechGroup()[kTechLatin], 2);
   // d = 4: 32 + 16, and 2 / 8 = 0 countries; / 4.
-  EXPECT_EQ(england->GetCatchUp(kLandTech), 12);
-  EXPECT_EQ(france->GetCatchUp(kLandTech), 0);
+  EXPECT_EQ(england->GetLandCatchUp(), 12);
+  EXPECT_EQ(france->GetLandCatchUp(), 0);
+  // Each track on its own: nobody is ahead at sea, in infrastructure or trade.
+  EXPECT_EQ(england->GetNavalCatchUp(), 0);
+  EXPECT_EQ(england->GetInfraCatchUp(), 0);
+  EXPECT_EQ(england->GetTradeCatchUp(), 0);
   EXPECT_EQ(england->GetLandTechPoints(), 3 + 12);
 }
 
@@ -206,10 +210,10 @@ TEST_F(Technology, PointsTextsLeaveOutTermsOfNothing) {
   england->lastMonthIncome = 100.0f;
   england->religion.stateReligion = kCatholic;
   // No monarch: ADM and MIL 3; no manufactories, no refusals, nobody ahead.
-  EXPECT_EQ(england->GetTechPointsText(kTradeTech), "TWTRADE_ADM 3|");
+  EXPECT_EQ(england->GetTradePointsText(), "TWTRADE_ADM 3|");
   england->relations->At(2)->refusesTrade = 1;
-  EXPECT_EQ(england->GetTechPointsText(kTradeTech), "TWTRADE_ADM 3|TWTRADE_REFUSE 1|");
-  EXPECT_EQ(england->GetTechPointsText(kLandTech), "TWLAND_MIL 3|");
+  EXPECT_EQ(england->GetTradePointsText(), "TWTRADE_ADM 3|TWTRADE_REFUSE 1|");
+  EXPECT_EQ(england->GetLandPointsText(), "TWLAND_MIL 3|");
   EXPECT_EQ(england->GetStabilityPointsText(), "TWSTAB_ADM 6|");
   WriteFile(data_.Path() / "config" / "text.csv", "");
   TextDB().Load(0);

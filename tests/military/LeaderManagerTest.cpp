@@ -279,8 +279,8 @@ TEST_F(LeaderManagerTest, MonarchReplacementOnlyForTheReigningMonarch) {
   EXPECT_EQ(next.mil, 7);
   EXPECT_EQ(next.Leader().startDate, g_today);
   EXPECT_EQ(OutgoingTypes(), std::vector<u32>{CQZEVT_CREATE_MONARCH});
-  // The other machines learn the death day the host rolled, not the year's
-  // placeholder (day 0 of month 0).
+  // The other machines learn the end the host set (a reign of whole years
+  // from today), and the host's succession falls due on it.
   const CCreateMonarchEvent sent(*GetScheduler().OutgoingPackets()[0]);
   EXPECT_EQ(sent.Body().end, next.Leader().endDate);
   EXPECT_TRUE(next.Leader().endDate.IsAfter(g_today));

@@ -176,8 +176,7 @@ TEST_F(UnitEventsTest, AFinishedUnitLeavesThePendingListAndStandsInItsProvince) 
   army->SetProvinceId(83);
   army->development = 1;
   england->unitsUnderConstruction.AddTail(army);
-  CUnitEvent<CUnitFinishBody> finish(CQZEVT_UNIT_FINISH, army->GetId());
-  finish.Body().flag = 1;
+  CUnitFinishEvent finish(CQZEVT_UNIT_FINISH, army->GetId(), 1);
   EXPECT_EQ(army->HandleEvent(finish), 3);
   EXPECT_FALSE(england->unitsUnderConstruction.Contains(army));
   EXPECT_TRUE(england->units.Contains(army));
@@ -196,7 +195,7 @@ TEST_F(UnitEventsTest, AHumanPlayersNewArmyMergesIntoAnIdleArmyThere) {
   static int* counter = nullptr;
   counter = &disbands;
   GetUnitHooks().requestDisband = [](CCountry&, CUnit&) { ++*counter; };
-  CUnitEvent<CUnitFinishBody> finish(CQZEVT_UNIT_FINISH, recruits->GetId());
+  CUnitFinishEvent finish(CQZEVT_UNIT_FINISH, recruits->GetId(), 0);
   recruits->HandleEvent(finish);
   EXPECT_EQ(disbands, 1);
   ASSERT_EQ(GetScheduler().OutgoingPackets().size(), 3u);
@@ -228,7 +227,7 @@ TEST_F(UnitEventsTest, AHumanPlayersNewFleetMergesIntoAnIdleFleetInPort) {
   disbands = 0;
   GetUnitHooks().requestDisband = [](CCountry&, CUnit&) { ++disbands; };
   const std::size_t before = GetScheduler().OutgoingPackets().size();
-  CUnitEvent<CUnitFinishBody> finish(CQZEVT_UNIT_FINISH, recruits->GetId());
+  CUnitFinishEvent finish(CQZEVT_UNIT_FINISH, recruits->GetId(), 0);
   recruits->HandleEvent(finish);
   EXPECT_EQ(disbands, 1);
   const auto& sent = GetScheduler().OutgoingPackets();

@@ -23,7 +23,9 @@
 #include "military/UnitFixture.h"
 #include "military/leaders/LeaderManager.h"
 #include "military/units/UnitEventBodies.h"
+#include "platform/GraphicsTestSupport.h"
 #include "platform/drawables/DrawList.h"
+#include "world/view/ProvinceSprite.h"
 #include "world/settlements/Construction.h"
 
 namespace qz {
@@ -280,6 +282,33 @@ TEST_F(UnitLifeTest, ADisbandedUnitLeavesNoPictureAndCountsItsMenAsDisbanded) {
   EXPECT_FLOAT_EQ(england->Losses(kLossDisband, kCavalry), 300.0f);
   EXPECT_TRUE(england->units.IsEmpty());
   CDrawList* list = GetDrawList();
+  SetDrawList(nullptr);
+  while (const CListCell* cell = list->GetFirst()) list->RemoveAndDelete(CDrawList::RecordOf(cell)->object, 0);
+  delete list;
+}
+
+// A sunk fleet leaves the picture of a sinking ship (type 1, action 24,
+// direction 1, the fleet's culture and level) where it was drawn; the
+// picture fades and leaves the draw list after 180 clock ticks, so that the
+// map keeps no wrecks for the rest of the game.
+TEST_F(UnitLifeTest, ASunkFleetLeavesASinkingPictureThatFadesAway) {
+  SetDrawList(new CDrawList);
+  CNavalUnit* fleet = Fleet(england, kLifeFleetProvince, 0, 0, 3);
+  const CSpriteKeys before = fleet->GetMapSprite()->GetKeys();
+  england->DeleteUnit(fleet->GetId());
+  CDrawList* list = GetDrawList();
+  ASSERT_EQ(list->GetCount(), 1);
+  auto* picture = dynamic_cast<CFadingUnitSprite*>(CDrawList::RecordOf(list->GetFirst())->object);
+  ASSERT_NE(picture, nullptr);
+  const CSpriteKeys keys = picture->GetKeys();
+  EXPECT_EQ(keys.type, 1);
+  EXPECT_EQ(keys.action, 24);
+  EXPECT_EQ(keys.direction, 1);
+  EXPECT_EQ(keys.culture, before.culture);
+  EXPECT_EQ(keys.level, before.level);
+  test::TickEvent most(179), last(1);
+  EXPECT_EQ(picture->HandleEvent(most), kNotConsumed);
+  EXPECT_EQ(picture->HandleEvent(last), kRemoveAndDelete);
   SetDrawList(nullptr);
   while (const CListCell* cell = list->GetFirst()) list->RemoveAndDelete(CDrawList::RecordOf(cell)->object, 0);
   delete list;

@@ -99,7 +99,7 @@ TEST_F(UnitOrderChecks, AnAssaultNeedsTheSideAndHalfTheLandMorale) {
   CLandUnit* army = Army(england, 201, 5000.0f);
   CUnitStack stack;
   stack.Add(army);
-  EXPECT_FALSE(CanAssault(*england, stack));  // the first unit fights nowhere
+  EXPECT_FALSE(england->CanAssault(stack));  // the first unit fights nowhere
   army->CombatStarted(Siege(), 1);
   static f32 sideMorale = 0.0f;
   GetUnitHooks().combatSideOf = [](const CNamedObject*, const CUnit&, u32& country, f32& morale) {
@@ -109,11 +109,11 @@ TEST_F(UnitOrderChecks, AnAssaultNeedsTheSideAndHalfTheLandMorale) {
   };
   const f32 half = 0.5f * england->GetLandMorale();
   sideMorale = half;
-  EXPECT_TRUE(CanAssault(*england, stack));
+  EXPECT_TRUE(england->CanAssault(stack));
   sideMorale = half - 0.01f;
-  EXPECT_FALSE(CanAssault(*england, stack));
+  EXPECT_FALSE(england->CanAssault(stack));
   sideMorale = half;
-  EXPECT_FALSE(CanAssault(*france, stack));  // the side is England's
+  EXPECT_FALSE(france->CanAssault(stack));  // the side is England's
   army->CombatEnded(Siege());
 }
 

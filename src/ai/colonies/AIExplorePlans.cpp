@@ -55,7 +55,7 @@ void CAIExplorePlanBase::EvaluateTarget(u32 provinceId) {
 }
 
 bool CAIExplorePlanBase::OutOfReach(const CCountry& country, const CProvince& province) {
-  if (country.GetWarshipCount() > 0.0f || country.GetTransportCount() > 0.0f) return false;
+  if (country.GetWarshipCount() > 0 || country.GetTransportCount() > 0) return false;
   const CProvince* capital = country.GetCapitalProvince();
   return capital && capital->continent != province.continent;
 }

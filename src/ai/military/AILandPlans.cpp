@@ -86,7 +86,7 @@ bool CAILandAttackPlan::ShouldAssault() const {
   const u32 own = country->GetCountryId();
   if (!siege->Attacker().units.HasUnitOf(own)) return false;
   if (siege->Kind() == combat_kind::kAssault) return false;
-  if (!CanAssault(*country, UnitStack())) return false;
+  if (!country->CanAssault(UnitStack())) return false;
   if (!military::FortressMayBeStormed(UnitStack().TotalInfantry(), target->GetFortLevel(), siege->breaches,
                                       siege->siegeProgress)) {
     return false;

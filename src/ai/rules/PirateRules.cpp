@@ -168,7 +168,7 @@ void SpawnPirates(CPirateCountry& pirates) {
   for (u32 id = 0; id < kCountrySlots; ++id) {
     const CCountry* country = GetCountry(id);
     if (!country) continue;
-    warships += static_cast<i64>(std::max(0.0f, country->GetWarshipCount()));
+    warships += static_cast<i64>(country->GetWarshipCount());
     statistic += country->shipyards;
   }
   const i32 limit = PirateLimit(year, static_cast<i32>(std::min<i64>(warships, 1 << 30)),

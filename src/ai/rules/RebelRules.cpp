@@ -120,7 +120,7 @@ void ActIn(CRebelCountry& rebels, CProvince& province) {
     RequestMergeUnits(ids);
     return;
   }
-  if (province.IsRevoltGroupProvince() && DutchRevolt() && CanAssault(rebels, stack)) rebels.OrderAssault(ids);
+  if (province.IsRevoltGroupProvince() && DutchRevolt() && rebels.CanAssault(stack)) rebels.OrderAssault(ids);
 }
 
 }  // namespace

@@ -46,7 +46,11 @@ constexpr u32 kMissionMetType = 2;
 constexpr u32 kMissionFailedType = 3;
 constexpr u32 kBankruptType = 11;
 constexpr u32 kCivilWarUsType = 102;
+constexpr u32 kRevoltType = 113;
+constexpr u32 kPiratesType = 114;
 constexpr u32 kRevoltOtherType = 120;
+constexpr u32 kArmyDestroyedType = 123;
+constexpr u32 kNavyDestroyedType = 124;
 constexpr u32 kFleetArrivesType = 125;
 constexpr u32 kArmyArrivesType = 126;
 
@@ -107,7 +111,9 @@ void PostWindowMessage(u32 type, u32 countryId, const char* first, const char* s
 }
 
 // A revolt abroad names whom the rebels rose against: the country's name
-// heads the box and ends the line after the province's.
+// heads the box and ends the line after the province's. A revolt at home,
+// pirates off the coast and a unit wiped out give the box an empty subject:
+// the province is named in the line.
 void PostNamedProvinceMessage(u32 type, u32 countryId, const char* name, u32 province) {
   const i32 country = static_cast<i32>(countryId);
   if (type == kRevoltOtherType) {
@@ -115,7 +121,9 @@ void PostNamedProvinceMessage(u32 type, u32 countryId, const char* name, u32 pro
     MessageCenter().Post3At(type, country, against, Text(name), against, static_cast<i32>(province));
     return;
   }
-  MessageCenter().Post2At(type, country, Text(name), Text(name), static_cast<i32>(province));
+  const bool noSubject = type == kRevoltType || type == kPiratesType || type == kArmyDestroyedType ||
+                         type == kNavyDestroyedType;
+  MessageCenter().Post2At(type, country, noSubject ? "" : Text(name), Text(name), static_cast<i32>(province));
 }
 
 void PostProvinceMessage(int type, u32 provinceId) {

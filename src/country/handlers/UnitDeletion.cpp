@@ -95,9 +95,7 @@ i32 CCountry::DeleteUnit(const CObjectId& unitId) {
   if (hooks.leaveProvince) hooks.leaveProvince(unit);
   unitsUnderConstruction.Remove(unit);
   if (auto mark = GetCountryHooks().markUnitDeleted) mark(unit);
-  auto kill = std::make_unique<CPayloadEvent<COneIdBody>>(CQZEVT_KILL, facts.id);
-  kill->Body().id = facts.id;
-  PostEventNow(std::move(kill));
+  PostEventNow(std::make_unique<CKillEvent>(facts.id));
   return 0;
 }
 

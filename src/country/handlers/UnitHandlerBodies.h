@@ -7,6 +7,8 @@
 
 #include "core/Types.h"
 #include "core/events/Event.h"
+#include "core/events/EventClasses.h"
+#include "core/events/EventTypes.h"
 #include "core/objects/ObjectId.h"
 
 namespace qz {
@@ -88,6 +90,16 @@ struct COneIdBody {
   CObjectId id;
 };
 static_assert(sizeof(COneIdBody) == 28 && offsetof(COneIdBody, id) == 20);
+
+// _CQZEVT_KILL_ (204) for a deleted unit, addressed to the unit and naming
+// it: the router finds the unit's id holder and destroys the unit.
+class CKillEvent final : public CFixedBodyEvent {
+ public:
+  explicit CKillEvent(const CObjectId& unit) : CFixedBodyEvent(CQZEVT_KILL, unit, sizeof(COneIdBody)) {
+    Payload<COneIdBody>().id = unit;
+  }
+  const COneIdBody& Body() const { return Payload<COneIdBody>(); }
+};
 
 // _CQZEVT_ACTIVATE_MONARCH_ (174): the ruler's leader id as two words.
 struct CAccessionBody {

@@ -32,18 +32,21 @@ f32 PerIncome(f32 maintenance, f32 lastMonthIncome) {
 
 }  // namespace
 
-f32 CCountry::GetArmCount(u32 arm) const {
-  return arm < kArmCount ? static_cast<f32>(unitCounts[arm]) + WholeUnderConstruction(arm) : 0.0f;
+u32 CCountry::GetArmCount(u32 arm) const {
+  if (arm >= kArmCount) return 0;
+  // Both parts are whole numbers, the units' whole men or ships far below
+  // 2^24, so the sum of the constructions is exact.
+  return static_cast<u32>(std::max(unitCounts[arm], 0)) + static_cast<u32>(WholeUnderConstruction(arm));
 }
 
 void CCountry::UpdateBudget() {
   ratings = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
   const f32 w = static_cast<f32>(GetYearlyIncomeEstimate()) + treasury;
-  const f32 infantry = GetInfantryCount();
-  const f32 cavalry = GetCavalryCount();
-  const f32 artillery = GetArtilleryCount();
-  const f32 warships = GetWarshipCount();
-  const f32 galleys = GetGalleyCount();
+  const f32 infantry = static_cast<f32>(GetInfantryCount());
+  const f32 cavalry = static_cast<f32>(GetCavalryCount());
+  const f32 artillery = static_cast<f32>(GetArtilleryCount());
+  const f32 warships = static_cast<f32>(GetWarshipCount());
+  const f32 galleys = static_cast<f32>(GetGalleyCount());
 
   f32 ns = galleys * GetNavalGalleyFactorB() * 0.33f;
   ns += galleys * GetNavalGalleyFactorA() * 0.33f;

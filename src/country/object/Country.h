@@ -42,6 +42,7 @@ struct CPeaceTerms;
 class CProvince;
 class CListNode;
 class CStatementReader;
+class CUnitStack;
 class CValueNode;
 
 class CCountry : public CNamedObject, public CCountryData {
@@ -238,6 +239,12 @@ class CCountry : public CNamedObject, public CCountryData {
   // treaty of the zones opens it to Spain or Portugal (ProvinceAccess.cpp).
   bool MayEnterProvince(const CProvince& province) const;
   bool HasTreatyZoneAccess(const CProvince& province) const;
+  // Whether the stack may storm the fortress it besieges: some of it
+  // besieges; the side of the first unit's combat is this country's, with at
+  // least half its land morale; land level 1 and one whole infantry. False
+  // when the first unit fights nowhere. Defined with the units' other order
+  // checks (military/units/UnitOrderChecks.cpp).
+  bool CanAssault(const CUnitStack& stack) const;
   bool IsAtWar() const;
   // True for a country that does not exist, and for faiths that will not
   // ally: protestants against catholics (until the peace of religion),
@@ -295,17 +302,18 @@ class CCountry : public CNamedObject, public CCountryData {
   f32 GetWarshipsUnderConstruction() const { return UnderConstruction(kWarships); }
   f32 GetGalleysUnderConstruction() const { return UnderConstruction(kGalleys); }
   f32 GetTransportsUnderConstruction() const { return UnderConstruction(kTransports); }
-  // An arm's units in service plus those under construction. The per-arm
-  // counts are virtual: the player's interface may answer them itself.
-  f32 GetArmCount(u32 arm) const;
-  virtual f32 GetInfantryCount() const { return GetArmCount(kInfantry); }
-  virtual f32 GetCavalryCount() const { return GetArmCount(kCavalry); }
-  virtual f32 GetArtilleryCount() const { return GetArmCount(kArtillery); }
+  // An arm's units in service plus those under construction, in whole men,
+  // guns or ships. The per-arm counts are virtual: the player's interface
+  // may answer them itself.
+  u32 GetArmCount(u32 arm) const;
+  virtual u32 GetInfantryCount() const { return GetArmCount(kInfantry); }
+  virtual u32 GetCavalryCount() const { return GetArmCount(kCavalry); }
+  virtual u32 GetArtilleryCount() const { return GetArmCount(kArtillery); }
   // The three land arms through the counts above, for the computer player.
   void GetLandCounts(std::array<i32, 3>& out) const;
-  virtual f32 GetWarshipCount() const { return GetArmCount(kWarships); }
-  virtual f32 GetGalleyCount() const { return GetArmCount(kGalleys); }
-  virtual f32 GetTransportCount() const { return GetArmCount(kTransports); }
+  virtual u32 GetWarshipCount() const { return GetArmCount(kWarships); }
+  virtual u32 GetGalleyCount() const { return GetArmCount(kGalleys); }
+  virtual u32 GetTransportCount() const { return GetArmCount(kTransports); }
 
   // --- units raised and lost (country/handlers/UnitCreation.cpp,
   // UnitDeletion.cpp) ----------------------------------------------------------
@@ -347,11 +355,20 @@ class CCountry : public CNamedObject, public CCountryData {
   i32 GetInfraTechPoints() const { return GetTechPoints(kInfraTech); }
   i32 GetTradeTechPoints() const { return GetTechPoints(kTradeTech); }
   std::string GetTechPointsText(u32 track) const;
+  std::string GetLandPointsText() const { return GetTechPointsText(kLandTech); }
+  std::string GetNavalPointsText() const { return GetTechPointsText(kNavalTech); }
+  std::string GetInfraPointsText() const { return GetTechPointsText(kInfraTech); }
+  std::string GetTradePointsText() const { return GetTechPointsText(kTradeTech); }
   i32 GetStabilityPoints() const;
   std::string GetStabilityPointsText() const;
   // Countries refusing trade with this one (none while it refuses all).
   i32 CountTradeRefusals() const;
+  // The points a track gains for lagging behind the best of its group.
   i32 GetCatchUp(u32 track) const;
+  i32 GetLandCatchUp() const { return GetCatchUp(kLandTech); }
+  i32 GetNavalCatchUp() const { return GetCatchUp(kNavalTech); }
+  i32 GetInfraCatchUp() const { return GetCatchUp(kInfraTech); }
+  i32 GetTradeCatchUp() const { return GetCatchUp(kTradeTech); }
   f32 GetTechCostFactor() const;
   // The budget shares of the running period's income go to research, the
   // stability and the treasury; a track that cannot advance sends its

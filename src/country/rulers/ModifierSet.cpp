@@ -36,7 +36,8 @@ int CModifierSet::Read(CStatementReader& reader) {
     if (next != 1) return -2;
     if (reader.KeyId() != kw::modifiers || !reader.ValueIsBlock()) {
       reader.Error("Modifiers : Unexpected field");
-      return -2;
+      if (reader.SkipValue() == -1) return -1;
+      continue;
     }
     if (ReadEntry(reader) != 0) return -2;
   }

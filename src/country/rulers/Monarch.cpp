@@ -88,8 +88,6 @@ void CMonarch::InitGenerated() {
   leader.startDate = CurrentGameDate();
   leader.endDate = leader.startDate;
   leader.endDate.AddYears(static_cast<u16>(Rand() % 40 + 5));
-  leader.endDate.day = 0;
-  leader.endDate.month = 0;
   mil = dip = adm = kGeneratedValue;
 }
 

@@ -33,7 +33,8 @@ class CMonarch {
   CListNode* Write() const;
 
   void SetName(std::string_view name) { Leader().SetName(name); }
-  // A new ruler from today for 5 to 44 years, all values 7.
+  // A new ruler from today for 5 to 44 whole years (his reign ends on
+  // today's day and month), all values 7.
   void InitGenerated();
   // The leader's values, dates and name and the three values of the event.
   void SetFromEvent(const CCreateMonarchBody& body);

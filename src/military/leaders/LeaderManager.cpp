@@ -266,8 +266,10 @@ CMonarch& CLeaderManager::CreateMonarch(CCountry& country) {
   leader.IdHolder().AssignNewId();
   monarch->InitGenerated();
   leader.SetOwner(&country);
-  // The death day is rolled before the ruler is sent: the other machines
-  // take his dates from the message and schedule nothing of their own.
+  // A ruler made on the first day of a year would end on the first day of
+  // another: he dies on a random day of that year instead. The day is rolled
+  // before the ruler is sent: the other machines take his dates from the
+  // message and schedule nothing of their own.
   RandomiseDeathDay(leader.endDate);
   OutliveToday(leader.endDate);
   RouteEventRemoteNow(std::make_unique<CCreateMonarchEvent>(

@@ -113,4 +113,17 @@ class CUnitEvent final : public CFixedBodyEvent {
   TBody& Body() { return Payload<TBody>(); }
 };
 
+// _CQZEVT_UNIT_FINISH_ (73) for a unit: the flag 1 when the unit is finished
+// as part of its creation, 0 when its build time has passed. The body keeps
+// the size the event table gives the type.
+class CUnitFinishEvent final : public CFixedBodyEvent {
+ public:
+  CUnitFinishEvent(u32 type, CObjectId receiver, u8 flag)
+      : CFixedBodyEvent(type, receiver,
+                        FixedBodySize(type) > sizeof(CUnitFinishBody) ? FixedBodySize(type) : sizeof(CUnitFinishBody)) {
+    Body().flag = flag;
+  }
+  CUnitFinishBody& Body() { return Payload<CUnitFinishBody>(); }
+};
+
 }  // namespace qz

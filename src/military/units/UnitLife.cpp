@@ -60,10 +60,8 @@ void SetUpNewUnit(CNamedObject* object, const CNewUnitOrder& order) {
   unit->RefreshStrengthBar();
 }
 
-std::unique_ptr<CUnitEvent<CUnitFinishBody>> FinishEventFor(const CUnit& unit, u8 flag) {
-  auto finish = std::make_unique<CUnitEvent<CUnitFinishBody>>(CQZEVT_UNIT_FINISH, unit.GetId());
-  finish->Body().flag = flag;
-  return finish;
+std::unique_ptr<CUnitFinishEvent> FinishEventFor(const CUnit& unit, u8 flag) {
+  return std::make_unique<CUnitFinishEvent>(CQZEVT_UNIT_FINISH, unit.GetId(), flag);
 }
 
 void FinishUnitNow(CNamedObject* object) {

@@ -76,8 +76,8 @@ bool IsStackFree(const CUnitStack& stack) {
   return free;
 }
 
-bool CanAssault(const CCountry& country, const CUnitStack& stack) {
-  if (stack.IsEmpty() || country.GetLandLevel() < 1 || stack.LandInfantry() < 1) return false;
+bool CCountry::CanAssault(const CUnitStack& stack) const {
+  if (stack.IsEmpty() || GetLandLevel() < 1 || stack.LandInfantry() < 1) return false;
   bool besieging = false;
   const CUnit* firstUnit = nullptr;
   stack.ForEachUnit([&](CUnit* unit) {
@@ -89,7 +89,7 @@ bool CanAssault(const CCountry& country, const CUnitStack& stack) {
   u32 sideCountry = 0;
   f32 morale = 0.0f;
   if (!sideOf || !sideOf(firstUnit->GetCombat(), *firstUnit, sideCountry, morale)) return false;
-  return sideCountry == country.GetCountryId() && morale >= 0.5f * country.GetLandMorale();
+  return sideCountry == GetCountryId() && morale >= 0.5f * GetLandMorale();
 }
 
 bool HasSiegeStrength(const CUnit& unit) {

@@ -2,8 +2,9 @@
 // What the army and navy windows and the generals ask before they order a
 // unit or a stack: may it split, merge, assault the fortress it besieges,
 // attack the natives; is it strong enough for a siege or an assault. They
-// change nothing. (Which provinces a country's units may enter at all is
-// CCountry::MayEnterProvince.)
+// change nothing. (Whether a stack may storm is the country's question,
+// CCountry::CanAssault, defined here; which provinces a country's units may
+// enter at all is CCountry::MayEnterProvince.)
 #include "core/Types.h"
 
 namespace qz {
@@ -21,10 +22,6 @@ bool IsUnitIdle(const CUnit& unit);
 bool CanMergeUnits(const CUnitStack& stack);
 // Not in the tutorial; no unit fighting or aboard a fleet.
 bool IsStackFree(const CUnitStack& stack);
-// Some of the stack besieges; the side of the first unit's combat is the
-// country's, with at least half its land morale; land level 1 and at least
-// one whole infantry. False when the first unit fights nowhere.
-bool CanAssault(const CCountry& country, const CUnitStack& stack);
 // Fighting at a siege (covering or besieging for the siege, besieging for
 // the assault) with 3,000 (6,000) whole men or guns per whole fortress
 // level of the province's city; false without a city.

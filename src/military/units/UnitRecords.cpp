@@ -124,8 +124,8 @@ int ReadPath(CStatementReader& reader, PendingRecord& pending) {
 
 void PostFinish(CUnit& unit) {
   if (!IsHost()) return;
-  auto finish = std::make_unique<CUnitEvent<CUnitFinishBody>>(CQZEVT_UNIT_FINISH, unit.GetId());
-  PostEventEverywhereAt(std::move(finish), unit.completionDate);
+  PostEventEverywhereAt(std::make_unique<CUnitFinishEvent>(CQZEVT_UNIT_FINISH, unit.GetId(), 0),
+                        unit.completionDate);
 }
 
 // One statement of the keys every unit block has: 1 taken, 0 not one of

@@ -88,7 +88,7 @@ UnitOrders OrdersFor(const CCountry& country, CUnit& unit) {
   UnitOrders can;
   // A new empty partner only beside a unit free to reorganise.
   can.createNew = !unit.IsFighting();
-  can.assault = CanAssault(country, alone);
+  can.assault = country.CanAssault(alone);
   // A siege force needs 6,000 men a fortress level and a besieger; a
   // covering force 3,000 and a besieger or a coverer.
   can.siegeForce = HasAssaultStrength(unit);

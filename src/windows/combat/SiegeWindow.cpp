@@ -146,7 +146,7 @@ void CSiegeWindow::RefreshButtons() {
   const CUnit* first = FirstSelected();
   Enable(kSiegeForce, first && HasAssaultStrength(*first));
   Enable(kCoverForce, first && HasSiegeStrength(*first));
-  const bool assault = CanAssault(ui, ui.Selection());
+  const bool assault = ui.CanAssault(ui.Selection());
   Enable(kAssault, assault);
   CInterfaceButton* button = ui.GetButton(kAssault);
   if (!button) return;
