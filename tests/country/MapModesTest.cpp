@@ -275,6 +275,7 @@ TEST_F(MapModes, NationalMarkerAtTheProvinceCentre) {
 // toward the owner names a casus belli; before that it shows none.
 TEST_F(MapModes, CasusBelliShieldAtACapitalTheLocalPlayerHasOneAgainst) {
   InstallProvinceMapItems();
+  InstallSettlementServices();  // the province asks its city whether it is the capital
   SetControllerType(1, kControllerLocalHuman);
   CProvince& p = GetProvince(253);
   CCity city;
