@@ -11,6 +11,8 @@
 
 #include "../platform/GraphicsTestSupport.h"
 #include "core/keywords/StatementReader.h"
+#include "core/objects/NamedObject.h"
+#include "core/objects/PtrList.h"
 #include "core/saves/SaveGameHooks.h"
 #include "country/SampleWorldCountryTest.h"
 #include "country/diplomacy/CountryShields.h"
@@ -23,12 +25,17 @@
 #include "country/province/ProvinceControl.h"
 #include "country/province/ProvinceMapItems.h"
 #include "country/state/GlobalState.h"
+#include "platform/drawables/StatusBar.h"
+#include "platform/pictures/Palette.h"
+#include "platform/pictures/SharedPalettes.h"
 #include "platform/pictures/SurfaceImage.h"
+#include "platform/sprites/Sprite.h"
 #include "platform/sprites/SpriteSet.h"
 #include "support/FramePng.h"
 #include "support/TestSupport.h"
 #include "world/map/MapGeometry.h"
 #include "world/map/WorldMap.h"
+#include "world/provinces/ProvinceServices.h"
 #include "world/rules/ProvinceRuleServices.h"
 #include "world/settlements/City.h"
 #include "world/settlements/SettlementServices.h"
@@ -268,6 +275,7 @@ TEST_F(MapModes, NationalMarkerAtTheProvinceCentre) {
 // toward the owner names a casus belli; before that it shows none.
 TEST_F(MapModes, CasusBelliShieldAtACapitalTheLocalPlayerHasOneAgainst) {
   InstallProvinceMapItems();
+  InstallSettlementServices();  // the province asks its city whether it is the capital
   SetControllerType(1, kControllerLocalHuman);
   CProvince& p = GetProvince(253);
   CCity city;
@@ -416,6 +424,179 @@ TEST_F(MapModes, TheAnimationTickMovesTheLootFireOn) {
   GetProvinceServices() = services;
   GetCountryHooks() = hooks;
   GetSaveGameHooks() = save;
+}
+
+// A siege of a city as the province asks it: its mode, whether besiegers
+// stand, how far it has come, and the besiegers' camp.
+struct FakeSiege : CNamedObject {
+  int mode = 4;
+  int progress = 6;
+  std::unique_ptr<CSpriteSet> camp = std::make_unique<CSpriteSet>();
+};
+
+// The province services a siege answers through, set back when done.
+class SiegeServices {
+ public:
+  SiegeServices() : saved_(GetProvinceServices()) {
+    ProvinceServices& s = GetProvinceServices();
+    s.siegeProvince = [](const CNamedObject*) { return kBesieged; };
+    s.siegeHasBesieger = [](const CNamedObject*) { return true; };
+    s.siegeCount = [](const CNamedObject*) { return 1; };
+    s.siegeMode = [](const CNamedObject* siege) { return static_cast<const FakeSiege*>(siege)->mode; };
+    s.siegeProgress = [](const CNamedObject* siege) { return static_cast<const FakeSiege*>(siege)->progress; };
+    s.siegeCamp = [](const CNamedObject* siege) { return static_cast<const FakeSiege*>(siege)->camp.get(); };
+  }
+  ~SiegeServices() { GetProvinceServices() = saved_; }
+  SiegeServices(const SiegeServices&) = delete;
+  SiegeServices& operator=(const SiegeServices&) = delete;
+
+  static constexpr u32 kBesieged = 245;
+
+ private:
+  ProvinceServices saved_;
+};
+
+// The animation tick moves the camp of a besieged city on; the camp of a
+// siege that no longer has its city stands still.
+TEST_F(MapModes, TheAnimationTickMovesTheCampOfABesiegedCityOn) {
+  SpriteScene scene;
+  ASSERT_TRUE(scene.Ready());
+  const ProvinceServices services = GetProvinceServices();
+  const CountryHooks hooks = GetCountryHooks();
+  const SaveGameHooks save = GetSaveGameHooks();
+  InstallProvinceWork();
+  SiegeServices siegeServices;
+  CProvince& p = GetProvince(SiegeServices::kBesieged);
+  auto city = std::make_unique<CCity>();
+  city->SetPopulation(6000.0f);
+  city->SetLocation(p.provinceId);
+  FakeSiege siege;
+  siege.camp->SetType(10);  // "t-siege"
+  ASSERT_GT(siege.camp->GetSprite().frameCount, 1);
+  const auto ticksUntilMoved = [&] {
+    const i32 first = siege.camp->GetFrame();
+    for (int tick = 1; tick <= 200; ++tick) {
+      TickEvent event(1);
+      p.HandleEvent(event);
+      if (siege.camp->GetFrame() != first) return tick;
+    }
+    return 0;
+  };
+  EXPECT_EQ(ticksUntilMoved(), 0) << "no siege linked";
+  city->siege = &siege;
+  EXPECT_GT(ticksUntilMoved(), 0);
+  city.reset();
+  GetProvinceServices() = services;
+  GetCountryHooks() = hooks;
+  GetSaveGameHooks() = save;
+}
+
+// A besieged city on the map (settlements and units shown): the fire, whose
+// level says that besiegers stand (2) and besiege (1), stands at the city
+// with the siege bar 4 right of and 8 below it, and the camp at the army's
+// place. Stormed, the city's tower shows instead of the camp; a second
+// combat in the province hides the camp; a province under fog shows none of
+// it. The frames are dumped as map_items_siege.png and
+// map_items_siege_assault.png for looking at.
+TEST_F(MapModes, ABesiegedCityShowsItsFireBarAndCamp) {
+  SpriteScene scene;
+  ASSERT_TRUE(scene.Ready());
+  CPalette* barPalette = GetPalette("statusbar.act");
+  ASSERT_NE(barPalette, nullptr);
+  GetSharedPalettes().statusBar = barPalette;
+  PrepareStatusColours(*barPalette, nullptr, 0);
+  SiegeServices siegeServices;
+  CProvince& p = GetProvince(SiegeServices::kBesieged);
+  p.controller = england_;
+  auto city = std::make_unique<CCity>();
+  city->SetPopulation(6000.0f);
+  city->SetLocation(p.provinceId);
+  FakeSiege siege;
+  siege.camp->SetType(10);
+  city->siege = &siege;
+  for (u32 id = 1; id <= 1472; ++id) GetProvince(id).seen = 1;
+  p.visible = 1;
+
+  BuildColorTable();
+  RecolorProvinces(1, kMapModeTerrain);
+  MapModeState().flags = kLayerSettlements | kLayerUnits;
+  SetViewport(224, 0, 800, 576);
+  SetMapZoom(0);
+  SetMapScroll(p.cityPos.x, p.cityPos.y);
+  CSprite& fire = city->fireIcon->GetSprite();
+  CSprite& tower = city->armyIcon->GetSprite();
+  CStatusBar& bar = *city->statusBar;
+  const auto frame = [&](const char* name) {
+    fire.target = nullptr;
+    tower.target = nullptr;
+    bar.SetPosition(-999, -999);
+    siege.camp->SetPosition(-999, -999);
+    const CMapPoint origin = GetMapScroll();
+    CImage* target = GetScreenImage();
+    const i32 pitch = GetScreenPitch() / 2;
+    for (int by = 0; by < 18; ++by) {
+      for (int bx = 0; bx < 18; ++bx) {
+        u16* dest = reinterpret_cast<u16*>(target->Row(by * 32)) + 224 + bx * 32;
+        DrawMapBlock(WrapMapXOnce(origin.x + bx * 32), origin.y + by * 32, 0, dest, pitch);
+      }
+    }
+    // As the map view does: every province's items, then the provinces.
+    DrawMapItems(p, 0);
+    DrawProvince(p, 0);
+    if (name) {
+      EXPECT_TRUE(WriteFramePng(FrameDumpDir() / name, reinterpret_cast<const u16*>(GetScreenPixels()), 800, 600,
+                                GetScreenPitch()));
+    }
+  };
+  CMapPoint barAt;
+  ASSERT_TRUE(MapToScreen(p.cityPos.x + 4, p.cityPos.y + 8, barAt));
+
+  frame("map_items_siege.png");
+  EXPECT_EQ(city->fireIcon->GetKeys().level, 3) << "besiegers stand and besiege";
+  EXPECT_EQ(city->siegeBarPercent, 50) << "(12 - 6) x 100 / 12";
+  EXPECT_NE(fire.target, nullptr) << "the fire drawn";
+  EXPECT_EQ(fire.mapX, p.cityPos.x);
+  EXPECT_EQ(fire.mapY, p.cityPos.y);
+  EXPECT_EQ(bar.x, barAt.x);
+  EXPECT_EQ(bar.y, barAt.y);
+  EXPECT_EQ(siege.camp->GetX(), p.armyPos.x);
+  EXPECT_EQ(siege.camp->GetY(), p.armyPos.y);
+  EXPECT_EQ(tower.target, nullptr) << "no storm";
+
+  siege.mode = 5;
+  frame("map_items_siege_assault.png");
+  EXPECT_EQ(city->fireIcon->GetKeys().level, 2) << "besiegers stand";
+  EXPECT_NE(tower.target, nullptr) << "the tower drawn";
+  EXPECT_EQ(tower.mapX, p.manufactoryPos.x + 16);
+  EXPECT_EQ(tower.mapY, p.manufactoryPos.y - 16);
+  EXPECT_EQ(siege.camp->GetX(), -999) << "no camp in a storm";
+  EXPECT_EQ(bar.x, barAt.x);
+
+  siege.mode = 4;
+  p.combats = std::make_unique<COwningPtrList>();
+  p.combats->AddTail(new CNamedObject());
+  p.combats->AddTail(new CNamedObject());
+  frame(nullptr);
+  EXPECT_EQ(siege.camp->GetX(), -999) << "a battle beside the siege";
+  EXPECT_NE(fire.target, nullptr);
+  p.combats.reset();
+
+  MapModeState().flags = kLayerSettlements;
+  frame(nullptr);
+  EXPECT_EQ(siege.camp->GetX(), -999) << "units not shown";
+  EXPECT_NE(fire.target, nullptr);
+
+  MapModeState().flags = kLayerSettlements | kLayerUnits;
+  p.visible = 0;
+  frame(nullptr);
+  EXPECT_EQ(fire.target, nullptr);
+  EXPECT_EQ(bar.x, -999);
+  EXPECT_EQ(siege.camp->GetX(), -999);
+
+  city.reset();
+  GetSharedPalettes().statusBar = nullptr;
+  MapModeState() = {};
+  for (u32 id = 1; id <= 1472; ++id) GetProvince(id).seen = 0;
 }
 
 // --- pictures --------------------------------------------------------------

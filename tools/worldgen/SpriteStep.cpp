@@ -152,7 +152,8 @@ void Icons(SpriteWriter& out) {
   Icon(out, "t-shipyard a-blockade", "blockade", 0, 30);
   Icon(out, "t-shipyard a-blockade l-2", "blockade", 0, 30);
   for (int level = 0; level <= 3; ++level) Icon(out, "t-fire l-" + std::to_string(level), "fire", level, 5);
-  Icon(out, "t-siege a-siegetower", "siegetower", 0, 30);
+  // A city stormed shows the stormers' tower beside it (the army icon).
+  Icon(out, "t-army a-siegetower", "siegetower", 0, 30);
   Icon(out, "t-smoke", "smoke", 0, 10, false, 1);
   Icon(out, "t-build", "build", 0, 25);
   // A building site is keyed by what is built there; all show the scaffold.

@@ -111,12 +111,19 @@ void GameStarted(CProvince& p) {
   ComputeFrontierExposure(p);
 }
 
+// The besiegers' camp before a besieged city.
+CSpriteSet* SiegeCampOf(const CProvince& p) {
+  const auto camp = GetProvinceServices().siegeCamp;
+  return camp && p.city && p.city->IsBesieged() ? camp(p.city->siege) : nullptr;
+}
+
 // The animation step of what the province shows: its units and the ships
-// in its port, the city's markers, the settlement's icon and the loot fire.
-// The siege's own picture animates with the draw list.
+// in its port, the city's markers, the camp of a siege of the city, the
+// settlement's icon and the loot fire.
 void AnimateMapItems(CProvince& p, CQZEvent& event) {
   if (const auto animate = GetProvinceDrawHooks().animateUnits) animate(p, event);
   if (p.city) p.city->HandleEvent(event);
+  if (CSpriteSet* camp = SiegeCampOf(p)) camp->HandleEvent(event);
   const CSettlement* settlement = p.GetSettlement();
   if (CSpriteSet* icon = settlement ? settlement->GetMapSprite() : nullptr) icon->HandleEvent(event);
   p.lootIcon.HandleEvent(event);

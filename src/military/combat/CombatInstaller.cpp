@@ -74,6 +74,10 @@ void InstallProvinceEntries() {
     const CSiegeCombat* s2 = SiegeOf(siege);
     return s2 ? s2->siegeProgress : 0;
   };
+  s.siegeCamp = [](const CNamedObject* siege) -> CSpriteSet* {
+    const CSiegeCombat* s2 = SiegeOf(siege);
+    return s2 ? s2->MapSprite() : nullptr;
+  };
 }
 
 void InstallUnitEntries() {

@@ -435,10 +435,7 @@ int ReadCombat(CStatementReader& reader) {
       Drop(*combat, "a side without units");
       return 0;
     }
-    if (siege) {
-      siege->kind = block.kind;
-      if (CSiegeSprite* sprite = siege->MapSprite()) sprite->ShowAssault(block.kind == combat_kind::kAssault);
-    }
+    if (siege) siege->kind = block.kind;
     RestoreRun(*combat, block.run);
   } else {
     for (CUnit* unit : attackers) combat->PostAddUnitAsAttacker(unit);

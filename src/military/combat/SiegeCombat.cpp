@@ -139,7 +139,6 @@ void CFortressSide::OnUnitRemoved(CUnit& unit) {
 }
 
 void CFortressSide::EndCombat() {
-  if (CSiegeSprite* sprite = siege_.MapSprite()) sprite->SetEnded();
   if (CCity* city = siege_.City()) city->ClearSiege();
   DeleteGarrison();
 }
@@ -226,7 +225,7 @@ CSiegeCombat::CSiegeCombat(CProvince& province, const CObjectId& id, bool raiseG
   SetSides(std::make_unique<CSiegeBesiegerSide>(*this), std::make_unique<CFortressSide>(*this));
   terrainBonus = province.terrain == kPlains ? 0 : 2;
   fortLevel = Fortress().GetFortLevel();
-  mapSprite_ = std::make_unique<CSiegeSprite>(province);
+  mapSprite_ = std::make_unique<CSiegeSprite>();
   if (raiseGarrison && IsHost()) RaiseGarrison(NewObjectId());
   TellAgents(agent_notice::kSiege, province.provinceId);
 }
@@ -398,7 +397,6 @@ void CSiegeCombat::ChangeMode(int mode) {
   kind = mode;
   // The storm is over: its battle sounds end with it.
   if (previous == combat_kind::kAssault && mode != combat_kind::kAssault) Sounds().Stop();
-  if (mapSprite_) mapSprite_->ShowAssault(mode == combat_kind::kAssault);
   switch (mode) {
     case combat_kind::kCover:
       CancelPendingPhases();

@@ -109,7 +109,7 @@ class CSiegeCombat final : public CLandCombat {
   bool BesiegerInBattle() const;
   CFortressSide& Fortress() const { return static_cast<CFortressSide&>(Defender()); }
   CCity* City() const;
-  // The siege's picture on the map; null in a province without a record.
+  // The besiegers' camp that the province shows.
   CSiegeSprite* MapSprite() const { return mapSprite_.get(); }
   // The cannonade each roll starts over where the local player takes part.
   const CSiegeSound& RollSound() const { return rollSound_; }

@@ -20,6 +20,7 @@ class CLeader;
 class CNamedObject;
 class CProvince;
 class CQZEvent;
+class CSpriteSet;
 class CStatementReader;
 class CSurfaceImage;
 class CTradingPost;
@@ -74,13 +75,16 @@ struct ProvinceServices {
   double (*yearlyTaxIncome)(const CProvince& province) = nullptr;
 
   // Sieges (a combat object of the registry). Unset: no siege is of any
-  // province, and a linked siege has no besieger, count, mode or progress.
+  // province, and a linked siege has no besieger, count, mode, progress or
+  // camp.
   u32 (*siegeProvince)(const CNamedObject* siege) = nullptr;
   bool (*siegeHasBesieger)(const CNamedObject* siege) = nullptr;
   CCountry* (*siegeBesieger)(const CNamedObject* siege) = nullptr;
   int (*siegeCount)(const CNamedObject* siege) = nullptr;
   int (*siegeMode)(const CNamedObject* siege) = nullptr;
   int (*siegeProgress)(const CNamedObject* siege) = nullptr;
+  // The besiegers' camp, which the province animates and draws.
+  CSpriteSet* (*siegeCamp)(const CNamedObject* siege) = nullptr;
 
   // Event flags 0 to 5. Unset: every flag clear.
   bool (*eventFlag)(int flag) = nullptr;

@@ -164,7 +164,7 @@ void CCity::SetLocation(u32 id) {
   fireIcon->SetPosition(province.cityPos.x, province.cityPos.y);
   stabilityIcon->SetPosition(province.cityPos.x, province.cityPos.y);
   armyIcon->SetPosition(province.manufactoryPos.x + 16, province.manufactoryPos.y - 16);
-  statusBar->SetPosition(province.cityPos.x + 4, province.cityPos.y + 8);
+  statusBar->SetPosition(province.cityPos.x + kSiegeBarOffset.x, province.cityPos.y + kSiegeBarOffset.y);
   province.SetCity(this);
   if (province.portSeaZone != 0) {
     port = std::make_unique<CCityPortSprite>();

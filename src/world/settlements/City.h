@@ -15,6 +15,7 @@
 #include "core/time/GameDate.h"
 #include "platform/drawables/StatusBar.h"
 #include "platform/sprites/SpriteSet.h"
+#include "world/map/MapRect.h"
 #include "world/provinces/ProvinceServices.h"
 #include "world/settlements/Fortress.h"
 #include "world/settlements/Settlement.h"
@@ -63,6 +64,8 @@ class CCity : public CSettlement {
  public:
   static constexpr f32 kMaxPopulation = 999999.0f;
   static constexpr u32 kImprovementCount = 5;
+  // Where the siege bar hangs from the city's place on the map.
+  static constexpr CMapPoint kSiegeBarOffset{4, 8};
   // Population thresholds of the city sizes, colony levels and town levels.
   static constexpr std::array<f32, 7> kCitySizes{5000.0f,  10000.0f,  20000.0f,    40000.0f,
                                                  80000.0f, 200000.0f, 499995008.0f};

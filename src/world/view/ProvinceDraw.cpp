@@ -26,6 +26,10 @@
 namespace qz {
 namespace {
 
+// The siege modes the map shows besiegers for: besieged, stormed.
+constexpr int kSiegeModeBesiege = 4;
+constexpr int kSiegeModeAssault = 5;
+
 constexpr std::array<CMapPoint, 5> kLabelOffsets = {{{0, 28}, {12, 40}, {6, 24}, {3, 14}, {0, 10}}};
 
 bool Layer(u32 bit) { return (MapModeState().flags & bit) != 0; }
@@ -96,6 +100,36 @@ void DrawSettlement(CProvince& p, u32 pass) {
   if (const auto markers = GetProvinceDrawHooks().drawSettlementMarkers) markers(p, pass);
 }
 
+int SiegeModeOf(const CCity& city) {
+  const auto mode = GetProvinceServices().siegeMode;
+  return city.siege && mode ? mode(city.siege) : 0;
+}
+
+u32 CombatCount(const CProvince& p) { return p.combats ? p.combats->GetCount() : 0; }
+
+// Beside a besieged city: its fire, whose level shows the siege's state,
+// and the bar of what the walls still hold.
+void DrawSiegeState(const CProvince& p, u32 pass) {
+  CCity* city = p.city;
+  if (!city || !city->IsBesieged() || !city->fireIcon || !HasOwnLook(*city->fireIcon)) return;
+  DrawSet(city->fireIcon.get(), pass);
+  const CMapPoint bar{p.cityPos.x + CCity::kSiegeBarOffset.x, p.cityPos.y + CCity::kSiegeBarOffset.y};
+  DrawOnMap(city->statusBar.get(), p, bar, pass);
+}
+
+// The besiegers before the walls: the city's siege tower while they storm
+// it, their camp at the army's place while they besiege it. The camp gives
+// way to the figures of a battle fought in the province at the same time.
+void DrawBesiegers(const CProvince& p, u32 pass) {
+  CCity* city = p.city;
+  if (!city) return;
+  const int mode = SiegeModeOf(*city);
+  if (mode == kSiegeModeAssault) DrawSet(city->armyIcon.get(), pass);
+  if (mode != kSiegeModeBesiege || !city->IsBesieged() || CombatCount(p) >= 2 || !Layer(kLayerUnits)) return;
+  const auto camp = GetProvinceServices().siegeCamp;
+  DrawSetAt(camp ? camp(city->siege) : nullptr, p.armyPos, pass);
+}
+
 }  // namespace
 
 ProvinceDrawHooks& GetProvinceDrawHooks() {
@@ -143,10 +177,11 @@ int DrawProvince(CProvince& p, u32 pass) {
   const CTextBoxScope onTheMap(kMapLabelBox);
   if (Layer(kLayerTradeCentreNames) && HostsCentre(p)) DrawLabel(p);
   if (!p.visible) return 0;
-  // The port's ships show through the port's own picture; the siege
-  // markers are drawn by the combats once they exist.
+  if (Layer(kLayerSettlements)) DrawSiegeState(p, pass);
+  // The port's ships show through the port's own picture.
   const auto units = GetProvinceDrawHooks().drawUnits;
   if (units && Layer(kLayerUnits)) units(p, pass);
+  if (Layer(kLayerSettlements)) DrawBesiegers(p, pass);
   return 0;
 }
 

@@ -1,7 +1,7 @@
-// The siege on the map: the camp a begun siege puts in the draw list
-// between the city and the army's place, its siege tower while the walls
-// are stormed, what the player sees of it, and its going when the siege
-// ends; the cannonade of its roll.
+// The siege on the map: the camp a begun siege makes, which its province
+// reaches through the city it besieges (the draw list holds nothing of it),
+// and which stays out of reach once the siege ends; the camp's animation and
+// the cannonade of its roll.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,24 +14,16 @@
 #include "military/combat/SiegeSprite.h"
 #include "platform/drawables/DrawList.h"
 #include "platform/sprites/Sprite.h"
-#include "world/map/MapProvinceAccess.h"
+#include "world/provinces/ProvinceServices.h"
 #include "world/settlements/City.h"
 
 namespace qz::test {
 namespace {
 
-// What the local player sees of a province: its own marks.
-class SeenAccess : public ServerMapAccess {
- public:
-  bool IsVisible(u32 id) const override { return IsMapProvince(id) && GetProvince(id).visible != 0; }
-  bool IsSeen(u32 id) const override { return IsMapProvince(id) && GetProvince(id).seen != 0; }
-};
-
 class SiegeSpriteTest : public CombatFixture {
  protected:
   void SetUp() override {
     CombatFixture::SetUp();
-    SetMapProvinceAccess(&access_);
     SetDrawList(&list_);
     CProvince& p = Field(401, 0, 0);
     Field(402, 0, 10);
@@ -40,8 +32,6 @@ class SiegeSpriteTest : public CombatFixture {
     p.controller = france;
     p.cityPos = {100, 50};
     p.armyPos = {120, 70};
-    p.seen = 1;
-    p.visible = 1;
   }
   void TearDown() override {
     CombatFixture::TearDown();
@@ -50,79 +40,48 @@ class SiegeSpriteTest : public CombatFixture {
   CSiegeCombat* Besiege(f32 men) {
     CCity& city = CityIn(GetProvince(401), 2.0f);
     city.SetPopulation(8000.0f);
+    city.SetProvinceId(401);  // the siege links a city of its own province only
     CLandUnit* army = Soldiers(england, 401, men);
     CombatServer()->CreateCombat(GetProvince(401), 3, *army, nullptr);
     RouteCombatDue();
     CCombat* combat = FirstCombat(401);
     return combat ? combat->AsSiege() : nullptr;
   }
-  // The siege pictures the draw list holds, with their priorities.
-  std::vector<std::pair<CSiegeSprite*, i32>> Listed() const {
-    std::vector<std::pair<CSiegeSprite*, i32>> found;
+  // The siege pictures the draw list holds.
+  std::vector<CSiegeSprite*> Listed() const {
+    std::vector<CSiegeSprite*> found;
     for (CListCell* cell = list_.GetFirst(); cell; cell = cell->next) {
       if (cell->removed) continue;
-      const CDrawRecord* record = CDrawList::RecordOf(cell);
-      if (auto* sprite = dynamic_cast<CSiegeSprite*>(record->object)) found.emplace_back(sprite, record->priority);
+      if (auto* sprite = dynamic_cast<CSiegeSprite*>(CDrawList::RecordOf(cell)->object)) found.push_back(sprite);
     }
     return found;
   }
 
-  SeenAccess access_;
   CDrawList list_;
 };
 
-TEST_F(SiegeSpriteTest, ABegunSiegePutsItsCampInTheDrawListBetweenTheCityAndTheArmy) {
+TEST_F(SiegeSpriteTest, ABegunSiegeMakesItsCampForTheProvinceAndNothingForTheDrawList) {
   CSiegeCombat* siege = Besiege(10000.0f);
   ASSERT_NE(siege, nullptr);
-  const auto listed = Listed();
-  ASSERT_EQ(listed.size(), 1u);
-  EXPECT_EQ(listed[0].first, siege->MapSprite());
-  EXPECT_EQ(listed[0].second, 401) << "with the units";
+  EXPECT_TRUE(Listed().empty()) << "the province draws the camp";
   const CSiegeSprite& camp = *siege->MapSprite();
-  EXPECT_EQ(camp.GetX(), 98) << "the middle, 110, and aside from the army to the east";
-  EXPECT_EQ(camp.GetY(), 60);
   EXPECT_EQ(camp.GetKeys().type, 10) << "t-siege";
   EXPECT_EQ(camp.GetKeys().action, 27) << "the camp: no action";
-  EXPECT_TRUE(camp.IsDrawnNow());
+  const CCity* city = GetProvince(401).city;
+  ASSERT_NE(city, nullptr);
+  ASSERT_TRUE(city->IsBesieged());
+  const auto campOf = GetProvinceServices().siegeCamp;
+  ASSERT_NE(campOf, nullptr);
+  EXPECT_EQ(campOf(city->siege), siege->MapSprite());
 }
 
-TEST_F(SiegeSpriteTest, TheCampStandsBetweenCityAndArmyAsideFromTheArmy) {
-  struct Case {
-    CMapPoint city, army, camp;
-  };
-  CProvince& p = GetProvince(402);
-  for (const Case& c : {Case{{100, 50}, {120, 70}, {98, 60}}, Case{{120, 50}, {100, 70}, {122, 60}},
-                        Case{{100, 50}, {100, 90}, {88, 70}}}) {
-    p.cityPos = c.city;
-    p.armyPos = c.army;
-    EXPECT_EQ(CSiegeSprite::CampPosition(p), c.camp) << c.city.x << "," << c.city.y << " " << c.army.x;
-  }
-}
-
-TEST_F(SiegeSpriteTest, TheStormShowsTheSiegeTowerAndTheSiegeHeldAgainTheCamp) {
+TEST_F(SiegeSpriteTest, TheStormLeavesTheCampAsItIs) {
   CSiegeCombat* siege = Besiege(10000.0f);
   ASSERT_NE(siege, nullptr);
   siege->StartAssault();
   ASSERT_EQ(siege->Kind(), 5);
-  EXPECT_EQ(siege->MapSprite()->GetKeys().action, 26) << "a-siegetower";
-  siege->Attacker().OrderRetreat(0);
-  ASSERT_EQ(siege->Kind(), 4);
-  EXPECT_EQ(siege->MapSprite()->GetKeys().action, 27);
-}
-
-TEST_F(SiegeSpriteTest, TheCampShowsOnlyWhereThePlayerSeesTheProvince) {
-  CSiegeCombat* siege = Besiege(10000.0f);
-  ASSERT_NE(siege, nullptr);
-  CProvince& p = GetProvince(401);
-  struct Case {
-    u8 seen, visible;
-    bool drawn;
-  };
-  for (const Case& c : {Case{1, 1, true}, Case{1, 0, false}, Case{0, 1, false}}) {
-    p.seen = c.seen;
-    p.visible = c.visible;
-    EXPECT_EQ(siege->MapSprite()->IsDrawnNow(), c.drawn) << int(c.seen) << " " << int(c.visible);
-  }
+  EXPECT_EQ(siege->MapSprite()->GetKeys().action, 27) << "the city shows the tower";
+  EXPECT_TRUE(Listed().empty());
 }
 
 TEST_F(SiegeSpriteTest, TheRollStartsTheCampsAnimationOver) {
@@ -150,14 +109,15 @@ TEST_F(SiegeSpriteTest, TheRollSoundsOnlyWhereTheLocalPlayerTakesPart) {
 TEST_F(SiegeSpriteTest, TheSurrenderEndsTheSiegeAndTakesItsCampOffTheMap) {
   CSiegeCombat* siege = Besiege(10000.0f);
   ASSERT_NE(siege, nullptr);
-  ASSERT_EQ(Listed().size(), 1u);
   siege->SiegeRoll(14 - siege->SiegeModifier());  // the garrison gives up
   RouteCombatDue();
   ASSERT_TRUE(siege->IsDecided());
   siege->Finish();  // as the day's step does once the siege is decided
   RouteCombatDue();
   EXPECT_EQ(FirstCombat(401), nullptr) << "the siege is over";
-  EXPECT_TRUE(Listed().empty()) << "and its camp gone from the draw list";
+  const CCity* city = GetProvince(401).city;
+  ASSERT_NE(city, nullptr);
+  EXPECT_EQ(city->siege, nullptr) << "and its camp out of the province's reach";
 }
 
 }  // namespace
