@@ -9,6 +9,7 @@
 #include "core/events/Scheduler.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/DiplomacyLists.h"
+#include "country/diplomacy/MemberQueries.h"
 #include "country/diplomacy/PeaceOffer.h"
 #include "country/diplomacy/Relations.h"
 #include "country/diplomacy/War.h"
@@ -150,7 +151,7 @@ i32 CAIDeclareWarPlan::WarTotal(f32 x) const {
     if (them->GetLandMorale() < own->GetLandMorale()) a1 += 5;
     const std::vector<u32> ours = SideMembers(*own, true);
     const std::vector<u32> theirs = SideMembers(*them, false);
-    a3 = diplo::SumRatings(ours, {1}) > diplo::SumRatings(theirs, {1}) ? 4 : -4;
+    a3 = SumMemberLandRating(ours) > SumMemberLandRating(theirs) ? 4 : -4;
     a1 += them->GetYearlyIncomeEstimate() < own->GetYearlyIncomeEstimate() ? 5 : -5;
     const f64 ourMen = SideMen(ours);
     a3 += ourMen > SideMen(theirs) ? 10 : -10;

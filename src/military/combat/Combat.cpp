@@ -12,6 +12,7 @@
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "core/objects/IdSpace.h"
+#include "country/diplomacy/MemberQueries.h"
 #include "country/diplomacy/Relations.h"
 #include "country/diplomacy/War.h"
 #include "country/object/Country.h"
@@ -46,13 +47,8 @@ i32 Troops(const CCombatSide& side, bool naval) {
 // there to fight).
 bool ListsInvalid(const std::vector<u32>& own, const std::vector<u32>& other) {
   for (u32 id : own) {
-    const CCountry* country = GetCountry(id);
-    if (!country) continue;
-    for (u32 same : own) {
-      if (same != id && country->IsAtWarWith(same)) return true;
-    }
-    const bool atWarWithOther = std::any_of(other.begin(), other.end(), [&](u32 o) { return country->IsAtWarWith(o); });
-    if (!atWarWithOther) return true;
+    if (!GetCountry(id)) continue;
+    if (AnyMemberAtWarWith(own, id) || !AnyMemberAtWarWith(other, id)) return true;
   }
   return false;
 }
