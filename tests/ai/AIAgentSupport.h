@@ -18,12 +18,21 @@ class RecordingAgent : public CAIAgent {
   explicit RecordingAgent(CAIAgent* owner = nullptr, CCountry* country = nullptr)
       : CAIAgent(country), owner_(owner) {}
   CAIAgent* GetOwner() override { return owner_ ? owner_ : this; }
-  f32 GetReserve(Resource r) const override { return reserves[static_cast<std::size_t>(r)]; }
-  void AddReserve(Resource r, f32 x) override {
-    reserves[static_cast<std::size_t>(r)] += x;
-    log.push_back("add " + std::to_string(static_cast<int>(r)));
-  }
-  void SubReserve(Resource r, f32 x) override { reserves[static_cast<std::size_t>(r)] -= x; }
+  f32 GetMoneyReserve() const override { return reserves[kMoney]; }
+  void AddMoneyReserve(f32 x) override { AddHeld(kMoney, x); }
+  void SubMoneyReserve(f32 x) override { reserves[kMoney] -= x; }
+  f32 GetManpowerReserve() const override { return reserves[kManpower]; }
+  void AddManpowerReserve(f32 x) override { AddHeld(kManpower, x); }
+  void SubManpowerReserve(f32 x) override { reserves[kManpower] -= x; }
+  f32 GetColonistReserve() const override { return reserves[kColonists]; }
+  void AddColonistReserve(f32 x) override { AddHeld(kColonists, x); }
+  void SubColonistReserve(f32 x) override { reserves[kColonists] -= x; }
+  f32 GetDiplomatReserve() const override { return reserves[kDiplomats]; }
+  void AddDiplomatReserve(f32 x) override { AddHeld(kDiplomats, x); }
+  void SubDiplomatReserve(f32 x) override { reserves[kDiplomats] -= x; }
+  f32 GetMerchantReserve() const override { return reserves[kMerchants]; }
+  void AddMerchantReserve(f32 x) override { AddHeld(kMerchants, x); }
+  void SubMerchantReserve(f32 x) override { reserves[kMerchants] -= x; }
   std::vector<CUnit*>* GetArmyList() override { return &armies; }
   std::vector<CUnit*>* GetFleetList() override { return &fleets; }
   bool OfferArmy(CUnit& unit) override { return Take(unit); }
@@ -43,6 +52,12 @@ class RecordingAgent : public CAIAgent {
   }
   void OnArmyMoved(CUnit&) override { heard.push_back(std::string(GetName()) + " moved"); }
 
+  // Every add is logged with its resource's number, so that the order of a
+  // hand-back can be checked.
+  void AddHeld(Resource r, f32 x) {
+    reserves[static_cast<std::size_t>(r)] += x;
+    log.push_back("add " + std::to_string(static_cast<int>(r)));
+  }
   bool Take(CUnit& unit) {
     if (accepts <= 0) return false;
     --accepts;

@@ -124,7 +124,7 @@ TEST_F(AIPlayerTest, WhatTheColonistsRiseByGoesToTheKing) {
   const StockCase cases[] = {{5.0f, 3.0f, 6.0f, 1.0f}, {1.0f, -2.0f, 0.0f, 0.0f}, {2.0f, 1.5f, 3.5f, 1.5f}};
   for (const StockCase& c : cases) {
     england->colonists = c.before;
-    king->SubReserve(CAIAgent::kColonists, king->GetPool(ai_resource::kColonists));
+    king->SubColonistReserve(king->GetPool(ai_resource::kColonists));
     player->AddColonists(c.added);
     EXPECT_FLOAT_EQ(england->colonists, c.after) << c.before << " + " << c.added;
     EXPECT_FLOAT_EQ(king->GetPool(ai_resource::kColonists), c.handed) << c.before << " + " << c.added;

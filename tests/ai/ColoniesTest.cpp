@@ -182,26 +182,26 @@ TEST_F(ColoniesTest, ASendWaitsForMoneyAndColonistAndCountsAHundredthShortAsEnou
   EXPECT_FLOAT_EQ(plan->GetClaim(ai_resource::kMoney)->GetAmount(), 35.0f);
   ASSERT_NE(plan->GetClaim(ai_resource::kColonists), nullptr);
   EXPECT_FLOAT_EQ(plan->GetClaim(ai_resource::kColonists)->GetAmount(), 1.0f);
-  plan->AddReserve(CAIAgent::kMoney, 34.98f);
-  plan->AddReserve(CAIAgent::kColonists, 1.0f);
+  plan->AddMoneyReserve(34.98f);
+  plan->AddColonistReserve(1.0f);
   EXPECT_EQ(plan->sent, 0);  // 0.02 short
-  plan->SubReserve(CAIAgent::kMoney, 34.98f);
-  plan->AddReserve(CAIAgent::kMoney, 34.99f);
+  plan->SubMoneyReserve(34.98f);
+  plan->AddMoneyReserve(34.99f);
   EXPECT_EQ(plan->sent, 1);  // 0.01 short
   EXPECT_TRUE(plan->IsFinished());
-  EXPECT_FLOAT_EQ(plan->GetReserve(CAIAgent::kColonists), 0.0f);
+  EXPECT_FLOAT_EQ(plan->GetColonistReserve(), 0.0f);
 }
 
 TEST_F(ColoniesTest, ARisenPriceAsksForTheDifferenceAndTheSameWholeNumberSends) {
   PricedPlan* plan = StartPriced(34.6);
   plan->price = 35.2;  // 36 now
-  plan->AddReserve(CAIAgent::kColonists, 1.0f);
-  plan->AddReserve(CAIAgent::kMoney, 35.0f);
+  plan->AddColonistReserve(1.0f);
+  plan->AddMoneyReserve(35.0f);
   EXPECT_EQ(plan->sent, 0);
   EXPECT_FLOAT_EQ(plan->GetMoneyNeeded(), 36.0f);
   EXPECT_FLOAT_EQ(plan->GetClaim(ai_resource::kMoney)->GetAmount(), 36.0f);
   plan->price = 34.9;  // 35, below what is asked: nothing more
-  plan->AddReserve(CAIAgent::kMoney, 1.0f);
+  plan->AddMoneyReserve(1.0f);
   EXPECT_EQ(plan->sent, 1);
 }
 
@@ -285,17 +285,17 @@ TEST_F(ColoniesTest, AMerchantPlanAsksForARiseAndFinishesWithTheMerchantSent) {
   const f32 asked = plan->GetMoneyRequested();
   EXPECT_FLOAT_EQ(asked, std::trunc(static_cast<f32>(england->GetMerchantCost(80))));
   // The price is pushed up past what was asked before the grant.
-  plan->AddReserve(CAIAgent::kMerchants, 1.0f);
+  plan->AddMerchantReserve(1.0f);
   GetProvince(80).climate = 4;  // a harsh climate costs more
   const f64 risen = std::trunc(england->GetMerchantCost(80));
   ASSERT_GT(risen, asked);
-  plan->AddReserve(CAIAgent::kMoney, asked);
+  plan->AddMoneyReserve(asked);
   EXPECT_FLOAT_EQ(england->merchants, 3.0f);
   EXPECT_FLOAT_EQ(plan->GetMoneyRequested(), static_cast<f32>(risen));
-  plan->AddReserve(CAIAgent::kMoney, static_cast<f32>(risen) - asked);
+  plan->AddMoneyReserve(static_cast<f32>(risen) - asked);
   EXPECT_TRUE(plan->IsFinished());
   EXPECT_FLOAT_EQ(england->merchants, 2.0f);
-  EXPECT_FLOAT_EQ(plan->GetReserve(CAIAgent::kMerchants), 0.0f);
+  EXPECT_FLOAT_EQ(plan->GetMerchantReserve(), 0.0f);
 }
 
 TEST_F(ColoniesTest, ATradersWeightOfNoneStillConsidersOnADrawOfNought) {
@@ -475,8 +475,8 @@ TEST_F(ColoniesTest, ACountryWithoutColonistsStartsNothingButItsSettlersStillTry
   plan->SetUp(agent, 70);
   agent->AddChild(plan);
   plan->Start();
-  plan->CAIPlan::AddReserve(CAIAgent::kMoney, 35.0f);
-  plan->CAIPlan::AddReserve(CAIAgent::kColonists, 1.0f);
+  plan->CAIPlan::AddMoneyReserve(35.0f);
+  plan->CAIPlan::AddColonistReserve(1.0f);
   ASSERT_LE(static_cast<f64>(england->colonists) + england->GetYearlyColonists(), 1.0);
   agent->OnTick(0);
   EXPECT_EQ(plan->sent, 1);

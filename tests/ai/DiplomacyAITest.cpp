@@ -97,7 +97,7 @@ class DiplomacyAITest : public KingFixture {
     plan->SetPriority(10.0f);
     diplomat->AddChild(plan);
     plan->Start();
-    plan->AddReserve(CAIAgent::kDiplomats, 1.0f);
+    plan->AddDiplomatReserve(1.0f);
     return plan;
   }
   CAIDiplomat* StartEngland() {
@@ -279,7 +279,7 @@ TEST_F(DiplomacyAITest, APlanAtAThousandthOrLessMakesNoRequest) {
 TEST_F(DiplomacyAITest, AnAdoptedPlanActsWhenTheKingGrantsItsDiplomatAndMarksTheContact) {
   CAIDiplomat* diplomat = StartEngland();
   england->diplomats = 2.0f;
-  king->AddReserve(CAIAgent::kDiplomats, 2.0f);
+  king->AddDiplomatReserve(2.0f);
   ASSERT_NE(AgentOf(2), nullptr);
   EXPECT_EQ(AgentOf(2)->lastContact, CGameDate());
   const i32 adopted = today.DayNumber();
@@ -312,7 +312,7 @@ TEST_F(DiplomacyAITest, APlanWhoseDiplomatIsTakenAwayIsCancelled) {
 TEST_F(DiplomacyAITest, AWeightierPlanTakesTheOnlyDiplomatAndTheWaitingDeclarationEndsWithoutAskingAgain) {
   CAIDiplomat* diplomat = StartEngland();
   england->diplomats = 1.0f;
-  king->AddReserve(CAIAgent::kDiplomats, 1.0f);
+  king->AddDiplomatReserve(1.0f);
   auto* war = new CAIDeclareWarPlan(king);
   war->SetUp(diplomat, 2);
   war->SetPriority(10.0f);

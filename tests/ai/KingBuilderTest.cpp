@@ -129,11 +129,11 @@ TEST_F(KingImprovementTest, MoneyHalfAThousandthShortBuildsAndAnUnsuitableProvin
   king->AddChild(plan);
   plan->Start();
   EXPECT_FLOAT_EQ(plan->MoneyRequested(), 50.0f);
-  plan->AddReserve(CAIAgent::kMoney, 49.9f);
+  plan->AddMoneyReserve(49.9f);
   EXPECT_TRUE(plan->requests.empty());
   plan->scores.erase(12);
   plan->buildable = false;
-  plan->AddReserve(CAIAgent::kMoney, 0.0995f);
+  plan->AddMoneyReserve(0.0995f);
   EXPECT_EQ(plan->requests, (std::vector<u32>{13}));
   EXPECT_TRUE(plan->IsFinished());
 }
@@ -147,7 +147,7 @@ TEST_F(KingImprovementTest, NoProvinceLeftAtTheBuildCancelsThePlan) {
   plan->Start();
   plan->scores.clear();
   plan->buildable = false;
-  plan->AddReserve(CAIAgent::kMoney, 50.0f);
+  plan->AddMoneyReserve(50.0f);
   EXPECT_TRUE(plan->requests.empty());
   EXPECT_TRUE(plan->IsCancelled());
 }

@@ -162,7 +162,7 @@ TEST_F(KingEconomyTest, AHundredthShortStillBuildsTwoHundredthsWait) {
     plan->SetWanted({1000, 0, 0});
     plan->ProvinceOffered(province);
     ASSERT_FLOAT_EQ(plan->Pending(), 10.0f);
-    plan->AddReserve(CAIAgent::kMoney, 10.0f - shortfall);
+    plan->AddMoneyReserve(10.0f - shortfall);
     EXPECT_EQ(plan->orders.size(), shortfall < 0.015f ? 1u : 0u) << shortfall;
     plan->Cancel();
   }
@@ -175,7 +175,7 @@ TEST_F(KingEconomyTest, OverbuiltArtilleryLowersTheCavalryStillWanted) {
   plan->SetWanted({0, 5400, 5});
   plan->SetStrengths({1.0f, 2.0f, 100.0f});
   plan->ProvinceOffered(province);
-  plan->AddReserve(CAIAgent::kMoney, plan->Pending());
+  plan->AddMoneyReserve(plan->Pending());
   ASSERT_EQ(plan->orders.size(), 1u);
   EXPECT_EQ(plan->orders[0], (std::array<i32, 3>{0, 5000, 10}));
   // Five guns too many are worth 250 riders: 5,400 - 5,000 - 250.
@@ -191,7 +191,7 @@ TEST_F(KingEconomyTest, AnArmOfNoStrengthTakesNoConversionAndNeverANaN) {
   plan->SetWanted({1000, 0, 5});
   plan->SetStrengths({1.0f, 0.0f, 100.0f});
   plan->ProvinceOffered(province);
-  plan->AddReserve(CAIAgent::kMoney, plan->Pending());
+  plan->AddMoneyReserve(plan->Pending());
   ASSERT_EQ(plan->orders.size(), 1u);
   EXPECT_EQ(plan->orders[0], (std::array<i32, 3>{1000, 0, 10}));
   EXPECT_EQ(plan->Wanted(), (std::array<i32, 3>{0, 0, 0}));
@@ -205,7 +205,7 @@ TEST_F(KingEconomyTest, LeftoverMoneyBuysMoreOfTheFirstArmWhileThereIsRoom) {
   plan->SetWanted({0, 1000, 0});
   plan->ProvinceOffered(province);  // 1 cavalry regiment, 20 ducats
   // Leftover 25: two infantry regiments of 10 each, within the room of 3.
-  plan->AddReserve(CAIAgent::kMoney, 45.0f);
+  plan->AddMoneyReserve(45.0f);
   ASSERT_EQ(plan->orders.size(), 1u);
   EXPECT_EQ(plan->orders[0], (std::array<i32, 3>{2000, 1000, 0}));
 }
@@ -217,7 +217,7 @@ TEST_F(KingEconomyTest, ARefusedBuildGivesTheProvinceAndAllMoneyBack) {
   plan->SetWanted({1000, 0, 0});
   plan->ProvinceOffered(province);
   const int asked = plan->provinceRequests;
-  plan->AddReserve(CAIAgent::kMoney, 40.0f);
+  plan->AddMoneyReserve(40.0f);
   EXPECT_TRUE(plan->orders.empty());
   EXPECT_EQ(plan->returned, (std::vector<CProvince*>{&province}));
   EXPECT_FLOAT_EQ(plan->GetMoneyReserve(), 0.0f);
@@ -231,7 +231,7 @@ TEST_F(KingEconomyTest, OnlyAnOrderedUnitIsTakenAndAnyAnswerIsTrue) {
   plan->SetWanted({1000, 0, 0});
   plan->capacity = 1;
   plan->ProvinceOffered(province);
-  plan->AddReserve(CAIAgent::kMoney, plan->Pending());
+  plan->AddMoneyReserve(plan->Pending());
   ASSERT_EQ(plan->ids.size(), 1u);
   CLandUnit* stranger = Army(england, province.provinceId, 1000);
   EXPECT_TRUE(plan->UnitReceived(*stranger));
@@ -249,7 +249,7 @@ TEST_F(KingEconomyTest, AnOrderedUnitGoesToTheParentAndTheLastOneFinishesThePlan
   plan->SetWanted({1000, 0, 0});
   plan->capacity = 1;
   plan->ProvinceOffered(province);
-  plan->AddReserve(CAIAgent::kMoney, plan->Pending());
+  plan->AddMoneyReserve(plan->Pending());
   ASSERT_EQ(plan->ids.size(), 1u);
   CLandUnit* made = Army(england, province.provinceId, 1000);
   // The unit under the id the plan ordered.
@@ -267,7 +267,7 @@ TEST_F(KingEconomyTest, ACancelledOrderIsWantedAgainAndItsProvinceGoesBack) {
   plan->SetWanted({1000, 0, 0});
   plan->capacity = 1;
   plan->ProvinceOffered(province);
-  plan->AddReserve(CAIAgent::kMoney, plan->Pending());
+  plan->AddMoneyReserve(plan->Pending());
   ASSERT_EQ(plan->ids.size(), 1u);
   CLandUnit* made = Army(england, province.provinceId, 1000);
   made->IdHolder().Unregister();
@@ -289,7 +289,7 @@ TEST_F(KingEconomyTest, AnOrderedUnitAnotherAgentHoldsKeepsItsAgentWhenThePlanLe
     plan->SetWanted({1000, 0, 0});
     plan->capacity = 1;
     plan->ProvinceOffered(province);
-    plan->AddReserve(CAIAgent::kMoney, plan->Pending());
+    plan->AddMoneyReserve(plan->Pending());
     ASSERT_EQ(plan->ids.size(), 1u);
     CLandUnit* made = Army(england, province.provinceId, 1000);
     made->IdHolder().Unregister();
@@ -325,9 +325,9 @@ TEST_F(KingEconomyTest, ABoostWaitsForTwoHundredDucatsThenBoosts) {
   EXPECT_FLOAT_EQ(plan->MoneyNeeded(), 200.0f);
   ASSERT_NE(plan->GetClaim(ai_resource::kMoney), nullptr);
   EXPECT_FLOAT_EQ(plan->GetClaim(ai_resource::kMoney)->GetAmount(), 200.0f);
-  plan->AddReserve(CAIAgent::kMoney, 199.0f);
+  plan->AddMoneyReserve(199.0f);
   EXPECT_FALSE(plan->IsFinished());
-  plan->AddReserve(CAIAgent::kMoney, 1.0f);
+  plan->AddMoneyReserve(1.0f);
   EXPECT_TRUE(plan->IsFinished());
   EXPECT_FALSE(plan->IsCancelled());
   EXPECT_FLOAT_EQ(plan->GetMoneyReserve(), 0.0f);
@@ -339,9 +339,9 @@ TEST_F(KingEconomyTest, ABoostWhoseTestFailsCancelsAndItsMoneyGoesBackToTheKing)
   ASSERT_TRUE(king->IsStarted());
   king->stabilityPlanPending = 1;
   auto* plan = StartedPlan<CAIBoostStabilityPlan>(48.0f);
-  king->SubReserve(CAIAgent::kMoney, 150.0f);
-  plan->AddReserve(CAIAgent::kMoney, 150.0f);
-  plan->AddReserve(CAIAgent::kMoney, 50.0f);
+  king->SubMoneyReserve(150.0f);
+  plan->AddMoneyReserve(150.0f);
+  plan->AddMoneyReserve(50.0f);
   EXPECT_TRUE(plan->IsCancelled());
   EXPECT_EQ(king->stabilityPlanPending, 0);
   // What the plan held is the King's again (within the treasury).
@@ -392,9 +392,9 @@ TEST_F(KingEconomyTest, AManufactoryPlanThatCanNoLongerBuildCancelsOnceItsMoneyI
   plan->SetUp(*king, 12, 4);
   king->AddChild(plan);
   plan->Start();
-  plan->AddReserve(CAIAgent::kMoney, plan->MoneyNeeded() - 1.0f);
+  plan->AddMoneyReserve(plan->MoneyNeeded() - 1.0f);
   EXPECT_FALSE(plan->IsCancelled());
-  plan->AddReserve(CAIAgent::kMoney, 1.0f);
+  plan->AddMoneyReserve(1.0f);
   EXPECT_TRUE(plan->IsCancelled());  // province 12 has no city to build in
 }
 

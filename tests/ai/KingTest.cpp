@@ -87,7 +87,7 @@ TEST_F(KingTest, ATickForManpowerIsConsumedAndItsPendingMarkStays) {
   ASSERT_TRUE(king->IsTickPending(ai_resource::kManpower));
   PassDays(1);
   EXPECT_TRUE(king->IsTickPending(ai_resource::kManpower));
-  EXPECT_FLOAT_EQ(plan->GetReserve(CAIAgent::kManpower), 0.0f);
+  EXPECT_FLOAT_EQ(plan->GetManpowerReserve(), 0.0f);
   ASSERT_EQ(king->ClaimQueue(ai_resource::kManpower).size(), 1u);
   EXPECT_FLOAT_EQ(king->ClaimQueue(ai_resource::kManpower)[0]->GetAmount(), 3.0f);
 }
@@ -213,15 +213,15 @@ TEST_F(KingTest, AClaimRobsOnlyHoldersMoreThanATenthBelowIt) {
     england->treasury = 100.0f;
     player->InitCountrySpecifics();
     TakingPlan* holder = NewPlan(c.holderPriority);
-    holder->AddReserve(CAIAgent::kMoney, 30.0f);
+    holder->AddMoneyReserve(30.0f);
     king->AddHolder(ai_resource::kMoney, holder);
-    king->SubReserve(CAIAgent::kMoney, 0.0f);  // the pool makes room for what the holder holds
+    king->SubMoneyReserve(0.0f);  // the pool makes room for what the holder holds
     ASSERT_FLOAT_EQ(king->GetPool(ai_resource::kMoney), 70.0f);
     TakingPlan* asking = NewPlan(50.0f);
     king->RequestMoney(*asking, 80.0f);
     king->Distribute(ai_resource::kMoney);
-    EXPECT_FLOAT_EQ(asking->GetReserve(CAIAgent::kMoney), c.granted) << c.holderPriority;
-    EXPECT_FLOAT_EQ(holder->GetReserve(CAIAgent::kMoney), 100.0f - c.granted) << c.holderPriority;
+    EXPECT_FLOAT_EQ(asking->GetMoneyReserve(), c.granted) << c.holderPriority;
+    EXPECT_FLOAT_EQ(holder->GetMoneyReserve(), 100.0f - c.granted) << c.holderPriority;
     // What the holder lost, it asks for again: exactly that.
     const CAIBudgetAccount* refiled = holder->GetClaim(ai_resource::kMoney);
     if (c.granted > 70.0f) {
@@ -239,11 +239,11 @@ TEST_F(KingTest, TheMoneyPoolNeverExceedsTheTreasuryLessWhatThePlansHold) {
   england->treasury = 100.0f;
   player->InitCountrySpecifics();
   TakingPlan* holder = NewPlan(3.0f);
-  holder->AddReserve(CAIAgent::kMoney, 30.0f);
+  holder->AddMoneyReserve(30.0f);
   king->AddHolder(ai_resource::kMoney, holder);
-  king->AddReserve(CAIAgent::kMoney, 100.0f);
+  king->AddMoneyReserve(100.0f);
   EXPECT_FLOAT_EQ(king->GetPool(ai_resource::kMoney), 70.0f);
-  king->SubReserve(CAIAgent::kMoney, 500.0f);
+  king->SubMoneyReserve(500.0f);
   // Never below nothing: back to what the treasury leaves.
   EXPECT_FLOAT_EQ(king->GetPool(ai_resource::kMoney), 70.0f);
 }

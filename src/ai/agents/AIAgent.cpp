@@ -216,10 +216,11 @@ void CAIAgent::PostKill() {
 }
 
 void CAIAgent::HandBackTo(CAIAgent& owner) {
-  for (Resource resource : {kMoney, kManpower, kMerchants, kColonists, kDiplomats}) {
-    const f32 amount = GetReserve(resource);
-    if (amount != 0.0f) owner.AddReserve(resource, amount);
-  }
+  if (const f32 money = GetMoneyReserve(); money != 0.0f) owner.AddMoneyReserve(money);
+  if (const f32 manpower = GetManpowerReserve(); manpower != 0.0f) owner.AddManpowerReserve(manpower);
+  if (const f32 merchants = GetMerchantReserve(); merchants != 0.0f) owner.AddMerchantReserve(merchants);
+  if (const f32 colonists = GetColonistReserve(); colonists != 0.0f) owner.AddColonistReserve(colonists);
+  if (const f32 diplomats = GetDiplomatReserve(); diplomats != 0.0f) owner.AddDiplomatReserve(diplomats);
   // Copies: a taken unit leaves the list it is walked from.
   if (std::vector<CUnit*>* armies = GetArmyList()) OfferUnitsTo(owner, std::vector<CUnit*>(*armies));
   if (std::vector<CUnit*>* fleets = GetFleetList()) OfferUnitsTo(owner, std::vector<CUnit*>(*fleets));
@@ -340,8 +341,21 @@ void CAIAgent::GiveReserve(CAIAgent& receiver, Resource resource, f32 amount) {
   if (resource == kMoney && receiver.IsPlan()) {
     if (CAIAgent* owner = GetOwner()) owner->QueuePlan(0, receiver.AsPlan());
   }
-  SubReserve(resource, amount);
-  receiver.AddReserve(resource, amount);
+  const ReserveGroup* group = ReserveGroupOf(resource);
+  if (!group) return;
+  (this->*group->sub)(amount);
+  (receiver.*group->add)(amount);
+}
+
+const CAIAgent::ReserveGroup* CAIAgent::ReserveGroupOf(int resource) {
+  static constexpr ReserveGroup kGroups[kResourceCount] = {
+      {&CAIAgent::GetMoneyReserve, &CAIAgent::AddMoneyReserve, &CAIAgent::SubMoneyReserve},
+      {&CAIAgent::GetManpowerReserve, &CAIAgent::AddManpowerReserve, &CAIAgent::SubManpowerReserve},
+      {&CAIAgent::GetColonistReserve, &CAIAgent::AddColonistReserve, &CAIAgent::SubColonistReserve},
+      {&CAIAgent::GetDiplomatReserve, &CAIAgent::AddDiplomatReserve, &CAIAgent::SubDiplomatReserve},
+      {&CAIAgent::GetMerchantReserve, &CAIAgent::AddMerchantReserve, &CAIAgent::SubMerchantReserve},
+  };
+  return resource >= 0 && resource < kResourceCount ? &kGroups[resource] : nullptr;
 }
 
 void CAIAgent::GiveArmyBuildProvince(CAIAgent& receiver, CProvince& province) {

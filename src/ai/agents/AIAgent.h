@@ -93,24 +93,30 @@ class CAIAgent : public CAITickReceiver {
   virtual void OnPlanRemoved(CAIPlan* /*plan*/) {}
 
   // --- reserves (0 and no effect here) -------------------------------------------
-  virtual f32 GetReserve(Resource /*resource*/) const { return 0.0f; }
-  virtual void AddReserve(Resource /*resource*/, f32 /*amount*/) {}
-  virtual void SubReserve(Resource /*resource*/, f32 /*amount*/) {}
-  f32 GetMoneyReserve() const { return GetReserve(kMoney); }
-  void AddMoneyReserve(f32 amount) { AddReserve(kMoney, amount); }
-  void SubMoneyReserve(f32 amount) { SubReserve(kMoney, amount); }
-  f32 GetManpowerReserve() const { return GetReserve(kManpower); }
-  void AddManpowerReserve(f32 amount) { AddReserve(kManpower, amount); }
-  void SubManpowerReserve(f32 amount) { SubReserve(kManpower, amount); }
-  f32 GetColonistReserve() const { return GetReserve(kColonists); }
-  void AddColonistReserve(f32 amount) { AddReserve(kColonists, amount); }
-  void SubColonistReserve(f32 amount) { SubReserve(kColonists, amount); }
-  f32 GetDiplomatReserve() const { return GetReserve(kDiplomats); }
-  void AddDiplomatReserve(f32 amount) { AddReserve(kDiplomats, amount); }
-  void SubDiplomatReserve(f32 amount) { SubReserve(kDiplomats, amount); }
-  f32 GetMerchantReserve() const { return GetReserve(kMerchants); }
-  void AddMerchantReserve(f32 amount) { AddReserve(kMerchants, amount); }
-  void SubMerchantReserve(f32 amount) { SubReserve(kMerchants, amount); }
+  virtual f32 GetMoneyReserve() const { return 0.0f; }
+  virtual void AddMoneyReserve(f32 /*amount*/) {}
+  virtual void SubMoneyReserve(f32 /*amount*/) {}
+  virtual f32 GetManpowerReserve() const { return 0.0f; }
+  virtual void AddManpowerReserve(f32 /*amount*/) {}
+  virtual void SubManpowerReserve(f32 /*amount*/) {}
+  virtual f32 GetColonistReserve() const { return 0.0f; }
+  virtual void AddColonistReserve(f32 /*amount*/) {}
+  virtual void SubColonistReserve(f32 /*amount*/) {}
+  virtual f32 GetDiplomatReserve() const { return 0.0f; }
+  virtual void AddDiplomatReserve(f32 /*amount*/) {}
+  virtual void SubDiplomatReserve(f32 /*amount*/) {}
+  virtual f32 GetMerchantReserve() const { return 0.0f; }
+  virtual void AddMerchantReserve(f32 /*amount*/) {}
+  virtual void SubMerchantReserve(f32 /*amount*/) {}
+  // One resource's three reserve operations, for the code that learns the
+  // resource only at run time (a claim, a rise of the country's counts).
+  struct ReserveGroup {
+    f32 (CAIAgent::*get)() const;
+    void (CAIAgent::*add)(f32);
+    void (CAIAgent::*sub)(f32);
+  };
+  // Null for a number outside the five.
+  static const ReserveGroup* ReserveGroupOf(int resource);
 
   // --- rejected units ---------------------------------------------------------------
   void RejectUnit(CUnit& unit);

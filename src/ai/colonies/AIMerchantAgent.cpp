@@ -164,9 +164,14 @@ void CAIMerchantPlan::Start() {
   king->RequestMerchants(*this, 1.0f);
 }
 
-void CAIMerchantPlan::AddReserve(Resource resource, f32 amount) {
-  CAIPlan::AddReserve(resource, amount);
-  if (resource == kMoney || resource == kMerchants) Step();
+void CAIMerchantPlan::AddMoneyReserve(f32 amount) {
+  CAIPlan::AddMoneyReserve(amount);
+  Step();
+}
+
+void CAIMerchantPlan::AddMerchantReserve(f32 amount) {
+  CAIPlan::AddMerchantReserve(amount);
+  Step();
 }
 
 void CAIMerchantPlan::Step() {
@@ -176,8 +181,8 @@ void CAIMerchantPlan::Step() {
     Cancel();
     return;
   }
-  const bool money = moneyRequested_ - GetReserve(kMoney) <= kEnough;
-  const bool merchant = merchantsRequested_ - GetReserve(kMerchants) <= kEnough;
+  const bool money = moneyRequested_ - GetMoneyReserve() <= kEnough;
+  const bool merchant = merchantsRequested_ - GetMerchantReserve() <= kEnough;
   CCountry* country = GetCountry();
   const char* name = country ? country->GetName() : "";
   const char* centre = IsMapProvince(province_) ? GetProvince(province_).GetName() : "";
@@ -212,8 +217,8 @@ void CAIMerchantPlan::TellParent() {
 }
 
 void CAIMerchantPlan::Finish() {
-  const f32 held = GetReserve(kMerchants);
-  if (held != 0.0f) SubReserve(kMerchants, held);
+  const f32 held = GetMerchantReserve();
+  if (held != 0.0f) SubMerchantReserve(held);
   MarkFinished();
   TellParent();
   CAIPlan::Finish();

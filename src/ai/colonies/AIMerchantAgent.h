@@ -49,7 +49,8 @@ class CAIMerchantPlan final : public CAIPlan {
   void Start() override;
   void Finish() override;
   void Cancel() override;
-  void AddReserve(Resource resource, f32 amount) override;
+  void AddMoneyReserve(f32 amount) override;
+  void AddMerchantReserve(f32 amount) override;
   // Sends the merchant once price and merchant are in hand; a price that
   // rose meanwhile asks for the difference instead; gives up when it waits
   // for what nobody will grant.

@@ -60,25 +60,35 @@ void CAISettlementPlan::ReleaseAll() {
 }
 
 void CAISettlementPlan::Finish() {
-  const f32 held = GetReserve(kColonists);
-  if (held != 0.0f) SubReserve(kColonists, held);
+  const f32 held = GetColonistReserve();
+  if (held != 0.0f) SubColonistReserve(held);
   CAIPlan::Finish();
 }
 
-void CAISettlementPlan::AddReserve(Resource resource, f32 amount) {
-  CAIPlan::AddReserve(resource, amount);
-  if (resource == kMoney || resource == kColonists) TrySend();
+void CAISettlementPlan::AddMoneyReserve(f32 amount) {
+  CAIPlan::AddMoneyReserve(amount);
+  TrySend();
 }
 
-void CAISettlementPlan::SubReserve(Resource resource, f32 amount) {
-  CAIPlan::SubReserve(resource, amount);
-  if (resource == kMoney || resource == kColonists) TrySend();
+void CAISettlementPlan::SubMoneyReserve(f32 amount) {
+  CAIPlan::SubMoneyReserve(amount);
+  TrySend();
+}
+
+void CAISettlementPlan::AddColonistReserve(f32 amount) {
+  CAIPlan::AddColonistReserve(amount);
+  TrySend();
+}
+
+void CAISettlementPlan::SubColonistReserve(f32 amount) {
+  CAIPlan::SubColonistReserve(amount);
+  TrySend();
 }
 
 void CAISettlementPlan::TrySend() {
   if (!IsRunning()) return;
-  if (moneyNeeded_ - GetReserve(kMoney) > kEnough) return;
-  if (colonistsNeeded_ - GetReserve(kColonists) > kEnough) return;
+  if (moneyNeeded_ - GetMoneyReserve() > kEnough) return;
+  if (colonistsNeeded_ - GetColonistReserve() > kEnough) return;
   const f64 whole = WholePrice(Price());
   if (whole < 0.0) {
     Cancel();

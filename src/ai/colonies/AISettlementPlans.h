@@ -26,8 +26,10 @@ class CAISettlementPlan : public CAIPlan {
   void ReleaseAll() override;
   void OnTick(u32 payload) override;
   // Every grant or loss of money or colonists is followed by a try.
-  void AddReserve(Resource resource, f32 amount) override;
-  void SubReserve(Resource resource, f32 amount) override;
+  void AddMoneyReserve(f32 amount) override;
+  void SubMoneyReserve(f32 amount) override;
+  void AddColonistReserve(f32 amount) override;
+  void SubColonistReserve(f32 amount) override;
 
   // Sends when the money and the colonist are in hand and the price has
   // not risen; a rise asks for the difference and waits.

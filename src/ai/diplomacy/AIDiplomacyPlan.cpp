@@ -129,17 +129,22 @@ void CAIDiplomacyPlan::Start() {
   if (CAIKing* king = OwnerKing()) king->RequestDiplomats(*this, kDiplomatsNeeded);
 }
 
-void CAIDiplomacyPlan::AddReserve(Resource resource, f32 amount) {
-  CAIPlan::AddReserve(resource, amount);
-  if (!std::isfinite(amount)) return;
-  if (resource == kDiplomats) diplomatsHeld_ += amount;
+void CAIDiplomacyPlan::AddMoneyReserve(f32 amount) {
+  CAIPlan::AddMoneyReserve(amount);
   // The gift also waits for its money.
-  if ((resource == kDiplomats || resource == kMoney) && IsStarted()) OnDiplomatArrived();
+  if (std::isfinite(amount) && IsStarted()) OnDiplomatArrived();
 }
 
-void CAIDiplomacyPlan::SubReserve(Resource resource, f32 amount) {
-  CAIPlan::SubReserve(resource, amount);
-  if (resource != kDiplomats || !std::isfinite(amount)) return;
+void CAIDiplomacyPlan::AddDiplomatReserve(f32 amount) {
+  CAIPlan::AddDiplomatReserve(amount);
+  if (!std::isfinite(amount)) return;
+  diplomatsHeld_ += amount;
+  if (IsStarted()) OnDiplomatArrived();
+}
+
+void CAIDiplomacyPlan::SubDiplomatReserve(f32 amount) {
+  CAIPlan::SubDiplomatReserve(amount);
+  if (!std::isfinite(amount)) return;
   diplomatsHeld_ -= amount;
   if (IsStarted()) Cancel();
 }
@@ -170,7 +175,7 @@ void CAIDiplomacyPlan::Finish() {
   const int type = GetPlanType();
   if (type >= 0 && type < kAIPlanTypeCount) ++RequestsByType()[static_cast<std::size_t>(type)];
   // The diplomat is spent on the request: nothing goes back to the King.
-  CAIPlan::SubReserve(kDiplomats, diplomatsHeld_);
+  CAIPlan::SubDiplomatReserve(diplomatsHeld_);
   diplomatsHeld_ = 0.0f;
   // The diplomat notes the contact, which spaces out the next proposal to
   // the same country (a month at war, a year at peace).
@@ -329,7 +334,7 @@ void CAIGiftPlan::Act() {
   if (money <= 0) return;
   Own()->SendGift(GetTarget(), money);
   // Spent: the treasury pays it, not the King's pool.
-  CAIPlan::SubReserve(kMoney, static_cast<f32>(money));
+  CAIPlan::SubMoneyReserve(static_cast<f32>(money));
 }
 
 }  // namespace qz

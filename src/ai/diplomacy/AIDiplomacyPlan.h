@@ -36,11 +36,13 @@ class CAIDiplomacyPlan : public CAIPlan {
 
   void Start() override;
   void Finish() override;
-  // A diplomat arriving runs the plan's check.
-  void AddReserve(Resource resource, f32 amount) override;
+  // A diplomat arriving runs the plan's check; so does money (a gift waits
+  // for its money).
+  void AddMoneyReserve(f32 amount) override;
+  void AddDiplomatReserve(f32 amount) override;
   // A diplomat taken away (the King hands it to a weightier plan) ends the
   // plan: it would otherwise wait for good behind the plan that took it.
-  void SubReserve(Resource resource, f32 amount) override;
+  void SubDiplomatReserve(f32 amount) override;
   void EvaluatePriority() override { SetPriority(1.0f); }
   // The diplomat's tick: a plan that has waited a year for its diplomat
   // gives up, so that it does not hold one of the diplomat's places for

@@ -94,11 +94,11 @@ void CAIKing::Start() {
       SetProvinceAgent(province, this);
     }
   }
-  AddReserve(kMoney, country->treasury);
-  AddReserve(kMerchants, country->merchants);
-  AddReserve(kManpower, country->manpower);
-  AddReserve(kColonists, country->colonists);
-  AddReserve(kDiplomats, country->diplomats);
+  AddMoneyReserve(country->treasury);
+  AddMerchantReserve(country->merchants);
+  AddManpowerReserve(country->manpower);
+  AddColonistReserve(country->colonists);
+  AddDiplomatReserve(country->diplomats);
   CAIAgent::Start();
 
   const AIKingParts& parts = GetAIKingParts();

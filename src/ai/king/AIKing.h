@@ -118,9 +118,21 @@ class CAIKing : public CAIAgent {
   // that subject end.
 
   // --- pools (AIKingClaims.cpp) -------------------------------------------------------
-  f32 GetReserve(Resource resource) const override;
-  void AddReserve(Resource resource, f32 amount) override;
-  void SubReserve(Resource resource, f32 amount) override;
+  f32 GetMoneyReserve() const override { return GetPool(kMoney); }
+  void AddMoneyReserve(f32 amount) override { AddToPool(kMoney, amount); }
+  void SubMoneyReserve(f32 amount) override { SubFromPool(kMoney, amount); }
+  f32 GetManpowerReserve() const override { return GetPool(kManpower); }
+  void AddManpowerReserve(f32 amount) override { AddToPool(kManpower, amount); }
+  void SubManpowerReserve(f32 amount) override { SubFromPool(kManpower, amount); }
+  f32 GetColonistReserve() const override { return GetPool(kColonists); }
+  void AddColonistReserve(f32 amount) override { AddToPool(kColonists, amount); }
+  void SubColonistReserve(f32 amount) override { SubFromPool(kColonists, amount); }
+  f32 GetDiplomatReserve() const override { return GetPool(kDiplomats); }
+  void AddDiplomatReserve(f32 amount) override { AddToPool(kDiplomats, amount); }
+  void SubDiplomatReserve(f32 amount) override { SubFromPool(kDiplomats, amount); }
+  f32 GetMerchantReserve() const override { return GetPool(kMerchants); }
+  void AddMerchantReserve(f32 amount) override { AddToPool(kMerchants, amount); }
+  void SubMerchantReserve(f32 amount) override { SubFromPool(kMerchants, amount); }
   f32 GetPool(u32 resource) const { return resource < pools_.size() ? pools_[resource] : 0.0f; }
 
   // --- units and provinces --------------------------------------------------------------
@@ -193,6 +205,9 @@ class CAIKing : public CAIAgent {
   void RequestPool(CAIPlan& plan, u32 resource, f32 amount);
   CAIBudgetAccount* ClaimOf(CAIPlan& plan, u32 resource, bool& created);
   void Enqueue(CAIBudgetAccount* claim);
+  // The reserve operations all read and change the one array of pools.
+  void AddToPool(Resource resource, f32 amount);
+  void SubFromPool(Resource resource, f32 amount);
   void CapPool(u32 resource);
   f32 HeldMoney() const;
   void GrantFromHolder(CAIBudgetAccount& claim, CAIAgent& holder);

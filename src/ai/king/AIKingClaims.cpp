@@ -27,10 +27,6 @@ bool IsPool(u32 resource) { return resource <= ai_resource::kMerchants; }
 
 // --- pools ---------------------------------------------------------------------------------
 
-f32 CAIKing::GetReserve(Resource resource) const {
-  return resource >= 0 && resource < kResourceCount ? pools_[static_cast<std::size_t>(resource)] : 0.0f;
-}
-
 f32 CAIKing::HeldMoney() const {
   f32 held = 0.0f;
   for (const CAIAgent* holder : holders_[ai_resource::kMoney]) {
@@ -60,7 +56,7 @@ void CAIKing::CapPool(u32 resource) {
   if (pool > count + kPoolSlack) pool = count;
 }
 
-void CAIKing::AddReserve(Resource resource, f32 amount) {
+void CAIKing::AddToPool(Resource resource, f32 amount) {
   if (resource < 0 || resource >= kResourceCount || !std::isfinite(amount)) return;
   const u32 r = static_cast<u32>(resource);
   pools_[r] += amount;
@@ -68,7 +64,7 @@ void CAIKing::AddReserve(Resource resource, f32 amount) {
   if (IsStarted() && !queues_[r].empty()) PostResourceTick(r);
 }
 
-void CAIKing::SubReserve(Resource resource, f32 amount) {
+void CAIKing::SubFromPool(Resource resource, f32 amount) {
   if (resource < 0 || resource >= kResourceCount || !std::isfinite(amount)) return;
   const u32 r = static_cast<u32>(resource);
   pools_[r] -= amount;

@@ -70,14 +70,15 @@ void CAIKing::GrantFromHolder(CAIBudgetAccount& claim, CAIAgent& holder) {
 }
 
 void CAIKing::GrantPool(CAIBudgetAccount& claim, CAIAgent& holder) {
-  const auto resource = static_cast<Resource>(claim.resource);
-  const f32 x = std::min(claim.GetAmount(), holder.GetReserve(resource));
+  const ReserveGroup* group = ReserveGroupOf(static_cast<int>(claim.resource));
+  if (!group) return;
+  const f32 x = std::min(claim.GetAmount(), (holder.*group->get)());
   if (!(x > 0.0f) || !claim.owner) return;
   claim.SetAmount(claim.GetAmount() - x);
   CAIPlan* owner = claim.owner;
   AddHolder(claim.resource, owner);
-  holder.SubReserve(resource, x);
-  owner->AddReserve(resource, x);
+  (holder.*group->sub)(x);
+  (owner->*group->add)(x);
   // A robbed plan at work asks again for exactly what it lost.
   CAIPlan* robbed = holder.AsPlan();
   if (robbed && &holder != this && robbed->IsStarted()) RequestPool(*robbed, claim.resource, x);

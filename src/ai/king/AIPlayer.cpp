@@ -105,7 +105,7 @@ i32 CAIPlayer::DetachComputerPlayer() {
 void CAIPlayer::HandRise(int resource, f32 before, f32 after) {
   CAIKing* king = ActiveKing();
   if (!king || !(after > before)) return;
-  king->AddReserve(static_cast<CAIAgent::Resource>(resource), after - before);
+  if (const CAIAgent::ReserveGroup* group = CAIAgent::ReserveGroupOf(resource)) (king->*group->add)(after - before);
 }
 
 void CAIPlayer::AddManpower(f32 n) {

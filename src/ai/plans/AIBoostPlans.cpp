@@ -29,9 +29,9 @@ void CAIBoostPlan::Finish() {
   CAIPlan::Finish();
 }
 
-void CAIBoostPlan::AddReserve(Resource resource, f32 amount) {
-  CAIPlan::AddReserve(resource, amount);
-  if (resource != kMoney || !IsStarted() || needed_ <= 0.0f || GetMoneyReserve() < needed_) return;
+void CAIBoostPlan::AddMoneyReserve(f32 amount) {
+  CAIPlan::AddMoneyReserve(amount);
+  if (!IsStarted() || needed_ <= 0.0f || GetMoneyReserve() < needed_) return;
   Act();
 }
 
@@ -78,9 +78,9 @@ void CAIFacilityPlan::Start() {
   Subscribe(*this, ai_channel::kWar, true);
 }
 
-void CAIFacilityPlan::AddReserve(Resource resource, f32 amount) {
-  CAIPlan::AddReserve(resource, amount);
-  if (resource == kMoney) TryBuild();
+void CAIFacilityPlan::AddMoneyReserve(f32 amount) {
+  CAIPlan::AddMoneyReserve(amount);
+  TryBuild();
 }
 
 void CAIFacilityPlan::TryBuild() {

@@ -18,7 +18,7 @@ class CAIBoostPlan : public CAIPlan {
   // The boost spends what the plan holds: nothing goes back.
   void Finish() override;
   // The money held; once it reaches the price, the boost.
-  void AddReserve(Resource resource, f32 amount) override;
+  void AddMoneyReserve(f32 amount) override;
   f32 MoneyNeeded() const { return needed_; }
 
  protected:
@@ -97,7 +97,7 @@ class CAIFacilityPlan final : public CAIPlan {
   void Finish() override;
   void Cancel() override;
   void ReleaseAll() override;
-  void AddReserve(Resource resource, f32 amount) override;
+  void AddMoneyReserve(f32 amount) override;
   // A war of its own country, on either side, ends the plan.
   void OnWarBetween(u32 a, u32 b) override;
 

@@ -69,9 +69,9 @@ void CAIBuildPlan::ReleaseAll() {
   }
 }
 
-void CAIBuildPlan::AddReserve(Resource resource, f32 amount) {
-  CAIProvincePlan::AddReserve(resource, amount);
-  if (resource == kMoney) TryBuild();
+void CAIBuildPlan::AddMoneyReserve(f32 amount) {
+  CAIProvincePlan::AddMoneyReserve(amount);
+  TryBuild();
 }
 
 bool CAIBuildPlan::StillWantsAUnit() const {

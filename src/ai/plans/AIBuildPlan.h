@@ -28,7 +28,7 @@ class CAIBuildPlan : public CAIProvincePlan {
   void Cancel() override;
   void ReleaseAll() override;
   // Money added runs TryBuild.
-  void AddReserve(Resource resource, f32 amount) override;
+  void AddMoneyReserve(f32 amount) override;
   // Orders the unit of the first offered province once its money is in.
   void TryBuild();
   // A province the owner hands over to build in.

@@ -120,9 +120,9 @@ void CAIImprovementPlan::Start() {
   if (CAIKing* king = ImprovementKing(GetOwner())) king->RequestMoney(*this, requested_);
 }
 
-void CAIImprovementPlan::AddReserve(Resource resource, f32 amount) {
-  CAIPlan::AddReserve(resource, amount);
-  if (resource == kMoney) StartBuilding();
+void CAIImprovementPlan::AddMoneyReserve(f32 amount) {
+  CAIPlan::AddMoneyReserve(amount);
+  StartBuilding();
 }
 
 void CAIImprovementPlan::StartBuilding() {

@@ -23,7 +23,7 @@ class CAIImprovementPlan : public CAIPlan {
   // The plan's start, then a claim on the King for the price.
   void Start() override;
   // Money added: the build once all asked for is in.
-  void AddReserve(Resource resource, f32 amount) override;
+  void AddMoneyReserve(f32 amount) override;
   // The family has no virtual constructor of its own.
   std::unique_ptr<CAIPlan> CreateLike(CAIAgent* /*owner*/) const { return DefaultVirtualConstructor(); }
 

@@ -128,16 +128,16 @@ bool CAIPlan::HoldsUnit(const CUnit& unit) {
   return std::find(list->begin(), list->end(), &unit) != list->end();
 }
 
-f32 CAIPlan::GetReserve(Resource resource) const {
+f32 CAIPlan::Held(Resource resource) const {
   return resource >= 0 && resource < kResourceCount ? reserves_[static_cast<std::size_t>(resource)] : 0.0f;
 }
 
-void CAIPlan::AddReserve(Resource resource, f32 amount) {
+void CAIPlan::AddHeld(Resource resource, f32 amount) {
   if (resource < 0 || resource >= kResourceCount || !std::isfinite(amount)) return;
   reserves_[static_cast<std::size_t>(resource)] += amount;
 }
 
-void CAIPlan::SubReserve(Resource resource, f32 amount) {
+void CAIPlan::SubHeld(Resource resource, f32 amount) {
   if (resource < 0 || resource >= kResourceCount || !std::isfinite(amount)) return;
   reserves_[static_cast<std::size_t>(resource)] -= amount;
 }

@@ -86,9 +86,21 @@ class CAIPlan : public CAIAgent {
   CUnit* TakeUnit(CUnit& unit);
 
   // What the King granted the plan and it has not spent yet.
-  f32 GetReserve(Resource resource) const override;
-  void AddReserve(Resource resource, f32 amount) override;
-  void SubReserve(Resource resource, f32 amount) override;
+  f32 GetMoneyReserve() const override { return Held(kMoney); }
+  void AddMoneyReserve(f32 amount) override { AddHeld(kMoney, amount); }
+  void SubMoneyReserve(f32 amount) override { SubHeld(kMoney, amount); }
+  f32 GetManpowerReserve() const override { return Held(kManpower); }
+  void AddManpowerReserve(f32 amount) override { AddHeld(kManpower, amount); }
+  void SubManpowerReserve(f32 amount) override { SubHeld(kManpower, amount); }
+  f32 GetColonistReserve() const override { return Held(kColonists); }
+  void AddColonistReserve(f32 amount) override { AddHeld(kColonists, amount); }
+  void SubColonistReserve(f32 amount) override { SubHeld(kColonists, amount); }
+  f32 GetDiplomatReserve() const override { return Held(kDiplomats); }
+  void AddDiplomatReserve(f32 amount) override { AddHeld(kDiplomats, amount); }
+  void SubDiplomatReserve(f32 amount) override { SubHeld(kDiplomats, amount); }
+  f32 GetMerchantReserve() const override { return Held(kMerchants); }
+  void AddMerchantReserve(f32 amount) override { AddHeld(kMerchants, amount); }
+  void SubMerchantReserve(f32 amount) override { SubHeld(kMerchants, amount); }
   // The provinces the King handed the plan to recruit and build ships in.
   std::vector<CProvince*>* GetArmyBuildProvinces() override { return &armyProvinces_; }
   void AddArmyBuildProvince(CProvince& province) override;
@@ -108,6 +120,11 @@ class CAIPlan : public CAIAgent {
   std::vector<CUnit*>& OwnFleets() { return fleets_; }
 
  private:
+  // The reserve operations all read and change the one array.
+  f32 Held(Resource resource) const;
+  void AddHeld(Resource resource, f32 amount);
+  void SubHeld(Resource resource, f32 amount);
+
   CAIAgent* owner_;
   CAIPlan* holder_;
   f32 priority_ = 0.0f;
