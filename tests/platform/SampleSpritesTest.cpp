@@ -59,7 +59,7 @@ std::vector<CSpriteKeys> SelectedLooks() {
   }
   looks.push_back({7, 19, 12, kNoDirection, 1});   // port with a shipyard
   for (i32 level = 0; level <= 3; ++level) looks.push_back({9, 19, 27, kNoDirection, level});  // fire
-  looks.push_back({10, 19, 26, kNoDirection, 1});  // siege tower
+  looks.push_back({0, 19, 26, kNoDirection, 1});   // the siege tower of a town stormed
   looks.push_back({11, 19, 27, kNoDirection, 1});  // smoke
   looks.push_back({12, 19, 27, kNoDirection, 1});  // building site
   for (const i32 kind : {3, 6, 7, 8, 9, 10, 12, 13, 14, 15}) looks.push_back({12, 19, kind, kNoDirection, 1});  // what is built
