@@ -311,6 +311,7 @@ void InstallMilitaryArea() {
   InstallCombatArea();
   GetProvinceDrawHooks().drawUnits = &DrawProvinceUnits;
   GetProvinceDrawHooks().animateUnits = &AnimateProvinceUnits;
+  GetProvinceDrawHooks().animatePortShips = &AnimatePortShips;
 }
 
 }  // namespace qz

@@ -117,13 +117,15 @@ CSpriteSet* SiegeCampOf(const CProvince& p) {
   return camp && p.city && p.city->IsBesieged() ? camp(p.city->siege) : nullptr;
 }
 
-// The animation step of what the province shows: its units and the ships
-// in its port, the city's markers, the camp of a siege of the city, the
+// The animation step of what the province shows: its units, the city's
+// markers, the camp of a siege of the city, the ships in its port, the
 // settlement's icon and the loot fire.
 void AnimateMapItems(CProvince& p, CQZEvent& event) {
-  if (const auto animate = GetProvinceDrawHooks().animateUnits) animate(p, event);
+  const ProvinceDrawHooks& hooks = GetProvinceDrawHooks();
+  if (hooks.animateUnits) hooks.animateUnits(p, event);
   if (p.city) p.city->HandleEvent(event);
   if (CSpriteSet* camp = SiegeCampOf(p)) camp->HandleEvent(event);
+  if (hooks.animatePortShips) hooks.animatePortShips(p, event);
   const CSettlement* settlement = p.GetSettlement();
   if (CSpriteSet* icon = settlement ? settlement->GetMapSprite() : nullptr) icon->HandleEvent(event);
   p.lootIcon.HandleEvent(event);

@@ -215,6 +215,7 @@ void UpdateArmyExiled(CLandUnit& army);
 // port's picture; and their animation step.
 void DrawProvinceUnits(CProvince& province, u32 pass);
 void AnimateProvinceUnits(CProvince& province, CQZEvent& event);
+void AnimatePortShips(CProvince& province, CQZEvent& event);
 
 // The unit's flag stands where the map last drew it and an opaque pixel of
 // it lies under the screen point.

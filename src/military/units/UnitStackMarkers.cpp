@@ -353,8 +353,11 @@ CSpriteSet* KeyUnitFigure(CUnit& unit) {
 
 void AnimateProvinceUnits(CProvince& province, CQZEvent& event) {
   // Asked of every province at every animation tick: most hold no unit.
-  // The ships in a port animate though no army stands in the province.
   if (province.units && !province.units->IsEmpty()) CUnitStack(province.units.get()).AnimateMarkers(event);
+}
+
+// The ships in a port animate though no army stands in the province.
+void AnimatePortShips(CProvince& province, CQZEvent& event) {
   if (!province.port) return;
   for (const CListCell* cell = province.port->ships.GetFirst(); cell; cell = cell->next) {
     if (CUnit* ship = PortShip(cell); ship && ship->flag) ship->flag->HandleEvent(event);

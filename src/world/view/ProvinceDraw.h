@@ -52,6 +52,7 @@ struct ProvinceDrawHooks {
   void (*drawUnits)(CProvince& province, u32 pass) = nullptr;
   // Their animation step, at each animation tick.
   void (*animateUnits)(CProvince& province, CQZEvent& event) = nullptr;
+  void (*animatePortShips)(CProvince& province, CQZEvent& event) = nullptr;
 };
 ProvinceDrawHooks& GetProvinceDrawHooks();
 
