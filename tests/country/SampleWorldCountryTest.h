@@ -24,7 +24,13 @@ class SampleWorldCountryTest : public CountryTest {
   }
   void TearDown() override {
     DeleteCountryList();
-    for (u32 id = 1; id <= 1472; ++id) GetProvince(id).owner = GetProvince(id).controller = nullptr;
+    // The provinces outlive the test; a later test may load the goods table
+    // afresh, which would leave them pointing at goods that are gone.
+    for (u32 id = 1; id <= 1472; ++id) {
+      CProvince& p = GetProvince(id);
+      p.owner = p.controller = nullptr;
+      p.goods = nullptr;
+    }
     CountryTest::TearDown();
   }
   bool loaded_ = false;
