@@ -246,6 +246,32 @@ TEST_F(DiplomacyAITest, ContactIsDueAfterAYearAtPeaceAndAMonthAtWar) {
   }
 }
 
+// --- the diplomat's news ------------------------------------------------------------------------------
+
+TEST_F(DiplomacyAITest, TheDiplomatHearsItsSixteenChannelsUntilItStopsOrIsCancelled) {
+  const std::vector<int> channels = {17, 18, 19, 20, 23, 24, 25, 27, 28, 14, 29, 30, 31, 32, 33, 34};
+  const auto listens = [](CAIAgent* agent, int channel) {
+    const std::vector<CAIAgent*> listeners = ChannelListeners(channel);
+    return std::find(listeners.begin(), listeners.end(), agent) != listeners.end();
+  };
+  for (const bool cancel : {false, true}) {
+    CAIDiplomat* diplomat = StartEngland();
+    ASSERT_NE(diplomat, nullptr);
+    for (int channel = 0; channel < kAIChannelCount; ++channel) {
+      const bool wanted = std::find(channels.begin(), channels.end(), channel) != channels.end();
+      EXPECT_EQ(listens(diplomat, channel), wanted) << "channel " << channel;
+    }
+    // The King's stop stops its household; a cancel stops the diplomat too.
+    if (cancel) {
+      diplomat->Cancel();
+    } else {
+      diplomat->ReleaseAll();
+    }
+    for (int channel : channels) EXPECT_FALSE(listens(diplomat, channel)) << "channel " << channel << " cancel " << cancel;
+    king->ReleaseAll();
+  }
+}
+
 // --- the diplomat's plans ----------------------------------------------------------------------------
 
 TEST_F(DiplomacyAITest, WithThreePlansRunningAFourthIsDeletedUnstarted) {

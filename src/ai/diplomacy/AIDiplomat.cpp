@@ -9,6 +9,7 @@
 #include "ai/diplomacy/AIRelationAgent.h"
 #include "ai/diplomacy/DiplomacySupport.h"
 #include "ai/king/AIKing.h"
+#include "core/events/AgentNotices.h"
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "country/diplomacy/Alliance.h"
@@ -32,11 +33,24 @@ constexpr u32 kLastCountryId = 98;
 constexpr i32 kFirstSideWeariness = 18;
 constexpr i32 kVassalContentment = 150;
 
-// The channels the diplomat listens to.
-constexpr int kChannels[] = {ai_channel::kTradeRefused, ai_channel::kPeace,        ai_channel::kWar,
-                             ai_channel::kHousehold,    ai_channel::kSettlement,   ai_channel::kMerchant,
-                             ai_channel::kReligion,     ai_channel::kArmyOrdered,  ai_channel::kCasusBelli,
-                             ai_channel::kCombatEvent};
+// The channels the diplomat listens to, in the order it joins them. The
+// alliance notices reach hooks the diplomat leaves empty.
+constexpr int kChannels[] = {ai_channel::kTradeRefused,
+                             ai_channel::kPeace,
+                             ai_channel::kWar,
+                             ai_channel::kHousehold,
+                             ai_channel::kSettlement,
+                             ai_channel::kMerchant,
+                             ai_channel::kReligion,
+                             ai_channel::kArmyOrdered,
+                             ai_channel::kCasusBelli,
+                             ai_channel::kCombatEvent,
+                             agent_notice::kMilitaryAllianceJoined,
+                             agent_notice::kMilitaryAllianceLeft,
+                             agent_notice::kMarriageJoined,
+                             agent_notice::kMarriageLeft,
+                             agent_notice::kVassalageJoined,
+                             agent_notice::kVassalageLeft};
 
 // The gesture's event: a relation change of the host's own making.
 struct CGestureBody {
@@ -85,9 +99,11 @@ void CAIDiplomat::Start() {
   ScheduleTick(static_cast<u32>(1 + 2 * first + AIRoll() % 2));
 }
 
-void CAIDiplomat::Cancel() {
+// Stopping leaves the news behind, whether the King stops the household or
+// the diplomat is cancelled (a cancel stops the agent too).
+void CAIDiplomat::ReleaseAll() {
   for (int channel : kChannels) Unsubscribe(*this, channel);
-  CAIMinister::Cancel();
+  CAIMinister::ReleaseAll();
 }
 
 bool CAIDiplomat::AdoptPlan(CAIDiplomacyPlan* plan) {

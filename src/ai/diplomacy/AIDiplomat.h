@@ -26,7 +26,7 @@ class CAIDiplomat : public CAIMinister {
   explicit CAIDiplomat(CAIAgent* king);
 
   void Start() override;
-  void Cancel() override;
+  void ReleaseAll() override;
   void OnTick(u32 payload) override;
   void OnChildFinished(CAIAgent* child) override { ReleaseChild(child); }
   void OnChildCancelled(CAIAgent* child) override { ReleaseChild(child); }
