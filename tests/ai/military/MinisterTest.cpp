@@ -368,6 +368,32 @@ TEST_F(MinisterTest, OurOwnCapitalsLandBeyondTheFrontIsConsideredForConquestAtOn
   EXPECT_EQ(minister.Candidate(0)->GetTargetProvince()->territory, &home);
 }
 
+TEST_F(MinisterTest, TheConquestSearchWalksOnInTheOrderOfTheLandsLowestProvinceWhateverTheLinksSay) {
+  // A reloaded game builds its lands afresh and lists their neighbours
+  // otherwise than play linked them; the search goes the same way.
+  CTerritory& front = Land(england, {20});
+  CCountry* nearAlly = CreateCountry(3);
+  CCountry* farAlly = CreateCountry(4);
+  for (CCountry* ally : {nearAlly, farAlly}) {
+    england->relations->At(ally->GetCountryId())->sameWarSide = 1;
+    ally->relations->At(england->GetCountryId())->sameWarSide = 1;
+  }
+  CTerritory& highAlly = Land(farAlly, {45});
+  CTerritory& lowAlly = Land(nearAlly, {41});
+  CTerritory& beyondHigh = Land(france, {46});
+  CTerritory& beyondLow = Land(france, {42});
+  Link(front, highAlly);
+  Link(front, lowAlly);
+  Link(highAlly, beyondHigh);
+  Link(lowAlly, beyondLow);
+  AtWar(england, france);
+  TestGeneral& minister = NewGeneral(front);
+  minister.SetTemplate(CAIMilitaryMinister::kConquest, new FakePlan(king, 9.0f, "conquest", 11));
+  EXPECT_TRUE(minister.FindConquestTarget());
+  ASSERT_EQ(minister.CandidateCount(), 1);
+  EXPECT_EQ(minister.Candidate(0)->GetTargetProvince()->territory, &beyondLow);
+}
+
 TEST_F(MinisterTest, AProvinceIsNotOursOnAnEdgeOfOursOrInlandAmongOurOwn) {
   CTerritory& front = Land(england, {20, 21, 22});
   TestGeneral& minister = NewGeneral(front);
