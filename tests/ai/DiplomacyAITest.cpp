@@ -267,7 +267,9 @@ TEST_F(DiplomacyAITest, TheDiplomatHearsItsSixteenChannelsUntilItStopsOrIsCancel
     } else {
       diplomat->ReleaseAll();
     }
-    for (int channel : channels) EXPECT_FALSE(listens(diplomat, channel)) << "channel " << channel << " cancel " << cancel;
+    for (int channel : channels) {
+      EXPECT_FALSE(listens(diplomat, channel)) << "channel " << channel << " cancel " << cancel;
+    }
     king->ReleaseAll();
   }
 }
