@@ -198,11 +198,6 @@ int CRelations::HandleEvent(CQZEvent& event) {
   return 0;
 }
 
-bool CRelations::IsAtWarWith(u32 id) const {
-  const CRelation* r = At(id);
-  return r && r->atWar;
-}
-
 bool CRelations::IsAlliedWith(u32 id) const {
   const CRelation* r = At(id);
   if (!r) return false;

@@ -104,7 +104,8 @@ class CRelations {
   bool IsAtWarWithAnybody() const { return atWarWithAnyone_ != 0; }
   void UpdateAtWarFlag();
 
-  bool IsAtWarWith(u32 id) const;
+  // Inline: asked of every province a path search steps into.
+  bool IsAtWarWith(u32 id) const { return id < records_.size() && records_[id].atWar != 0; }
   bool IsAlliedWith(u32 id) const;
   bool RefusesTradeWith(u32 id) const;
   bool IsRefusedTradeBy(u32 id) const;
