@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "core/objects/IdHolders.h"
 #include "core/objects/IdSpace.h"
@@ -45,6 +48,56 @@ TEST(IdRegistry, HashSeparatesSwappedPartsAndCollisionsAreToldApart) {
   registry.Clear();
   EXPECT_EQ(registry.GetCount(), 0u);
   EXPECT_EQ(registry.Find(7, 100 + 8191), nullptr);
+}
+
+// Look-ups, removals by id and by holder, and the count, against a plain
+// list of the entries in the order they went in, over many random steps
+// whose ids crowd a few buckets.
+TEST(IdRegistry, AnswersAsAPlainListOfEntriesThroughRandomSteps) {
+  struct Holder : CIdHolderBase {
+    explicit Holder(CObjectId id) { id_ = id; }
+  };
+  std::mt19937 rng(4712u);
+  const auto pick = [&](u32 n) { return static_cast<u32>(rng() % n); };
+  const auto anyId = [&] {
+    const u16 kinds[] = {IdKind::kRegistered, IdKind::kRunTimeBase, IdKind::kAgent};
+    return CObjectId(kinds[pick(3)], pick(6) + CIdRegistry::kBuckets * pick(4));
+  };
+  std::vector<std::unique_ptr<Holder>> holders;
+  std::vector<Holder*> entries;  // oldest first
+  const auto newest = [&](const CObjectId& id) -> Holder* {
+    const auto it = std::find_if(entries.rbegin(), entries.rend(), [&](Holder* h) { return h->GetId() == id; });
+    return it == entries.rend() ? nullptr : *it;
+  };
+  CIdRegistry registry;
+  for (int step = 0; step < 4000; ++step) {
+    const CObjectId id = anyId();
+    switch (pick(4)) {
+      case 0:
+      case 1:
+        holders.push_back(std::make_unique<Holder>(id));
+        registry.Insert(holders.back().get());
+        entries.push_back(holders.back().get());
+        break;
+      case 2: {
+        Holder* gone = newest(id);
+        ASSERT_EQ(registry.Remove(id.kind, id.id), gone != nullptr) << "step " << step;
+        if (gone) entries.erase(std::find(entries.rbegin(), entries.rend(), gone).base() - 1);
+        break;
+      }
+      default: {
+        if (holders.empty()) break;
+        Holder* holder = holders[pick(static_cast<u32>(holders.size()))].get();
+        const auto it = std::find(entries.begin(), entries.end(), holder);
+        ASSERT_EQ(registry.Remove(holder), it != entries.end()) << "step " << step;
+        if (it != entries.end()) entries.erase(it);
+        break;
+      }
+    }
+    ASSERT_EQ(registry.GetCount(), entries.size()) << "step " << step;
+    const CObjectId asked = anyId();
+    ASSERT_EQ(registry.Find(asked.kind, asked.id), newest(asked)) << "step " << step;
+  }
 }
 
 TEST_F(IdSpaceTest, PlayerTwoNumbersFrom4714One) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -318,35 +317,36 @@ TEST_F(RelationFlags, AnInactiveAllianceCountsForNoQuery) {
   EXPECT_TRUE(GetCountry(1)->relations->IsInMilitaryAlliance());
 }
 
-// A memo keeps the answers of its outermost scope, and only there: the
-// alliance list changing inside a scope is not seen until the next one.
-TEST_F(RelationFlags, AVassalageMemoKeepsItsAnswersUntilItsOutermostScopeEnds) {
+// The vassalage answers follow each change of an alliance at once: its
+// members, its type, its offers, a new one listed and one deleted.
+TEST_F(RelationFlags, VassalageAnswersFollowEveryChangeOfTheAlliances) {
   const CRelations& lord = *GetCountry(1)->relations;
   CAlliance* fief = AddAlliance(alliance_type::kVassalization, {1, 5});
-  {
-    const CVassalageMemo outer;
-    EXPECT_TRUE(lord.IsOverlordOf(5));
-    EXPECT_FALSE(lord.IsOverlordOf(4));
-    EXPECT_FALSE(GetCountry(5)->relations->IsOverlordOf(1));
-    fief->members = {1, 4};
-    {
-      const CVassalageMemo inner;
-      EXPECT_TRUE(lord.IsOverlordOf(5));
-      EXPECT_FALSE(lord.IsOverlordOf(4));
-    }
-    EXPECT_TRUE(lord.IsOverlordOf(5)) << "an inner scope's end forgot the outer one's answers";
-  }
+  EXPECT_TRUE(lord.IsOverlordOf(5));
+  EXPECT_FALSE(lord.IsOverlordOf(4));
+  EXPECT_FALSE(GetCountry(5)->relations->IsOverlordOf(1));
+  fief->members = {1, 4};
   EXPECT_FALSE(lord.IsOverlordOf(5));
   EXPECT_TRUE(lord.IsOverlordOf(4));
-  const CVassalageMemo next;
-  EXPECT_FALSE(lord.IsOverlordOf(5));
-  EXPECT_TRUE(lord.IsOverlordOf(4));
+  fief->members.Remove(4);
+  EXPECT_FALSE(lord.IsOverlordOf(4));
+  EXPECT_FALSE(lord.IsOverlordOf(1)) << "an alliance of one with no offer counts for nothing";
+  fief->openOffers = 1;
+  EXPECT_TRUE(lord.IsOverlordOf(1));
+  fief->members.push_back(3);
+  EXPECT_TRUE(lord.IsOverlordOf(3));
+  fief->type = alliance_type::kMilitary;
+  EXPECT_FALSE(lord.IsOverlordOf(3));
+  CAlliance* other = AddAlliance(alliance_type::kVassalization, {2, 3});
+  EXPECT_TRUE(GetCountry(2)->relations->IsOverlordOf(3));
+  DiplomacyLists().alliances.RemoveAndDelete(other);
+  EXPECT_FALSE(GetCountry(2)->relations->IsOverlordOf(3));
 }
 
-// Inside a memo and outside it, a pair is a vassalage only in an active
-// vassal alliance it leads: the leader counts as a member of its own, an
-// alliance of one with no offer counts for nothing, another kind never.
-TEST_F(RelationFlags, AMemoAnswersEveryPairAsTheWalkDoes) {
+// A pair is a vassalage only in an active vassal alliance it leads: the
+// leader counts as a member of its own, an alliance of one with no offer
+// counts for nothing, another kind never.
+TEST_F(RelationFlags, VassalageAnswersEveryPairAsTheWalkDoes) {
   AddAlliance(alliance_type::kVassalization, {1, 4, 5});
   AddAlliance(alliance_type::kVassalization, {2});
   AddAlliance(alliance_type::kMilitary, {3, 2});
@@ -357,13 +357,8 @@ TEST_F(RelationFlags, AMemoAnswersEveryPairAsTheWalkDoes) {
   };
   const Case cases[] = {{1, 4, true},  {1, 5, true},  {1, 1, true},  {4, 5, false}, {5, 1, false},
                         {2, 2, false}, {3, 2, false}, {1, 2, false}, {1, 99, false}};
-  for (const bool memo : {false, true}) {
-    std::optional<CVassalageMemo> scope;
-    if (memo) scope.emplace();
-    for (const Case& c : cases) {
-      EXPECT_EQ(GetCountry(c.lord)->relations->IsOverlordOf(c.vassal), c.answer)
-          << c.lord << " over " << c.vassal << (memo ? ", in a memo" : "");
-    }
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetCountry(c.lord)->relations->IsOverlordOf(c.vassal), c.answer) << c.lord << " over " << c.vassal;
   }
 }
 

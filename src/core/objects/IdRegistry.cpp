@@ -10,15 +10,14 @@ CIdRegistry::CIdRegistry() : buckets_(kBuckets) {}
 
 void CIdRegistry::Insert(CIdHolderBase* holder) {
   const CObjectId& id = holder->GetId();
-  buckets_[Bucket(id.kind, id.id)].push_back(holder);
+  buckets_[Bucket(id.kind, id.id)].push_back({id, holder});
   ++count_;
 }
 
 CIdHolderBase* CIdRegistry::Find(u16 kind, u32 id) const {
   const auto& bucket = buckets_[Bucket(kind, id)];
   for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) {
-    const CObjectId& held = (*it)->GetId();
-    if (held.kind == kind && held.id == id) return *it;
+    if (it->id.kind == kind && it->id.id == id) return it->holder;
   }
   return nullptr;
 }
@@ -26,8 +25,7 @@ CIdHolderBase* CIdRegistry::Find(u16 kind, u32 id) const {
 bool CIdRegistry::Remove(u16 kind, u32 id) {
   auto& bucket = buckets_[Bucket(kind, id)];
   for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) {
-    const CObjectId& held = (*it)->GetId();
-    if (held.kind == kind && held.id == id) {
+    if (it->id.kind == kind && it->id.id == id) {
       bucket.erase(std::next(it).base());
       --count_;
       return true;
@@ -39,7 +37,7 @@ bool CIdRegistry::Remove(u16 kind, u32 id) {
 bool CIdRegistry::Remove(const CIdHolderBase* holder) {
   const CObjectId& id = holder->GetId();
   auto& bucket = buckets_[Bucket(id.kind, id.id)];
-  auto it = std::find(bucket.begin(), bucket.end(), holder);
+  auto it = std::find_if(bucket.begin(), bucket.end(), [&](const Entry& entry) { return entry.holder == holder; });
   if (it == bucket.end()) return false;
   bucket.erase(it);
   --count_;
@@ -53,7 +51,7 @@ void CIdRegistry::Clear() {
 
 void CIdRegistry::ForEach(const std::function<void(const CIdHolderBase&)>& visit) const {
   for (const auto& bucket : buckets_) {
-    for (const CIdHolderBase* holder : bucket) visit(*holder);
+    for (const Entry& entry : bucket) visit(*entry.holder);
   }
 }
 

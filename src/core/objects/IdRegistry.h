@@ -1,7 +1,10 @@
 #pragma once
 // CIdRegistry: a hash table of 8,191 buckets from CObjectId to id holders.
 // A later insert of an equal id shadows the earlier one; look-ups return the
-// newest. Entries do not own the holders.
+// newest. Entries do not own the holders. A holder keeps its id while it is
+// registered (it leaves before it takes another), so each entry keeps a copy
+// of the id beside the holder: a look-up compares those without reaching
+// into every holder of the bucket.
 #include <functional>
 #include <vector>
 
@@ -33,8 +36,12 @@ class CIdRegistry {
   u32 GetCount() const { return count_; }
 
  private:
+  struct Entry {
+    CObjectId id;
+    CIdHolderBase* holder = nullptr;
+  };
   // Each bucket keeps its entries oldest first; the newest is at the back.
-  std::vector<std::vector<CIdHolderBase*>> buckets_;
+  std::vector<std::vector<Entry>> buckets_;
   u32 count_ = 0;
 };
 

@@ -56,10 +56,49 @@ bool IsKey(const CStatementReader& reader, std::string_view key) {
   return reader.KeyId() == tok::kString && std::string_view(reader.Key().text) == key;
 }
 
+u64& ChangeCount() {
+  static u64 count = 0;
+  return count;
+}
+
 }  // namespace
 
-CAlliance::CAlliance() = default;
-CAlliance::~CAlliance() = default;
+u64 AllianceChangeCount() { return ChangeCount(); }
+void CountAllianceChange() { ++ChangeCount(); }
+
+void CAllianceMembers::push_back(u32 id) {
+  ids_.push_back(id);
+  CountAllianceChange();
+}
+
+void CAllianceMembers::insert(const_iterator at, u32 id) {
+  ids_.insert(at, id);
+  CountAllianceChange();
+}
+
+void CAllianceMembers::erase(const_iterator at) {
+  ids_.erase(at);
+  CountAllianceChange();
+}
+
+void CAllianceMembers::Remove(u32 id) {
+  std::erase(ids_, id);
+  CountAllianceChange();
+}
+
+void CAllianceMembers::clear() {
+  ids_.clear();
+  CountAllianceChange();
+}
+
+CAllianceMembers& CAllianceMembers::Assign(const std::vector<u32>& ids) {
+  ids_ = ids;
+  CountAllianceChange();
+  return *this;
+}
+
+CAlliance::CAlliance() { CountAllianceChange(); }
+CAlliance::~CAlliance() { CountAllianceChange(); }
 
 void CAlliance::Init() {
   members.clear();
@@ -173,7 +212,9 @@ int CAlliance::Read(CStatementReader& reader) {
       }
       default:
         if (IsKey(reader, kOpenOffersKey)) {
-          ValueAsInt(reader, openOffers);
+          i32 offers = openOffers;
+          ValueAsInt(reader, offers);
+          openOffers = offers;
           break;
         }
         if (IsKey(reader, kCalledToArmsKey) && reader.ValueIsBlock()) {

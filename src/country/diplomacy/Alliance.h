@@ -8,6 +8,7 @@
 
 #include "core/objects/IdHolders.h"
 #include "core/objects/NamedObject.h"
+#include "country/diplomacy/AllianceFields.h"
 #include "core/time/GameDate.h"
 
 namespace qz {
@@ -49,10 +50,10 @@ class CAlliance : public CNamedObject {
   const CObjectId& GetId() const { return idHolder_.GetId(); }
   void SetId(const CObjectId& id) { idHolder_.SetId(id); }
 
-  i32 openOffers = 0;
-  std::vector<u32> members;
+  CAllianceCounted<i32> openOffers = 0;
+  CAllianceMembers members;
   std::vector<u32> calledToArms;
-  u32 type = alliance_type::kNone;
+  CAllianceCounted<u32> type = alliance_type::kNone;
   CGameDate expiry;
   CGameDate start;
 

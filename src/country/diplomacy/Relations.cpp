@@ -26,34 +26,39 @@ namespace {
 
 constexpr CGameDate kNoExpiry{0, 0, 9999};
 
-// The vassalages of the world while a CVassalageMemo lives, per (overlord,
-// vassal) pair of country ids: a pair is one when its stamp is the epoch.
-// The table is filled by one walk of the alliances, at the first question of
-// an epoch, so that a path search walks them once however many pairs it asks.
+// The vassalages of the world per (overlord, vassal) pair of country ids,
+// as IsOverlordOf's walk of the alliances answers them (the overlord's own
+// pair too). A path search asks it of every province it steps into, and the
+// walk of every alliance at each question weighed heavily: the table is made
+// by one walk, and made again only once an alliance has changed since.
 constexpr std::size_t kPairSide = kCountrySlots;
-struct VassalageAnswers {
-  int depth = 0;
-  u32 epoch = 0;
-  u32 filledEpoch = 0;
-  std::array<u32, kPairSide * kPairSide> stamp{};
+struct VassalageTable {
+  bool filled = false;
+  u64 changeCount = 0;
+  u32 listCount = 0;
+  std::array<u8, kPairSide * kPairSide> pairs{};
 };
-VassalageAnswers& Vassalage() {
-  static VassalageAnswers answers;
-  return answers;
-}
 
-// Stamps every (leader, member) pair of the active vassalages, the leader's
-// own pair too, as IsOverlordOf's walk answers them.
-void FillVassalages(VassalageAnswers& memo) {
-  memo.filledEpoch = memo.epoch;
-  EachInList<CAlliance>(DiplomacyLists().alliances, [&](const CAlliance& a) {
+const VassalageTable& Vassalages() {
+  static VassalageTable table;
+  const COwningPtrList& alliances = DiplomacyLists().alliances;
+  // The count of the list stands for an alliance listed after its last
+  // change: no alliance leaves the list but deleted, which is counted.
+  if (table.filled && table.changeCount == AllianceChangeCount() && table.listCount == alliances.GetCount())
+    return table;
+  table.pairs.fill(0);
+  EachInList<CAlliance>(alliances, [&](const CAlliance& a) {
     if (a.type != alliance_type::kVassalization || !a.IsActive()) return;
     const u32 leader = a.Leader();
     if (leader >= kPairSide) return;
     for (const u32 member : a.members) {
-      if (member < kPairSide) memo.stamp[leader * kPairSide + member] = memo.epoch;
+      if (member < kPairSide) table.pairs[leader * kPairSide + member] = 1;
     }
   });
+  table.filled = true;
+  table.changeCount = AllianceChangeCount();
+  table.listCount = alliances.GetCount();
+  return table;
 }
 
 bool EventFlag(int flag) {
@@ -193,11 +198,6 @@ int CRelations::HandleEvent(CQZEvent& event) {
   return 0;
 }
 
-bool CRelations::IsAtWarWith(u32 id) const {
-  const CRelation* r = At(id);
-  return r && r->atWar;
-}
-
 bool CRelations::IsAlliedWith(u32 id) const {
   const CRelation* r = At(id);
   if (!r) return false;
@@ -241,29 +241,11 @@ CGameDate CRelations::GetTemporaryCasusBelliExpiry(u32 id) const {
 
 bool CRelations::IsOverlordOf(u32 id) const {
   const u32 me = OwnerId();
-  const auto walk = [&] {
-    return AnyInList<CAlliance>(DiplomacyLists().alliances, [&](const CAlliance& a) {
-      return a.type == alliance_type::kVassalization && a.Leader() == me && a.IsMember(id);
-    });
-  };
-  VassalageAnswers& memo = Vassalage();
-  if (memo.depth == 0 || me >= kPairSide || id >= kPairSide) return walk();
-  if (memo.filledEpoch != memo.epoch) FillVassalages(memo);
-  return memo.stamp[me * kPairSide + id] == memo.epoch;
+  if (me < kPairSide && id < kPairSide) return Vassalages().pairs[me * kPairSide + id] != 0;
+  return AnyInList<CAlliance>(DiplomacyLists().alliances, [&](const CAlliance& a) {
+    return a.type == alliance_type::kVassalization && a.Leader() == me && a.IsMember(id);
+  });
 }
-
-CVassalageMemo::CVassalageMemo() {
-  VassalageAnswers& memo = Vassalage();
-  // A new epoch outdates every answer kept before, without clearing them.
-  if (memo.depth++ > 0) return;
-  if (++memo.epoch == 0) {
-    memo.stamp.fill(0);
-    memo.filledEpoch = 0;
-    memo.epoch = 1;
-  }
-}
-
-CVassalageMemo::~CVassalageMemo() { --Vassalage().depth; }
 
 CCountry* CRelations::GetOverlord() const {
   const u32 me = OwnerId();

@@ -104,7 +104,8 @@ class CRelations {
   bool IsAtWarWithAnybody() const { return atWarWithAnyone_ != 0; }
   void UpdateAtWarFlag();
 
-  bool IsAtWarWith(u32 id) const;
+  // Inline: asked of every province a path search steps into.
+  bool IsAtWarWith(u32 id) const { return id < records_.size() && records_[id].atWar != 0; }
   bool IsAlliedWith(u32 id) const;
   bool RefusesTradeWith(u32 id) const;
   bool IsRefusedTradeBy(u32 id) const;
@@ -134,15 +135,12 @@ class CRelations {
   u8 atWarWithAnyone_ = 0;
 };
 
-// While one lives, IsOverlordOf answers every pair from one walk of the
-// alliances, made at its first question: for a caller that asks again and
-// again of a state that cannot change meanwhile (a path search asks it of
-// every province it steps into, and each answer would walk every alliance).
-// Scopes nest; the outermost one's end forgets.
+// Once the scope in which IsOverlordOf answered from one walk of the
+// alliances; its answers now follow every change of the alliances, so the
+// scope does nothing and its callers may drop it.
 class CVassalageMemo {
  public:
-  CVassalageMemo();
-  ~CVassalageMemo();
+  CVassalageMemo() = default;
   CVassalageMemo(const CVassalageMemo&) = delete;
   CVassalageMemo& operator=(const CVassalageMemo&) = delete;
 };

@@ -64,7 +64,7 @@ bool IsLocalCountryId(u32 id) { return id != 0 && id == LocalPlayerCountryId(); 
 
 void DropMember(CAlliance& alliance, u32 id) {
   const bool led = alliance.Leader() == id;
-  alliance.members.erase(std::remove(alliance.members.begin(), alliance.members.end(), id), alliance.members.end());
+  alliance.members.Remove(id);
   alliance.calledToArms.erase(std::remove(alliance.calledToArms.begin(), alliance.calledToArms.end(), id),
                               alliance.calledToArms.end());
   if (led && !alliance.members.empty()) alliance.ElectLeader();

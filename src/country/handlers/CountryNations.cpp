@@ -170,7 +170,7 @@ int CCountry::OnCountryBroken(CQZEvent&) {
     if (!war->HasBothSides()) continue;
     CAlliance& own = war->IsAttacker(me) ? *war->attackers : *war->defenders;
     CAlliance& other = &own == war->attackers.get() ? *war->defenders : *war->attackers;
-    own.members.erase(std::remove(own.members.begin(), own.members.end(), me), own.members.end());
+    own.members.Remove(me);
     if (own.Leader() != 0) own.ElectLeader();
     for (u32 m : other.members) {
       SetPeaceWith(m);

@@ -286,7 +286,7 @@ void MakeSeparatePeace(const CPeaceParty& leaving, const CPeaceParty& other) {
   }
   CAlliance& side = *leaving.side;
   const bool led = side.Leader() == l;
-  side.members.erase(std::remove(side.members.begin(), side.members.end(), l), side.members.end());
+  side.members.Remove(l);
   if (led && !side.members.empty()) side.ElectLeader();
   if (CCountry* country = Live(l)) country->GiveCasusBelli(side.members, l);
 }

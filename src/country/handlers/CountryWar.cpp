@@ -85,7 +85,7 @@ CAlliance* OppositeSide(CWar& war, const CAlliance* side) {
 
 void RemoveMember(CAlliance& side, u32 id) {
   const bool led = side.Leader() == id;
-  side.members.erase(std::remove(side.members.begin(), side.members.end(), id), side.members.end());
+  side.members.Remove(id);
   if (led && !side.members.empty()) side.ElectLeader();
 }
 

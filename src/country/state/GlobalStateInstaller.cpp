@@ -66,13 +66,13 @@ void Erase(std::vector<u32>& ids, u32 id) { std::erase(ids, id); }
 void LeaveDiplomacy(u32 countryId) {
   CDiplomacyLists& lists = DiplomacyLists();
   EachInList<CAlliance>(lists.alliances, [&](CAlliance& a) {
-    Erase(a.members, countryId);
+    a.members.Remove(countryId);
     Erase(a.calledToArms, countryId);
   });
   EachInList<CWar>(lists.wars, [&](CWar& war) {
     for (CAlliance* side : {war.attackers.get(), war.defenders.get()}) {
       if (!side) continue;
-      Erase(side->members, countryId);
+      side->members.Remove(countryId);
       Erase(side->calledToArms, countryId);
     }
   });
