@@ -541,6 +541,111 @@ TEST_F(PathSearchTest, AMarchThatFoundNoWayIsRememberedForArmiesLikeIt) {
   EXPECT_FALSE(IsKnownFailedMarch(*weaker, S2, G)) << "forgotten when the grant ends";
 }
 
+// A march that found no way reached all its army may reach: an army like
+// it finds no way from there to any goal that none of those provinces
+// borders either. From S the natives of N bar the way east to G and H; W
+// lies on the near side.
+TEST_F(PathSearchTest, AMarchThatFoundNoWayRulesOutEveryGoalBeyondWhatItReached) {
+  constexpr u32 W = 1120, S = 1121, N = 1122, G = 1123, H = 1124;
+  Place(W, 0, 0);
+  Place(S, 0, 100);
+  Place(N, 0, 200).natives = 500;
+  Place(G, 0, 300);
+  Place(H, 0, 400);
+  Link({{W, S, false}, {S, N, false}, {N, G, false}, {G, H, false}});
+  for (u32 id : {W, S, N, G, H}) Know(id, 1);
+  CLandUnit* first = Army(england, S, 1000);
+  CLandUnit* other = Army(england, W, 800);
+  const CAILandPathPolicy march;
+  const CFailedMarchScope grant;
+  EXPECT_FALSE(CPathSearch(march).FindPath(first, S, G));
+  struct Case {
+    u32 start;
+    u32 goal;
+    bool known;
+    const char* why;
+  };
+  for (const Case c : {Case{W, H, true, "beyond the natives too"}, Case{S, H, true, "from the first start"},
+                       Case{W, N, false, "the natives' province borders what was reached"},
+                       Case{S, W, false, "reached"}}) {
+    EXPECT_EQ(IsKnownFailedMarch(*other, c.start, c.goal), c.known) << c.why;
+  }
+  const u64 before = CPathSearch::SearchCount();
+  EXPECT_FALSE(CPathSearch(march).FindPath(other, W, H));
+  EXPECT_EQ(CPathSearch::SearchCount(), before + 1);
+  EXPECT_TRUE(CPathSearch(march).FindPath(other, W, N)) << "a goal is entered whoever holds it";
+}
+
+// On small random worlds of land, sea and lakes, with natives here and
+// there and units of two countries and strengths, every march and voyage
+// asked in one grant, in a random order, finds what the same search finds
+// outside any grant, where nothing is remembered.
+TEST_F(PathSearchTest, SearchesInAGrantAnswerAsTheyDoOutsideOneOnRandomWorlds) {
+  constexpr u32 kFirst = 1130, kCount = 12;
+  u32 seed = 777;
+  const auto next = [&seed](u32 below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  const CAILandPathPolicy march;
+  const CAISeaPathPolicy voyage;
+  const std::vector<const CPathPolicy*> policies{&march, &voyage};
+  struct Ask {
+    const CPathPolicy* policy;
+    CUnit* unit;
+    u32 start;
+    u32 goal;
+  };
+  int rememberedAnswers = 0;
+  for (int world = 0; world < 40; ++world) {
+    SCOPED_TRACE(world);
+    for (u32 i = 0; i < kCount; ++i) {
+      const u32 kind = next(10);  // 0-5 land, 6-8 sea, 9 lake
+      CProvince& p = Place(kFirst + i, kind < 6 ? 0 : (kind < 9 ? 5 : 6), static_cast<i32>(100 * i));
+      p.area = kind < 6 ? 1 : (kind < 9 ? kSeaArea : kLakeArea);
+      p.natives = kind < 6 && next(10) < 3 ? 500 : 0;
+      Know(kFirst + i, 1);
+      Know(kFirst + i, 2);
+    }
+    std::vector<std::tuple<u32, u32, bool>> links;
+    for (int link = 0; link < 16; ++link) {
+      const u32 a = next(kCount), b = next(kCount);
+      if (a != b) links.emplace_back(kFirst + a, kFirst + b, false);
+    }
+    for (u32 i = 0; i < kCount; ++i) ProvinceNeighbours(kFirst + i) = CProvinceNeighbours{};
+    Link(links);
+    ForgetLandMasses();
+    std::vector<Ask> asks;
+    for (int ask = 0; ask < 60; ++ask) {
+      const CPathPolicy* policy = policies[next(2)];
+      const u32 start = kFirst + next(kCount), goal = kFirst + next(kCount);
+      CCountry* owner = next(2) == 0 ? england : france;
+      const f32 strength = static_cast<f32>(100 * (1 + next(5)));
+      CUnit* unit = policy == &voyage ? static_cast<CUnit*>(Fleet(owner, start, strength / 100.0f))
+                                      : static_cast<CUnit*>(Army(owner, start, strength));
+      asks.push_back({policy, unit, start, goal});
+    }
+    std::vector<std::pair<bool, std::vector<u32>>> plain;
+    for (const Ask& ask : asks) {
+      CPathSearch search(*ask.policy);
+      const bool found = search.FindPath(ask.unit, ask.start, ask.goal);
+      plain.emplace_back(found, search.Path());
+    }
+    const CFailedMarchScope grant;
+    for (std::size_t i = 0; i < asks.size(); ++i) {
+      const Ask& ask = asks[i];
+      const u64 before = CPathSearch::SearchCount();
+      CPathSearch search(*ask.policy);
+      EXPECT_EQ(search.FindPath(ask.unit, ask.start, ask.goal), plain[i].first)
+          << "ask " << i << " from " << ask.start << " to " << ask.goal;
+      EXPECT_EQ(search.Path(), plain[i].second) << "ask " << i;
+      EXPECT_EQ(CPathSearch::SearchCount(), before + 1);
+      if (ask.policy->MayReach(ask.unit, GetProvince(ask.start), GetProvince(ask.goal)) == false) ++rememberedAnswers;
+    }
+  }
+  EXPECT_GT(rememberedAnswers, 100) << "the worlds give the memory work";
+}
+
 // The strength tests a route search asks, witnessed: each answer bounds the
 // strengths that would have been answered alike.
 TEST(StrengthWitness, EachTestBoundsTheStrengthsAnsweredAlike) {

@@ -6,6 +6,7 @@
 #include "military/units/StrengthWitness.h"
 #include "military/units/Unit.h"
 #include "world/map/MapConstants.h"
+#include "world/map/Neighbours.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceServices.h"
 #include "world/provinces/ProvinceTable.h"
@@ -13,22 +14,27 @@
 namespace qz {
 namespace {
 
-// What of the army decides where it may step.
+// What of the army or fleet decides where it may step.
 struct CMarcher {
   u32 country = 0;
-  u32 groundOwner = 0;  // the owner of the province the army stands in
+  u32 groundOwner = 0;  // the owner of the province the unit stands in
   bool exiled = false;
+  bool naval = false;
+  bool explorer = false;  // a fleet's own explorer opens unknown waters
   i32 strength = 0;
 
   bool Alike(const CMarcher& other) const {
-    return country == other.country && groundOwner == other.groundOwner && exiled == other.exiled;
+    return country == other.country && groundOwner == other.groundOwner && exiled == other.exiled &&
+           naval == other.naval && explorer == other.explorer;
   }
 };
 
 struct CFailedMarch {
-  u32 goal = 0;
   CMarcher marcher;
   std::vector<bool> reached;  // by province id
+  // Every province a reached one holds a land-reachable record into: only
+  // these could ever be stepped into, as a goal or otherwise.
+  std::vector<bool> bordering;
 };
 
 // All a conquest route asks of its army but the strength.
@@ -66,15 +72,26 @@ u32 OwnerIdOf(const CProvince& province) {
   return owner ? CountryIdOf(owner) : 0;
 }
 
-CMarcher MarcherOf(const CUnit& army) {
-  const u32 at = army.GetLocation();
-  return {army.GetOwnerId(), IsMapProvince(at) ? OwnerIdOf(GetProvince(at)) : 0, army.exiled != 0, army.GetStrength()};
+// A march over land asks nothing of an explorer: unknown land is open to it.
+CMarcher MarcherOf(const CUnit& unit) {
+  const u32 at = unit.GetLocation();
+  const bool naval = unit.IsNaval();
+  return {unit.GetOwnerId(),   IsMapProvince(at) ? OwnerIdOf(GetProvince(at)) : 0, unit.exiled != 0, naval,
+          naval && unit.HasExplorer(), unit.GetStrength()};
 }
 
 CRouteArmy RouteArmyOf(const CUnit& army) {
   return {army.GetOwnerId(),     army.GetLocation(), army.exiled != 0,
           army.HasExplorer(),    army.CanExplore(),  army.GetUnknownLandFactor()};
 }
+
+// Whether a search that reached `reached`, bordering `bordering`, could
+// arrive at `goal`.
+bool Touches(const std::vector<bool>& reached, const std::vector<bool>& bordering, u32 goal) {
+  return goal >= kProvinceCount || reached[goal] || bordering[goal];
+}
+
+bool Touches(const CFailedMarch& march, u32 goal) { return Touches(march.reached, march.bordering, goal); }
 
 }  // namespace
 
@@ -90,11 +107,11 @@ CFailedMarchScope::~CFailedMarchScope() {
 
 bool IsKnownFailedMarch(const CUnit& army, u32 start, u32 goal) {
   const CMemory& memory = Memory();
-  if (memory.depth == 0 || army.IsNaval() || start >= kProvinceCount) return false;
+  if (memory.depth == 0 || start >= kProvinceCount) return false;
   const CMarcher marcher = MarcherOf(army);
   for (const CFailedMarch& march : memory.marches) {
-    if (march.goal == goal && march.marcher.Alike(marcher) && marcher.strength <= march.marcher.strength &&
-        march.reached[start]) {
+    if (march.marcher.Alike(marcher) && marcher.strength <= march.marcher.strength && march.reached[start] &&
+        !Touches(march, goal)) {
       return true;
     }
   }
@@ -103,11 +120,19 @@ bool IsKnownFailedMarch(const CUnit& army, u32 start, u32 goal) {
 
 void RememberFailedMarch(const CUnit& army, u32 goal, std::span<CProvince* const> reached) {
   CMemory& memory = Memory();
-  if (memory.depth == 0 || army.IsNaval()) return;
-  CFailedMarch march{goal, MarcherOf(army), std::vector<bool>(kProvinceCount, false)};
+  if (memory.depth == 0) return;
+  CFailedMarch march{MarcherOf(army), std::vector<bool>(kProvinceCount, false),
+                     std::vector<bool>(kProvinceCount, false)};
   for (const CProvince* province : reached) {
-    if (province->provinceId < kProvinceCount) march.reached[province->provinceId] = true;
+    const u32 id = province->provinceId;
+    if (id >= kProvinceCount) continue;
+    march.reached[id] = true;
+    for (const CNeighbourRecord& record : ProvinceNeighbours(id).LandRecords()) {
+      if (record.provinceId < kProvinceCount) march.bordering[record.provinceId] = true;
+    }
   }
+  // The goal it looked for lay beyond all it reached.
+  if (goal < kProvinceCount && (march.reached[goal] || march.bordering[goal])) return;
   memory.marches.push_back(std::move(march));
 }
 

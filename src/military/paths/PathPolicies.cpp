@@ -143,6 +143,15 @@ bool CAILandPathPolicy::IsPassable(const CUnit* unit, const CProvince& goal, con
   });
 }
 
+bool CAISeaPathPolicy::MayReach(const CUnit* unit, const CProvince& start, const CProvince& goal) const {
+  return !unit || !IsKnownFailedMarch(*unit, start.provinceId, goal.provinceId);
+}
+
+void CAISeaPathPolicy::NoWayFound(const CUnit* unit, const CProvince& goal,
+                                  std::span<CProvince* const> reached) const {
+  if (unit) RememberFailedMarch(*unit, goal.provinceId, reached);
+}
+
 bool CAISeaPathPolicy::IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current,
                                   const CProvince& next, const CNeighbourRecord& entry) const {
   if (!CSeaPathPolicy::IsPassable(unit, goal, current, next, entry)) return false;
