@@ -577,9 +577,9 @@ TEST_F(PathSearchTest, AMarchThatFoundNoWayRulesOutEveryGoalBeyondWhatItReached)
 }
 
 // On small random worlds of land, sea and lakes, with natives here and
-// there and units of two countries and strengths, every march and voyage
-// asked in one grant, in a random order, finds what the same search finds
-// outside any grant, where nothing is remembered.
+// there and units of two countries and strengths, every march, voyage and
+// conquest route asked in one grant, in a random order, finds what the same
+// search finds outside any grant, where nothing is remembered.
 TEST_F(PathSearchTest, SearchesInAGrantAnswerAsTheyDoOutsideOneOnRandomWorlds) {
   constexpr u32 kFirst = 1130, kCount = 12;
   u32 seed = 777;
@@ -589,7 +589,8 @@ TEST_F(PathSearchTest, SearchesInAGrantAnswerAsTheyDoOutsideOneOnRandomWorlds) {
   };
   const CAILandPathPolicy march;
   const CAISeaPathPolicy voyage;
-  const std::vector<const CPathPolicy*> policies{&march, &voyage};
+  const CConquestPathPolicy conquest;
+  const std::vector<const CPathPolicy*> policies{&march, &voyage, &conquest};
   struct Ask {
     const CPathPolicy* policy;
     CUnit* unit;
@@ -617,7 +618,7 @@ TEST_F(PathSearchTest, SearchesInAGrantAnswerAsTheyDoOutsideOneOnRandomWorlds) {
     ForgetLandMasses();
     std::vector<Ask> asks;
     for (int ask = 0; ask < 60; ++ask) {
-      const CPathPolicy* policy = policies[next(2)];
+      const CPathPolicy* policy = policies[next(3)];
       const u32 start = kFirst + next(kCount), goal = kFirst + next(kCount);
       CCountry* owner = next(2) == 0 ? england : france;
       const f32 strength = static_cast<f32>(100 * (1 + next(5)));
@@ -674,9 +675,11 @@ TEST(StrengthWitness, EachTestBoundsTheStrengthsAnsweredAlike) {
 
 // A conquest route that found no way is remembered while a King grants its
 // armies, for the same start and an army alike of a strength the first
-// search's fortress tests answer alike. From S the only way to G leads
-// through France's walled town F (level 1: 2,500 men pass) and then the
-// natives of N, who bar it.
+// search's fortress tests answer alike; and what a route free to put to
+// sea again could reach from there is walked, which rules out any goal
+// beyond it for an army alike and no stronger, from anywhere in it. From S
+// the only way to G leads through France's walled town F (level 1: 2,500
+// men pass) and then the natives of N, who bar it.
 TEST_F(PathSearchTest, AConquestRouteThatFoundNoWayIsRememberedForItsStartAndAlikeStrengths) {
   constexpr u32 S = 1110, F = 1111, N = 1112, G = 1113;
   Place(S, 0, 0);
@@ -706,6 +709,22 @@ TEST_F(PathSearchTest, AConquestRouteThatFoundNoWayIsRememberedForItsStartAndAli
     first->exiled = 1;
     EXPECT_FALSE(IsKnownFailedRoute(*first, S, G)) << "an exiled army is asked otherwise";
     first->exiled = 0;
+    struct Case {
+      CLandUnit* army;
+      u32 start;
+      u32 goal;
+      bool beyond;
+      const char* why;
+    };
+    for (const Case c : {Case{weak, S, G, true, "no stronger, it reaches no further than the first"},
+                         Case{first, F, G, true, "from anywhere the first could reach"},
+                         Case{first, F, N, false, "the natives' province borders what the first reached"},
+                         Case{inTheTown, F, G, false, "on France's land, it is asked otherwise"}}) {
+      EXPECT_EQ(IsBeyondRouteReach(*c.army, c.start, c.goal), c.beyond) << c.why;
+    }
+  }
+  {
+    const CFailedMarchScope grant;
     EXPECT_FALSE(CPathSearch(route).FindPath(weak, S, G));
     EXPECT_TRUE(IsKnownFailedRoute(*weaker, S, G)) << "the walls stop 1,000 men as they stop 2,000";
   }

@@ -56,10 +56,33 @@ struct CFailedRoute {
   CStrengthRange strength;
 };
 
+// All a conquest route asks of its army to know where it may step, but the
+// strength and where exactly it stands.
+struct CRouteWalker {
+  u32 country = 0;
+  u32 groundOwner = 0;
+  bool exiled = false;
+  bool explorer = false;
+  bool canExplore = false;
+  i32 strength = 0;
+
+  bool Alike(const CRouteWalker& other) const {
+    return country == other.country && groundOwner == other.groundOwner && exiled == other.exiled &&
+           explorer == other.explorer && canExplore == other.canExplore;
+  }
+};
+
+struct CRouteReach {
+  CRouteWalker walker;
+  std::vector<bool> reached;  // by province id
+  std::vector<bool> bordering;
+};
+
 struct CMemory {
   int depth = 0;
   std::vector<CFailedMarch> marches;
   std::vector<CFailedRoute> routes;
+  std::vector<CRouteReach> reaches;
 };
 
 CMemory& Memory() {
@@ -85,6 +108,12 @@ CRouteArmy RouteArmyOf(const CUnit& army) {
           army.HasExplorer(),    army.CanExplore(),  army.GetUnknownLandFactor()};
 }
 
+CRouteWalker RouteWalkerOf(const CUnit& army) {
+  const CMarcher marcher = MarcherOf(army);
+  return {marcher.country, marcher.groundOwner, marcher.exiled, army.HasExplorer(), army.CanExplore(),
+          marcher.strength};
+}
+
 // Whether a search that reached `reached`, bordering `bordering`, could
 // arrive at `goal`.
 bool Touches(const std::vector<bool>& reached, const std::vector<bool>& bordering, u32 goal) {
@@ -102,6 +131,7 @@ CFailedMarchScope::~CFailedMarchScope() {
   if (--memory.depth != 0) return;
   memory.marches.clear();
   memory.routes.clear();
+  memory.reaches.clear();
   EndStrengthWitness();
 }
 
@@ -154,6 +184,46 @@ void RememberFailedRoute(const CUnit& army, u32 start, u32 goal) {
   const CStrengthRange strength = EndStrengthWitness();
   if (memory.depth == 0 || army.IsNaval()) return;
   memory.routes.push_back({start, goal, RouteArmyOf(army), strength});
+}
+
+bool IsBeyondRouteReach(const CUnit& army, u32 start, u32 goal) {
+  const CMemory& memory = Memory();
+  if (memory.depth == 0 || army.IsNaval() || start >= kProvinceCount) return false;
+  const CRouteWalker walker = RouteWalkerOf(army);
+  for (const CRouteReach& reach : memory.reaches) {
+    if (reach.walker.Alike(walker) && walker.strength <= reach.walker.strength && reach.reached[start] &&
+        !Touches(reach.reached, reach.bordering, goal)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void RememberRouteReach(const CUnit& army, u32 start, const std::function<bool(const CProvince&)>& mayEnter) {
+  CMemory& memory = Memory();
+  if (memory.depth == 0 || army.IsNaval() || !IsMapProvince(start)) return;
+  CRouteReach reach{RouteWalkerOf(army), std::vector<bool>(kProvinceCount, false),
+                    std::vector<bool>(kProvinceCount, false)};
+  // Each province is asked once: refused, it stays bordering only.
+  std::vector<bool> asked(kProvinceCount, false);
+  std::vector<u32> walk{start};
+  reach.reached[start] = true;
+  asked[start] = true;
+  while (!walk.empty()) {
+    const u32 at = walk.back();
+    walk.pop_back();
+    for (const CNeighbourRecord& record : ProvinceNeighbours(at).LandRecords()) {
+      const u32 id = record.provinceId;
+      if (!IsMapProvince(id)) continue;
+      reach.bordering[id] = true;
+      if (asked[id]) continue;
+      asked[id] = true;
+      if (!mayEnter(GetProvince(id))) continue;
+      reach.reached[id] = true;
+      walk.push_back(id);
+    }
+  }
+  memory.reaches.push_back(std::move(reach));
 }
 
 }  // namespace qz

@@ -25,8 +25,17 @@
 // every fortress and treaty-zone test of the first search answers alike
 // (military/units/StrengthWitness.h).
 //
+// A conquest route may also be told without a search that no way exists
+// when the goal lies beyond what a freer route could reach. Once a route
+// finds no way, every province that a route of its army free to put to sea
+// again could reach from its start is walked; an army alike but no
+// stronger, starting anywhere in them, can step into no other province, so
+// a goal that none of them borders is beyond its reach too, whatever order
+// the search would have taken the provinces in.
+//
 // The memory lasts as long as the outermost CFailedMarchScope; outside any
 // scope nothing is remembered.
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -56,5 +65,13 @@ void RememberFailedMarch(const CUnit& army, u32 goal, std::span<CProvince* const
 bool IsKnownFailedRoute(const CUnit& army, u32 start, u32 goal);
 // Remembers the witnessed conquest route from `start` that found no way.
 void RememberFailedRoute(const CUnit& army, u32 start, u32 goal);
+
+// Whether a conquest route of the army from `start` to `goal` cannot exist
+// even were a route free to put to sea again after landing.
+bool IsBeyondRouteReach(const CUnit& army, u32 start, u32 goal);
+// After a conquest route from `start` found no way: walks every province
+// such a freer route of the army could reach, `mayEnter` answering whether
+// a step (other than into the goal) may enter a province, and remembers it.
+void RememberRouteReach(const CUnit& army, u32 start, const std::function<bool(const CProvince&)>& mayEnter);
 
 }  // namespace qz
