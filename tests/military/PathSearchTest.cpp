@@ -502,9 +502,10 @@ TEST_F(PathSearchTest, AMarchFindsARouteExactlyWhenTheLandJoinsStartAndGoal) {
 
 // While a King grants its armies the map stands still: a march that found
 // no way is remembered, and an army like it (of the same country, exiled
-// or not alike, on land of the same owner, no stronger) standing where that
-// march reached is told there is none without a search. Natives bar the
-// only way from S1 and S2 to G.
+// or not alike, on land of the same owner, and no stronger than any wall
+// that stopped the first lets pass) standing where that march reached is
+// told there is none without a search. Natives bar the only way from S1
+// and S2 to G.
 TEST_F(PathSearchTest, AMarchThatFoundNoWayIsRememberedForArmiesLikeIt) {
   constexpr u32 S1 = 1100, S2 = 1101, N = 1102, G = 1103, Away = 1104;
   Place(S1, 0, 0);
@@ -529,7 +530,7 @@ TEST_F(PathSearchTest, AMarchThatFoundNoWayIsRememberedForArmiesLikeIt) {
     const u64 before = CPathSearch::SearchCount();
     EXPECT_FALSE(CPathSearch(march).FindPath(weaker, S2, G));
     EXPECT_EQ(CPathSearch::SearchCount(), before + 1);
-    EXPECT_FALSE(IsKnownFailedMarch(*stronger, S2, G)) << "a stronger army may pass where the first could not";
+    EXPECT_TRUE(IsKnownFailedMarch(*stronger, S2, G)) << "no wall asked for men: the natives stop any army alike";
     EXPECT_FALSE(IsKnownFailedMarch(*weaker, S2, N)) << "another goal";
     EXPECT_FALSE(IsKnownFailedMarch(*elsewhere, Away, G)) << "a start the march never reached";
     EXPECT_FALSE(IsKnownFailedMarch(*foreign, S2, G)) << "another country";
@@ -539,6 +540,33 @@ TEST_F(PathSearchTest, AMarchThatFoundNoWayIsRememberedForArmiesLikeIt) {
     weaker->exiled = 0;
   }
   EXPECT_FALSE(IsKnownFailedMarch(*weaker, S2, G)) << "forgotten when the grant ends";
+}
+
+// France's walled town F (level 1: 2,500 men pass), at war with England,
+// bars the only way from S to G: an army of 1,000 men finds no way, and so
+// does any other below 2,500 men, stronger or weaker; 3,000 men may pass.
+TEST_F(PathSearchTest, AMarchStoppedByWallsIsRememberedForArmiesTheWallsStopToo) {
+  constexpr u32 S = 1140, F = 1141, G = 1142;
+  Place(S, 0, 0);
+  CProvince& town = Place(F, 0, 100);
+  town.owner = town.controller = france;
+  CityIn(town, 1.0f);
+  Place(G, 0, 200);
+  Link({{S, F, false}, {F, G, false}});
+  for (u32 id : {S, F, G}) Know(id, 1);
+  AtWar(england, france);
+  const CAILandPathPolicy march;
+  const CFailedMarchScope grant;
+  EXPECT_FALSE(CPathSearch(march).FindPath(Army(england, S, 1000), S, G));
+  struct Case {
+    f32 men;
+    bool known;
+  };
+  for (const Case c : {Case{500, true}, Case{2000, true}, Case{2499, true}, Case{3000, false}}) {
+    CLandUnit* army = Army(england, S, c.men);
+    EXPECT_EQ(IsKnownFailedMarch(*army, S, G), c.known) << c.men;
+    EXPECT_EQ(CPathSearch(march).FindPath(army, S, G), !c.known) << c.men;
+  }
 }
 
 // A march that found no way reached all its army may reach: an army like

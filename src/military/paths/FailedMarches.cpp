@@ -31,6 +31,9 @@ struct CMarcher {
 
 struct CFailedMarch {
   CMarcher marcher;
+  // The least strength that a fortress or treaty zone the march was
+  // stopped by would have let pass.
+  i32 strengthBelow = 0;
   std::vector<bool> reached;  // by province id
   // Every province a reached one holds a land-reachable record into: only
   // these could ever be stepped into, as a goal or otherwise.
@@ -74,6 +77,7 @@ struct CRouteWalker {
 
 struct CRouteReach {
   CRouteWalker walker;
+  i32 strengthBelow = 0;  // as a failed march's
   std::vector<bool> reached;  // by province id
   std::vector<bool> bordering;
 };
@@ -137,21 +141,22 @@ CFailedMarchScope::~CFailedMarchScope() {
 
 bool IsKnownFailedMarch(const CUnit& army, u32 start, u32 goal) {
   const CMemory& memory = Memory();
-  if (memory.depth == 0 || start >= kProvinceCount) return false;
+  if (memory.depth == 0) return false;
   const CMarcher marcher = MarcherOf(army);
   for (const CFailedMarch& march : memory.marches) {
-    if (march.marcher.Alike(marcher) && marcher.strength <= march.marcher.strength && march.reached[start] &&
-        !Touches(march, goal)) {
+    if (start < kProvinceCount && march.marcher.Alike(marcher) && marcher.strength < march.strengthBelow &&
+        march.reached[start] && !Touches(march, goal)) {
       return true;
     }
   }
+  BeginStrengthWitness();
   return false;
 }
 
 void RememberFailedMarch(const CUnit& army, u32 goal, std::span<CProvince* const> reached) {
   CMemory& memory = Memory();
   if (memory.depth == 0) return;
-  CFailedMarch march{MarcherOf(army), std::vector<bool>(kProvinceCount, false),
+  CFailedMarch march{MarcherOf(army), EndStrengthWitness().below, std::vector<bool>(kProvinceCount, false),
                      std::vector<bool>(kProvinceCount, false)};
   for (const CProvince* province : reached) {
     const u32 id = province->provinceId;
@@ -191,7 +196,7 @@ bool IsBeyondRouteReach(const CUnit& army, u32 start, u32 goal) {
   if (memory.depth == 0 || army.IsNaval() || start >= kProvinceCount) return false;
   const CRouteWalker walker = RouteWalkerOf(army);
   for (const CRouteReach& reach : memory.reaches) {
-    if (reach.walker.Alike(walker) && walker.strength <= reach.walker.strength && reach.reached[start] &&
+    if (reach.walker.Alike(walker) && walker.strength < reach.strengthBelow && reach.reached[start] &&
         !Touches(reach.reached, reach.bordering, goal)) {
       return true;
     }
@@ -202,8 +207,9 @@ bool IsBeyondRouteReach(const CUnit& army, u32 start, u32 goal) {
 void RememberRouteReach(const CUnit& army, u32 start, const std::function<bool(const CProvince&)>& mayEnter) {
   CMemory& memory = Memory();
   if (memory.depth == 0 || army.IsNaval() || !IsMapProvince(start)) return;
-  CRouteReach reach{RouteWalkerOf(army), std::vector<bool>(kProvinceCount, false),
+  CRouteReach reach{RouteWalkerOf(army), 0, std::vector<bool>(kProvinceCount, false),
                     std::vector<bool>(kProvinceCount, false)};
+  BeginStrengthWitness();
   // Each province is asked once: refused, it stays bordering only.
   std::vector<bool> asked(kProvinceCount, false);
   std::vector<u32> walk{start};
@@ -223,6 +229,7 @@ void RememberRouteReach(const CUnit& army, u32 start, const std::function<bool(c
       walk.push_back(id);
     }
   }
+  reach.strengthBelow = EndStrengthWitness().below;
   memory.reaches.push_back(std::move(reach));
 }
 

@@ -9,7 +9,8 @@
 // may reach from where it stands, and none of them borders the goal. Another
 // army of the same country, exiled or not alike, standing on land of the
 // same owner (an army may always walk on through the land it stands on) and
-// no stronger (a hostile fortress lets only the strong pass), may enter no
+// weaker than the least that the fortresses and treaty zones that stopped
+// the first asked for (military/units/StrengthWitness.h), may enter no
 // province the first could not: standing anywhere the first march reached,
 // it finds no way either to that goal or to any other that none of those
 // provinces borders (a goal is entered more freely than the way to it, but
@@ -28,10 +29,11 @@
 // A conquest route may also be told without a search that no way exists
 // when the goal lies beyond what a freer route could reach. Once a route
 // finds no way, every province that a route of its army free to put to sea
-// again could reach from its start is walked; an army alike but no
-// stronger, starting anywhere in them, can step into no other province, so
-// a goal that none of them borders is beyond its reach too, whatever order
-// the search would have taken the provinces in.
+// again could reach from its start is walked; an army alike and weaker
+// than the walls that stopped that walk ask for, starting anywhere in
+// them, can step into no other province, so a goal that none of them
+// borders is beyond its reach too, whatever order the search would have
+// taken the provinces in.
 //
 // The memory lasts as long as the outermost CFailedMarchScope; outside any
 // scope nothing is remembered.
