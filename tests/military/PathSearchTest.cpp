@@ -502,9 +502,10 @@ TEST_F(PathSearchTest, AMarchFindsARouteExactlyWhenTheLandJoinsStartAndGoal) {
 
 // While a King grants its armies the map stands still: a march that found
 // no way is remembered, and an army like it (of the same country, exiled
-// or not alike, on land of the same owner, no stronger) standing where that
-// march reached is told there is none without a search. Natives bar the
-// only way from S1 and S2 to G.
+// or not alike, on land of the same owner, and no stronger than any wall
+// that stopped the first lets pass) standing where that march reached is
+// told there is none without a search. Natives bar the only way from S1
+// and S2 to G.
 TEST_F(PathSearchTest, AMarchThatFoundNoWayIsRememberedForArmiesLikeIt) {
   constexpr u32 S1 = 1100, S2 = 1101, N = 1102, G = 1103, Away = 1104;
   Place(S1, 0, 0);
@@ -529,7 +530,7 @@ TEST_F(PathSearchTest, AMarchThatFoundNoWayIsRememberedForArmiesLikeIt) {
     const u64 before = CPathSearch::SearchCount();
     EXPECT_FALSE(CPathSearch(march).FindPath(weaker, S2, G));
     EXPECT_EQ(CPathSearch::SearchCount(), before + 1);
-    EXPECT_FALSE(IsKnownFailedMarch(*stronger, S2, G)) << "a stronger army may pass where the first could not";
+    EXPECT_TRUE(IsKnownFailedMarch(*stronger, S2, G)) << "no wall asked for men: the natives stop any army alike";
     EXPECT_FALSE(IsKnownFailedMarch(*weaker, S2, N)) << "another goal";
     EXPECT_FALSE(IsKnownFailedMarch(*elsewhere, Away, G)) << "a start the march never reached";
     EXPECT_FALSE(IsKnownFailedMarch(*foreign, S2, G)) << "another country";
@@ -539,6 +540,139 @@ TEST_F(PathSearchTest, AMarchThatFoundNoWayIsRememberedForArmiesLikeIt) {
     weaker->exiled = 0;
   }
   EXPECT_FALSE(IsKnownFailedMarch(*weaker, S2, G)) << "forgotten when the grant ends";
+}
+
+// France's walled town F (level 1: 2,500 men pass), at war with England,
+// bars the only way from S to G: an army of 1,000 men finds no way, and so
+// does any other below 2,500 men, stronger or weaker; 3,000 men may pass.
+TEST_F(PathSearchTest, AMarchStoppedByWallsIsRememberedForArmiesTheWallsStopToo) {
+  constexpr u32 S = 1140, F = 1141, G = 1142;
+  Place(S, 0, 0);
+  CProvince& town = Place(F, 0, 100);
+  town.owner = town.controller = france;
+  CityIn(town, 1.0f);
+  Place(G, 0, 200);
+  Link({{S, F, false}, {F, G, false}});
+  for (u32 id : {S, F, G}) Know(id, 1);
+  AtWar(england, france);
+  const CAILandPathPolicy march;
+  const CFailedMarchScope grant;
+  EXPECT_FALSE(CPathSearch(march).FindPath(Army(england, S, 1000), S, G));
+  struct Case {
+    f32 men;
+    bool known;
+  };
+  for (const Case c : {Case{500, true}, Case{2000, true}, Case{2499, true}, Case{3000, false}}) {
+    CLandUnit* army = Army(england, S, c.men);
+    EXPECT_EQ(IsKnownFailedMarch(*army, S, G), c.known) << c.men;
+    EXPECT_EQ(CPathSearch(march).FindPath(army, S, G), !c.known) << c.men;
+  }
+}
+
+// A march that found no way reached all its army may reach: an army like
+// it finds no way from there to any goal that none of those provinces
+// borders either. From S the natives of N bar the way east to G and H; W
+// lies on the near side.
+TEST_F(PathSearchTest, AMarchThatFoundNoWayRulesOutEveryGoalBeyondWhatItReached) {
+  constexpr u32 W = 1120, S = 1121, N = 1122, G = 1123, H = 1124;
+  Place(W, 0, 0);
+  Place(S, 0, 100);
+  Place(N, 0, 200).natives = 500;
+  Place(G, 0, 300);
+  Place(H, 0, 400);
+  Link({{W, S, false}, {S, N, false}, {N, G, false}, {G, H, false}});
+  for (u32 id : {W, S, N, G, H}) Know(id, 1);
+  CLandUnit* first = Army(england, S, 1000);
+  CLandUnit* other = Army(england, W, 800);
+  const CAILandPathPolicy march;
+  const CFailedMarchScope grant;
+  EXPECT_FALSE(CPathSearch(march).FindPath(first, S, G));
+  struct Case {
+    u32 start;
+    u32 goal;
+    bool known;
+    const char* why;
+  };
+  for (const Case c : {Case{W, H, true, "beyond the natives too"}, Case{S, H, true, "from the first start"},
+                       Case{W, N, false, "the natives' province borders what was reached"},
+                       Case{S, W, false, "reached"}}) {
+    EXPECT_EQ(IsKnownFailedMarch(*other, c.start, c.goal), c.known) << c.why;
+  }
+  const u64 before = CPathSearch::SearchCount();
+  EXPECT_FALSE(CPathSearch(march).FindPath(other, W, H));
+  EXPECT_EQ(CPathSearch::SearchCount(), before + 1);
+  EXPECT_TRUE(CPathSearch(march).FindPath(other, W, N)) << "a goal is entered whoever holds it";
+}
+
+// On small random worlds of land, sea and lakes, with natives here and
+// there and units of two countries and strengths, every march, voyage and
+// conquest route asked in one grant, in a random order, finds what the same
+// search finds outside any grant, where nothing is remembered.
+TEST_F(PathSearchTest, SearchesInAGrantAnswerAsTheyDoOutsideOneOnRandomWorlds) {
+  constexpr u32 kFirst = 1130, kCount = 12;
+  u32 seed = 777;
+  const auto next = [&seed](u32 below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  const CAILandPathPolicy march;
+  const CAISeaPathPolicy voyage;
+  const CConquestPathPolicy conquest;
+  const std::vector<const CPathPolicy*> policies{&march, &voyage, &conquest};
+  struct Ask {
+    const CPathPolicy* policy;
+    CUnit* unit;
+    u32 start;
+    u32 goal;
+  };
+  int rememberedAnswers = 0;
+  for (int world = 0; world < 40; ++world) {
+    SCOPED_TRACE(world);
+    for (u32 i = 0; i < kCount; ++i) {
+      const u32 kind = next(10);  // 0-5 land, 6-8 sea, 9 lake
+      CProvince& p = Place(kFirst + i, kind < 6 ? 0 : (kind < 9 ? 5 : 6), static_cast<i32>(100 * i));
+      p.area = kind < 6 ? 1 : (kind < 9 ? kSeaArea : kLakeArea);
+      p.natives = kind < 6 && next(10) < 3 ? 500 : 0;
+      Know(kFirst + i, 1);
+      Know(kFirst + i, 2);
+    }
+    std::vector<std::tuple<u32, u32, bool>> links;
+    for (int link = 0; link < 16; ++link) {
+      const u32 a = next(kCount), b = next(kCount);
+      if (a != b) links.emplace_back(kFirst + a, kFirst + b, false);
+    }
+    for (u32 i = 0; i < kCount; ++i) ProvinceNeighbours(kFirst + i) = CProvinceNeighbours{};
+    Link(links);
+    ForgetLandMasses();
+    std::vector<Ask> asks;
+    for (int ask = 0; ask < 60; ++ask) {
+      const CPathPolicy* policy = policies[next(3)];
+      const u32 start = kFirst + next(kCount), goal = kFirst + next(kCount);
+      CCountry* owner = next(2) == 0 ? england : france;
+      const f32 strength = static_cast<f32>(100 * (1 + next(5)));
+      CUnit* unit = policy == &voyage ? static_cast<CUnit*>(Fleet(owner, start, strength / 100.0f))
+                                      : static_cast<CUnit*>(Army(owner, start, strength));
+      asks.push_back({policy, unit, start, goal});
+    }
+    std::vector<std::pair<bool, std::vector<u32>>> plain;
+    for (const Ask& ask : asks) {
+      CPathSearch search(*ask.policy);
+      const bool found = search.FindPath(ask.unit, ask.start, ask.goal);
+      plain.emplace_back(found, search.Path());
+    }
+    const CFailedMarchScope grant;
+    for (std::size_t i = 0; i < asks.size(); ++i) {
+      const Ask& ask = asks[i];
+      const u64 before = CPathSearch::SearchCount();
+      CPathSearch search(*ask.policy);
+      EXPECT_EQ(search.FindPath(ask.unit, ask.start, ask.goal), plain[i].first)
+          << "ask " << i << " from " << ask.start << " to " << ask.goal;
+      EXPECT_EQ(search.Path(), plain[i].second) << "ask " << i;
+      EXPECT_EQ(CPathSearch::SearchCount(), before + 1);
+      if (ask.policy->MayReach(ask.unit, GetProvince(ask.start), GetProvince(ask.goal)) == false) ++rememberedAnswers;
+    }
+  }
+  EXPECT_GT(rememberedAnswers, 100) << "the worlds give the memory work";
 }
 
 // The strength tests a route search asks, witnessed: each answer bounds the
@@ -569,9 +703,11 @@ TEST(StrengthWitness, EachTestBoundsTheStrengthsAnsweredAlike) {
 
 // A conquest route that found no way is remembered while a King grants its
 // armies, for the same start and an army alike of a strength the first
-// search's fortress tests answer alike. From S the only way to G leads
-// through France's walled town F (level 1: 2,500 men pass) and then the
-// natives of N, who bar it.
+// search's fortress tests answer alike; and what a route free to put to
+// sea again could reach from there is walked, which rules out any goal
+// beyond it for an army alike and no stronger, from anywhere in it. From S
+// the only way to G leads through France's walled town F (level 1: 2,500
+// men pass) and then the natives of N, who bar it.
 TEST_F(PathSearchTest, AConquestRouteThatFoundNoWayIsRememberedForItsStartAndAlikeStrengths) {
   constexpr u32 S = 1110, F = 1111, N = 1112, G = 1113;
   Place(S, 0, 0);
@@ -601,6 +737,22 @@ TEST_F(PathSearchTest, AConquestRouteThatFoundNoWayIsRememberedForItsStartAndAli
     first->exiled = 1;
     EXPECT_FALSE(IsKnownFailedRoute(*first, S, G)) << "an exiled army is asked otherwise";
     first->exiled = 0;
+    struct Case {
+      CLandUnit* army;
+      u32 start;
+      u32 goal;
+      bool beyond;
+      const char* why;
+    };
+    for (const Case c : {Case{weak, S, G, true, "no stronger, it reaches no further than the first"},
+                         Case{first, F, G, true, "from anywhere the first could reach"},
+                         Case{first, F, N, false, "the natives' province borders what the first reached"},
+                         Case{inTheTown, F, G, false, "on France's land, it is asked otherwise"}}) {
+      EXPECT_EQ(IsBeyondRouteReach(*c.army, c.start, c.goal), c.beyond) << c.why;
+    }
+  }
+  {
+    const CFailedMarchScope grant;
     EXPECT_FALSE(CPathSearch(route).FindPath(weak, S, G));
     EXPECT_TRUE(IsKnownFailedRoute(*weaker, S, G)) << "the walls stop 1,000 men as they stop 2,000";
   }

@@ -9,6 +9,7 @@
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "country/object/Country.h"
+#include "military/paths/FailedMarches.h"
 
 namespace qz {
 namespace {
@@ -207,6 +208,9 @@ void CAIKing::ReleaseClaims(CAIPlan& plan) {
 void CAIKing::Distribute(u32 resource) {
   if (resource >= kResources) return;
   tickPending_[resource] = 0;
+  // The grants give orders and change nothing on the map: a march that
+  // found no way for one claim is known to find none for the next.
+  const CFailedMarchScope marches;
   // A copy: grants may file new claims. No claim is deleted before the
   // queue is settled below.
   const std::vector<CAIBudgetAccount*> walk = queues_[resource];

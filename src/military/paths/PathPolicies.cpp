@@ -48,6 +48,13 @@ bool IsEnemyHeld(const CUnit* unit, const CProvince& p) {
   return owner && controller && owner->IsAtWarWith(controller->GetCountryId());
 }
 
+// The part of a conquest route's step that asks only of the province
+// entered, the goal excepted.
+bool IsOpenOnRoute(const CUnit* unit, const CProvince& next) {
+  if (!IsKnownToOwner(unit, next) && (!next.IsLand() || !CanExplore(unit))) return false;
+  return CanEnter(unit, next) && !HasEnemyOf(unit, next) && !HasNatives(next);
+}
+
 bool IsCoastalSea(const CProvince& p) { return p.IsSea() && p.IsSeaNextToLand(); }
 
 // One end's port opens onto the other.
@@ -143,6 +150,15 @@ bool CAILandPathPolicy::IsPassable(const CUnit* unit, const CProvince& goal, con
   });
 }
 
+bool CAISeaPathPolicy::MayReach(const CUnit* unit, const CProvince& start, const CProvince& goal) const {
+  return !unit || !IsKnownFailedMarch(*unit, start.provinceId, goal.provinceId);
+}
+
+void CAISeaPathPolicy::NoWayFound(const CUnit* unit, const CProvince& goal,
+                                  std::span<CProvince* const> reached) const {
+  if (unit) RememberFailedMarch(*unit, goal.provinceId, reached);
+}
+
 bool CAISeaPathPolicy::IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current,
                                   const CProvince& next, const CNeighbourRecord& entry) const {
   if (!CSeaPathPolicy::IsPassable(unit, goal, current, next, entry)) return false;
@@ -156,13 +172,21 @@ bool CConquestPathPolicy::StartCheck(const CUnit* unit, const CProvince& start, 
 }
 
 bool CConquestPathPolicy::MayReach(const CUnit* unit, const CProvince& start, const CProvince& goal) const {
-  return !unit || !IsKnownFailedRoute(*unit, start.provinceId, goal.provinceId);
+  if (!unit) return true;
+  // Asked first: a failed route it does not know begins a strength witness.
+  if (IsBeyondRouteReach(*unit, start.provinceId, goal.provinceId)) return false;
+  return !IsKnownFailedRoute(*unit, start.provinceId, goal.provinceId);
 }
 
 void CConquestPathPolicy::NoWayFound(const CUnit* unit, const CProvince& goal,
                                      std::span<CProvince* const> reached) const {
+  if (!unit || reached.empty()) return;
   // The search began where it first reached.
-  if (unit && !reached.empty()) RememberFailedRoute(*unit, reached.front()->provinceId, goal.provinceId);
+  const u32 start = reached.front()->provinceId;
+  RememberFailedRoute(*unit, start, goal.provinceId);
+  RememberRouteReach(*unit, start, [unit](const CProvince& next) {
+    return next.area != kLakeArea && IsOpenOnRoute(unit, next);
+  });
 }
 
 bool CConquestPathPolicy::IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current,
@@ -172,10 +196,7 @@ bool CConquestPathPolicy::IsPassable(const CUnit* unit, const CProvince& goal, c
   if (&next == &goal) return true;
   // Once ashore from the sea, the route stays ashore.
   if (current.routeMark && current.IsLand() && next.area == kSeaArea) return false;
-  return EntryAnswer(next.provinceId, [&] {
-    if (!IsKnownToOwner(unit, next) && (!next.IsLand() || !CanExplore(unit))) return false;
-    return CanEnter(unit, next) && !HasEnemyOf(unit, next) && !HasNatives(next);
-  });
+  return EntryAnswer(next.provinceId, [&] { return IsOpenOnRoute(unit, next); });
 }
 
 f32 CConquestPathPolicy::StepCost(const CUnit* unit, const CProvince& current, const CProvince& next,

@@ -44,8 +44,11 @@ class CAILandPathPolicy : public CLandPathPolicy {
                   const CNeighbourRecord& entry) const override;
 };
 
+// A voyage that finds no way is remembered like a march.
 class CAISeaPathPolicy : public CSeaPathPolicy {
  public:
+  bool MayReach(const CUnit* unit, const CProvince& start, const CProvince& goal) const override;
+  void NoWayFound(const CUnit* unit, const CProvince& goal, std::span<CProvince* const> reached) const override;
   bool IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current, const CProvince& next,
                   const CNeighbourRecord& entry) const override;
 };
