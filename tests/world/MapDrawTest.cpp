@@ -314,6 +314,46 @@ TEST_F(SyntheticMapView, KeyboardScrollMode) {
   InputState() = {};
 }
 
+// Held, pass 0 paints nothing, whatever asks for it; the first pass after
+// the hold paints the whole view, the redraw flag long cleared, and each
+// block shows what it would have shown had it never been held.
+TEST_F(SyntheticMapView, HeldPaintingPaintsNothingThenTheWholeView) {
+  struct Release {
+    ~Release() { HoldMapPainting(false); }
+  } release;
+  HoldMapPainting(true);
+  SetMapDirty();
+  EXPECT_EQ(DrawnInPass0(), 0) << "the redraw flag";
+  ScrollMapBy(32, 0);
+  EXPECT_EQ(DrawnInPass0(), 0) << "a scroll of one block";
+  ScrollMapBy(4096, 0);
+  EXPECT_EQ(DrawnInPass0(), 0) << "a far jump";
+  EXPECT_FALSE(IsMapDirty());
+  HoldMapPainting(false);
+  EXPECT_EQ(DrawnInPass0(), 18 * 19);
+  EXPECT_EQ(DrawnInPass0(), 0) << "nothing moved since";
+  const CMapView& view = *GetMapView();
+  const CImage& buffer = *view.BackBuffer();
+  const CMapViewState& state = MapViewState();
+  struct Block {
+    i32 column;
+    i32 row;
+  };
+  for (const Block& block : {Block{0, 0}, Block{17, 0}, Block{0, 18}, Block{17, 18}, Block{9, 7}}) {
+    const std::vector<u16> expected =
+        DrawOne(WrapMapXOnce(state.origin.x + block.column * 32), state.origin.y + block.row * 32, 0);
+    const i32 x = (view.RingOrigin().x + block.column * 32) % buffer.width;
+    const i32 y = (view.RingOrigin().y + block.row * 32) % buffer.height;
+    for (int r = 0; r < 32; ++r) {
+      const u16* row = reinterpret_cast<const u16*>(buffer.Row(y + r)) + x;
+      for (int c = 0; c < 32; ++c) {
+        ASSERT_EQ(row[c], expected[static_cast<std::size_t>(r * 32 + c)])
+            << "block " << block.column << "," << block.row << " pixel " << c << "," << r;
+      }
+    }
+  }
+}
+
 // The month reaches every province before the map is recoloured; a
 // province that consumes it stops it there.
 TEST_F(SyntheticMapView, MonthTickRecoloursUnlessAProvinceConsumesIt) {

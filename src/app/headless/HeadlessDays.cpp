@@ -23,6 +23,7 @@
 #include "os/system/ProcessMemory.h"
 #include "reports/messages/MessageCenter.h"
 #include "world/rules/PathSearch.h"
+#include "world/view/MapView.h"
 
 namespace qz {
 namespace {
@@ -165,6 +166,9 @@ int RunHeadlessDays(u32 days, std::string commandLine) {
   i32 reported = 0;
   auto lastReport = began;
   const u32 perFrame = DaysPerFrame();
+  // Nobody sees these frames: the map's picture is not painted while the
+  // days run, only what the game decides counts.
+  HoldMapPainting(true);
   while (passed < static_cast<i32>(days) && idle < kPatienceFrames) {
     u32 step = std::min(perFrame, days - static_cast<u32>(passed));
     if (nextSave < saveDays.size() && saveDays[nextSave] > static_cast<u32>(passed)) {
@@ -188,6 +192,7 @@ int RunHeadlessDays(u32 days, std::string commandLine) {
       lastReport = at;
     }
   }
+  HoldMapPainting(false);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf("days %d, game days per second %.1f\n", passed, seconds > 0 ? passed / seconds : 0.0);
   if (const char* save = std::getenv("QZ_SAVE"); save != nullptr && *save != '\0') {

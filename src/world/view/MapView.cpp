@@ -28,6 +28,11 @@ constexpr i32 kFarJump = 128;
 constexpr i32 kKeyScroll = 10000;
 constexpr u32 kKeyReloadColours = 82;
 
+bool& PaintingHeld() {
+  static bool held = false;
+  return held;
+}
+
 std::unique_ptr<CMapView>& MapViewInstance() {
   static std::unique_ptr<CMapView> view;
   return view;
@@ -174,10 +179,16 @@ void CMapView::DrawDirtyBlocks() {
 }
 
 void CMapView::RefreshBackBuffer(i32 dx, i32 dy) {
+  if (PaintingHeld()) {
+    blocksDrawn_ = 0;
+    repaintOwed_ = true;
+    return;
+  }
   const int z = MapViewState().zoom;
   const i32 bx = dx >> z;
   const i32 by = dy >> z;
-  if (IsMapDirty()) {
+  if (IsMapDirty() || repaintOwed_) {
+    repaintOwed_ = false;
     MarkAll(1);
     DrawDirtyBlocks();
   } else if (std::abs(bx) >= kFarJump || std::abs(by) >= kFarJump) {
@@ -242,6 +253,8 @@ int CMapView::Draw(u32 pass) {
 }
 
 CMapView* GetMapView() { return MapViewInstance().get(); }
+
+void HoldMapPainting(bool held) { PaintingHeld() = held; }
 
 void CreateMapView() { MapViewInstance() = std::make_unique<CMapView>(); }
 

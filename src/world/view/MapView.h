@@ -68,6 +68,9 @@ class CMapView : public CDrawable {
   u32 lastSelected_ = 0;
   CMapPoint pending_{};
   int blocksDrawn_ = 0;
+  // A pass 0 was skipped while painting was held: the ring holds no
+  // picture to move, so the next one paints the whole view.
+  bool repaintOwed_ = false;
 };
 
 CMapView* GetMapView();
@@ -78,6 +81,13 @@ void ReleaseMapView();
 // the fading pictures of lost units the game left there.
 void AddMapViewToDrawList();
 void RemoveMapViewFromDrawList();
+
+// While held, pass 0 paints no block: for a run whose frames nobody sees
+// (the headless run of game days), where painting the map each month would
+// cost time and show nothing. The first pass 0 after the hold paints the
+// whole view, so a frame then looks as if it never was held. Not part of a
+// game: a new view or a loaded game keeps the hold as it is.
+void HoldMapPainting(bool held);
 
 // Shut-down: frees the zoom levels, the province records, the minimap and
 // the view's buffers; a second call frees nothing twice.
