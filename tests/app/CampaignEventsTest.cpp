@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ShellFixture.h"
@@ -21,6 +22,7 @@
 #include "events/game/GameEvent.h"
 #include "events/game/GameEventHooks.h"
 #include "game/GameStart.h"
+#include "reports/messages/MessageCenter.h"
 
 namespace qz {
 namespace {
@@ -82,6 +84,14 @@ class CampaignEvents : public test::CampaignStartTest {
       if (game) game(countryId, n);
     };
   }
+  // Nobody reads sixty years of news: each box and event window is
+  // answered as it opens, as in a headless run, instead of piling up on the
+  // side bar, where every frame would draw them all (the log keeps its
+  // lines).
+  static void AnswerBoxesAsTheyOpen() {
+    GetMessageCenterHooks().openBox = [](const MessageBoxRequest&) {};
+    GetMessageCenterHooks().openEventWindow = [](std::string_view, std::string_view, std::string_view, i32) {};
+  }
   void RunDays(int days) {
     const i32 target = GameClock()->GetDate().DayNumber() + days;
     for (int guard = 0; guard < days * 4 && GameClock()->GetDate().DayNumber() < target; ++guard) {
@@ -94,6 +104,7 @@ class CampaignEvents : public test::CampaignStartTest {
 };
 
 TEST_F(CampaignEvents, SixtyYearsOfRandomSpecialAndHistoricalEvents) {
+  AnswerBoxesAsTheyOpen();
   ASSERT_TRUE(Start());
   WatchForcedEvents();
   GetGameEventHooks().prepared = [](const CGameEvent& event) {

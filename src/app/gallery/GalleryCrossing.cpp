@@ -73,7 +73,12 @@ class CLandingOrders {
       return true;
     }
     if (const CCombat* battle = AsCombat(king->GetBattle())) {
-      if ((battle->firePhase != 0) != fire) return !Waiting();
+      // The other phase's days pass at the usual speed: the slowest would
+      // hold the gallery for half a minute of the five days a phase lasts.
+      if ((battle->firePhase != 0) != fire) {
+        SetGameSpeed(kDefaultGameSpeed);
+        return !Waiting();
+      }
       SetGameSpeed(0);
       return true;
     }

@@ -18,6 +18,7 @@
 #include "app/shell/ShellHooks.h"
 #include "app/shell/WindowProc.h"
 #include "core/events/Scheduler.h"
+#include "core/files/SettingsFile.h"
 #include "country/object/TagTable.h"
 #include "reports/messages/MessageCenter.h"
 #include "ui/screen/MainInterface.h"
@@ -35,6 +36,9 @@ constexpr int kStartFrames = 60;
 
 // Frames a shot may wait for its date before it is skipped.
 constexpr int kDateFrames = 60000;
+
+// The days before a shot's day that pass at the usual speed.
+constexpr i32 kUsualSpeedDays = 10;
 
 bool DateReached(const CGameDate& from) { return !from.IsAfter(CurrentGameDate()); }
 
@@ -100,7 +104,7 @@ class CGalleryDriver {
     while (next_ < shots_.size()) {
       const Shot& shot = shots_[next_];
       // A shot of a later day waits while the game runs on.
-      if (shot.from && !DateReached(*shot.from) && ++dateWait_ < kDateFrames) return;
+      if (shot.from && !DateReached(*shot.from) && ++dateWait_ < kDateFrames) return HastenTo(*shot.from);
       if (shot.ready && !shot.ready(ui) && ++dateWait_ < kDateFrames) return;
       dateWait_ = 0;
       ++next_;
@@ -115,6 +119,16 @@ class CGalleryDriver {
     finished_ = true;
     std::ofstream(folder_ / "done") << "done\n";
     RequestQuit(0);
+  }
+
+  // The days before a shot's day pass at the fastest speed a player may
+  // choose, the last ten at the usual one, so that the shot comes on its day
+  // and does not hold the gallery for minutes of the slow default.
+  static void HastenTo(const CGameDate& day) {
+    CGameDate near = day;
+    near.AddDays(-kUsualSpeedDays);
+    const bool close = !near.IsAfter(CurrentGameDate());
+    if (CSettingsFile* settings = SettingsFile()) settings->SetWord(kWordGameSpeed, close ? kDefaultGameSpeed : kMaxGameSpeed);
   }
 
   void MarkReady() {
