@@ -135,14 +135,4 @@ class CRelations {
   u8 atWarWithAnyone_ = 0;
 };
 
-// Once the scope in which IsOverlordOf answered from one walk of the
-// alliances; its answers now follow every change of the alliances, so the
-// scope does nothing and its callers may drop it.
-class CVassalageMemo {
- public:
-  CVassalageMemo() = default;
-  CVassalageMemo(const CVassalageMemo&) = delete;
-  CVassalageMemo& operator=(const CVassalageMemo&) = delete;
-};
-
 }  // namespace qz

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/base/Diagnostics.h"
-#include "country/diplomacy/Relations.h"
 #include "military/paths/PathPolicy.h"
 #include "world/map/MapConstants.h"
 #include "world/map/Neighbours.h"
@@ -103,9 +102,6 @@ bool CPathSearch::FindPath(const CUnit* unit, u32 startId, u32 goalId) {
 
   const CSearchGuard guard;
   policy.BeginSearch();
-  // The search changes nothing of the game: who is whose vassal is asked of
-  // every province it reaches, and answered once per pair.
-  const CVassalageMemo vassals;
   CPathQueue& queue = PathQueue();
   CProvince* const records = &GetProvince(0);  // the table is one array
   start.searchParent = nullptr;
