@@ -75,7 +75,7 @@ void SetUpWorld() {
       auto side = std::make_unique<CAlliance>();
       side->Init();
       side->type = alliance_type::kWarSide;
-      side->members.assign(sides.begin() + (attacker ? 0 : 3), sides.begin() + (attacker ? 3 : 6));
+      side->members = std::vector<u32>(sides.begin() + (attacker ? 0 : 3), sides.begin() + (attacker ? 3 : 6));
       war->SetSide(attacker, std::move(side));
     }
     DiplomacyLists().wars.AddTail(war);
