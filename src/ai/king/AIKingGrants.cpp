@@ -36,13 +36,14 @@ struct CCandidate {
   f64 score = 0.0;
 };
 
-// For each position, every later candidate with a strictly smaller score is
-// swapped into it.
-void ExchangeSort(std::vector<CCandidate>& list) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    for (std::size_t j = i + 1; j < list.size(); ++j) {
-      if (list[j].score < list[i].score) std::swap(list[i], list[j]);
-    }
+// Settles position i of the exchange order: every later candidate with a
+// strictly smaller score is swapped into it. Positions are settled one at a
+// time as the offers reach them, so a claim met by its first candidates
+// does not pay for ordering the rest; a position once settled is never
+// touched by the later ones, so the order is the same as sorting them all.
+void SettleExchangePosition(std::vector<CCandidate>& list, std::size_t i) {
+  for (std::size_t j = i + 1; j < list.size(); ++j) {
+    if (list[j].score < list[i].score) std::swap(list[i], list[j]);
   }
 }
 
@@ -140,8 +141,9 @@ void CAIKing::GrantArmies(CAIArmyAccount& claim) {
   const CTerritory* targetLand = claim.target ? claim.target->territory : nullptr;
   std::vector<CCandidate> candidates;
   country->units.Each([&](CNamedObject* object) {
+    if (candidates.size() >= kMaxCandidates) return;
     auto* unit = dynamic_cast<CUnit*>(object);
-    if (!unit || unit->IsNaval() || candidates.size() >= kMaxCandidates) return;
+    if (!unit || unit->IsNaval()) return;
     if (!IsMapProvince(unit->GetLocation()) || !IsFree(*unit) || !MayTakeFrom(*unit, *asking)) return;
     if (explorers ? !unit->CanExplore() : unit->HasExplorer()) return;
     if (asking->HoldsUnit(*unit)) return;
@@ -153,14 +155,14 @@ void CAIKing::GrantArmies(CAIArmyAccount& claim) {
     if (unit->GetAgent()->IsPlan()) score += 10000.0;
     candidates.push_back({unit, score});
   });
-  ExchangeSort(candidates);
   // The offers give orders and change nothing on the map: a march that
   // found no way for one army is known to find none for the next like it.
   {
     const CFailedMarchScope marches;
-    for (const CCandidate& candidate : candidates) {
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
       if (claim.IsSatisfied() || !claim.owner) break;
-      CUnit& unit = *candidate.unit;
+      SettleExchangePosition(candidates, i);
+      CUnit& unit = *candidates[i].unit;
       if (unit.finishIgnored != 0) continue;
       const f32 infantry = WholeUp(unit.Arm(0));
       const f32 cavalry = WholeUp(unit.Arm(1));
@@ -189,8 +191,9 @@ void CAIKing::GrantFleets(CAIFleetAccount& claim) {
   const CTerritory* targetSea = claim.target ? claim.target->territory : nullptr;
   std::vector<CCandidate> candidates;
   country->units.Each([&](CNamedObject* object) {
+    if (candidates.size() >= kMaxCandidates) return;
     auto* unit = dynamic_cast<CUnit*>(object);
-    if (!unit || !unit->IsNaval() || candidates.size() >= kMaxCandidates) return;
+    if (!unit || !unit->IsNaval()) return;
     const CNavalUnit* fleet = unit->AsNavalUnit();
     if (!fleet || !IsFree(*unit) || !MayTakeFrom(*unit, *asking)) return;
     if (explorers ? !unit->CanExplore() : unit->HasExplorer()) return;
@@ -208,10 +211,10 @@ void CAIKing::GrantFleets(CAIFleetAccount& claim) {
     if (unit->GetAgent()->IsPlan()) score += 250000.0;
     candidates.push_back({unit, score});
   });
-  ExchangeSort(candidates);
-  for (const CCandidate& candidate : candidates) {
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
     if (claim.IsSatisfied() || !claim.owner) break;
-    CUnit& unit = *candidate.unit;
+    SettleExchangePosition(candidates, i);
+    CUnit& unit = *candidates[i].unit;
     if (unit.finishIgnored != 0) continue;
     const f32 warships = WholeUp(unit.Arm(0));
     const f32 galleys = WholeUp(unit.Arm(1));
