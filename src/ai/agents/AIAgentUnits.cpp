@@ -153,9 +153,16 @@ bool CAIAgent::ShipUnit(CUnit& given, u32 goal) {
   CAIAgent* owner = GetOwner();
   if (!owner) return false;
   auto transport = std::make_unique<CAITransport>(owner);
-  transport->SetParent(this);
+  // The route is sought before the transport takes its id: most offers
+  // find none, and a transport that is dropped at once need not enter the
+  // receivers' registry. It still uses up its number, so that the agents
+  // made later are numbered as they always were.
   transport->SetUp(given, goal);
-  if (transport->GetPriority() < kAIPlanRejected) return false;
+  if (transport->GetPriority() < kAIPlanRejected) {
+    SetAgentIdCounter(AgentIdCounter() + 1);
+    return false;
+  }
+  transport->SetParent(this);
   CUnit* unit = PassShipped(&given);
   if (!unit) return false;
   CAITransport* plan = transport.release();
