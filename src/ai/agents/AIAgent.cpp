@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ai/agents/AIChannels.h"
+#include "ai/agents/UnitCasts.h"
 #include "core/base/Diagnostics.h"
 #include "core/events/Router.h"
 #include "country/object/Country.h"
@@ -34,7 +35,7 @@ bool EachUnitWhile(const CTypedPtrList<CNamedObject>& list, F&& f) {
   for (CListCell* cell = list.GetFirst(); cell;) {
     CListCell* next = cell->next;
     if (!cell->removed) {
-      auto* unit = dynamic_cast<CUnit*>(CTypedPtrList<CNamedObject>::ValueOf(cell));
+      auto* unit = ai::UnitOf(CTypedPtrList<CNamedObject>::ValueOf(cell));
       if (unit && !f(*unit)) return false;
     }
     cell = next;

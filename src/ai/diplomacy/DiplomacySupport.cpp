@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ai/agents/AITickReceiver.h"
+#include "ai/agents/UnitCasts.h"
 #include "core/events/Scheduler.h"
 #include "core/files/SettingsFile.h"
 #include "country/diplomacy/Alliance.h"
@@ -29,7 +30,7 @@ template <class F>
 f32 SumUnits(const CCountry& country, F&& value) {
   f32 sum = 0.0f;
   country.units.Each([&](CNamedObject* object) {
-    const auto* unit = dynamic_cast<const CUnit*>(object);
+    const CUnit* unit = ai::UnitOf(object);
     if (unit && unit->deleted == 0) sum += value(*unit);
   });
   return sum;

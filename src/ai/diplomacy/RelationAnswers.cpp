@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ai/agents/UnitCasts.h"
 #include "ai/diplomacy/AIDiplomacyPlan.h"
 #include "ai/diplomacy/AIDiplomat.h"
 #include "ai/diplomacy/AIRelationAgent.h"
@@ -137,7 +138,7 @@ bool CAIRelationAgent::AcceptsShareExploration() const {
   if (b == 0) return false;
   f64 p = static_cast<f64>(b) / (a + b);
   own->units.Each([&](CNamedObject* object) {
-    const auto* unit = dynamic_cast<const CUnit*>(object);
+    const CUnit* unit = ai::UnitOf(object);
     const CLeader* commander = unit ? unit->GetCommander() : nullptr;
     if (commander && commander->category == leader_category::kExplorer) p -= 0.1;
   });

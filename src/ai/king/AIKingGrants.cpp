@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "ai/agents/UnitCasts.h"
 #include "ai/king/AIKing.h"
 #include "ai/king/KingSupport.h"
 #include "ai/plans/AIPlan.h"
@@ -142,7 +143,7 @@ void CAIKing::GrantArmies(CAIArmyAccount& claim) {
   std::vector<CCandidate> candidates;
   country->units.Each([&](CNamedObject* object) {
     if (candidates.size() >= kMaxCandidates) return;
-    auto* unit = dynamic_cast<CUnit*>(object);
+    CUnit* unit = ai::UnitOf(object);
     if (!unit || unit->IsNaval()) return;
     if (!IsMapProvince(unit->GetLocation()) || !IsFree(*unit) || !MayTakeFrom(*unit, *asking)) return;
     if (explorers ? !unit->CanExplore() : unit->HasExplorer()) return;
@@ -192,7 +193,7 @@ void CAIKing::GrantFleets(CAIFleetAccount& claim) {
   std::vector<CCandidate> candidates;
   country->units.Each([&](CNamedObject* object) {
     if (candidates.size() >= kMaxCandidates) return;
-    auto* unit = dynamic_cast<CUnit*>(object);
+    CUnit* unit = ai::UnitOf(object);
     if (!unit || !unit->IsNaval()) return;
     const CNavalUnit* fleet = unit->AsNavalUnit();
     if (!fleet || !IsFree(*unit) || !MayTakeFrom(*unit, *asking)) return;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ai/agents/AITickReceiver.h"
+#include "ai/agents/UnitCasts.h"
 #include "ai/king/AIKing.h"
 #include "ai/king/KingSave.h"
 #include "core/base/GameRand.h"
@@ -32,7 +33,7 @@ bool& AIStreamSeeded() {
 void EachUnitOf(CCountry& country, void (*f)(CUnit&)) {
   for (CTypedPtrList<CNamedObject>* list : {&country.units, &country.unitsUnderConstruction}) {
     list->Each([f](CNamedObject* object) {
-      if (auto* unit = dynamic_cast<CUnit*>(object)) f(*unit);
+      if (CUnit* unit = ai::UnitOf(object)) f(*unit);
     });
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ai/agents/AIMinister.h"
+#include "ai/agents/UnitCasts.h"
 #include "ai/king/AIKing.h"
 #include "ai/military/AIMilitaryMinister.h"
 #include "ai/military/MilitaryPlanSupport.h"
@@ -30,7 +31,7 @@ const CRelation* RelationOf(const CCountry* from, u32 to) {
 f32 TotalStrengthOf(const CCountry& country) {
   CUnitStack all;
   country.units.Each([&](CNamedObject* object) {
-    if (auto* unit = dynamic_cast<CUnit*>(object)) all.Add(unit);
+    if (CUnit* unit = ai::UnitOf(object)) all.Add(unit);
   });
   return all.TotalStrength();
 }
