@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ai/agents/AITickReceiver.h"
+#include "ai/agents/UnitCasts.h"
 #include "ai/king/AIKing.h"
 #include "ai/plans/AIBoostPlans.h"
 #include "core/base/Diagnostics.h"
@@ -192,29 +193,41 @@ void SetTolerance(CAIKing& king) {
 
 // --- disbanding ----------------------------------------------------------------------------
 
+namespace {
+
 // A fleet is kept while the country owns a harbour (the fortress a fleet
 // lies in), whatever its walls.
-CUnit* UnitToDisband(const CCountry& country) {
-  bool anyHarbour = false;
+bool OwnsAnyHarbour(const CCountry& country) {
   for (u32 id : ProvinceIds(country.ownedProvinces)) {
-    if (IsMapProvince(id) && GetProvince(id).port) {
-      anyHarbour = true;
-      break;
-    }
+    if (IsMapProvince(id) && GetProvince(id).port) return true;
   }
+  return false;
+}
+
+}  // namespace
+
+// The first unit of the list to go: exiled and standing, a standing fleet
+// of a country without a harbour, or in peace a fleet that costs more than
+// the year brings in. Only fleets ask after the harbours and the upkeep, and
+// the walk ends at the first unit found.
+CUnit* UnitToDisband(const CCountry& country) {
   const f64 yearly = country.GetYearlyIncomeEstimate();
   const bool atWar = country.IsAtWar();
-  CUnit* found = nullptr;
-  const_cast<CCountry&>(country).units.Each([&](CNamedObject* object) {
-    auto* unit = dynamic_cast<CUnit*>(object);
-    if (found || !unit) return;
+  int anyHarbour = -1;
+  for (CListCell* cell = country.units.GetFirst(); cell; cell = cell->next) {
+    if (cell->removed) continue;
+    CUnit* unit = ai::UnitOf(CTypedPtrList<CNamedObject>::ValueOf(cell));
+    if (!unit) continue;
     const bool still = unit->Path().empty();
-    if ((unit->exiled != 0 && still) || (!anyHarbour && still && unit->IsNaval()) ||
-        (static_cast<f64>(unit->GetMaintenance()) > yearly && unit->IsNaval() && !atWar)) {
-      found = unit;
+    if (unit->exiled != 0 && still) return unit;
+    if (!unit->IsNaval()) continue;
+    if (still) {
+      if (anyHarbour < 0) anyHarbour = OwnsAnyHarbour(country) ? 1 : 0;
+      if (anyHarbour == 0) return unit;
     }
-  });
-  return found;
+    if (!atWar && static_cast<f64>(unit->GetMaintenance()) > yearly) return unit;
+  }
+  return nullptr;
 }
 
 void DisbandOneUnit(CAIKing& king) {
