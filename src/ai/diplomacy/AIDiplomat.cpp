@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "ai/agents/AIChannels.h"
@@ -28,6 +29,14 @@
 
 namespace qz {
 namespace {
+
+// The King's relation agents are all of the one class, which a compare of
+// type ids tells without the cast's walk of the class tree; anything else
+// still goes through the cast.
+CAIRelationAgent* AsRelationAgent(CAIAgent* agent) {
+  if (agent && typeid(*agent) == typeid(CAIRelationAgent)) return static_cast<CAIRelationAgent*>(agent);
+  return dynamic_cast<CAIRelationAgent*>(agent);
+}
 
 constexpr u32 kLastCountryId = 98;
 constexpr i32 kFirstSideWeariness = 18;
@@ -86,7 +95,7 @@ u32 CAIDiplomat::OwnId() const { return GetCountry() ? GetCountry()->GetCountryI
 CAIRelationAgent* CAIDiplomat::AgentOf(u32 countryId) const {
   const CAIAgent* owner = const_cast<CAIDiplomat*>(this)->GetOwner();
   if (!owner || !owner->IsKing() || countryId > kLastCountryId) return nullptr;
-  auto* agent = dynamic_cast<CAIRelationAgent*>(static_cast<const CAIKing*>(owner)->RelationAgent(countryId));
+  CAIRelationAgent* agent = AsRelationAgent(static_cast<const CAIKing*>(owner)->RelationAgent(countryId));
   return agent && agent->IsStarted() ? agent : nullptr;
 }
 
