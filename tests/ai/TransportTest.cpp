@@ -17,6 +17,7 @@
 #include "ai/plans/AITransport.h"
 #include "core/keywords/StatementReader.h"
 #include "core/keywords/ValueNode.h"
+#include "core/objects/IdRegistry.h"
 #include "core/objects/IdSpace.h"
 #include "military/paths/PathPolicies.h"
 #include "military/units/UnitEventBodies.h"
@@ -144,6 +145,24 @@ TEST_F(TransportTest, FourteenLoadsOnThirteenLoadsOfShipsAreRefused) {
   england->unitCounts[kTransports] = 6;
   EXPECT_TRUE(creator->ShipUnit(*army, kGoal));
   EXPECT_NE(OnlyTransport(), nullptr);
+}
+
+TEST_F(TransportTest, ARefusedVoyageUsesUpOneAgentNumberAndLeavesTheRegistryAsItWas) {
+  england->unitCounts[kTransports] = 5;
+  england->unitCounts[kGalleys] = 2;
+  england->unitCounts[kWarships] = 1;
+  CLandUnit* army = KingsArmy(kHome, 10500, 1, 11);
+  const u32 before = AgentIdCounter();
+  const u32 entries = ReceiverRegistry()->GetCount();
+  EXPECT_FALSE(creator->ShipUnit(*army, kGoal));
+  EXPECT_EQ(AgentIdCounter(), before + 1);
+  EXPECT_EQ(ReceiverRegistry()->GetCount(), entries);
+  // The transport that sails takes the number after the refused one's.
+  england->unitCounts[kTransports] = 6;
+  ASSERT_TRUE(creator->ShipUnit(*army, kGoal));
+  ASSERT_NE(OnlyTransport(), nullptr);
+  EXPECT_EQ(OnlyTransport()->GetId().id, before + 2);
+  EXPECT_EQ(ReceiverRegistry()->Find(IdKind::kAgent, before + 2), &OnlyTransport()->IdHolder());
 }
 
 TEST_F(TransportTest, AnArmyAboardAFleetOfAnotherAgentCannotBeCarried) {
