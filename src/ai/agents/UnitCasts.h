@@ -16,7 +16,11 @@ namespace qz::ai {
 
 inline CUnit* UnitOf(CNamedObject* object) {
   if (!object) return nullptr;
+  // A class has one type id object in the game: comparing their addresses
+  // first spares the compare of names that would tell a fleet from an army.
   const std::type_info& type = typeid(*object);
+  if (&type == &typeid(CLandUnit)) return static_cast<CLandUnit*>(object);
+  if (&type == &typeid(CNavalUnit)) return static_cast<CNavalUnit*>(object);
   if (type == typeid(CLandUnit)) return static_cast<CLandUnit*>(object);
   if (type == typeid(CNavalUnit)) return static_cast<CNavalUnit*>(object);
   return dynamic_cast<CUnit*>(object);

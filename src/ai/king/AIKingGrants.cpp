@@ -141,6 +141,7 @@ void CAIKing::GrantArmies(CAIArmyAccount& claim) {
   const bool explorers = claim.kind == 2 || claim.kind == 3;
   const CTerritory* targetLand = claim.target ? claim.target->territory : nullptr;
   std::vector<CCandidate> candidates;
+  candidates.reserve(std::min<std::size_t>(country->units.GetCount(), kMaxCandidates));
   country->units.Each([&](CNamedObject* object) {
     if (candidates.size() >= kMaxCandidates) return;
     CUnit* unit = ai::UnitOf(object);
@@ -191,6 +192,7 @@ void CAIKing::GrantFleets(CAIFleetAccount& claim) {
   const bool explorers = claim.kind == 2 || claim.kind == 3;
   const CTerritory* targetSea = claim.target ? claim.target->territory : nullptr;
   std::vector<CCandidate> candidates;
+  candidates.reserve(std::min<std::size_t>(country->units.GetCount(), kMaxCandidates));
   country->units.Each([&](CNamedObject* object) {
     if (candidates.size() >= kMaxCandidates) return;
     CUnit* unit = ai::UnitOf(object);
