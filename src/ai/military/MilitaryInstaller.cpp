@@ -1,5 +1,7 @@
 #include "ai/military/MilitaryInstaller.h"
 
+#include <typeinfo>
+
 #include "ai/king/AIKing.h"
 #include "ai/military/AIAdmiral.h"
 #include "ai/military/AIDefencePlan.h"
@@ -18,7 +20,14 @@ CAIMinister* InstallMakeGeneral(CAIKing& king, CTerritory& /*front*/, bool warFr
 
 CAIMinister* InstallMakeAdmiral(CAIKing& king, CTerritory& /*sea*/) { return new CAIAdmiral(king); }
 
+// The King asks for the front of each General and Admiral whenever it hands
+// out an army or a fleet: their own classes are told by the address of their
+// type id, and only another class pays for the cast's walk of the class tree.
 const CAIMilitaryMinister* InstallAsMilitary(const CAIMinister& minister) {
+  const std::type_info& type = typeid(minister);
+  if (&type == &typeid(CAIGeneral)) return static_cast<const CAIGeneral*>(&minister);
+  if (&type == &typeid(CAIAdmiral)) return static_cast<const CAIAdmiral*>(&minister);
+  if (&type == &typeid(CAIWarFrontGeneral)) return static_cast<const CAIWarFrontGeneral*>(&minister);
   return dynamic_cast<const CAIMilitaryMinister*>(&minister);
 }
 
