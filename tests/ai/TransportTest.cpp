@@ -165,6 +165,24 @@ TEST_F(TransportTest, ARefusedVoyageUsesUpOneAgentNumberAndLeavesTheRegistryAsIt
   EXPECT_EQ(ReceiverRegistry()->Find(IdKind::kAgent, before + 2), &OnlyTransport()->IdHolder());
 }
 
+TEST_F(TransportTest, TheVoyageAskedBeforeATransportIsMadeIsTheOneSetUpPlans) {
+  CLandUnit* army = KingsArmy(kHome, 1000);
+  std::vector<u32> voyage{99};
+  ASSERT_TRUE(CAITransport::FindVoyage(*army, kGoal, england, voyage));
+  EXPECT_EQ(voyage, (std::vector<u32>{kCoast, kSea, kOpenSea, kShore, kGoal}));
+  CAITransport planned(king);
+  planned.SetUpVoyage(kGoal, voyage);
+  EXPECT_FLOAT_EQ(planned.GetPriority(), 1.0f);
+  EXPECT_EQ(planned.GetTargetProvince(), &GetProvince(kGoal));
+  EXPECT_EQ(planned.GetPath(), voyage);
+  // An army too large for the ships is refused before any search, and the
+  // path given is left as it was.
+  CLandUnit* host = KingsArmy(kHome, 10500, 1, 11);
+  std::vector<u32> untouched{99};
+  EXPECT_FALSE(CAITransport::FindVoyage(*host, kGoal, england, untouched));
+  EXPECT_EQ(untouched, (std::vector<u32>{99}));
+}
+
 TEST_F(TransportTest, AnArmyAboardAFleetOfAnotherAgentCannotBeCarried) {
   CLandUnit* army = KingsArmy(kCoast, 1000);
   CNavalUnit* fleet = Fleet(england, kSea, 0, 0, 1);

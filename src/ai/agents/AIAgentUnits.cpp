@@ -2,6 +2,8 @@
 // a path, halting them, taking them over where they stand.
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ai/agents/AIAgent.h"
 #include "ai/plans/AITransport.h"
@@ -152,16 +154,18 @@ bool CAIAgent::ShipUnit(CUnit& given, u32 goal) {
   if (IsBusy(given) || given.IsNaval()) return false;
   CAIAgent* owner = GetOwner();
   if (!owner) return false;
-  auto transport = std::make_unique<CAITransport>(owner);
-  // The route is sought before the transport takes its id: most offers
-  // find none, and a transport that is dropped at once need not enter the
-  // receivers' registry. It still uses up its number, so that the agents
-  // made later are numbered as they always were.
-  transport->SetUp(given, goal);
-  if (transport->GetPriority() < kAIPlanRejected) {
+  // The route is sought before a transport is made: most offers find none,
+  // and a transport that would be dropped at once need not be made, nor
+  // enter the receivers' registry. It still uses up its number, so that the
+  // agents made later are numbered as they always were.
+  std::vector<u32> voyage;
+  if (!IsMapProvince(goal) || !CAITransport::FindVoyage(given, goal, owner->GetCountry(), voyage)) {
     SetAgentIdCounter(AgentIdCounter() + 1);
     return false;
   }
+  auto transport = std::make_unique<CAITransport>(owner);
+  transport->SetUpVoyage(goal, std::move(voyage));
+  if (transport->GetPriority() < kAIPlanRejected) return false;
   transport->SetParent(this);
   CUnit* unit = PassShipped(&given);
   if (!unit) return false;

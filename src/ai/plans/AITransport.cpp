@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "ai/king/AIKing.h"
 #include "core/base/Diagnostics.h"
@@ -83,26 +84,31 @@ void CAITransport::SetUp(CUnit& army, u32 destination) {
     return;
   }
   SetTargetProvince(&GetProvince(destination));
-  if (static_cast<f64>(LoadsOf(army)) > ShippingCapacity(GetCountry())) {
-    SetPriority(-1.0f);
-    return;
-  }
+  if (!FindVoyage(army, destination, GetCountry(), path_)) SetPriority(-1.0f);
+}
+
+bool CAITransport::FindVoyage(const CUnit& army, u32 destination, const CCountry* country, std::vector<u32>& path) {
+  if (static_cast<f64>(LoadsOf(army)) > ShippingCapacity(country)) return false;
   u32 start = army.GetLocation();
   if (start == 0) {
     // Aboard: only a fleet of the army's own agent can be taken along.
     const CNavalUnit* carrier = CarrierOf(army);
-    if (!carrier || carrier->GetAgent() != army.GetAgent()) {
-      SetPriority(-1.0f);
-      return;
-    }
+    if (!carrier || carrier->GetAgent() != army.GetAgent()) return false;
     start = carrier->GetLocation();
   }
   const CConquestPathPolicy policy;
   CPathSearch search(policy);
-  path_.clear();
-  if (search.FindPath(&army, start, destination)) path_ = search.Path();
-  if (!path_.empty() && path_.front() == army.GetLocation()) path_.erase(path_.begin());
-  if (path_.empty()) SetPriority(-1.0f);
+  path.clear();
+  if (search.FindPath(&army, start, destination)) path = search.Path();
+  if (!path.empty() && path.front() == army.GetLocation()) path.erase(path.begin());
+  return !path.empty();
+}
+
+void CAITransport::SetUpVoyage(u32 destination, std::vector<u32> path) {
+  SetPriority(1.0f);
+  SetTargetProvince(IsMapProvince(destination) ? &GetProvince(destination) : nullptr);
+  path_ = std::move(path);
+  if (path_.empty() || !IsMapProvince(destination)) SetPriority(-1.0f);
 }
 
 void CAITransport::StartTransport(CUnit& army) {

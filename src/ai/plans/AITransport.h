@@ -44,6 +44,12 @@ class CAITransport : public CAIProvincePlan {
   // when the army is too large for the country's shipping, sits aboard a
   // fleet of another agent, or no route leads there.
   void SetUp(CUnit& army, u32 destination);
+  // The route SetUp plans for the army and the country's shipping, into
+  // `path` (left as it was when the army cannot be shipped at all); false
+  // without one. An offer asks this before it makes a transport.
+  static bool FindVoyage(const CUnit& army, u32 destination, const CCountry* country, std::vector<u32>& path);
+  // Takes up a route FindVoyage found, as SetUp would have planned it.
+  void SetUpVoyage(u32 destination, std::vector<u32> path);
   // Takes the army and sets it going: to the coast, or straight to sea
   // when it is already aboard.
   void StartTransport(CUnit& army);
