@@ -30,13 +30,16 @@ constexpr CGameDate kNoExpiry{0, 0, 9999};
 // as IsOverlordOf's walk of the alliances answers them (the overlord's own
 // pair too). A path search asks it of every province it steps into, and the
 // walk of every alliance at each question weighed heavily: the table is made
-// by one walk, and made again only once an alliance has changed since.
+// by one walk, and made again only once an alliance has changed since. The
+// same walk marks each country that some other country holds as a vassal
+// (IsVassal, asked of a country's every month and by the computer players).
 constexpr std::size_t kPairSide = kCountrySlots;
 struct VassalageTable {
   bool filled = false;
   u64 changeCount = 0;
   u32 listCount = 0;
   std::array<u8, kPairSide * kPairSide> pairs{};
+  std::array<u8, kPairSide> underOverlord{};
 };
 
 const VassalageTable& Vassalages() {
@@ -47,9 +50,13 @@ const VassalageTable& Vassalages() {
   if (table.filled && table.changeCount == AllianceChangeCount() && table.listCount == alliances.GetCount())
     return table;
   table.pairs.fill(0);
+  table.underOverlord.fill(0);
   EachInList<CAlliance>(alliances, [&](const CAlliance& a) {
     if (a.type != alliance_type::kVassalization || !a.IsActive()) return;
     const u32 leader = a.Leader();
+    for (const u32 member : a.members) {
+      if (member < kPairSide && member != leader) table.underOverlord[member] = 1;
+    }
     if (leader >= kPairSide) return;
     for (const u32 member : a.members) {
       if (member < kPairSide) table.pairs[leader * kPairSide + member] = 1;
@@ -259,6 +266,7 @@ CCountry* CRelations::GetOverlord() const {
 
 bool CRelations::IsVassal() const {
   const u32 me = OwnerId();
+  if (me < kPairSide) return Vassalages().underOverlord[me] != 0;
   return AnyInList<CAlliance>(DiplomacyLists().alliances, [&](const CAlliance& a) {
     return a.type == alliance_type::kVassalization && a.IsMember(me) && a.Leader() != me;
   });
