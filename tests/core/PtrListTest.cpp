@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,43 @@ TEST(PtrListMoves, ACellMovesBeforeOrAfterAnotherAndNowhereWithoutBoth) {
   std::vector<std::string> back;
   for (CListCell* cell = list.GetLast(); cell; cell = cell->previous) back.push_back(static_cast<Member*>(cell->value)->GetName());
   EXPECT_EQ(back, (std::vector<std::string>{"A", "C", "B"}));
+}
+
+// Every change of the cells takes a stamp no list has had before; a walk
+// or a look-up keeps it.
+TEST(PtrListStamp, ChangesWithEveryChangeOfTheCellsOnly) {
+  CPtrList list;
+  CPtrList other;
+  EXPECT_NE(list.Stamp(), other.Stamp());
+  int a = 0, b = 0, c = 0;
+  std::vector<u64> seen{list.Stamp(), other.Stamp()};
+  const auto changed = [&](const char* what) {
+    const u64 stamp = list.Stamp();
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), stamp), seen.end()) << what;
+    seen.push_back(stamp);
+  };
+  list.AddTail(&a);
+  changed("add at the tail");
+  list.AddHead(&b);
+  changed("add at the head");
+  list.AddTail(&c);
+  changed("add again");
+  const u64 before = list.Stamp();
+  EXPECT_TRUE(list.Contains(&a));
+  list.ForEach([](void*) {});
+  EXPECT_EQ(list.Stamp(), before) << "looked at only";
+  EXPECT_TRUE(list.MoveBefore(&c, &b));
+  changed("moved");
+  list.SetBusy(true);
+  EXPECT_TRUE(list.Remove(&a));
+  changed("marked while busy");
+  list.SetBusy(false);
+  list.PurgeRemoved();
+  changed("purged");
+  EXPECT_TRUE(list.Remove(&b));
+  changed("removed");
+  list.RemoveAll();
+  changed("emptied");
 }
 
 }  // namespace

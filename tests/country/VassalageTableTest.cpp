@@ -21,6 +21,14 @@ bool WalkedOverlordOf(u32 lord, u32 vassal) {
   });
 }
 
+// The plain question: an alliance of vassalage with the country among its
+// members and another country as its leader.
+bool WalkedIsVassal(u32 country) {
+  return AnyInList<CAlliance>(DiplomacyLists().alliances, [&](const CAlliance& a) {
+    return a.type == alliance_type::kVassalization && a.IsMember(country) && a.Leader() != country;
+  });
+}
+
 class VassalageTable : public DiplomacyTest {
  protected:
   static constexpr u32 kLords = 8;
@@ -87,6 +95,16 @@ TEST_F(VassalageTable, AnswersEveryPairAsTheWalkThroughRandomChanges) {
         ASSERT_EQ(relations.IsOverlordOf(vassal), WalkedOverlordOf(lord, vassal))
             << "step " << step << ": " << lord << " over " << vassal;
       }
+    }
+  }
+}
+
+TEST_F(VassalageTable, AnswersWhoIsAVassalAsTheWalkThroughRandomChanges) {
+  for (int step = 0; step < 600; ++step) {
+    ChangeSomething();
+    for (u32 country = 1; country <= kLords; ++country) {
+      ASSERT_EQ(GetCountry(country)->relations->IsVassal(), WalkedIsVassal(country))
+          << "step " << step << ": country " << country;
     }
   }
 }

@@ -5,12 +5,14 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ai/agents/AIChannels.h"
 #include "ai/king/KingCensus.h"
 #include "app/shell/AppState.h"
+#include "app/shell/ShellHooks.h"
 #include "app/install/GameInstall.h"
 #include "app/headless/HeadlessRun.h"
 #include "app/headless/NetworkDays.h"
@@ -166,9 +168,12 @@ int RunHeadlessDays(u32 days, std::string commandLine) {
   i32 reported = 0;
   auto lastReport = began;
   const u32 perFrame = DaysPerFrame();
-  // Nobody sees these frames: the map's picture is not painted while the
-  // days run, only what the game decides counts.
+  // Nobody sees these frames: neither the map's picture nor the frame is
+  // drawn while the days run, only what the game decides counts.
   HoldMapPainting(true);
+  FrameHooks& frame = GetFrameHooks();
+  const std::function<bool()> drawingHeldBefore = frame.isDrawingHeld;
+  frame.isDrawingHeld = [] { return true; };
   while (passed < static_cast<i32>(days) && idle < kPatienceFrames) {
     u32 step = std::min(perFrame, days - static_cast<u32>(passed));
     if (nextSave < saveDays.size() && saveDays[nextSave] > static_cast<u32>(passed)) {
@@ -192,6 +197,7 @@ int RunHeadlessDays(u32 days, std::string commandLine) {
       lastReport = at;
     }
   }
+  frame.isDrawingHeld = drawingHeldBefore;
   HoldMapPainting(false);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf("days %d, game days per second %.1f\n", passed, seconds > 0 ? passed / seconds : 0.0);

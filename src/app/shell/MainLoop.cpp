@@ -180,13 +180,15 @@ void GameFrame() {
   if (HasSession()) CallHook(hooks.runStartHandshake);
   if (AskHook(hooks.wantsProvinceShading, false)) CallHook(hooks.updateProvinceShading);
 
-  if (!FrontEndShowing() && GameStarted() && !AskHook(hooks.isDrawingHeld, false)) {
+  // A frame whose drawing is held has nothing new to show either.
+  const bool drawingHeld = AskHook(hooks.isDrawingHeld, false);
+  if (!FrontEndShowing() && GameStarted() && !drawingHeld) {
     DrawDrawList();
     CallHook(hooks.drawConsole);
   }
   if (const u32 winner = AskHook<u32>(hooks.gameWinner, 0u); winner != 0 && HasGameObject()) EndGame(winner);
   KeepWaitingImage();
-  PresentFrame();
+  if (!drawingHeld) PresentFrame();
 
   if (HasSession() && IsNetworked() && FrontEndScreenId() < 0) KeepAlive();
   GetScheduler().SendOutgoingPackets();

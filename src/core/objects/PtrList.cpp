@@ -6,6 +6,11 @@ namespace qz {
 
 CPtrList::~CPtrList() { CPtrList::RemoveAll(); }
 
+u64 CPtrList::NextStamp() {
+  static u64 last = 0;
+  return ++last;
+}
+
 void CPtrList::RemoveAll() {
   for (CListCell* cell = first_; cell;) {
     CListCell* next = cell->next;
@@ -14,6 +19,7 @@ void CPtrList::RemoveAll() {
   }
   first_ = last_ = nullptr;
   count_ = 0;
+  Restamp();
 }
 
 CListCell* CPtrList::AddTail(void* value) {
@@ -25,6 +31,7 @@ CListCell* CPtrList::AddTail(void* value) {
   }
   last_ = cell;
   ++count_;
+  Restamp();
   return cell;
 }
 
@@ -37,6 +44,7 @@ CListCell* CPtrList::AddHead(void* value) {
   }
   first_ = cell;
   ++count_;
+  Restamp();
   return cell;
 }
 
@@ -58,11 +66,13 @@ bool CPtrList::Move(const void* value, const void* anchor, bool after) {
 }
 
 void CPtrList::Detach(CListCell* cell) {
+  Restamp();
   (cell->previous ? cell->previous->next : first_) = cell->next;
   (cell->next ? cell->next->previous : last_) = cell->previous;
 }
 
 void CPtrList::LinkBefore(CListCell* cell, CListCell* at) {
+  Restamp();
   cell->previous = at->previous;
   cell->next = at;
   (at->previous ? at->previous->next : first_) = cell;
@@ -70,6 +80,7 @@ void CPtrList::LinkBefore(CListCell* cell, CListCell* at) {
 }
 
 void CPtrList::LinkAfter(CListCell* cell, CListCell* at) {
+  Restamp();
   cell->next = at->next;
   cell->previous = at;
   (at->next ? at->next->previous : last_) = cell;
@@ -86,6 +97,7 @@ bool CPtrList::RemoveAt(CListCell* cell) {
   if (!cell) return false;
   if (busy_) {
     cell->removed = 1;
+    Restamp();
     return true;
   }
   Unlink(cell);
@@ -123,6 +135,7 @@ void COwningPtrList::DeleteAll() {
   CListCell* cell = first_;
   first_ = last_ = nullptr;
   count_ = 0;
+  Restamp();
   while (cell) {
     CListCell* next = cell->next;
     delete static_cast<CNamedObject*>(cell->value);

@@ -50,6 +50,11 @@ class CPtrList {
   CListCell* GetFirst() const { return first_; }
   CListCell* GetLast() const { return last_; }
 
+  // A number that no other list, nor this one in another state, has had:
+  // taken afresh at each change of the cells, so that what a walk of the
+  // list worked out may be kept for as long as the stamp stays the same.
+  u64 Stamp() const { return stamp_; }
+
   bool IsBusy() const { return busy_ != 0; }
   void SetBusy(bool busy) { busy_ = busy ? 1 : 0; }
   // Unlinks every cell that RemoveAt marked while the list was busy.
@@ -61,11 +66,15 @@ class CPtrList {
   void Detach(CListCell* cell);
   void LinkBefore(CListCell* cell, CListCell* at);
   void LinkAfter(CListCell* cell, CListCell* at);
+  // Every change of the cells (links, marks, values) takes a new stamp.
+  void Restamp() { stamp_ = NextStamp(); }
+  static u64 NextStamp();
 
   CListCell* first_ = nullptr;
   CListCell* last_ = nullptr;
   u32 count_ = 0;
   u8 busy_ = 0;
+  u64 stamp_ = NextStamp();
 };
 
 // Typed view of a CPtrList for callers that hold one kind of value.

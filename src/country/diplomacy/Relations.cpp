@@ -30,13 +30,16 @@ constexpr CGameDate kNoExpiry{0, 0, 9999};
 // as IsOverlordOf's walk of the alliances answers them (the overlord's own
 // pair too). A path search asks it of every province it steps into, and the
 // walk of every alliance at each question weighed heavily: the table is made
-// by one walk, and made again only once an alliance has changed since.
+// by one walk, and made again only once an alliance has changed since. The
+// same walk marks each country that some other country holds as a vassal
+// (IsVassal, asked of a country's every month and by the computer players).
 constexpr std::size_t kPairSide = kCountrySlots;
 struct VassalageTable {
   bool filled = false;
   u64 changeCount = 0;
   u32 listCount = 0;
   std::array<u8, kPairSide * kPairSide> pairs{};
+  std::array<u8, kPairSide> underOverlord{};
 };
 
 const VassalageTable& Vassalages() {
@@ -47,9 +50,13 @@ const VassalageTable& Vassalages() {
   if (table.filled && table.changeCount == AllianceChangeCount() && table.listCount == alliances.GetCount())
     return table;
   table.pairs.fill(0);
+  table.underOverlord.fill(0);
   EachInList<CAlliance>(alliances, [&](const CAlliance& a) {
     if (a.type != alliance_type::kVassalization || !a.IsActive()) return;
     const u32 leader = a.Leader();
+    for (const u32 member : a.members) {
+      if (member < kPairSide && member != leader) table.underOverlord[member] = 1;
+    }
     if (leader >= kPairSide) return;
     for (const u32 member : a.members) {
       if (member < kPairSide) table.pairs[leader * kPairSide + member] = 1;
@@ -68,24 +75,49 @@ bool EventFlag(int flag) {
 
 u32 StateReligion(const CCountry& country) { return country.religion.stateReligion; }
 
-bool OwnsNationalProvinceOf(const CCountry& other, const CCountry& owner) {
-  if (owner.nationalProvinces.IsEmpty() || other.ownedProvinces.IsEmpty()) return false;
-  // Asked for every pair of countries every month: the other's provinces are
-  // marked once instead of searched once a national province. A list value
-  // that is no province id is searched for as before.
-  std::bitset<kProvinceCount> held;
+// The provinces a country's list holds, marked by id, and whether every
+// value of the list is a province id. Asked for every pair of countries
+// twice a month, so each country's marks are kept until its list changes
+// (the list's stamp); never saved.
+struct HeldProvinces {
+  const CPtrList* list = nullptr;
+  u64 stamp = 0;
   bool plainIds = true;
-  for (const CListCell* cell = other.ownedProvinces.GetFirst(); cell && plainIds; cell = cell->next) {
+  std::bitset<kProvinceCount> held;
+};
+
+void MarkHeldProvinces(const CPtrList& list, HeldProvinces& marks) {
+  marks.held.reset();
+  marks.plainIds = true;
+  for (const CListCell* cell = list.GetFirst(); cell && marks.plainIds; cell = cell->next) {
     if (cell->removed) continue;
     const i32 id = ListValueToInt(cell->value);
-    plainIds = id >= 0 && static_cast<u32>(id) < kProvinceCount && IntToListValue(id) == cell->value;
-    if (plainIds) held.set(static_cast<std::size_t>(id));
+    marks.plainIds = id >= 0 && static_cast<u32>(id) < kProvinceCount && IntToListValue(id) == cell->value;
+    if (marks.plainIds) marks.held.set(static_cast<std::size_t>(id));
   }
+  marks.list = &list;
+  marks.stamp = list.Stamp();
+}
+
+const HeldProvinces& HeldProvincesOf(const CCountry& country) {
+  static std::array<HeldProvinces, kCountrySlots> kept;
+  static HeldProvinces unkept;
+  const CPtrList& list = country.ownedProvinces;
+  const u32 id = country.GetCountryId();
+  HeldProvinces& marks = id < kept.size() ? kept[id] : unkept;
+  if (marks.list != &list || marks.stamp != list.Stamp() || &marks == &unkept) MarkHeldProvinces(list, marks);
+  return marks;
+}
+
+bool OwnsNationalProvinceOf(const CCountry& other, const CCountry& owner) {
+  if (owner.nationalProvinces.IsEmpty() || other.ownedProvinces.IsEmpty()) return false;
+  // A list value that is no province id is searched for as it stands.
+  const HeldProvinces& marks = HeldProvincesOf(other);
   for (const CListCell* cell = owner.nationalProvinces.GetFirst(); cell; cell = cell->next) {
     if (cell->removed) continue;
     const auto id = static_cast<i32>(static_cast<u32>(ListValueToInt(cell->value)));
-    if (plainIds && id >= 0 && static_cast<u32>(id) < kProvinceCount) {
-      if (held.test(static_cast<std::size_t>(id))) return true;
+    if (marks.plainIds && id >= 0 && static_cast<u32>(id) < kProvinceCount) {
+      if (marks.held.test(static_cast<std::size_t>(id))) return true;
     } else if (other.ownedProvinces.Contains(IntToListValue(id))) {
       return true;
     }
@@ -259,6 +291,7 @@ CCountry* CRelations::GetOverlord() const {
 
 bool CRelations::IsVassal() const {
   const u32 me = OwnerId();
+  if (me < kPairSide) return Vassalages().underOverlord[me] != 0;
   return AnyInList<CAlliance>(DiplomacyLists().alliances, [&](const CAlliance& a) {
     return a.type == alliance_type::kVassalization && a.IsMember(me) && a.Leader() != me;
   });

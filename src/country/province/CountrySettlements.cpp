@@ -62,10 +62,12 @@ bool CCountry::HasTreatyZoneAccess(const CProvince& province) const {
 bool CCountry::MayEnterProvince(const CProvince& province) const {
   const CCountry* owner = province.GetOwner();
   if (!owner) return true;
-  if (EventFlag(0) && !EventFlag(4) && HasTreatyZoneAccess(province)) return true;
-  const u32 ownerId = owner->GetCountryId();
+  // Every answer below is a plain question that opens the way: the cheap
+  // and common ones (one's own and one's enemies' land) are asked first.
   if (owner == this || province.GetController() == this) return true;
+  const u32 ownerId = owner->GetCountryId();
   if (IsAtWarWith(ownerId) || IsOnSameWarSide(ownerId)) return true;
+  if (EventFlag(0) && !EventFlag(4) && HasTreatyZoneAccess(province)) return true;
   if (IsAtWar() && IsEmperor() && province.IsImperialProvince()) return true;
   return relations && relations->IsOverlordOf(ownerId);
 }

@@ -30,6 +30,7 @@
 #include "world/settlements/Construction.h"
 #include "world/settlements/Settlement.h"
 #include "world/settlements/SettlementEvents.h"
+#include "world/view/MapView.h"
 #include "world/view/ProvinceDraw.h"
 
 namespace qz {
@@ -153,7 +154,9 @@ int HandleProvinceEvent(CProvince& p, CQZEvent& event) {
       p.constructions.ForwardEvent(event);
       return kNotConsumed;
     case CQZEVT_TICK_ANIMATIONS:
-      AnimateMapItems(p, event);
+      // The map items' sprites only turn their frames (what they answer is
+      // not heard): nobody sees them while the painting is held.
+      if (!MapPaintingHeld()) AnimateMapItems(p, event);
       p.constructions.ForwardEvent(event);
       return kNotConsumed;
     case CQZEVT_COMBAT_CREATE:

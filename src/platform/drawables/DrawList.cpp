@@ -32,6 +32,7 @@ void CDrawList::Add(CDrawable* object, i32 priority, u32 argument) {
   (before->previous ? before->previous->next : first_) = cell;
   before->previous = cell;
   ++count_;
+  Restamp();
 }
 
 CListCell* CDrawList::FindRecord(const CDrawable* object, u32 argument) const {
@@ -47,6 +48,7 @@ CListCell* CDrawList::FindRecord(const CDrawable* object, u32 argument) const {
 void CDrawList::DropCell(CListCell* cell) {
   if (IsBusy()) {
     cell->removed = 1;
+    Restamp();
     return;
   }
   delete static_cast<CDrawRecord*>(cell->value);

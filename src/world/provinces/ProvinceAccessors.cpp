@@ -125,11 +125,14 @@ bool CProvince::HasForeignLandBorder() const {
 }
 
 bool CProvince::HasEnemyUnitOf(u32 countryId) const {
-  bool found = false;
-  units->Each([&](CUnit* unit) {
-    if (!found && !Inactive(unit) && AtWar(OwnerOf(unit), countryId)) found = true;
-  });
-  return found;
+  // Asked of every province a path search weighs: the walk stops at the
+  // first enemy.
+  for (const CListCell* cell = units->GetFirst(); cell; cell = cell->next) {
+    if (cell->removed) continue;
+    const auto* unit = static_cast<const CUnit*>(cell->value);
+    if (!Inactive(unit) && AtWar(OwnerOf(unit), countryId)) return true;
+  }
+  return false;
 }
 
 bool CProvince::HasHostileFortress(u32 countryId) const {

@@ -256,6 +256,8 @@ CMapView* GetMapView() { return MapViewInstance().get(); }
 
 void HoldMapPainting(bool held) { PaintingHeld() = held; }
 
+bool MapPaintingHeld() { return PaintingHeld(); }
+
 void CreateMapView() { MapViewInstance() = std::make_unique<CMapView>(); }
 
 // The view's zoom, scroll and selected province go with it: a start-up after

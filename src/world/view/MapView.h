@@ -88,6 +88,9 @@ void RemoveMapViewFromDrawList();
 // whole view, so a frame then looks as if it never was held. Not part of a
 // game: a new view or a loaded game keeps the hold as it is.
 void HoldMapPainting(bool held);
+// Whether the hold is on: the map's sprites then need not turn their frames
+// either.
+bool MapPaintingHeld();
 
 // Shut-down: frees the zoom levels, the province records, the minimap and
 // the view's buffers; a second call frees nothing twice.
