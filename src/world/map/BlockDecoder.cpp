@@ -65,6 +65,15 @@ unsigned FourBits(const u8* bytes, std::size_t bit) {
   return value & 15u;
 }
 
+// The leaves of four 2 x 2 squares by their four bits: 4 for each set bit
+// (split into pixels), 1 for each clear one. A table, as the build targets
+// processors without a bit-count instruction.
+constexpr std::array<u8, 16> kLeavesOfFourSquares = [] {
+  std::array<u8, 16> leaves{};
+  for (unsigned bits = 0; bits < 16; ++bits) leaves[bits] = static_cast<u8>(4 + 3 * std::popcount(bits));
+  return leaves;
+}();
+
 // The load-time check of every record needs only how many leaves a block's
 // quadtree has and where its bits end, so it walks the bits without the
 // recursion and without keeping the leaves (a tenth of start-up otherwise).
@@ -95,7 +104,7 @@ bool CountQuadtreeLeaves(ByteSpan data, std::size_t& pos, int& leafCount) {
       ++leaves;
     } else if (depth == 2) {
       if (endBit - bit < 4) return false;
-      leaves += 4 + 3 * std::popcount(FourBits(bytes, bit));
+      leaves += kLeavesOfFourSquares[FourBits(bytes, bit)];
       bit += 4;
     } else {
       remaining[static_cast<std::size_t>(--depth)] = 4;
