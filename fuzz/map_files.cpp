@@ -37,7 +37,7 @@ using namespace qz;
 constexpr int kTableCount = 9;
 
 std::unique_ptr<fuzz::TempFolder> g_folder;
-std::vector<u8> g_sample[kTableCount];
+CFileBytes g_sample[kTableCount];
 
 std::string GameName(int table) {
   if (table == 0) return "map\\boundbox.tbl";
@@ -70,7 +70,7 @@ struct Damage {
 
 Damage PlaceTable(int table, int mode, std::span<const u8> body) {
   const std::filesystem::path path = DiskPath(table);
-  const std::vector<u8>& sample = g_sample[table];
+  const CFileBytes& sample = g_sample[table];
   u32 offset = 0;
   for (std::size_t i = 0; i < 4 && i < body.size(); ++i) offset |= static_cast<u32>(body[i]) << (8 * i);
   Damage damage{table, mode, offset % static_cast<u32>(sample.size() + 1), 0};
@@ -96,7 +96,7 @@ Damage PlaceTable(int table, int mode, std::span<const u8> body) {
 
 void Restore(const Damage& damage) {
   const std::filesystem::path path = DiskPath(damage.table);
-  const std::vector<u8>& sample = g_sample[damage.table];
+  const CFileBytes& sample = g_sample[damage.table];
   std::error_code ec;
   switch (damage.mode) {
     case 1:
@@ -151,7 +151,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* data = std::getenv("QZ_TEST_DATA")) {
     SetDataRoot(data);
     for (int table = 0; table < kTableCount; ++table) {
-      g_sample[table] = ReadMapFile(GameName(table)).value_or(std::vector<u8>{});
+      g_sample[table] = ReadMapFile(GameName(table)).value_or(CFileBytes{});
     }
   }
   SetDataRoot(g_folder->Path());

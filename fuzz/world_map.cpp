@@ -13,6 +13,7 @@
 
 #include "core/base/Diagnostics.h"
 #include "core/files/DataPath.h"
+#include "core/files/FileBytes.h"
 #include "world/map/BlockDecoder.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapGeometry.h"
@@ -22,7 +23,7 @@ namespace {
 
 using namespace qz;
 
-void Put32(std::vector<u8>& out, std::size_t at, u32 v) {
+void Put32(CFileBytes& out, std::size_t at, u32 v) {
   for (int b = 0; b < 4; ++b) out[at + static_cast<std::size_t>(b)] = static_cast<u8>(v >> (8 * b));
 }
 
@@ -30,20 +31,20 @@ void Put32(std::vector<u8>& out, std::size_t at, u32 v) {
 // which has a border entry to province 2.
 CMapFiles SmallMap() {
   CMapFiles files;
-  std::vector<u8> boxes(kProvinceCount * 16, 0);
+  CFileBytes boxes(kProvinceCount * 16, 0);
   Put32(boxes, 16 + 8, 100);
   Put32(boxes, 16 + 12, 100);
   Put32(boxes, 32, 100);
   Put32(boxes, 32 + 8, 200);
   Put32(boxes, 32 + 12, 100);
   files.boundBoxes = boxes;
-  std::vector<u8> adjacency((kLastMapProvince + 2) * 4 + 24, 0);
+  CFileBytes adjacency((kLastMapProvince + 2) * 4 + 24, 0);
   Put32(adjacency, 2 * 4, 1);
   for (u32 p = 3; p <= kLastMapProvince + 1; ++p) Put32(adjacency, p * 4, 2);
   Put32(adjacency, (kLastMapProvince + 2) * 4, 2);
   Put32(adjacency, (kLastMapProvince + 2) * 4 + 12, 1);
   files.adjacency = adjacency;
-  std::vector<u8> ids(kIdGridCellCount * kIdGridCellIds * 4, 0);
+  CFileBytes ids(kIdGridCellCount * kIdGridCellIds * 4, 0);
   Put32(ids, 4, 1);
   Put32(ids, 8, 2);
   files.idGrid = ids;
@@ -54,14 +55,14 @@ CMapFiles SmallMap() {
   const std::vector<u8> recordB = {0x01, 0x00, static_cast<u8>(border & 0xFF), static_cast<u8>(border >> 8),
                                    0x01, 0x05, 20, 0x05, 0x00};
   for (int level = 1; level <= kZoomLevelCount; ++level) {
-    std::vector<u8> file(LevelTableBytes(level) + 4, 0);
+    CFileBytes file(LevelTableBytes(level) + 4, 0);
     file[0] = static_cast<u8>(recordA.size());
     Put32(file, LevelTableBytes(level), static_cast<u32>(recordA.size() + recordB.size()));
     file.insert(file.end(), recordA.begin(), recordA.end());
     file.insert(file.end(), recordB.begin(), recordB.end());
     files.lightmaps[static_cast<std::size_t>(level - 1)] = file;
   }
-  std::vector<u8> fog(kIncGridRecordCount * 8, 0);
+  CFileBytes fog(kIncGridRecordCount * 8, 0);
   fog[0] = 1;
   fog[1] = 2;
   fog[5] = 40;
@@ -69,7 +70,7 @@ CMapFiles SmallMap() {
   return files;
 }
 
-std::optional<std::vector<u8>>& Table(CMapFiles& files, int which) {
+std::optional<CFileBytes>& Table(CMapFiles& files, int which) {
   switch (which) {
     case 0: return files.boundBoxes;
     case 1: return files.adjacency;

@@ -54,12 +54,12 @@ TEST_F(FileLimitsTest, OversizedMapTableIsRefused) {
   EXPECT_FALSE(ReadMapFile("map\\lightmap1.tbl").has_value());
   EXPECT_TRUE(traces.Contains("lightmap1.tbl refused"));
   Sparse("map/lightmap2.tbl", 1000);
-  EXPECT_EQ(ReadMapFile("map\\lightmap2.tbl").value_or(std::vector<u8>{}).size(), 1000u);
+  EXPECT_EQ(ReadMapFile("map\\lightmap2.tbl").value_or(CFileBytes{}).size(), 1000u);
   SetDataRoot(test::TestDataDir());
 }
 
 TEST_F(FileLimitsTest, WholeFileReadStopsAtTheLimitBeforeReading) {
-  std::vector<u8> bytes{1, 2, 3};
+  CFileBytes bytes{1, 2, 3};
   EXPECT_FALSE(ReadFileBytes(Sparse("big.act", kMaxPaletteBytes + 1), &bytes, kMaxPaletteBytes));
   EXPECT_TRUE(bytes.empty());
   EXPECT_TRUE(ReadFileBytes(Sparse("ok.act", 768), &bytes, kMaxPaletteBytes));

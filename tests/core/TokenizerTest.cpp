@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +100,24 @@ TEST(Tokenizer, LongWordsAndStringsAreCutAndConsumed) {
   EXPECT_EQ(tokens[0].second, std::string(1023, 'w'));
   EXPECT_EQ(tokens[1].second, std::string(1023, 's'));
   EXPECT_EQ(tokens[2].first, kw::id);
+}
+
+// The reader's buffer is sized by the file; a file larger than any buffer,
+// and one that grows after it was opened, are still read to their end.
+TEST(Tokenizer, ReadsPastItsBufferToTheEndOfTheFile) {
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += "tag = SWE\n";  // 200,000 bytes
+  EXPECT_EQ(ReadAll(big).size(), 60000u);
+
+  test::TextFile file("tag = SWE");
+  CTokenizer tokenizer(file.Path(), "r");
+  {
+    std::ofstream append(file.Path(), std::ios::app);
+    append << " id = 7";
+  }
+  Tokens tokens;
+  while (tokenizer.Next()) tokens.emplace_back(tokenizer.Current().id, tokenizer.Current().text);
+  EXPECT_EQ(tokens, (Tokens{{kw::tag, "tag"}, {1, "="}, {469, "SWE"}, {kw::id, "id"}, {1, "="}, {466, "7"}}));
 }
 
 TEST(Tokenizer, LongFileNameIsCut) {

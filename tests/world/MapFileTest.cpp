@@ -20,13 +20,13 @@ TEST_F(MapFileTest, ReadsARegularFileWhole) {
   test::WriteFile(dir.Path() / "map" / "idgrid.tbl", std::string("\x01\x02\x03", 3));
   const auto bytes = ReadMapFile("map\\idgrid.tbl");
   ASSERT_TRUE(bytes.has_value());
-  EXPECT_EQ(*bytes, (std::vector<u8>{1, 2, 3}));
+  EXPECT_EQ(*bytes, (CFileBytes{1, 2, 3}));
 }
 
 TEST_F(MapFileTest, FifoAndFolderAreRefusedWithinASecond) {
   const auto fifo = dir.Path() / "map" / "idgrid.tbl";
   ASSERT_TRUE(test::MakeFifo(fifo));
-  std::optional<std::vector<u8>> bytes = std::vector<u8>{};
+  std::optional<CFileBytes> bytes = CFileBytes{};
   const auto took = test::TimeAgainstFifo(fifo, [&] { bytes = ReadMapFile("map\\idgrid.tbl"); });
   EXPECT_LT(took.count(), 1000);
   EXPECT_FALSE(bytes.has_value());

@@ -1,5 +1,6 @@
 #include "core/keywords/Tokenizer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -69,7 +70,12 @@ CTokenizer::CTokenizer(const std::filesystem::path& path, const char* mode, u64 
   if (writing_) {
     std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
   } else {
-    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    // Read through this buffer alone: the stream keeps none of its own, and
+    // a small file (most definitions are a few hundred bytes) gets a buffer
+    // of its own size rather than the largest.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    capacity_ = static_cast<std::size_t>(std::clamp<u64>(opened.size, 1, kBufferSize));
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
   }
 }
 
@@ -79,7 +85,7 @@ CTokenizer::~CTokenizer() {
 
 bool CTokenizer::Refill() {
   if (file_ == nullptr || writing_) return false;
-  end_ = std::fread(buffer_.get(), 1, kBufferSize, file_);
+  end_ = std::fread(buffer_.get(), 1, capacity_, file_);
   pos_ = 0;
   return end_ > 0;
 }

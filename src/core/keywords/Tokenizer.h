@@ -95,6 +95,7 @@ class CTokenizer {
   char fileName_[kFileNameSize] = {};
   std::filesystem::path path_;
   std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
 };

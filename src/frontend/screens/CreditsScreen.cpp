@@ -23,7 +23,7 @@ constexpr const char* kCreditsFont = "gfx\\fonts\\garamond14.bmp";
 constexpr u64 kCreditsFileLimit = 1u << 20;
 
 void FillStore(CScrollBox& store) {
-  std::vector<u8> bytes;
+  CFileBytes bytes;
   if (!ReadFileBytes(DataPath("db\\credits.txt"), &bytes, kCreditsFileLimit)) return;
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   CBitmapFont* standard = CFontCache::GetFont(kCreditsFont);

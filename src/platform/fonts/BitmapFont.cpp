@@ -79,7 +79,7 @@ CBitmapFont::~CBitmapFont() {
 }
 
 bool CBitmapFont::Load(std::string_view name, i32 height, const char* characters) {
-  std::vector<u8> bytes;
+  CFileBytes bytes;
   const auto path = DataPath(name);
   if (path.empty() || !ReadFileBytes(path, &bytes, kMaxPictureBytes)) {
     const std::string shown(name);

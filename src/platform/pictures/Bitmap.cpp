@@ -139,7 +139,7 @@ bool ReadBmpHeaders(CByteReader& file, BmpHeaders* out) {
 }
 
 bool CBitmap::Load(std::string_view fileName) {
-  std::vector<u8> bytes;
+  CFileBytes bytes;
   if (!ReadFileBytes(DataPath(fileName), &bytes, kMaxPictureBytes)) return false;
   return LoadFromMemory(bytes.data(), bytes.size());
 }
@@ -222,7 +222,7 @@ int ReadBmpColourTable(CByteReader& file, std::array<u8, 1024>* table) {
 
 int ReadBmpColourTable(std::string_view fileName, std::array<u8, 1024>* table) {
   table->fill(0);
-  std::vector<u8> bytes;
+  CFileBytes bytes;
   if (!ReadFileBytes(DataPath(fileName), &bytes, kMaxPictureBytes)) return 0;
   CByteReader file(std::move(bytes));
   return ReadBmpColourTable(file, table);

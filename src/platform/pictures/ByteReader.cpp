@@ -8,7 +8,7 @@
 
 namespace qz {
 
-CByteReader::CByteReader(std::vector<u8> bytes)
+CByteReader::CByteReader(CFileBytes bytes)
     : owned_(std::move(bytes)), data_(owned_.data()), size_(owned_.size()) {}
 
 bool CByteReader::Read(void* out, std::size_t n) {
@@ -41,7 +41,7 @@ bool CByteReader::Skip(u64 n) {
   return true;
 }
 
-bool ReadFileBytes(const std::filesystem::path& path, std::vector<u8>* out, u64 maxBytes) {
+bool ReadFileBytes(const std::filesystem::path& path, CFileBytes* out, u64 maxBytes) {
   out->clear();
   os::OpenedFile opened = os::OpenRegularFile(path, "rb");
   if (opened.stream == nullptr) {

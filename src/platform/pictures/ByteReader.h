@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "core/files/FileBytes.h"
 
 namespace qz {
 
 class CByteReader {
  public:
   CByteReader(const u8* data, std::size_t size) : data_(data), size_(size) {}
-  explicit CByteReader(std::vector<u8> bytes);
+  explicit CByteReader(CFileBytes bytes);
   CByteReader(const CByteReader&) = delete;
   CByteReader& operator=(const CByteReader&) = delete;
 
@@ -29,7 +30,7 @@ class CByteReader {
   u64 Size() const { return size_; }
 
  private:
-  std::vector<u8> owned_;
+  CFileBytes owned_;
   const u8* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t position_ = 0;
@@ -38,6 +39,6 @@ class CByteReader {
 
 // Reads a whole file; false (and traces) when it cannot be opened or read,
 // or when it is larger than maxBytes (core/files/FileLimits.h names the limits).
-bool ReadFileBytes(const std::filesystem::path& path, std::vector<u8>* out, u64 maxBytes);
+bool ReadFileBytes(const std::filesystem::path& path, CFileBytes* out, u64 maxBytes);
 
 }  // namespace qz

@@ -119,7 +119,7 @@ void CImageBase::ReleaseSurface() {
 bool CImageBase::LoadToSurface(std::string_view name) {
   CDirectDraw* dd = GetDirectDraw();
   if (!dd) return false;
-  std::vector<u8> bytes;
+  CFileBytes bytes;
   if (!ReadFileBytes(DataPath(name), &bytes, kMaxPictureBytes)) return false;
   CByteReader file(std::move(bytes));
   BmpHeaders headers;

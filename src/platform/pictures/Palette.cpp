@@ -59,7 +59,7 @@ bool CPalette::Load(std::string_view paletteName) {
     }
     result = true;
   } else if (EndsWith(paletteName, ".act")) {
-    std::vector<u8> bytes;
+    CFileBytes bytes;
     ReadFileBytes(DataPath(path), &bytes, kMaxPaletteBytes);
     const std::size_t count = std::min<std::size_t>(bytes.size() / 3, 256);
     for (std::size_t i = 0; i < count; ++i) entries[i] = {bytes[i * 3], bytes[i * 3 + 1], bytes[i * 3 + 2], 0};

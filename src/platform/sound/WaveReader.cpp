@@ -4,6 +4,8 @@
 #include <fstream>
 #include <vector>
 
+#include "core/files/FileBytes.h"
+
 namespace qz {
 namespace {
 
@@ -77,7 +79,7 @@ bool ReadWaveFile(const std::filesystem::path& path, os::PcmSound& out) {
   const std::streamoff size = in.tellg();
   if (size < 0 || static_cast<u64>(size) > kMaxWaveFileBytes) return false;
   in.seekg(0);
-  std::vector<u8> bytes(static_cast<std::size_t>(size));
+  CFileBytes bytes(static_cast<std::size_t>(size));
   if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
   return ParseWave(bytes, out);
 }

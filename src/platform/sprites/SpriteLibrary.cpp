@@ -40,18 +40,26 @@ bool IsDefinitionName(const std::string& name) {
   return ending == ".spr";
 }
 
-std::vector<std::string> DefinitionFiles() {
-  std::vector<std::string> names;
+struct DefinitionFile {
+  std::string name;
+  std::filesystem::path path;
+  bool operator<(const DefinitionFile& other) const { return name < other.name; }
+};
+
+// The folder's listing already names each file as it is on disk, so each is
+// opened by that path instead of being looked up below the data root again.
+std::vector<DefinitionFile> DefinitionFiles() {
+  std::vector<DefinitionFile> files;
   const std::filesystem::path folder = DataPath(kDefinitionFolder);
-  if (folder.empty()) return names;
+  if (folder.empty()) return files;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     std::string name = it->path().filename().string();
-    if (IsDefinitionName(name)) names.push_back(std::move(name));
+    if (IsDefinitionName(name)) files.push_back({std::move(name), it->path()});
   }
-  std::sort(names.begin(), names.end());
-  return names;
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 }  // namespace
@@ -60,15 +68,15 @@ void BuildSpriteLibrary() {
   SpriteLibrary& library = Library();
   if (library.built) return;
   library.built = true;
-  const std::vector<std::string> names = DefinitionFiles();
-  if (names.empty()) {
+  const std::vector<DefinitionFile> files = DefinitionFiles();
+  if (files.empty()) {
     ReportCritical(" No sprites found! ");
     return;
   }
-  for (const std::string& name : names) {
+  for (const DefinitionFile& file : files) {
     std::unique_ptr<CSpriteSet> entry(new CSpriteSet(CSpriteSet::LibraryEntry{}));
-    entry->keys_ = SpriteKeysFromFileName(name);
-    CStatementReader reader(DataPath(std::string(kDefinitionFolder) + "\\" + name), "r");
+    entry->keys_ = SpriteKeysFromFileName(file.name);
+    CStatementReader reader(file.path, "r");
     CSprite& sprite = *entry->sprite_;
     sprite.Read(reader);
     sprite.tickAccumulator = 0;

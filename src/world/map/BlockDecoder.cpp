@@ -1,5 +1,6 @@
 #include "world/map/BlockDecoder.h"
 
+#include <bit>
 #include <cstring>
 
 #include "world/map/MapConstants.h"
@@ -55,12 +56,33 @@ bool WalkQuadtree(CBitReader& bits, CLeafSink& sink, int x, int y, int depth) {
          WalkQuadtree(bits, sink, x + h, y, depth - 1) && WalkQuadtree(bits, sink, x, y, depth - 1);
 }
 
+// The four bits at `bit` (whose four bits lie within the data), first bit lowest.
+unsigned FourBits(const u8* bytes, std::size_t bit) {
+  const std::size_t at = bit / 8;
+  const unsigned shift = static_cast<unsigned>(bit % 8);
+  unsigned value = static_cast<unsigned>(bytes[at]) >> shift;
+  if (shift > 4) value |= static_cast<unsigned>(bytes[at + 1]) << (8 - shift);
+  return value & 15u;
+}
+
+// The leaves of four 2 x 2 squares by their four bits: 4 for each set bit
+// (split into pixels), 1 for each clear one. A table, as the build targets
+// processors without a bit-count instruction.
+constexpr std::array<u8, 16> kLeavesOfFourSquares = [] {
+  std::array<u8, 16> leaves{};
+  for (unsigned bits = 0; bits < 16; ++bits) leaves[bits] = static_cast<u8>(4 + 3 * std::popcount(bits));
+  return leaves;
+}();
+
 // The load-time check of every record needs only how many leaves a block's
 // quadtree has and where its bits end, so it walks the bits without the
 // recursion and without keeping the leaves (a tenth of start-up otherwise).
-// On success `pos` is the first byte after the tree.
+// The four children of a split 4 x 4 square are 2 x 2 squares of one bit
+// each (4 leaves when set, 1 when clear), so they are taken four bits at a
+// time. On success `pos` is the first byte after the tree.
 bool CountQuadtreeLeaves(ByteSpan data, std::size_t& pos, int& leafCount) {
   std::array<int, 6> remaining{0, 0, 0, 0, 0, 1};  // nodes still to read at each depth
+  const u8* bytes = data.data();
   std::size_t bit = pos * 8;
   const std::size_t endBit = data.size() * 8;
   int depth = 5;
@@ -76,12 +98,14 @@ bool CountQuadtreeLeaves(ByteSpan data, std::size_t& pos, int& leafCount) {
     }
     --remaining[static_cast<std::size_t>(depth)];
     if (bit >= endBit) return false;
-    const bool split = ((data[bit / 8] >> (bit % 8)) & 1) != 0;
+    const bool split = ((bytes[bit / 8] >> (bit % 8)) & 1) != 0;
     ++bit;
     if (!split) {
       ++leaves;
-    } else if (depth == 1) {
-      leaves += 4;
+    } else if (depth == 2) {
+      if (endBit - bit < 4) return false;
+      leaves += kLeavesOfFourSquares[FourBits(bytes, bit)];
+      bit += 4;
     } else {
       remaining[static_cast<std::size_t>(--depth)] = 4;
     }
@@ -215,17 +239,19 @@ void CBlockDecoder::PaintIndices(u8* buffer) const {
 }
 
 bool CBlockDecoder::Validate(ByteSpan packed, u32 offset, u32* recordSize) {
-  std::array<u16, kMaxEntries> raw{};
   std::size_t pos = offset;
   int entryCount = 0;
   bool ended = false;
   while (!ended && entryCount < kMaxEntries && pos + 2 <= packed.size()) {
-    const u16 value = LoadU16(packed.data() + pos);
+    ended = (LoadU16(packed.data() + pos) & 0x8000) != 0;
     pos += 2;
-    raw[static_cast<std::size_t>(entryCount++)] = value;
-    ended = (value & 0x8000) != 0;
+    ++entryCount;
   }
   if (!ended) return false;
+  // The list is read where it lies rather than copied.
+  const auto entry = [&](int i) {
+    return static_cast<u16>(LoadU16(packed.data() + offset + 2 * static_cast<std::size_t>(i)) & 0x7FFF);
+  };
 
   int leafCount = 0;
   if (!CountQuadtreeLeaves(packed, pos, leafCount)) return false;
@@ -236,11 +262,11 @@ bool CBlockDecoder::Validate(ByteSpan packed, u32 offset, u32* recordSize) {
   if (!IndicesBelow(packed.subspan(pos, indexBytes), leafCount, indexBits, entryCount)) return false;
 
   for (int i = 0; i < entryCount; ++i) {
-    const u16 value = raw[static_cast<std::size_t>(i)] & 0x7FFF;
+    const u16 value = entry(i);
     if (value <= kLastPlainEntry) continue;
     const CBorderEntry border = DecodeBorderEntry(value);
     if (border.base < 0 || border.base >= entryCount) return false;
-    const u16 baseValue = raw[static_cast<std::size_t>(border.base)] & 0x7FFF;
+    const u16 baseValue = entry(border.base);
     if (baseValue < 1 || baseValue > kLastMapProvince) return false;
     const int neighbours = ProvinceNeighbours(baseValue).GetCount();
     if (border.across >= neighbours) return false;

@@ -5,12 +5,12 @@
 
 namespace qz {
 
-std::optional<std::vector<u8>> ReadMapFile(std::string_view gameName, u64 maxBytes) {
+std::optional<CFileBytes> ReadMapFile(std::string_view gameName, u64 maxBytes) {
   const std::filesystem::path path = DataPath(gameName);
   if (path.empty() || !CBinaryFile::FileExists(path)) return std::nullopt;
   CBinaryFile file(path);
   if (file.HasError() || !WithinFileLimit(path, file.Size(), maxBytes)) return std::nullopt;
-  std::vector<u8> bytes(file.Size());
+  CFileBytes bytes(file.Size());
   if (!bytes.empty() && !file.Read(bytes.data(), static_cast<u32>(bytes.size()))) return std::nullopt;
   return bytes;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "core/files/FileBytes.h"
 #include "core/files/FileLimits.h"
 
 namespace qz {
@@ -17,7 +18,7 @@ using ByteSpan = std::span<const u8>;
 
 // The whole file of a game name below the data root, or nothing when it is
 // missing, unreadable or larger than maxBytes.
-std::optional<std::vector<u8>> ReadMapFile(std::string_view gameName, u64 maxBytes = kMaxMapTableBytes);
+std::optional<CFileBytes> ReadMapFile(std::string_view gameName, u64 maxBytes = kMaxMapTableBytes);
 
 inline u32 LoadU32(const u8* p) {
   return static_cast<u32>(p[0]) | (static_cast<u32>(p[1]) << 8) | (static_cast<u32>(p[2]) << 16) |

@@ -28,9 +28,9 @@ bool CMapGrid::SetIdGrid(ByteSpan bytes) {
   return true;
 }
 
-bool CMapGrid::SetLevel(int level, ByteSpan bytes) { return SetLevel(level, std::vector<u8>(bytes.begin(), bytes.end())); }
+bool CMapGrid::SetLevel(int level, ByteSpan bytes) { return SetLevel(level, CFileBytes(bytes.begin(), bytes.end())); }
 
-bool CMapGrid::SetLevel(int level, std::vector<u8>&& file) {
+bool CMapGrid::SetLevel(int level, CFileBytes&& file) {
   if (level < 1 || level > kZoomLevelCount) return false;
   CZoomLevel& target = levels_[static_cast<std::size_t>(level - 1)];
   target = {};

@@ -23,7 +23,7 @@ struct CZoomLevel {
   CZoomLevel(const CZoomLevel&) = delete;
   CZoomLevel& operator=(const CZoomLevel&) = delete;
 
-  std::vector<u8> file;
+  CFileBytes file;
   ByteSpan table;   // 3-byte offsets, one per block, row by row
   ByteSpan packed;  // the block records
 };
@@ -40,7 +40,7 @@ class CMapGrid {
   // the current neighbour lists. On failure the level is left empty.
   bool SetLevel(int level, ByteSpan bytes);
   // The same, keeping the file's own buffer rather than a copy.
-  bool SetLevel(int level, std::vector<u8>&& file);
+  bool SetLevel(int level, CFileBytes&& file);
   bool LoadIdGrid();
   bool LoadLightmaps();
   void FreeLightmaps();

@@ -27,11 +27,11 @@ WorldMapHooks& GetWorldMapHooks();
 
 // The contents of the map's files; a missing file is an empty optional.
 struct CMapFiles {
-  std::optional<std::vector<u8>> boundBoxes;   // "map\boundbox.tbl"
-  std::optional<std::vector<u8>> adjacency;    // "map\adjacent.tbl"
-  std::optional<std::vector<u8>> idGrid;       // "map\idgrid.tbl"
-  std::array<std::optional<std::vector<u8>>, kZoomLevelCount> lightmaps;  // "map\lightmap%d.tbl"
-  std::optional<std::vector<u8>> incGrid;      // "map\incgrid.tbl" (optional)
+  std::optional<CFileBytes> boundBoxes;   // "map\boundbox.tbl"
+  std::optional<CFileBytes> adjacency;    // "map\adjacent.tbl"
+  std::optional<CFileBytes> idGrid;       // "map\idgrid.tbl"
+  std::array<std::optional<CFileBytes>, kZoomLevelCount> lightmaps;  // "map\lightmap%d.tbl"
+  std::optional<CFileBytes> incGrid;      // "map\incgrid.tbl" (optional)
 };
 CMapFiles ReadMapFiles();
 
