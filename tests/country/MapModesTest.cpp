@@ -42,6 +42,7 @@
 #include "world/settlements/TradingPost.h"
 #include "world/view/MapDraw.h"
 #include "world/view/MapModeState.h"
+#include "world/view/MapView.h"
 #include "world/view/MapSprites.h"
 #include "world/view/ProvinceDraw.h"
 
@@ -401,8 +402,9 @@ TEST_F(MapModes, CapitalStabilityAndCentreIconOnTheMap) {
 }
 
 // The animation tick that the map view hands to every province moves the
-// province's own pictures on: the loot fire burns.
-TEST_F(MapModes, TheAnimationTickMovesTheLootFireOn) {
+// province's own pictures on: the loot fire burns, but not while the map's
+// painting is held.
+TEST_F(MapModes, TheAnimationTickMovesTheLootFireOnUnlessThePaintingIsHeld) {
   SpriteScene scene;
   ASSERT_TRUE(scene.Ready());
   const ProvinceServices services = GetProvinceServices();
@@ -420,6 +422,15 @@ TEST_F(MapModes, TheAnimationTickMovesTheLootFireOn) {
     moved = p.lootIcon.GetFrame() != first;
   }
   EXPECT_TRUE(moved);
+  // While the map's painting is held nobody sees the fire: it stays as it is.
+  HoldMapPainting(true);
+  const i32 held = p.lootIcon.GetFrame();
+  for (int tick = 0; tick < 200; ++tick) {
+    TickEvent event(1);
+    p.HandleEvent(event);
+  }
+  HoldMapPainting(false);
+  EXPECT_EQ(p.lootIcon.GetFrame(), held);
   p.looted = 0;
   GetProvinceServices() = services;
   GetCountryHooks() = hooks;
