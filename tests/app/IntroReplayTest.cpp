@@ -95,7 +95,9 @@ class IntroReplayClockTest : public IntroReplayTest {
     EXPECT_EQ(GameClock(), clock);
     EXPECT_EQ(clock->Interval(), 15u);
     EXPECT_NE(manager.CurrentScreen(), nullptr);
-    if (manager.CurrentScreen()) EXPECT_EQ(manager.CurrentScreen()->GetOwnId(), screen_id::kMainMenu);
+    if (manager.CurrentScreen()) {
+      EXPECT_EQ(manager.CurrentScreen()->GetOwnId(), screen_id::kMainMenu);
+    }
     out.armedAfter = clock->IsTimerArmed();
     const u32 after = clock->Ticks();
     run.Ticks()->Advance(30);
