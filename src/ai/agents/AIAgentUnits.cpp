@@ -160,7 +160,7 @@ bool CAIAgent::ShipUnit(CUnit& given, u32 goal) {
   // agents made later are numbered as they always were.
   std::vector<u32> voyage;
   if (!IsMapProvince(goal) || !CAITransport::FindVoyage(given, goal, owner->GetCountry(), voyage)) {
-    SetAgentIdCounter(AgentIdCounter() + 1);
+    SkipAgentNumber();
     return false;
   }
   auto transport = std::make_unique<CAITransport>(owner);

@@ -24,6 +24,8 @@ u32 AgentIdCounter() { return AgentCounter(); }
 
 void SetAgentIdCounter(u32 counter) { AgentCounter() = counter; }
 
+void SkipAgentNumber() { ++AgentCounter(); }
+
 GameRand& AIRand() { return LocalRand(); }
 
 CAITickReceiver::CAITickReceiver() : CNamedObject("Agent") {}

@@ -108,6 +108,9 @@ void ResetAgentIds();
 // its new agents number on as the saved game's would.
 u32 AgentIdCounter();
 void SetAgentIdCounter(u32 counter);
+// Uses up the next agent number without an agent: an offer refused before
+// its agent is made numbers the later agents as the made-and-dropped one did.
+void SkipAgentNumber();
 
 // The computer players' random stream, this machine's own: they run on the host
 // only, so their rolls never touch the game's generator. Seeded from the
