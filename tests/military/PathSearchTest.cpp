@@ -675,6 +675,62 @@ TEST_F(PathSearchTest, SearchesInAGrantAnswerAsTheyDoOutsideOneOnRandomWorlds) {
   EXPECT_GT(rememberedAnswers, 100) << "the worlds give the memory work";
 }
 
+// On small random worlds of land, sea and lakes, with natives, unknown
+// provinces, a walled town and armies of two countries at war, a conquest
+// route is told it has no way into its goal only when the search finds none.
+TEST_F(PathSearchTest, AGoalWithNoWayInIsOneTheConquestRouteFindsNoWayToOnRandomWorlds) {
+  constexpr u32 kFirst = 1130, kCount = 12;
+  u32 seed = 2024;
+  const auto next = [&seed](u32 below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  const CConquestPathPolicy conquest;
+  AtWar(england, france);
+  CLandUnit* enemy = Army(france, 0, 1000);
+  int shut = 0, found = 0;
+  for (int world = 0; world < 60; ++world) {
+    SCOPED_TRACE(world);
+    for (u32 i = 0; i < kCount; ++i) {
+      const u32 kind = next(10);  // 0-5 land, 6-8 sea, 9 lake
+      CProvince& p = Place(kFirst + i, kind < 6 ? 0 : (kind < 9 ? 5 : 6), static_cast<i32>(100 * i));
+      p.area = kind < 6 ? 1 : (kind < 9 ? kSeaArea : kLakeArea);
+      p.natives = kind < 6 && next(10) < 3 ? 500 : 0;
+      p.owner = p.controller = nullptr;
+      p.city = nullptr;
+      p.knownBy[1] = p.knownBy[2] = 0;
+      if (next(10) < 8) Know(kFirst + i, 1);
+      Know(kFirst + i, 2);
+    }
+    CProvince& town = GetProvince(kFirst + next(kCount));
+    if (town.IsLand()) {
+      town.owner = town.controller = france;
+      CityIn(town, 1.0f);
+    }
+    std::vector<std::tuple<u32, u32, bool>> links;
+    for (int link = 0; link < 16; ++link) {
+      const u32 a = next(kCount), b = next(kCount);
+      if (a != b) links.emplace_back(kFirst + a, kFirst + b, false);
+    }
+    for (u32 i = 0; i < kCount; ++i) ProvinceNeighbours(kFirst + i) = CProvinceNeighbours{};
+    Link(links);
+    ForgetLandMasses();
+    enemy->MoveToProvince(kFirst + next(kCount));
+    for (int ask = 0; ask < 30; ++ask) {
+      const u32 start = kFirst + next(kCount), goal = kFirst + next(kCount);
+      CLandUnit* army = Army(england, start, static_cast<f32>(1000 * (1 + next(4))));
+      CPathSearch search(conquest);
+      const bool way = search.FindPath(army, start, goal);
+      found += way ? 1 : 0;
+      if (conquest.HasWayIntoGoal(*army, start, goal)) continue;
+      ++shut;
+      EXPECT_FALSE(way) << "from " << start << " to " << goal;
+    }
+  }
+  EXPECT_GT(shut, 200) << "the worlds wall goals in";
+  EXPECT_GT(found, 100) << "and leave ways to others";
+}
+
 // The strength tests a route search asks, witnessed: each answer bounds the
 // strengths that would have been answered alike.
 TEST(StrengthWitness, EachTestBoundsTheStrengthsAnsweredAlike) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "FakeMapProvinces.h"
 #include "SampleWorld.h"
 #include "world/map/Neighbours.h"
+#include "world/rules/LandReach.h"
 
 namespace qz::test {
 namespace {
@@ -78,6 +81,53 @@ TEST_F(Neighbours, AStraitGoesBeforeTheLakes) {
   EXPECT_TRUE(list.IsNeighbour(9));
   EXPECT_TRUE(list.HasBorderKind1());
   EXPECT_EQ(list.At(99).provinceId, 0u);
+}
+
+// The provinces stepping into each one, against a plain walk of every
+// list, on random tables (repeats, lakes, records beyond the map) and after
+// a strait is added to one list.
+TEST_F(Neighbours, TheProvincesSteppingIntoOneAreThoseWhoseLandRecordsLeadThere) {
+  u32 seed = 4242;
+  const auto next = [&seed](u32 below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  const auto plain = [](u32 id) {
+    std::vector<u32> from;
+    for (u32 p = 1; p <= kLastMapProvince; ++p) {
+      for (const CNeighbourRecord& record : ProvinceNeighbours(p).LandRecords()) {
+        if (record.provinceId == id) {
+          from.push_back(p);
+          break;
+        }
+      }
+    }
+    return from;
+  };
+  const auto expectPlain = [&plain] {
+    for (u32 id = 0; id < kProvinceCount + 3; ++id) {
+      const std::span<const u32> from = ProvincesSteppingInto(id);
+      EXPECT_EQ(std::vector<u32>(from.begin(), from.end()), id < kProvinceCount ? plain(id) : std::vector<u32>{})
+          << "into " << id;
+    }
+  };
+  for (int round = 0; round < 25; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::pair<u32, std::vector<CNeighbourRecord>>> lists;
+    for (u32 p = 1; p <= 30; ++p) {
+      std::vector<CNeighbourRecord> records;
+      const u32 count = next(6);
+      for (u32 i = 0; i < count; ++i) {
+        const u32 to = next(10) == 0 ? kLastMapProvince - next(3) : 1 + next(32);
+        records.push_back({to, 0, 0});
+      }
+      lists.emplace_back(p, records);
+    }
+    ApplyAdjacency(Table(lists));
+    expectPlain();
+    ProvinceNeighbours(7).AddNeighbour(7, {1 + next(30), kStraitBorderKind, 0});
+    expectPlain();
+  }
 }
 
 TEST(AdjacencyFile, MalformedTablesAreRefused) {

@@ -97,8 +97,14 @@ bool CAITransport::FindVoyage(const CUnit& army, u32 destination, const CCountry
     start = carrier->GetLocation();
   }
   const CConquestPathPolicy policy;
-  CPathSearch search(policy);
   path.clear();
+  if (!IsMapProvince(start) || !IsMapProvince(destination)) return false;
+  if (!policy.StartCheck(&army, GetProvince(start), GetProvince(destination))) return false;
+  // Most voyages that find none were sought to a goal walled in by natives,
+  // enemy armies or unknown waters: no province next to it is open to the
+  // army, and that is told without a search.
+  if (!policy.HasWayIntoGoal(army, start, destination)) return false;
+  CPathSearch search(policy);
   if (search.FindPath(&army, start, destination)) path = search.Path();
   if (!path.empty() && path.front() == army.GetLocation()) path.erase(path.begin());
   return !path.empty();

@@ -7,6 +7,7 @@
 #include "military/units/Unit.h"
 #include "world/map/MapConstants.h"
 #include "world/provinces/Province.h"
+#include "world/provinces/ProvinceTable.h"
 #include "world/rules/LandReach.h"
 
 namespace qz {
@@ -214,6 +215,20 @@ f32 CConquestPathPolicy::Estimate(const CUnit* unit, const CProvince& province, 
 
 void CConquestPathPolicy::Touch(CProvince& province) const {
   if (province.area == kSeaArea || (province.searchParent && province.searchParent->routeMark)) province.routeMark = 1;
+}
+
+bool CConquestPathPolicy::HasWayIntoGoal(const CUnit& unit, u32 start, u32 goal) const {
+  // Every province a search reaches but its start passed the entry test of
+  // IsPassable, and the goal is entered only from one of them. The test is
+  // IsOpenOnRoute's, its cheap questions first.
+  for (const u32 id : ProvincesSteppingInto(goal)) {
+    if (id == start) return true;
+    const CProvince& from = GetProvince(id);
+    if (from.area == kLakeArea || HasNatives(from) || HasEnemyOf(&unit, from)) continue;
+    if (!IsKnownToOwner(&unit, from) && (!from.IsLand() || !CanExplore(&unit))) continue;
+    if (CanEnter(&unit, from)) return true;
+  }
+  return false;
 }
 
 // --- the world's routes --------------------------------------------------------------

@@ -69,6 +69,11 @@ class CConquestPathPolicy : public CPathPolicy {
                const CNeighbourRecord& entry) const override;
   f32 Estimate(const CUnit* unit, const CProvince& province, const CProvince& goal) const override;
   void Touch(CProvince& province) const override;
+  // Whether the goal has a way in that a route of the army from `start`
+  // could take: the start itself, or a province the route may enter, holds
+  // a record into it. When none does, a search from `start` finds no way,
+  // and it is told so without one (nor a memory of it).
+  bool HasWayIntoGoal(const CUnit& unit, u32 start, u32 goal) const;
 };
 
 class CWorldPathPolicy : public CPathPolicy {

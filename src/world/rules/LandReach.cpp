@@ -87,7 +87,54 @@ bool EndsIn(const CLandMasses& masses, u32 mass, u32 goalId) {
   return std::binary_search(landings.begin(), landings.end(), mass);
 }
 
+// Every province's entries, one run of the `from` list each: province
+// id's entries are from[first[id]] up to from[first[id + 1]].
+struct CEntries {
+  bool built = false;
+  u64 shapeVersion = 0;
+  std::vector<u32> first;
+  std::vector<u32> from;
+};
+
+void Build(CEntries& out) {
+  std::vector<std::vector<u32>> into(kProvinceCount);
+  for (u32 id = 1; id <= kLastMapProvince; ++id) {
+    for (const CNeighbourRecord& record : ProvinceNeighbours(id).LandRecords()) {
+      if (record.provinceId >= kProvinceCount) continue;
+      std::vector<u32>& list = into[record.provinceId];
+      // Records are walked in rising id order: a repeat can only be the last.
+      if (list.empty() || list.back() != id) list.push_back(id);
+    }
+  }
+  out.first.assign(kProvinceCount + 1, 0);
+  out.from.clear();
+  for (u32 id = 0; id < kProvinceCount; ++id) {
+    out.first[id] = static_cast<u32>(out.from.size());
+    out.from.insert(out.from.end(), into[id].begin(), into[id].end());
+  }
+  out.first[kProvinceCount] = static_cast<u32>(out.from.size());
+  out.shapeVersion = NeighbourListsVersion();
+  out.built = true;
+}
+
+CEntries& Entries() {
+  static CEntries entries;
+  return entries;
+}
+
+const CEntries& CurrentEntries() {
+  CEntries& entries = Entries();
+  if (!entries.built || entries.shapeVersion != NeighbourListsVersion()) Build(entries);
+  return entries;
+}
+
 }  // namespace
+
+std::span<const u32> ProvincesSteppingInto(u32 id) {
+  if (id >= kProvinceCount) return {};
+  const CEntries& entries = CurrentEntries();
+  return std::span<const u32>(entries.from).subspan(entries.first[id], entries.first[id + 1] - entries.first[id]);
+}
 
 bool MayReachOverLand(u32 startId, u32 goalId) {
   if (!IsMapProvince(startId) || !IsMapProvince(goalId) || startId == goalId) return true;
@@ -103,6 +150,9 @@ bool MayReachOverLand(u32 startId, u32 goalId) {
   return false;
 }
 
-void ForgetLandMasses() { Masses().built = false; }
+void ForgetLandMasses() {
+  Masses().built = false;
+  Entries().built = false;
+}
 
 }  // namespace qz

@@ -8,6 +8,8 @@
 // it. Nothing of the game's state enters: the masses follow from the map
 // alone and are worked out again whenever a neighbour list changes (the
 // provinces' terrain is read before the lists, so a loaded map renews both).
+#include <span>
+
 #include "core/Types.h"
 
 namespace qz {
@@ -17,9 +19,15 @@ namespace qz {
 // true for ids outside the map (the search refuses those itself).
 bool MayReachOverLand(u32 startId, u32 goalId);
 
-// Forgets the masses worked out so far. Whatever turns a province's
-// terrain between land and water without reloading the neighbour lists
-// (a test's small world) calls it.
+// The map provinces whose land-reachable records lead into `id` (the only
+// provinces a route can step into it from), each once, in rising order;
+// empty for an id outside the table. Worked out from the lists alone, again
+// whenever one of them changes.
+std::span<const u32> ProvincesSteppingInto(u32 id);
+
+// Forgets the masses and the entries worked out so far. Whatever turns a
+// province's terrain between land and water, or replaces a neighbour list
+// whole, without reloading the lists (a test's small world) calls it.
 void ForgetLandMasses();
 
 }  // namespace qz
