@@ -25,6 +25,10 @@ class CPathPolicy {
   // conquest route counts as a world route).
   enum Kind { kLandKind = 2, kSeaKind = 3, kWorldKind = 4 };
 
+  // Leaves the entry answers unset until a search begins: a policy is made
+  // for every march the computer players ask for, and most of them are
+  // told no before any search.
+  CPathPolicy() {}  // NOLINT(modernize-use-equals-default)
   virtual ~CPathPolicy() = default;
   virtual int GetKind() const = 0;
   // Whether a search from `start` to `goal` may begin at all.
@@ -53,7 +57,10 @@ class CPathPolicy {
   // Told of every province the search (re)reaches, its parent already set.
   virtual void Touch(CProvince& /*province*/) const {}
   // Called as every search begins: what the last search learnt is forgotten.
-  void BeginSearch() const { entries_.fill(kUnasked); }
+  void BeginSearch() const {
+    entries_.fill(kUnasked);
+    begun_ = true;
+  }
 
  protected:
   // The part of a step's test that asks only of the province entered (and
@@ -62,7 +69,7 @@ class CPathPolicy {
   // world does not change while a search runs.
   template <class Ask>
   bool EntryAnswer(u32 provinceId, Ask&& ask) const {
-    if (provinceId >= kProvinceCount) return ask();
+    if (!begun_ || provinceId >= kProvinceCount) return ask();
     u8& answer = entries_[provinceId];
     if (answer == kUnasked) answer = ask() ? kYes : kNo;
     return answer == kYes;
@@ -72,7 +79,8 @@ class CPathPolicy {
   static constexpr u8 kUnasked = 0;
   static constexpr u8 kNo = 1;
   static constexpr u8 kYes = 2;
-  mutable std::array<u8, kProvinceCount> entries_{};
+  mutable bool begun_ = false;
+  mutable std::array<u8, kProvinceCount> entries_;  // set by BeginSearch
 };
 
 // A step that may be considered at all: not back to where `current` came
