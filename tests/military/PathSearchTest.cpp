@@ -731,6 +731,78 @@ TEST_F(PathSearchTest, AGoalWithNoWayInIsOneTheConquestRouteFindsNoWayToOnRandom
   EXPECT_GT(found, 100) << "and leave ways to others";
 }
 
+// The computer players' voyage asked the plain way: the fleet's step test
+// and, short of the goal, no enemy in the water, every time a step is weighed.
+class PlainVoyage : public CAISeaPathPolicy {
+ public:
+  bool IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current, const CProvince& next,
+                  const CNeighbourRecord& entry) const override {
+    if (!CSeaPathPolicy::IsPassable(unit, goal, current, next, entry)) return false;
+    return &next == &goal || !unit || !next.HasEnemyUnitOf(unit->GetOwnerId());
+  }
+};
+
+// On small random worlds of sea and ports, with unknown waters, a hostile
+// harbour and enemy fleets here and there, a voyage that answers each
+// water's entry once a search finds what the plain one finds, the same
+// way, ties and all.
+TEST_F(PathSearchTest, AVoyageAnswersEachWatersEntryOnceAndFindsThePlainWayOnRandomWorlds) {
+  constexpr u32 kFirst = 1130, kCount = 14;
+  u32 seed = 99;
+  const auto next = [&seed](u32 below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  const CAISeaPathPolicy voyage;
+  const PlainVoyage plain;
+  AtWar(england, france);
+  std::vector<CNavalUnit*> enemies{Fleet(france, 0, 5), Fleet(france, 0, 5)};
+  int found = 0, lost = 0;
+  for (int world = 0; world < 60; ++world) {
+    SCOPED_TRACE(world);
+    for (u32 i = 0; i < kCount; ++i) {
+      const bool land = next(10) < 3;
+      CProvince& p = Place(kFirst + i, land ? 0 : 5, static_cast<i32>(100 * next(20)), static_cast<i32>(100 * next(5)));
+      p.area = land ? 1 : kSeaArea;
+      p.port = nullptr;
+      p.portSeaZone = 0;
+      p.owner = p.controller = nullptr;
+      p.knownBy[1] = 0;
+      if (next(10) < 8) Know(kFirst + i, 1);
+    }
+    std::vector<std::tuple<u32, u32, bool>> links;
+    for (int link = 0; link < 24; ++link) {
+      const u32 a = next(kCount), b = next(kCount);
+      if (a != b) links.emplace_back(kFirst + a, kFirst + b, next(8) == 0);
+    }
+    for (u32 i = 0; i < kCount; ++i) ProvinceNeighbours(kFirst + i) = CProvinceNeighbours{};
+    Link(links);
+    for (u32 i = 0; i < kCount; ++i) {
+      CProvince& p = GetProvince(kFirst + i);
+      const auto records = p.Neighbours().LandRecords();
+      if (!p.IsLand() || records.empty()) continue;
+      const u32 sea = records[next(static_cast<u32>(records.size()))].provinceId;
+      if (!GetProvince(sea).IsSea()) continue;
+      PortIn(p);
+      p.portSeaZone = sea;
+      if (next(3) == 0) p.owner = p.controller = france;
+    }
+    ForgetLandMasses();
+    for (CNavalUnit* enemy : enemies) enemy->MoveToProvince(kFirst + next(kCount));
+    for (int ask = 0; ask < 30; ++ask) {
+      const u32 start = kFirst + next(kCount), goal = kFirst + next(kCount);
+      CNavalUnit* fleet = Fleet(england, start, static_cast<f32>(1 + next(5)));
+      CPathSearch once(voyage), plainly(plain);
+      const bool way = once.FindPath(fleet, start, goal);
+      EXPECT_EQ(way, plainly.FindPath(fleet, start, goal)) << "from " << start << " to " << goal;
+      EXPECT_EQ(once.Path(), plainly.Path()) << "from " << start << " to " << goal;
+      (way ? found : lost) += 1;
+    }
+  }
+  EXPECT_GT(found, 200) << "the worlds leave ways";
+  EXPECT_GT(lost, 200) << "and shut others";
+}
+
 // The strength tests a route search asks, witnessed: each answer bounds the
 // strengths that would have been answered alike.
 TEST(StrengthWitness, EachTestBoundsTheStrengthsAnsweredAlike) {

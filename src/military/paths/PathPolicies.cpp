@@ -63,6 +63,13 @@ bool PortOpensOnto(const CProvince& port, const CProvince& sea) {
   return port.port && port.portSeaZone == sea.provinceId;
 }
 
+// A step a ship can take: from sea to sea, or between a port and the sea
+// it opens onto (from one port to another is a land step).
+bool IsAfloatStep(const CProvince& current, const CProvince& next) {
+  if (current.port && next.port) return false;
+  return (current.IsSea() && next.IsSea()) || PortOpensOnto(current, next) || PortOpensOnto(next, current);
+}
+
 }  // namespace
 
 bool IsOpenStep(const CProvince& current, const CProvince& next) {
@@ -114,10 +121,8 @@ bool CSeaPathPolicy::StartCheck(const CUnit* unit, const CProvince& start, const
 bool CSeaPathPolicy::IsPassable(const CUnit* unit, const CProvince& /*goal*/, const CProvince& current,
                                 const CProvince& next, const CNeighbourRecord& /*entry*/) const {
   if (!IsOpenStep(current, next)) return false;
-  if (current.port && next.port) return false;  // from one port to another is a land step
   // The water's shape is asked before the unit's entry, which costs more.
-  const bool afloat = (current.IsSea() && next.IsSea()) || PortOpensOnto(current, next) || PortOpensOnto(next, current);
-  return afloat && CanEnter(unit, next);
+  return IsAfloatStep(current, next) && CanEnter(unit, next);
 }
 
 f32 CSeaPathPolicy::StepCost(const CUnit* unit, const CProvince& current, const CProvince& next,
@@ -161,9 +166,11 @@ void CAISeaPathPolicy::NoWayFound(const CUnit* unit, const CProvince& goal,
 }
 
 bool CAISeaPathPolicy::IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current,
-                                  const CProvince& next, const CNeighbourRecord& entry) const {
-  if (!CSeaPathPolicy::IsPassable(unit, goal, current, next, entry)) return false;
-  return &next == &goal || !HasEnemyOf(unit, next);
+                                  const CProvince& next, const CNeighbourRecord& /*entry*/) const {
+  if (!IsOpenStep(current, next) || !IsAfloatStep(current, next)) return false;
+  if (&next == &goal) return CanEnter(unit, next);
+  // A sea is asked from each of its reached neighbours, most of them seas.
+  return EntryAnswer(next.provinceId, [&] { return CanEnter(unit, next) && !HasEnemyOf(unit, next); });
 }
 
 bool CConquestPathPolicy::StartCheck(const CUnit* unit, const CProvince& start, const CProvince& goal) const {
