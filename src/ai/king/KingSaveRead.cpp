@@ -413,16 +413,21 @@ void CAgentSave::ReadPlan(CAIPlan& plan, CAIKing& king, CWordReader& in) {
 }
 
 void CAgentSave::ReadColonial(CAIColonialAgent& agent, CWordReader& in) {
+  // The provinces a list holds so far, marked by id: a list may hold
+  // hundreds, and a walk of it for each one read took their square.
+  std::vector<bool> listed(kLastMapProvince + 1);
   for (std::vector<u32>& ids : agent.lists_) {
     ids.clear();
     const i32 count = in.Count();
     for (i32 i = 0; i < count && in.Ok(); ++i) {
       const i32 id = in.Int(1, static_cast<i32>(kLastMapProvince));
       // A list never holds a province twice.
-      if (in.Ok() && std::find(ids.begin(), ids.end(), static_cast<u32>(id)) == ids.end()) {
+      if (in.Ok() && !listed[static_cast<u32>(id)]) {
+        listed[static_cast<u32>(id)] = true;
         ids.push_back(static_cast<u32>(id));
       }
     }
+    for (const u32 id : ids) listed[id] = false;
   }
 }
 
