@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ai/king/AIKing.h"
+#include "ai/military/MilitaryPlanSupport.h"
 #include "ai/plans/AIPlan.h"
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
@@ -211,6 +212,8 @@ void CAIKing::Distribute(u32 resource) {
   // The grants give orders and change nothing on the map: a march that
   // found no way for one claim is known to find none for the next.
   const CFailedMarchScope marches;
+  // Nor do they change the hostile units a refusing plan reckons with.
+  const military::CHostileMemoScope hostiles(GetCountry());
   // A copy: grants may file new claims. No claim is deleted before the
   // queue is settled below.
   const std::vector<CAIBudgetAccount*> walk = queues_[resource];

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "ai/agents/AIAgent.h"
@@ -412,16 +413,21 @@ void CAgentSave::ReadPlan(CAIPlan& plan, CAIKing& king, CWordReader& in) {
 }
 
 void CAgentSave::ReadColonial(CAIColonialAgent& agent, CWordReader& in) {
+  // The provinces a list holds so far, marked by id: a list may hold
+  // hundreds, and a walk of it for each one read took their square.
+  std::vector<bool> listed(kLastMapProvince + 1);
   for (std::vector<u32>& ids : agent.lists_) {
     ids.clear();
     const i32 count = in.Count();
     for (i32 i = 0; i < count && in.Ok(); ++i) {
       const i32 id = in.Int(1, static_cast<i32>(kLastMapProvince));
       // A list never holds a province twice.
-      if (in.Ok() && std::find(ids.begin(), ids.end(), static_cast<u32>(id)) == ids.end()) {
+      if (in.Ok() && !listed[static_cast<u32>(id)]) {
+        listed[static_cast<u32>(id)] = true;
         ids.push_back(static_cast<u32>(id));
       }
     }
+    for (const u32 id : ids) listed[id] = false;
   }
 }
 
@@ -501,21 +507,28 @@ std::unique_ptr<CPeaceOffer> CAgentSave::ReadTerms(CWordReader& in) {
 void CAgentSave::FillAgents() {
   // Parents before children, so that a plan's holder is its root's.
   std::vector<CAIAgent*> order;
+  // Whether an agent is in the order yet, asked of thousands of agents:
+  // asked only, never walked, so the set's own order decides nothing.
+  std::unordered_set<const CAIAgent*> ordered;
+  const auto add = [&](CAIAgent* agent) {
+    order.push_back(agent);
+    ordered.insert(agent);
+  };
   for (auto& [id, made] : made_) {
-    if (made.agent->IsKing()) order.push_back(made.agent);
+    if (made.agent->IsKing()) add(made.agent);
   }
   for (std::size_t i = 0; i < order.size(); ++i) {
     const Made& made = made_.at(order[i]->GetId().id);
     CWordReader in(*made.words);
     ReadHead(*order[i], in);
-    for (CAIAgent* child : order[i]->children_) order.push_back(child);
+    for (CAIAgent* child : order[i]->children_) add(child);
     // A minister's templates and candidates hang under it without being
     // its children.
     if (auto* minister = dynamic_cast<CAIMilitaryMinister*>(order[i])) {
       std::vector<CAIAgent*> kept;
       ReadMinister(*minister, in, &kept);
       for (CAIAgent* plan : kept) {
-        if (std::find(order.begin(), order.end(), plan) == order.end()) order.push_back(plan);
+        if (!ordered.contains(plan)) add(plan);
       }
     }
   }
@@ -539,7 +552,7 @@ void CAgentSave::FillAgents() {
   // An agent no parent lists as its child goes.
   std::vector<u32> unlisted;
   for (auto& [id, made] : made_) {
-    if (!made.agent->IsKing() && std::find(order.begin(), order.end(), made.agent) == order.end()) {
+    if (!made.agent->IsKing() && !ordered.contains(made.agent)) {
       unlisted.push_back(id);
     }
   }

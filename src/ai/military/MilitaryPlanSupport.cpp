@@ -1,5 +1,7 @@
 #include "ai/military/MilitaryPlanSupport.h"
 
+#include <vector>
+
 #include "country/object/Country.h"
 #include "country/rulers/Leader.h"
 #include "military/units/Unit.h"
@@ -11,7 +13,64 @@
 
 namespace qz::military {
 
+namespace {
+
+struct CKeptHostile {
+  u64 stamp = 0;
+  u32 generation = 0;  // 0: never kept
+  CHostile hostile;
+};
+
+struct CHostileMemo {
+  const CCountry* country = nullptr;  // null: no scope is open
+  u32 generation = 0;
+  std::vector<CKeptHostile> kept;  // by province id
+};
+
+CHostileMemo& Memo() {
+  static CHostileMemo memo;
+  return memo;
+}
+
+// Forgets all that was kept, without walking the table.
+void NextGeneration(CHostileMemo& memo) {
+  if (++memo.generation != 0) return;
+  // After four thousand million scopes: the old marks could be taken for new.
+  for (CKeptHostile& entry : memo.kept) entry.generation = 0;
+  memo.generation = 1;
+}
+
+}  // namespace
+
+CHostileMemoScope::CHostileMemoScope(const CCountry* country) : outer_(Memo().country) {
+  CHostileMemo& memo = Memo();
+  if (outer_) return;
+  memo.country = country;
+  if (memo.kept.empty()) memo.kept.resize(kProvinceRecordCount);
+  NextGeneration(memo);
+}
+
+CHostileMemoScope::~CHostileMemoScope() {
+  if (outer_) return;
+  CHostileMemo& memo = Memo();
+  memo.country = nullptr;
+  NextGeneration(memo);
+}
+
 CHostile HostileIn(const CProvince& province, const CCountry& country) {
+  CHostileMemo& memo = Memo();
+  if (memo.country != &country || province.provinceId >= memo.kept.size()) return CountHostileIn(province, country);
+  CKeptHostile& entry = memo.kept[province.provinceId];
+  const u64 stamp = province.units->Stamp();
+  if (entry.generation != memo.generation || entry.stamp != stamp) {
+    entry.hostile = CountHostileIn(province, country);
+    entry.stamp = stamp;
+    entry.generation = memo.generation;
+  }
+  return entry.hostile;
+}
+
+CHostile CountHostileIn(const CProvince& province, const CCountry& country) {
   CHostile hostile;
   const CUnitStack units(province.units.get());
   units.GetHostileStrength(country, hostile.fire, hostile.shock);

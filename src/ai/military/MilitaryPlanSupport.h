@@ -47,6 +47,27 @@ struct CHostile {
   CCountry* owner = nullptr;
 };
 CHostile HostileIn(const CProvince& province, const CCountry& country);
+// The same, always counted afresh from the province's units.
+CHostile CountHostileIn(const CProvince& province, const CCountry& country);
+
+// While a King hands out its units, nothing on the map changes: the offers
+// give orders, carried out on the days to come. Yet every offer a plan
+// refuses has it reckon again the hostile units at its target and around
+// it, up to a hundred times over the same provinces. While the outermost
+// scope lasts, HostileIn answers the scope's country from what it counted
+// before in a province, for as long as the province's unit list keeps its
+// stamp (a unit come or gone counts afresh); any other country is counted
+// afresh each time. The memory is never saved.
+class CHostileMemoScope {
+ public:
+  explicit CHostileMemoScope(const CCountry* country);
+  ~CHostileMemoScope();
+  CHostileMemoScope(const CHostileMemoScope&) = delete;
+  CHostileMemoScope& operator=(const CHostileMemoScope&) = delete;
+
+ private:
+  const CCountry* outer_ = nullptr;
+};
 
 // The country's troop limit in the province (its supply value there).
 i32 TroopLimit(const CProvince& province, const CCountry* country);

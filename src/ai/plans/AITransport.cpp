@@ -1,6 +1,7 @@
 #include "ai/plans/AITransport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "ai/king/AIKing.h"
 #include "core/base/Diagnostics.h"
 #include "core/events/Scheduler.h"
+#include "country/object/ArmCounts.h"
 #include "country/object/Country.h"
 #include "military/paths/PathPolicies.h"
 #include "military/units/LandUnit.h"
@@ -65,7 +67,10 @@ i64 CAITransport::LoadsOf(const CUnit& army) { return LoadsOf(army.Arm(0), army.
 
 f64 CAITransport::ShippingCapacity(const CCountry* country) {
   if (!country) return 0.0;
-  const f64 capacity = 2.0 * country->GetTransportCount() + country->GetGalleyCount() + country->GetWarshipCount();
+  // Asked at every offer of an army for shipping: one walk of the ships
+  // under construction rather than one for each kind.
+  const std::array<u32, kArmCount> ships = ArmCountsOf(*country);
+  const f64 capacity = 2.0 * ships[kTransports] + ships[kGalleys] + ships[kWarships];
   return std::isfinite(capacity) ? capacity : 0.0;
 }
 
