@@ -5,12 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cstring>
-#include <memory>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "core/events/EventTypes.h"
 #include "core/events/Scheduler.h"
@@ -19,7 +15,6 @@
 #include "country/diplomacy/Relations.h"
 #include "country/economy/LevelTables.h"
 #include "country/economy/TechBase.h"
-#include "country/object/ArmCounts.h"
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
@@ -160,50 +155,6 @@ TEST_F(EconomyTables, UpkeepCountsTheUnitsUnderConstruction) {
   EXPECT_NEAR(country->GetWarshipMaintenance(), 20.0 * 3 / 240.0, 1e-6);
   country->unitsUnderConstruction.RemoveAll();
   GetCountryHooks().unitArmSizes = nullptr;
-}
-
-// The sizes of the units under construction in the random cases below, the
-// unit's name its index.
-std::vector<std::array<f32, kArmCount>>& BuildingSizes() {
-  static std::vector<std::array<f32, kArmCount>> sizes;
-  return sizes;
-}
-
-// One walk for every arm counts each arm as that arm's own count does, to
-// the bit, whatever the units in service and under construction.
-TEST_F(EconomyTables, EveryArmCountOfOneWalkIsTheArmsOwnCount) {
-  CCountry* country = CreateCountry(1);
-  GetCountryHooks().unitArmSizes = [](const CNamedObject* unit, std::array<f32, 6>& sizes) {
-    const std::size_t index = static_cast<std::size_t>(std::stoi(unit->GetName()));
-    if (index < BuildingSizes().size()) sizes = BuildingSizes()[index];
-  };
-  std::mt19937 rng(20261217u);
-  const auto pick = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-  std::vector<std::unique_ptr<CNamedObject>> building;
-  for (int round = 0; round < 300; ++round) {
-    country->unitsUnderConstruction.RemoveAll();
-    building.clear();
-    BuildingSizes().clear();
-    for (i32& count : country->unitCounts) count = pick(-20, 60000);
-    const int units = pick(0, 8);
-    for (int i = 0; i < units; ++i) {
-      std::array<f32, kArmCount> sizes{};
-      for (f32& size : sizes) size = pick(0, 3) == 0 ? 0.0f : static_cast<f32>(pick(0, 400000)) / 16.0f;
-      BuildingSizes().push_back(sizes);
-      building.push_back(std::make_unique<CNamedObject>(std::to_string(i)));
-      country->unitsUnderConstruction.AddTail(building.back().get());
-    }
-    const std::array<u32, kArmCount> counts = ArmCountsOf(*country);
-    const std::array<f32, kArmCount> whole = WholeUnderConstructionByArm(*country);
-    for (u32 arm = 0; arm < kArmCount; ++arm) {
-      ASSERT_EQ(counts[arm], country->GetArmCount(arm)) << "round " << round << ", arm " << arm;
-      ASSERT_EQ(std::bit_cast<u32>(whole[arm]), std::bit_cast<u32>(country->WholeUnderConstruction(arm)))
-          << "round " << round << ", arm " << arm;
-    }
-  }
-  country->unitsUnderConstruction.RemoveAll();
-  GetCountryHooks().unitArmSizes = nullptr;
-  BuildingSizes().clear();
 }
 
 TEST_F(EconomyTables, BuildTimes) {

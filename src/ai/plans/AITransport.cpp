@@ -1,7 +1,6 @@
 #include "ai/plans/AITransport.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -9,7 +8,6 @@
 #include "ai/king/AIKing.h"
 #include "core/base/Diagnostics.h"
 #include "core/events/Scheduler.h"
-#include "country/object/ArmCounts.h"
 #include "country/object/Country.h"
 #include "military/paths/PathPolicies.h"
 #include "military/units/LandUnit.h"
@@ -67,10 +65,7 @@ i64 CAITransport::LoadsOf(const CUnit& army) { return LoadsOf(army.Arm(0), army.
 
 f64 CAITransport::ShippingCapacity(const CCountry* country) {
   if (!country) return 0.0;
-  // Asked at every offer of an army for shipping: one walk of the ships
-  // under construction rather than one for each kind.
-  const std::array<u32, kArmCount> ships = ArmCountsOf(*country);
-  const f64 capacity = 2.0 * ships[kTransports] + ships[kGalleys] + ships[kWarships];
+  const f64 capacity = 2.0 * country->GetTransportCount() + country->GetGalleyCount() + country->GetWarshipCount();
   return std::isfinite(capacity) ? capacity : 0.0;
 }
 

@@ -10,7 +10,6 @@
 #include "country/diplomacy/Relations.h"
 #include "country/economy/Loan.h"
 #include "country/economy/TechBase.h"
-#include "country/object/ArmCounts.h"
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
@@ -38,15 +37,6 @@ u32 CCountry::GetArmCount(u32 arm) const {
   // Both parts are whole numbers, the units' whole men or ships far below
   // 2^24, so the sum of the constructions is exact.
   return static_cast<u32>(std::max(unitCounts[arm], 0)) + static_cast<u32>(WholeUnderConstruction(arm));
-}
-
-std::array<u32, kArmCount> ArmCountsOf(const CCountry& country) {
-  const std::array<f32, kArmCount> building = WholeUnderConstructionByArm(country);
-  std::array<u32, kArmCount> counts{};
-  for (u32 arm = 0; arm < kArmCount; ++arm) {
-    counts[arm] = static_cast<u32>(std::max(country.unitCounts[arm], 0)) + static_cast<u32>(building[arm]);
-  }
-  return counts;
 }
 
 void CCountry::UpdateBudget() {

@@ -6,7 +6,6 @@
 
 #include "core/keywords/StatementReader.h"
 #include "core/time/GameDate.h"
-#include "country/object/ArmCounts.h"
 #include "country/object/Country.h"
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryPredicates.h"
@@ -274,20 +273,6 @@ f32 SumUnderConstruction(const CTypedPtrList<CNamedObject>& units, u32 arm, bool
 f32 CCountry::UnderConstruction(u32 arm) const { return SumUnderConstruction(unitsUnderConstruction, arm, false); }
 
 f32 CCountry::WholeUnderConstruction(u32 arm) const { return SumUnderConstruction(unitsUnderConstruction, arm, true); }
-
-std::array<f32, kArmCount> WholeUnderConstructionByArm(const CCountry& country) {
-  std::array<f32, kArmCount> sums{};
-  auto sizes = GetCountryHooks().unitArmSizes;
-  if (!sizes) return sums;
-  // Each arm's sum takes its units in the list's order, as the walk of a
-  // single arm does: the same additions, the same figure.
-  country.unitsUnderConstruction.Each([&](const CNamedObject* unit) {
-    std::array<f32, kArmCount> each{};
-    sizes(unit, each);
-    for (u32 arm = 0; arm < kArmCount; ++arm) sums[arm] += std::floor(each[arm]);
-  });
-  return sums;
-}
 
 void CCountry::CancelLoansFrom(u32 lenderId) {
   auto lender = GetCountryHooks().loanLender;
