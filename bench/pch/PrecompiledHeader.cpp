@@ -1,0 +1,2 @@
+// The unit that makes the benchmarks' shared precompiled header
+// (bench/CMakeLists.txt, QZ_UNITY); it holds nothing of its own.
