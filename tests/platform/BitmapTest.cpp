@@ -192,6 +192,29 @@ TEST_F(BitmapTest, ReaderRefusesADestinationTooSmall) {
   EXPECT_FALSE(bitmap.ReadBmp(file, dest.data(), 8, dest.size()));
 }
 
+// Bytes taken where they lie move the reader on; more than remain is a
+// failure that takes nothing, and every later read fails too.
+TEST(ByteReaderTest, TakeHandsOutBytesInPlaceUntilTheEnd) {
+  const u8 bytes[] = {1, 2, 3, 4, 5};
+  CByteReader file(bytes, sizeof bytes);
+  const u8* first = file.Take(2);
+  ASSERT_EQ(first, bytes);
+  EXPECT_EQ(file.Position(), 2u);
+  EXPECT_EQ(file.Take(0), bytes + 2);
+  EXPECT_EQ(file.Take(3), bytes + 2);
+  EXPECT_EQ(file.Position(), 5u);
+  EXPECT_FALSE(file.Failed());
+  EXPECT_EQ(file.Take(1), nullptr);
+  EXPECT_TRUE(file.Failed());
+  u8 out = 0;
+  EXPECT_FALSE(file.Read(&out, 1));
+  EXPECT_FALSE(file.Seek(0));
+
+  CByteReader shortFile(bytes, sizeof bytes);
+  EXPECT_EQ(shortFile.Take(6), nullptr);
+  EXPECT_TRUE(shortFile.Failed());
+}
+
 TEST_F(BitmapTest, HeadersFillTheImageSizeAndSeekBack) {
   BmpSpec s; s.width = 5; s.height = 2; s.bits = 8; s.table = test::GreyTable();
   s.pixels.assign(16, 0);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "BmpBuilder.h"
 #include "GraphicsTestSupport.h"
@@ -32,6 +33,31 @@ TEST(ColourTest, RgbTo16Cases) {
   EXPECT_EQ(RgbTo16(0, 255, 0), GetColourKey());
   SetPixelFormat(kFormat555);
   EXPECT_EQ(RgbTo16(0, 255, 0), GetColourKey());
+  SetPixelFormat(kFormat565);
+}
+
+// A picture's row of blue, green, red bytes becomes the pixels worked out by
+// hand above, in order; nothing is written past the row.
+TEST(ColourTest, BgrRowsConvertEachPixel) {
+  struct RowCase {
+    int format;
+    std::vector<u16> expected;
+  };
+  const std::vector<u8> row = {255, 255, 255, 0, 255, 0, 0, 0, 255, 255, 0, 0, 7, 3, 7, 8, 4, 8, 8, 8, 8};
+  const RowCase cases[] = {
+      {kFormat565, {0xFFFF, 0x07E0, 0xF800, 0x001F, 0x0000, 0x0821, 0x0841}},
+      {kFormat555, {0x7FFF, 0x03E0, 0x7C00, 0x001F, 0x0000, 0x0401, 0x0421}},
+      {kFormatUnsupported, {0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const RowCase& c : cases) {
+    SetPixelFormat(c.format);
+    std::vector<u16> out(8, 0xABCD);
+    BgrRowTo16(row.data(), 7, reinterpret_cast<u8*>(out.data()));
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(out[i], c.expected[i]) << c.format << " pixel " << i;
+    EXPECT_EQ(out[7], 0xABCD) << c.format;
+    BgrRowTo16(row.data(), 0, reinterpret_cast<u8*>(out.data()));
+    EXPECT_EQ(out[0], c.expected[0]) << c.format;
+  }
   SetPixelFormat(kFormat565);
 }
 

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "core/base/Diagnostics.h"
 #include "core/files/DataPath.h"
@@ -185,18 +184,16 @@ bool CBitmap::ReadBmp(CByteReader& file, u8* dest, i32 destStride, std::size_t d
     DecodeRle8(file, dest, stride, width, height);
     return true;
   }
-  std::vector<u8> row(static_cast<std::size_t>(strideAsRead));
+  // Each row is used where it lies in the file's bytes; a row the file cuts
+  // short ends the picture, and the rows above it stay as they were.
   for (i32 r = 0; r < height; ++r) {
-    if (!file.Read(row.data(), row.size())) break;
+    const u8* row = file.Take(static_cast<std::size_t>(strideAsRead));
+    if (!row) break;
     u8* out = dest + static_cast<i64>(height - 1 - r) * stride;
-    if (fileBits != 24) {
-      std::memcpy(out, row.data(), static_cast<std::size_t>(keep));
-      continue;
-    }
-    for (i32 x = 0; x < width; ++x) {
-      const u8* bgr = row.data() + x * 3;
-      const u16 pixel = RgbTo16(bgr[2], bgr[1], bgr[0]);
-      std::memcpy(out + x * 2, &pixel, 2);
+    if (fileBits == 24) {
+      BgrRowTo16(row, width, out);
+    } else {
+      std::memcpy(out, row, static_cast<std::size_t>(keep));
     }
   }
   return true;

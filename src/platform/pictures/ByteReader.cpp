@@ -21,6 +21,18 @@ bool CByteReader::Read(void* out, std::size_t n) {
   return !failed_;
 }
 
+const u8* CByteReader::Take(std::size_t n) {
+  if (failed_) return nullptr;
+  if (n > size_ - position_) {
+    position_ = size_;
+    failed_ = true;
+    return nullptr;
+  }
+  const u8* at = data_ + position_;
+  position_ += n;
+  return at;
+}
+
 bool CByteReader::Seek(u64 position) {
   if (failed_) return false;
   if (position > size_) {

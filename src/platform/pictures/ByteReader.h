@@ -22,6 +22,9 @@ class CByteReader {
 
   // Reads exactly n bytes; a short read copies what there is, then fails.
   bool Read(void* out, std::size_t n);
+  // The next n bytes where they lie, passed over; null (and failed) when
+  // fewer remain. For a reader that uses them at once, without a copy.
+  const u8* Take(std::size_t n);
   bool Seek(u64 position);
   bool Skip(u64 n);
 

@@ -1,6 +1,7 @@
 #include "platform/pictures/Colour.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace qz {
 namespace {
@@ -23,6 +24,26 @@ u16 RgbTo16(int red, int green, int blue) {
       return static_cast<u16>(((r & ~7) << 7) | ((g & ~7) << 2) | (b >> 3));
     default:
       return 0;
+  }
+}
+
+void BgrRowTo16(const u8* bgr, i32 count, u8* out) {
+  if (count <= 0) return;
+  const std::size_t bytes = static_cast<std::size_t>(count) * 2;
+  if (g_format != kFormat565 && g_format != kFormat555) {
+    std::memset(out, 0, bytes);
+    return;
+  }
+  // Bytes need no clamping, and the format is asked once a row: the loop
+  // runs for every pixel of every picture the game reads.
+  const bool wideGreen = g_format == kFormat565;
+  const unsigned redShift = wideGreen ? 8 : 7;
+  const unsigned greenMask = wideGreen ? 0xFCu : 0xF8u;
+  const unsigned greenShift = wideGreen ? 3 : 2;
+  for (u8* const end = out + bytes; out != end; out += 2, bgr += 3) {
+    const u16 pixel =
+        static_cast<u16>(((bgr[2] & 0xF8u) << redShift) | ((bgr[1] & greenMask) << greenShift) | (bgr[0] >> 3));
+    std::memcpy(out, &pixel, 2);
   }
 }
 

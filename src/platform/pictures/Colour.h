@@ -17,6 +17,9 @@ u16 GetColourKey();
 
 // Each component above 255 counts as 255; 0 on an unsupported display.
 u16 RgbTo16(int red, int green, int blue);
+// A row of `count` pixels of three bytes (blue, green, red, as pictures
+// store them) written as `count` 16-bit pixels, each what RgbTo16 gives.
+void BgrRowTo16(const u8* bgr, i32 count, u8* out);
 
 // Masks that halve one or two pixels (each component shifted right by one
 // without bleeding into its neighbour).

@@ -80,15 +80,17 @@ constexpr std::array<u8, 16> kLeavesOfFourSquares = [] {
 // The four children of a split 4 x 4 square are 2 x 2 squares of one bit
 // each (4 leaves when set, 1 when clear), so they are taken four bits at a
 // time. On success `pos` is the first byte after the tree.
+// The counts are a plain array: the checked build calls std::array's
+// operator[] out of line, twice a node.
 bool CountQuadtreeLeaves(ByteSpan data, std::size_t& pos, int& leafCount) {
-  std::array<int, 6> remaining{0, 0, 0, 0, 0, 1};  // nodes still to read at each depth
+  int remaining[6] = {0, 0, 0, 0, 0, 1};  // nodes still to read at each depth
   const u8* bytes = data.data();
   std::size_t bit = pos * 8;
   const std::size_t endBit = data.size() * 8;
   int depth = 5;
   int leaves = 0;
   for (;;) {
-    while (remaining[static_cast<std::size_t>(depth)] == 0) {
+    while (remaining[depth] == 0) {
       if (depth == 5) {
         pos = (bit + 7) / 8;
         leafCount = leaves;
@@ -96,7 +98,7 @@ bool CountQuadtreeLeaves(ByteSpan data, std::size_t& pos, int& leafCount) {
       }
       ++depth;
     }
-    --remaining[static_cast<std::size_t>(depth)];
+    --remaining[depth];
     if (bit >= endBit) return false;
     const bool split = ((bytes[bit / 8] >> (bit % 8)) & 1) != 0;
     ++bit;
@@ -107,7 +109,7 @@ bool CountQuadtreeLeaves(ByteSpan data, std::size_t& pos, int& leafCount) {
       leaves += kLeavesOfFourSquares[FourBits(bytes, bit)];
       bit += 4;
     } else {
-      remaining[static_cast<std::size_t>(--depth)] = 4;
+      remaining[--depth] = 4;
     }
   }
 }
@@ -125,9 +127,10 @@ int IndexBits(int entryCount) {
 bool IndicesBelow(ByteSpan indices, int leafCount, int indexBits, int entryCount) {
   if (indexBits == 0 || (1 << indexBits) <= entryCount) return true;
   const int mask = (1 << indexBits) - 1;
+  const u8* bytes = indices.data();
   for (int i = 0; i < leafCount; ++i) {
     const std::size_t bit = static_cast<std::size_t>(i) * static_cast<std::size_t>(indexBits);
-    if (((indices[bit / 8] >> (bit % 8)) & mask) >= entryCount) return false;
+    if (((bytes[bit / 8] >> (bit % 8)) & mask) >= entryCount) return false;
   }
   return true;
 }
