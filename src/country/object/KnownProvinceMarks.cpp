@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 
 #include "core/keywords/StatementReader.h"
 #include "country/object/Country.h"
@@ -23,9 +24,9 @@ void MarkKnown(const CPtrList& list, KnownMarks& marks) {
   marks.known.reset();
   for (const CListCell* cell = list.GetFirst(); cell; cell = cell->next) {
     if (cell->removed) continue;
-    const i32 id = ListValueToInt(cell->value);
-    if (id < 0 || static_cast<u32>(id) >= kProvinceCount || IntToListValue(id) != cell->value) continue;
-    marks.known.set(static_cast<std::size_t>(id));
+    // A province id's value is the id itself (IntToListValue).
+    const auto raw = reinterpret_cast<std::uintptr_t>(cell->value);
+    if (raw < kProvinceCount) marks.known.set(static_cast<std::size_t>(raw));
   }
   marks.list = &list;
   marks.stamp = list.Stamp();
