@@ -1,8 +1,55 @@
 #include "core/objects/PtrList.h"
 
+#include <new>
+
 #include "core/objects/NamedObject.h"
 
 namespace qz {
+namespace {
+
+// Cells come and go by the hundred thousand (saves read and written, units
+// moving between stacks); freed ones are kept for the next list instead of
+// going back to the heap each time. One pool a thread, as lists belong to
+// the thread that uses them; the pool keeps at most a few tens of thousands.
+struct CellPool {
+  CListCell* free = nullptr;  // linked through next
+  u32 count = 0;
+};
+#if defined(__SANITIZE_ADDRESS__)
+constexpr u32 kKeptCells = 0;  // the checked build sees every stale cell
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr u32 kKeptCells = 0;
+#else
+constexpr u32 kKeptCells = 1u << 15;
+#endif
+#else
+constexpr u32 kKeptCells = 1u << 15;
+#endif
+thread_local CellPool t_cells;
+
+CListCell* NewCell(void* value, CListCell* previous, CListCell* next) {
+  CellPool& pool = t_cells;
+  CListCell* cell = pool.free;
+  if (!cell) return new CListCell(value, previous, next);
+  pool.free = cell->next;
+  --pool.count;
+  return new (cell) CListCell(value, previous, next);
+}
+
+void FreeCell(CListCell* cell) {
+  CellPool& pool = t_cells;
+  if (pool.count >= kKeptCells) {
+    delete cell;
+    return;
+  }
+  cell->~CListCell();
+  cell->next = pool.free;
+  pool.free = cell;
+  ++pool.count;
+}
+
+}  // namespace
 
 CPtrList::~CPtrList() { CPtrList::RemoveAll(); }
 
@@ -14,7 +61,7 @@ u64 CPtrList::NextStamp() {
 void CPtrList::RemoveAll() {
   for (CListCell* cell = first_; cell;) {
     CListCell* next = cell->next;
-    delete cell;
+    FreeCell(cell);
     cell = next;
   }
   first_ = last_ = nullptr;
@@ -23,7 +70,7 @@ void CPtrList::RemoveAll() {
 }
 
 CListCell* CPtrList::AddTail(void* value) {
-  auto* cell = new CListCell(value, last_, nullptr);
+  CListCell* cell = NewCell(value, last_, nullptr);
   if (last_) {
     last_->next = cell;
   } else {
@@ -36,7 +83,7 @@ CListCell* CPtrList::AddTail(void* value) {
 }
 
 CListCell* CPtrList::AddHead(void* value) {
-  auto* cell = new CListCell(value, nullptr, first_);
+  CListCell* cell = NewCell(value, nullptr, first_);
   if (first_) {
     first_->previous = cell;
   } else {
@@ -89,7 +136,7 @@ void CPtrList::LinkAfter(CListCell* cell, CListCell* at) {
 
 void CPtrList::Unlink(CListCell* cell) {
   Detach(cell);
-  delete cell;
+  FreeCell(cell);
   --count_;
 }
 
@@ -139,7 +186,7 @@ void COwningPtrList::DeleteAll() {
   while (cell) {
     CListCell* next = cell->next;
     delete static_cast<CNamedObject*>(cell->value);
-    delete cell;
+    FreeCell(cell);
     cell = next;
   }
 }

@@ -29,6 +29,7 @@
 #include "core/objects/ObjectIdText.h"
 #include "country/object/Country.h"
 #include "country/object/FixedRuleCountries.h"
+#include "country/object/KnownProvinceMarks.h"
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
@@ -588,7 +589,13 @@ class CCountrySectionReader {
       named[index] = true;
       if (!listed[index]) {
         listed[index] = true;
-        list.AddTail(IntToListValue(id));
+        // The known list goes through its marks, so that the discovery
+        // that follows finds the province there without a walk.
+        if (&list == &country_.knownProvinces) {
+          AddKnownProvinceOnce(country_, static_cast<u32>(id));
+        } else {
+          list.AddTail(IntToListValue(id));
+        }
       }
       if (rule == nullptr) continue;
       CListCell* last = list.GetLast();

@@ -9,6 +9,7 @@
 #include "country/object/CountryHooks.h"
 #include "country/object/CountryList.h"
 #include "country/object/CountryTable.h"
+#include "country/object/KnownProvinceMarks.h"
 #include "country/object/TagTable.h"
 #include "country/object/VictoryPoints.h"
 #include "country/province/CountrySettlements.h"
@@ -39,9 +40,7 @@ int StateReligionOf(const CCountry* country) {
 }
 
 void AddKnownProvince(CCountry* country, u32 provinceId) {
-  if (!country) return;
-  void* value = IntToListValue(static_cast<i32>(provinceId));
-  if (!country->knownProvinces.Contains(value)) country->knownProvinces.AddTail(value);
+  if (country) AddKnownProvinceOnce(*country, provinceId);
 }
 
 }  // namespace
