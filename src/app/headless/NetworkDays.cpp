@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/shell/AppState.h"
 #include "app/headless/HeadlessDays.h"
@@ -143,19 +145,63 @@ void PrintChat(std::string_view line) {
   if (gShownChat) gShownChat(line);
 }
 
-// Whether QZ_PAUSE_AT lists this second ("8,20": the player presses the
-// pause button at seconds 8 and 20).
-bool PauseAskedAt(i64 second) {
-  const char* list = std::getenv("QZ_PAUSE_AT");
-  if (!list) return false;
-  for (const char* at = list; *at != '\0';) {
-    char* end = nullptr;
-    const long value = std::strtol(at, &end, 10);
-    if (end == at) return false;
-    if (value == second) return true;
-    at = *end == ',' ? end + 1 : end;
+// What QZ_PAUSE_AT's entries are counted from on this machine: the date
+// it started with, the first second its date stood days past that, and the
+// first second it showed the pause held (counted in); -1 while not yet.
+struct PauseMarks {
+  i32 firstDate = 0;
+  std::vector<std::pair<i32, i64>> dateMoved;
+  i64 heldAt = -1;
+};
+
+// The second one QZ_PAUSE_AT entry falls due ("8": second 8; "d2": the
+// first second this machine's date stands two days past the one it started
+// with; "+3": three seconds after the first second this machine showed the
+// pause held); -1 while its mark has not come.
+i64 DueSecond(std::string_view entry, const PauseMarks& marks) {
+  const char kind = entry.empty() ? '\0' : entry.front();
+  if (kind == '+' || kind == 'd') entry.remove_prefix(1);
+  i64 value = 0;
+  for (const char digit : entry) {
+    if (digit < '0' || digit > '9' || value > 100000) return -1;
+    value = value * 10 + (digit - '0');
   }
-  return false;
+  if (entry.empty()) return -1;
+  if (kind == '+') return marks.heldAt < 0 ? -1 : marks.heldAt + value;
+  if (kind != 'd') return value;
+  for (const auto& [days, second] : marks.dateMoved) {
+    if (days == value) return second;
+  }
+  return -1;
+}
+
+// Notes the marks this second shows: the days the date has moved so far
+// (each first second once) and whether the pause now holds.
+void NoteMarks(i64 second, PauseMarks& marks) {
+  const i32 days = DayNumber() - marks.firstDate;
+  for (i32 day = marks.dateMoved.empty() ? 1 : marks.dateMoved.back().first + 1; day <= days; ++day) {
+    marks.dateMoved.emplace_back(day, second);
+  }
+  const CPauseControl* pause = GetPauseControl();
+  if (marks.heldAt < 0 && pause && pause->IsPaused() && !pause->countingIn) marks.heldAt = second;
+}
+
+// The player presses the pause button for each QZ_PAUSE_AT entry (',' between
+// them) that fell due after second `after` and by `second`, printing "pause
+// pressed at S"; a loaded machine may skip a second, and what was due in it
+// comes now.
+void PressPauseDue(i64 after, i64 second, const PauseMarks& marks) {
+  const char* list = std::getenv("QZ_PAUSE_AT");
+  std::string_view rest = list ? list : "";
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find(','), rest.size());
+    const i64 due = DueSecond(rest.substr(0, end), marks);
+    if (due > after && due <= second) {
+      PostPlayerPauseEverywhere();
+      std::printf("pause pressed at %lld\n", static_cast<long long>(second));
+    }
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
 }
 
 // The pause line this machine shows, when it shows one.
@@ -266,6 +312,7 @@ i32 PacedDays(CHeadlessRun& run, u32 seconds) {
   bool lag = false;
   bool pressed = false;
   LagShown lagShown;
+  PauseMarks marks{first, {}, -1};
   while (GameClock() && SessionOpen() && Clock::now() - began < std::chrono::seconds(seconds)) {
     const auto now = Clock::now();
     const i64 ticks = std::chrono::duration_cast<std::chrono::milliseconds>(now - fed).count() / kClockIntervalMs;
@@ -284,9 +331,8 @@ i32 PacedDays(CHeadlessRun& run, u32 seconds) {
     if (second != secondShown) {
       // A loaded machine may skip a second: what was due in it comes now.
       if (secondShown < kConsoleSecond && second >= kConsoleSecond) RunConsoleLines();
-      for (i64 at = secondShown + 1; at <= second; ++at) {
-        if (PauseAskedAt(at)) PostPlayerPauseEverywhere();
-      }
+      NoteMarks(second, marks);
+      PressPauseDue(secondShown, second, marks);
       PrintPause(second);
       secondShown = second;
       std::printf("at %lld date %d\n", static_cast<long long>(second), DayNumber());

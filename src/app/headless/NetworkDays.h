@@ -13,9 +13,14 @@
 // closed at S date D" as its player lag dialog opens or closes, and "chat:
 // LINE" for each chat line it shows. At second 2 it types QZ_CONSOLE's
 // lines (';' between them) into the console and prints what each prints as
-// "console: LINE". QZ_PAUSE_AT=S[,S...] presses the pause button at those
-// seconds; while paused, each second prints "pause at S: LINE", the line the
-// pause control shows. QZ_LAG_PRESS=save|drop|wait presses that button of
+// "console: LINE". QZ_PAUSE_AT=E[,E...] presses the pause button once for
+// each entry E, printing "pause pressed at S": "S" at second S, "dN" at the
+// first second this machine's date stands N days past the one it started
+// with, "+N" N seconds after the first second this machine showed the pause
+// held (its count-in over); the seconds are this machine's own, so "dN" and
+// "+N" keep two machines' presses in step whenever each started. While
+// paused, each second prints "pause at S: LINE", the line the pause control
+// shows. QZ_LAG_PRESS=save|drop|wait presses that button of
 // the lag dialog two seconds after it opens (drop once it is enabled),
 // printing "lag pressed NAME at S"; a game that ends prints "game ended at
 // date D winner W" (-1: without a winner). The run
