@@ -27,6 +27,18 @@ namespace {
 
 constexpr std::array<int, CAIMilitaryPlan::kKindCount> kTypeOfKind = {2, 11, 12, 16, 14, 15, 3};
 
+// The newest stamp of the unit lists at the target and beside it, those the
+// required strength is counted from. A list that changes takes a stamp
+// above every stamp before, so this stays the same only while none of them
+// changed.
+u64 NewestStampAround(const CProvince& target) {
+  u64 newest = target.units->Stamp();
+  for (const CNeighbourRecord& record : target.Neighbours().Records()) {
+    if (record.provinceId != 0) newest = std::max(newest, GetProvince(record.provinceId).units->Stamp());
+  }
+  return newest;
+}
+
 }  // namespace
 
 AIMilitaryPlanHooks& GetAIMilitaryPlanHooks() {
@@ -146,9 +158,26 @@ bool CAIMilitaryPlan::IsTargetClear() const {
 
 bool CAIMilitaryPlan::MayPursueTo(const CProvince& /*province*/) { return false; }
 
-void CAIMilitaryPlan::Reckon() {
+void CAIMilitaryPlan::ReckonRequiredStrength() {
+  const CProvince* target = GetTargetProvince();
+  const CCountry* country = GetCountry();
+  const u64 scope = country && target ? military::HostileMemoScopeFor(*country) : 0;
+  if (scope == 0) {
+    kept_ = {};
+    ComputeRequiredStrength();
+    return;
+  }
+  const u64 stamp = NewestStampAround(*target);
+  if (kept_.scope == scope && kept_.target == target && kept_.stamp == stamp) {
+    required_ = kept_.required;
+    return;
+  }
   ComputeRequiredStrength();
-  CurrentStrength();
+  kept_ = {scope, target, stamp, required_};
+}
+
+void CAIMilitaryPlan::Reckon() {
+  ReckonRequiredStrength();
   RequestReinforcements();
 }
 

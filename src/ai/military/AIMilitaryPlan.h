@@ -83,6 +83,13 @@ class CAIMilitaryPlan : public CAIProvincePlan, public MilitaryPlanKinds {
   // The sum of the units' own strength values.
   f32 UnitStrength() const;
   virtual void ComputeRequiredStrength();
+  // The required strength as ComputeRequiredStrength works it out, kept
+  // while a King hands out its units: a plan that refuses unit after unit
+  // reckons it again at each, from the same hostile units at and around
+  // its target. It is taken afresh outside a hand-out, in another one, for
+  // another target, or once a unit list at or beside the target changed.
+  // Never saved.
+  void ReckonRequiredStrength();
   virtual bool IsStrongEnough() const;
   virtual bool IsTargetClear() const;
   // A pursuit may lead to the province (a 40 % chance where it can).
@@ -142,7 +149,15 @@ class CAIMilitaryPlan : public CAIProvincePlan, public MilitaryPlanKinds {
  private:
   void Unsubscribe();
 
+  struct KeptRequirement {
+    u64 scope = 0;  // 0: none kept
+    const CProvince* target = nullptr;
+    u64 stamp = 0;
+    f32 required = 0.0f;
+  };
+
   mutable CUnitStack stack_;
+  KeptRequirement kept_;
   u8 engaged_ = 0;
   u8 subscribed_ = 0;
   f32 required_ = 0.0f;

@@ -24,6 +24,8 @@ struct CKeptHostile {
 struct CHostileMemo {
   const CCountry* country = nullptr;  // null: no scope is open
   u32 generation = 0;
+  u64 scope = 0;  // the number of the outermost scope open, or of the last one
+
   std::vector<CKeptHostile> kept;  // by province id
 };
 
@@ -46,6 +48,7 @@ CHostileMemoScope::CHostileMemoScope(const CCountry* country) : outer_(Memo().co
   CHostileMemo& memo = Memo();
   if (outer_) return;
   memo.country = country;
+  ++memo.scope;
   if (memo.kept.empty()) memo.kept.resize(kProvinceRecordCount);
   NextGeneration(memo);
 }
@@ -55,6 +58,11 @@ CHostileMemoScope::~CHostileMemoScope() {
   CHostileMemo& memo = Memo();
   memo.country = nullptr;
   NextGeneration(memo);
+}
+
+u64 HostileMemoScopeFor(const CCountry& country) {
+  const CHostileMemo& memo = Memo();
+  return memo.country == &country ? memo.scope : 0;
 }
 
 CHostile HostileIn(const CProvince& province, const CCountry& country) {

@@ -69,6 +69,11 @@ class CHostileMemoScope {
   const CCountry* outer_ = nullptr;
 };
 
+// The outermost hand-out scope open for the country: a number no other
+// scope has had, so that what was worked out in it is known to be its own;
+// 0 when no scope is open for that country.
+u64 HostileMemoScopeFor(const CCountry& country);
+
 // The country's troop limit in the province (its supply value there).
 i32 TroopLimit(const CProvince& province, const CCountry* country);
 
