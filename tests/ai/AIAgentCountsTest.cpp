@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "AIAgentSupport.h"
 #include "ai/AIInstaller.h"
@@ -165,6 +167,59 @@ TEST_F(AIAgentCountsTest, AUnitLeavingTheGameIsCountedOffItsAgentAndRefusers) {
     EXPECT_EQ(agent->RefusalCount(), 0u);
   }
   ExpectCountsMatchTheWalk(0);
+}
+
+TEST_F(AIAgentCountsTest, RefusalsLeaveBothListsAsAPlainLookUpInTheAgentsListWouldThroughRandomRefusals) {
+  for (CAIAgent*& agent : agents_) agent = NewAgent();
+  // The lists as the plain rule makes them: an agent lists a unit it
+  // refuses at the end, once; the unit names its newest refuser first.
+  std::array<std::vector<CUnit*>, 4> listed;
+  std::vector<std::vector<std::size_t>> refusers(units_.size());
+  std::mt19937 draw(11);
+  const auto pick = [&draw](std::size_t n) { return static_cast<std::size_t>(draw() % n); };
+  const auto forget = [&](std::size_t slot, std::size_t u) {
+    auto& by = refusers[u];
+    by.erase(std::remove(by.begin(), by.end(), slot), by.end());
+  };
+  for (int step = 0; step < 4000; ++step) {
+    const std::size_t u = pick(units_.size());
+    CUnit& unit = *units_[u];
+    const std::size_t slot = pick(agents_.size());
+    std::vector<CUnit*>& list = listed[slot];
+    switch (pick(8)) {
+      case 0:
+        agents_[slot]->RemoveRejected(unit);
+        if (const auto at = std::find(list.begin(), list.end(), &unit); at != list.end()) list.erase(at);
+        forget(slot, u);
+        break;
+      case 1:
+        agents_[slot]->ClearRejectedUnits();
+        for (std::size_t i = 0; i < units_.size(); ++i) forget(slot, i);
+        list.clear();
+        break;
+      case 2:
+        delete agents_[slot];
+        agents_[slot] = NewAgent();
+        for (std::size_t i = 0; i < units_.size(); ++i) forget(slot, i);
+        list.clear();
+        break;
+      default:
+        agents_[slot]->AddRejected(unit);
+        if (std::find(list.begin(), list.end(), &unit) == list.end()) {
+          list.push_back(&unit);
+          refusers[u].insert(refusers[u].begin(), slot);
+        }
+        break;
+    }
+    for (std::size_t a = 0; a < agents_.size(); ++a) {
+      ASSERT_EQ(agents_[a]->RejectedUnits(), listed[a]) << "step " << step << ", agent " << a;
+    }
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+      std::vector<CAIAgent*> named;
+      for (const std::size_t a : refusers[i]) named.push_back(agents_[a]);
+      ASSERT_EQ(units_[i]->RejectedBy(), named) << "step " << step << ", unit " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -282,6 +282,13 @@ void CAIAgent::RejectUnit(CUnit& unit) {
 }
 
 void CAIAgent::AddRejected(CUnit& unit) {
+  // A unit's refusers are agents that list it as rejected: the two lists
+  // change together, and a load drops a refuser whose agent does not list
+  // the unit. Most refusals repeat one made before, which the unit's few
+  // refusers tell without a walk of this agent's own, longer list; a unit
+  // they do not name is still looked for there.
+  const std::vector<CAIAgent*>& refusers = unit.rejectedBy_;
+  if (std::find(refusers.begin(), refusers.end(), this) != refusers.end()) return;
   if (HasRejected(unit)) return;
   rejected_.push_back(&unit);
   AddRefuser(unit, *this, true);
