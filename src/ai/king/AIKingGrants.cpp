@@ -25,7 +25,7 @@ namespace qz {
 namespace {
 
 using king::Borders;
-using king::Distance2;
+using king::CDistanceTo;
 using king::FleetSea;
 using king::IsFree;
 
@@ -140,6 +140,7 @@ void CAIKing::GrantArmies(CAIArmyAccount& claim) {
   if (!country || !asking || !asking->IsStarted()) return;
   const bool explorers = claim.kind == 2 || claim.kind == 3;
   const CTerritory* targetLand = claim.target ? claim.target->territory : nullptr;
+  const CDistanceTo distance(claim.target);
   std::vector<CCandidate> candidates;
   candidates.reserve(std::min<std::size_t>(country->units.GetCount(), kMaxCandidates));
   country->units.Each([&](CNamedObject* object) {
@@ -150,7 +151,7 @@ void CAIKing::GrantArmies(CAIArmyAccount& claim) {
     if (explorers ? !unit->CanExplore() : unit->HasExplorer()) return;
     if (asking->HoldsUnit(*unit)) return;
     const CProvince& at = GetProvince(unit->GetLocation());
-    f64 score = Distance2(&at, claim.target);
+    f64 score = distance.From(at);
     if (targetLand && at.territory && targetLand != at.territory) {
       score += Borders(targetLand, at.territory) ? 250000.0 : 1000000.0;
     }
@@ -191,6 +192,7 @@ void CAIKing::GrantFleets(CAIFleetAccount& claim) {
   if (!country || !asking || !asking->IsStarted()) return;
   const bool explorers = claim.kind == 2 || claim.kind == 3;
   const CTerritory* targetSea = claim.target ? claim.target->territory : nullptr;
+  const CDistanceTo distance(claim.target);
   std::vector<CCandidate> candidates;
   candidates.reserve(std::min<std::size_t>(country->units.GetCount(), kMaxCandidates));
   country->units.Each([&](CNamedObject* object) {
@@ -207,7 +209,7 @@ void CAIKing::GrantFleets(CAIFleetAccount& claim) {
     if (asking->HoldsUnit(*unit)) return;
     const CProvince* sea = FleetSea(*unit);
     if (!sea) return;
-    f64 score = Distance2(sea, claim.target);
+    f64 score = distance.From(*sea);
     if (targetSea && sea->territory && targetSea != sea->territory) {
       score += Borders(targetSea, sea->territory) ? 9000000.0 : 64000000.0;
     }

@@ -18,6 +18,25 @@ inline f64 Distance2(const CProvince* a, const CProvince* b) {
   return d * d;
 }
 
+// The same from many provinces to one target, whose centre is looked up
+// once: a King scores each unit it may hand out by its distance to the
+// claim's target.
+class CDistanceTo {
+ public:
+  explicit CDistanceTo(const CProvince* target) : known_(target != nullptr) {
+    if (target) centre_ = target->GetCentre();
+  }
+  f64 From(const CProvince& province) const {
+    if (!known_) return 0.0;
+    const f64 d = MapDistance(province.GetCentre(), centre_) * 100.0;
+    return d * d;
+  }
+
+ private:
+  bool known_ = false;
+  CMapPoint centre_;
+};
+
 inline bool Borders(const CTerritory* a, const CTerritory* b) { return a && b && a->FindLink(b) != nullptr; }
 
 // Not retreating, and not fighting other than around a siege.
