@@ -183,6 +183,32 @@ TEST_F(TransportTest, TheVoyageAskedBeforeATransportIsMadeIsTheOneSetUpPlans) {
   EXPECT_EQ(untouched, (std::vector<u32>{99}));
 }
 
+// The path given is left as it was whenever the army is too large for the
+// ships, whether or not the goal could be sailed for; a shippable army's
+// refused voyage empties it.
+TEST_F(TransportTest, OnlyAnArmyTooLargeForTheShipsLeavesTheRefusedVoyagesPathAsItWas) {
+  struct Case {
+    f32 men;
+    f32 guns;
+    u32 goal;
+    bool found;
+    std::vector<u32> path;
+  };
+  const std::vector<Case> cases{
+      {1000, 0, kGoal, true, {kCoast, kSea, kOpenSea, kShore, kGoal}},
+      {1000, 0, kSea, false, {}},  // an army sails for land only
+      {10500, 11, kGoal, false, {99}},
+      {10500, 11, kSea, false, {99}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.men << " men to " << c.goal);
+    CLandUnit* army = KingsArmy(kHome, c.men, c.guns > 0 ? 1 : 0, c.guns);
+    std::vector<u32> path{99};
+    EXPECT_EQ(CAITransport::FindVoyage(*army, c.goal, england, path), c.found);
+    EXPECT_EQ(path, c.path);
+  }
+}
+
 TEST_F(TransportTest, AnArmyAboardAFleetOfAnotherAgentCannotBeCarried) {
   CLandUnit* army = KingsArmy(kCoast, 1000);
   CNavalUnit* fleet = Fleet(england, kSea, 0, 0, 1);

@@ -47,6 +47,11 @@ CNavalUnit* CarrierOf(const CUnit& army) {
 
 bool IsSeaProvince(u32 id) { return IsMapProvince(id) && GetProvince(id).IsSea(); }
 
+// The country's ships can carry the army.
+bool IsShippable(const CUnit& army, const CCountry* country) {
+  return static_cast<f64>(CAITransport::LoadsOf(army)) <= CAITransport::ShippingCapacity(country);
+}
+
 }  // namespace
 
 CAITransport::CAITransport(CAIAgent* owner) : CAIProvincePlan(owner) {}
@@ -88,7 +93,6 @@ void CAITransport::SetUp(CUnit& army, u32 destination) {
 }
 
 bool CAITransport::FindVoyage(const CUnit& army, u32 destination, const CCountry* country, std::vector<u32>& path) {
-  if (static_cast<f64>(LoadsOf(army)) > ShippingCapacity(country)) return false;
   u32 start = army.GetLocation();
   if (start == 0) {
     // Aboard: only a fleet of the army's own agent can be taken along.
@@ -96,10 +100,17 @@ bool CAITransport::FindVoyage(const CUnit& army, u32 destination, const CCountry
     if (!carrier || carrier->GetAgent() != army.GetAgent()) return false;
     start = carrier->GetLocation();
   }
+  // The start check refuses most offers and changes nothing, so it is asked
+  // before the count of the country's ships, which costs more. An army too
+  // large for the ships still leaves the path as it was.
   const CConquestPathPolicy policy;
+  if (!IsMapProvince(start) || !IsMapProvince(destination) ||
+      !policy.StartCheck(&army, GetProvince(start), GetProvince(destination))) {
+    if (!path.empty() && IsShippable(army, country)) path.clear();
+    return false;
+  }
+  if (!IsShippable(army, country)) return false;
   path.clear();
-  if (!IsMapProvince(start) || !IsMapProvince(destination)) return false;
-  if (!policy.StartCheck(&army, GetProvince(start), GetProvince(destination))) return false;
   // Most voyages that find none were sought to a goal walled in by natives,
   // enemy armies or unknown waters: no province next to it is open to the
   // army, and that is told without a search.
