@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -673,6 +674,79 @@ TEST_F(PathSearchTest, SearchesInAGrantAnswerAsTheyDoOutsideOneOnRandomWorlds) {
     }
   }
   EXPECT_GT(rememberedAnswers, 100) << "the worlds give the memory work";
+}
+
+// The computer players' march asking its start check before anything of
+// the map's shape.
+class StartFirstMarch : public CAILandPathPolicy {
+ public:
+  bool MayReachByShape(const CProvince& /*start*/, const CProvince& /*goal*/) const override { return true; }
+};
+
+// On small random worlds of land masses parted by sea and lakes, with
+// natives, unknown provinces and a neighbour's land the armies may not
+// enter, a march that asks the map's shape before its start check answers
+// every ask as one that asks the start check first, while a King grants its
+// armies and outside: the same way or none, the marches remembered alike.
+TEST_F(PathSearchTest, AMarchAskingTheShapeFirstAnswersAsOneAskingTheStartFirstOnRandomWorlds) {
+  constexpr u32 kFirst = 1130, kCount = 12;
+  u32 seed = 4242;
+  const auto next = [&seed](u32 below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  const CAILandPathPolicy shapeFirst;
+  const StartFirstMarch startFirst;
+  int shapeRefused = 0, found = 0, lost = 0;
+  for (int world = 0; world < 60; ++world) {
+    SCOPED_TRACE(world);
+    for (u32 i = 0; i < kCount; ++i) {
+      const u32 kind = next(10);  // 0-6 land, 7-8 sea, 9 lake
+      CProvince& p = Place(kFirst + i, kind < 7 ? 0 : (kind < 9 ? 5 : 6), static_cast<i32>(100 * i));
+      p.area = kind < 7 ? 1 : (kind < 9 ? kSeaArea : kLakeArea);
+      p.natives = kind < 7 && next(10) < 2 ? 500 : 0;
+      p.owner = p.controller = kind < 7 && next(10) < 3 ? france : nullptr;
+      p.knownBy[1] = 0;
+      if (next(10) < 8) Know(kFirst + i, 1);
+    }
+    std::vector<std::tuple<u32, u32, bool>> links;
+    for (int link = 0; link < 14; ++link) {
+      const u32 a = next(kCount), b = next(kCount);
+      if (a != b) links.emplace_back(kFirst + a, kFirst + b, false);
+    }
+    for (u32 i = 0; i < kCount; ++i) ProvinceNeighbours(kFirst + i) = CProvinceNeighbours{};
+    Link(links);
+    ForgetLandMasses();
+    std::vector<std::tuple<CUnit*, u32, u32>> asks;
+    for (int ask = 0; ask < 40; ++ask) {
+      const u32 start = kFirst + next(kCount), goal = kFirst + next(kCount);
+      asks.emplace_back(Army(england, start, static_cast<f32>(1000 * (1 + next(4)))), start, goal);
+    }
+    for (const bool granting : {false, true}) {
+      std::vector<std::pair<bool, std::vector<u32>>> answers[2];
+      for (const int order : {0, 1}) {
+        const CPathPolicy& policy = order == 0 ? static_cast<const CPathPolicy&>(shapeFirst) : startFirst;
+        std::optional<CFailedMarchScope> grant;
+        if (granting) grant.emplace();
+        for (const auto& [unit, start, goal] : asks) {
+          CPathSearch search(policy);
+          const bool way = search.FindPath(unit, start, goal);
+          answers[order].emplace_back(way, search.Path());
+        }
+      }
+      ASSERT_EQ(answers[0].size(), asks.size());
+      for (std::size_t i = 0; i < asks.size(); ++i) {
+        const auto& [unit, start, goal] = asks[i];
+        EXPECT_EQ(answers[0][i], answers[1][i]) << "ask " << i << " from " << start << " to " << goal;
+        if (granting) continue;
+        (answers[0][i].first ? found : lost) += 1;
+        if (!shapeFirst.MayReachByShape(GetProvince(start), GetProvince(goal))) ++shapeRefused;
+      }
+    }
+  }
+  EXPECT_GT(shapeRefused, 300) << "the worlds part the land";
+  EXPECT_GT(found, 300) << "and join it elsewhere";
+  EXPECT_GT(lost, 800) << "and shut other ways";
 }
 
 // On small random worlds of land, sea and lakes, with natives, unknown

@@ -95,8 +95,12 @@ bool CLandPathPolicy::StartCheck(const CUnit* unit, const CProvince& start, cons
   return CanEnter(unit, goal);
 }
 
-bool CLandPathPolicy::MayReach(const CUnit* /*unit*/, const CProvince& start, const CProvince& goal) const {
+bool CLandPathPolicy::MayReachByShape(const CProvince& start, const CProvince& goal) const {
   return MayReachOverLand(start.provinceId, goal.provinceId);
+}
+
+bool CLandPathPolicy::MayReach(const CUnit* /*unit*/, const CProvince& start, const CProvince& goal) const {
+  return MayReachByShape(start, goal);
 }
 
 bool CLandPathPolicy::IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current,

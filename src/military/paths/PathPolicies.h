@@ -17,6 +17,7 @@ class CLandPathPolicy : public CPathPolicy {
   bool StartCheck(const CUnit* unit, const CProvince& start, const CProvince& goal) const override;
   // Every step but the last is on land: the goal must lie in (or off) a
   // land mass the start steps into.
+  bool MayReachByShape(const CProvince& start, const CProvince& goal) const override;
   bool MayReach(const CUnit* unit, const CProvince& start, const CProvince& goal) const override;
   bool IsPassable(const CUnit* unit, const CProvince& goal, const CProvince& current, const CProvince& next,
                   const CNeighbourRecord& entry) const override;

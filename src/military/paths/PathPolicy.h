@@ -33,6 +33,11 @@ class CPathPolicy {
   virtual int GetKind() const = 0;
   // Whether a search from `start` to `goal` may begin at all.
   virtual bool StartCheck(const CUnit* unit, const CProvince& start, const CProvince& goal) const = 0;
+  // The part of MayReach that asks only of the map's shape, with no unit,
+  // no memory and nothing it changes: asked before the start check, which
+  // costs more and refuses fewer of the computer players' marches. MayReach
+  // still answers it in full.
+  virtual bool MayReachByShape(const CProvince& /*start*/, const CProvince& /*goal*/) const { return true; }
   // Whether the map's shape leaves a route possible at all, asked after the
   // start check: false only where every search would fail whatever the
   // units and countries, so that such a search costs nothing.

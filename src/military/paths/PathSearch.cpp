@@ -98,6 +98,7 @@ bool CPathSearch::FindPath(const CUnit* unit, u32 startId, u32 goalId) {
   const CPathPolicy& policy = *policy_;
   CProvince& start = GetProvince(startId);
   const CProvince& goal = GetProvince(goalId);
+  if (!policy.MayReachByShape(start, goal)) return false;
   if (!policy.StartCheck(unit, start, goal) || !policy.MayReach(unit, start, goal)) return false;
 
   const CSearchGuard guard;
