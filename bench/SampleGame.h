@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ProcessFolder.h"
 #include "app/install/AreaInstallers.h"
 #include "app/shell/ShellHooks.h"
 #include "core/base/Diagnostics.h"
@@ -30,9 +31,7 @@ inline bool UseSampleWorld(benchmark::State& state, const char* userFolder) {
     return false;
   }
   SetDataRoot(world);
-  const std::filesystem::path user = std::filesystem::temp_directory_path() / userFolder;
-  std::filesystem::create_directories(user);
-  SetUserRoot(user);
+  SetUserRoot(ProcessFolder(userFolder));
   return true;
 }
 

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <string>
 
+#include "ProcessFolder.h"
+
 namespace qz::bench {
 
 inline const std::filesystem::path& SampleWorld(const char* folder) {
   static const std::filesystem::path root = [folder] {
     if (const char* env = std::getenv("QZ_TEST_DATA")) return std::filesystem::path(env);
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / folder;
+    const std::filesystem::path out = ProcessFolder(folder);
     const std::string command = std::string("\"") + QZ_WORLDGEN_EXE + "\" \"" + out.string() + "\" > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0) std::abort();
     return out;

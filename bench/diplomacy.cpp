@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "ProcessFolder.h"
 #include "core/base/GameRand.h"
 #include "core/events/EventClasses.h"
 #include "core/events/EventTypes.h"
@@ -50,7 +51,7 @@ void SetUpWorld() {
   static bool done = false;
   if (done) return;
   done = true;
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / "qz_bench_diplomacy";
+  const std::filesystem::path root = bench::ProcessFolder("qz_bench_diplomacy");
   std::filesystem::create_directories(root / "ai");
   for (const char* name : {"default.ai", "holland.ai"}) std::ofstream(root / "ai" / name) << "ai-prefs = { war = 1 }\n";
   SetDataRoot(root);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ProcessFolder.h"
 #include "app/install/FrontEndInstall.h"
 #include "app/headless/HeadlessRun.h"
 #include "core/base/Diagnostics.h"
@@ -33,7 +34,7 @@ std::unique_ptr<CHeadlessRun> StartSetup(benchmark::State& state) {
     return nullptr;
   }
   SetDataRoot(world);
-  const std::filesystem::path user = std::filesystem::temp_directory_path() / "qz-bench-frontend";
+  const std::filesystem::path user = bench::ProcessFolder("qz-bench-frontend");
   std::filesystem::create_directories(user);
   SetUserRoot(user);
   SetCriticalBox([](const std::string&) { return CriticalAnswer::Ignore; });

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "ProcessFolder.h"
 #include "core/keywords/KeywordIds.h"
 #include "core/keywords/StatementReader.h"
 #include "core/keywords/Tokenizer.h"
@@ -71,7 +72,7 @@ CListNode* CountryTree(int id) {
 class SaveFixture {
  public:
   SaveFixture() {
-    folder_ = std::filesystem::temp_directory_path() / "qz-bench-keyword";
+    folder_ = bench::ProcessFolder("qz-bench-keyword");
     std::filesystem::create_directories(folder_);
     path_ = folder_ / "big.qzg";
     test::GenericSaveSections sections;

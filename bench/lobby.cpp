@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessFolder.h"
 #include "core/events/Scheduler.h"
 #include "core/files/DataPath.h"
 #include "core/packets/Packet.h"
@@ -98,7 +99,7 @@ std::vector<std::unique_ptr<CQZEvent>> Arrived(CNetSession& machine) {
 void BM_OneMegabyteToClients(benchmark::State& state) {
   const int clientCount = static_cast<int>(state.range(0));
   const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("qz-bench-lobby-" + std::to_string(clientCount));
+      bench::ProcessFolder("qz-bench-lobby-" + std::to_string(clientCount));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / "scenarios");
   std::ofstream(folder / "scenarios" / "bench.qzg", std::ios::binary) << std::string(1u << 20, 'q');

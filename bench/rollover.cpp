@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ProcessFolder.h"
 #include "WindowScreen.h"
 #include "app/install/AreaInstallers.h"
 #include "app/shell/ShellHooks.h"
@@ -32,7 +33,7 @@ using namespace qz;
 
 // The campaign with England as the local player; its interface, or null.
 CMainInterface* StartEnglishCampaign(benchmark::State& state) {
-  const std::filesystem::path user = std::filesystem::temp_directory_path() / "qz-bench-rollover";
+  const std::filesystem::path user = bench::ProcessFolder("qz-bench-rollover");
   std::filesystem::create_directories(user);
   SetUserRoot(user);
   SetCriticalBox([](const std::string&) { return CriticalAnswer::Ignore; });

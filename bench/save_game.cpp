@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "ProcessFolder.h"
 #include "app/install/AreaInstallers.h"
 #include "app/shell/ShellHooks.h"
 #include "core/base/Diagnostics.h"
@@ -50,7 +51,7 @@ bool Prepare(benchmark::State& state) {
     const char* world = SampleWorld();
     if (!world) return state.SkipWithError("set QZ_TEST_DATA to a generated sample world"), false;
     SetDataRoot(world);
-    const std::filesystem::path user = std::filesystem::temp_directory_path() / "qz-bench-save";
+    const std::filesystem::path user = bench::ProcessFolder("qz-bench-save");
     std::filesystem::create_directories(user);
     SetUserRoot(user);
     SetCriticalBox([](const std::string&) { return CriticalAnswer::Ignore; });

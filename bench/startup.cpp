@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessFolder.h"
 #include "app/headless/HeadlessRun.h"
 #include "app/shell/ShellHooks.h"
 #include "core/files/DataPath.h"
@@ -38,7 +39,7 @@ void BM_StartUpToMainLoop(benchmark::State& state) {
     return;
   }
   SetDataRoot(world);
-  const std::filesystem::path user = std::filesystem::temp_directory_path() / "qz-bench-startup";
+  const std::filesystem::path user = bench::ProcessFolder("qz-bench-startup");
   std::filesystem::create_directories(user);
   SetUserRoot(user);
 

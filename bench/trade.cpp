@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "ProcessFolder.h"
 #include "app/install/AreaInstallers.h"
 #include "app/shell/ShellHooks.h"
 #include "core/base/Diagnostics.h"
@@ -57,7 +58,7 @@ bool StartCampaign() {
   const char* world = SampleWorld();
   if (!world) return false;
   SetDataRoot(world);
-  const std::filesystem::path user = std::filesystem::temp_directory_path() / "qz-bench-trade";
+  const std::filesystem::path user = bench::ProcessFolder("qz-bench-trade");
   std::filesystem::create_directories(user);
   SetUserRoot(user);
   SetCriticalBox([](const std::string&) { return CriticalAnswer::Ignore; });

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "ProcessFolder.h"
+
 namespace {
 
 // What the generator recorded of its coastline source ("data set PATH" or
@@ -22,7 +24,7 @@ std::string CoastlineSource(const std::filesystem::path& world) {
 }
 
 void BM_GenerateSampleWorld(benchmark::State& state) {
-  const std::filesystem::path out = std::filesystem::temp_directory_path() / "qz-bench-worldgen";
+  const std::filesystem::path out = qz::bench::ProcessFolder("qz-bench-worldgen");
   const std::string command = std::string("\"") + QZ_WORLDGEN_EXE + "\" \"" + out.string() + "\" > /dev/null 2>&1";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) {

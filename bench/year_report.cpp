@@ -81,7 +81,7 @@ void BM_SectionAfter300Years(benchmark::State& state) {
   if (!StartCampaign(state, "qz-bench-eyr-save")) return;
   CYearReportBook& book = *GetYearReportBook();
   for (int year = 0; year < 300; ++year) book.SampleYear();
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "qz-bench-eyr-save" / "eyr.qzg";
+  const std::filesystem::path path = bench::ProcessFolder("qz-bench-eyr-save") / "eyr.qzg";
   std::uintmax_t bytes = 0;
   for (auto _ : state) {
     {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <vector>
 
 #include "core/events/Event.h"
@@ -15,6 +14,7 @@
 #include "country/diplomacy/War.h"
 #include "country/object/Country.h"
 #include "country/object/CountryTable.h"
+#include "country/object/ProvinceListMarks.h"
 #include "country/object/TagTable.h"
 #include "country/state/GlobalState.h"
 #include "world/map/MapConstants.h"
@@ -75,49 +75,31 @@ bool EventFlag(int flag) {
 
 u32 StateReligion(const CCountry& country) { return country.religion.stateReligion; }
 
-// The provinces a country's list holds, marked by id, and whether every
-// value of the list is a province id. Asked for every pair of countries
-// twice a month, so each country's marks are kept until its list changes
-// (the list's stamp); never saved.
-struct HeldProvinces {
-  const CPtrList* list = nullptr;
-  u64 stamp = 0;
-  bool plainIds = true;
-  std::bitset<kProvinceCount> held;
-};
-
-void MarkHeldProvinces(const CPtrList& list, HeldProvinces& marks) {
-  marks.held.reset();
-  marks.plainIds = true;
-  for (const CListCell* cell = list.GetFirst(); cell && marks.plainIds; cell = cell->next) {
-    if (cell->removed) continue;
-    const i32 id = ListValueToInt(cell->value);
-    marks.plainIds = id >= 0 && static_cast<u32>(id) < kProvinceCount && IntToListValue(id) == cell->value;
-    if (marks.plainIds) marks.held.set(static_cast<std::size_t>(id));
-  }
-  marks.list = &list;
-  marks.stamp = list.Stamp();
-}
-
-const HeldProvinces& HeldProvincesOf(const CCountry& country) {
-  static std::array<HeldProvinces, kCountrySlots> kept;
-  static HeldProvinces unkept;
+// The provinces a country holds, marked by id. Asked for every pair of
+// countries twice a month, so each country's marks are kept until its list
+// changes.
+const CProvinceListMarks& HeldProvincesOf(const CCountry& country) {
+  static std::array<CProvinceListMarks, kCountrySlots> kept;
+  static CProvinceListMarks unkept;
   const CPtrList& list = country.ownedProvinces;
   const u32 id = country.GetCountryId();
-  HeldProvinces& marks = id < kept.size() ? kept[id] : unkept;
-  if (marks.list != &list || marks.stamp != list.Stamp() || &marks == &unkept) MarkHeldProvinces(list, marks);
-  return marks;
+  if (id >= kept.size()) {
+    unkept.Refresh(list);
+    return unkept;
+  }
+  kept[id].Follow(list);
+  return kept[id];
 }
 
 bool OwnsNationalProvinceOf(const CCountry& other, const CCountry& owner) {
   if (owner.nationalProvinces.IsEmpty() || other.ownedProvinces.IsEmpty()) return false;
   // A list value that is no province id is searched for as it stands.
-  const HeldProvinces& marks = HeldProvincesOf(other);
+  const CProvinceListMarks& marks = HeldProvincesOf(other);
   for (const CListCell* cell = owner.nationalProvinces.GetFirst(); cell; cell = cell->next) {
     if (cell->removed) continue;
     const auto id = static_cast<i32>(static_cast<u32>(ListValueToInt(cell->value)));
-    if (marks.plainIds && id >= 0 && static_cast<u32>(id) < kProvinceCount) {
-      if (marks.held.test(static_cast<std::size_t>(id))) return true;
+    if (marks.AllProvinceIds() && id >= 0 && static_cast<u32>(id) < kProvinceCount) {
+      if (marks.Holds(static_cast<u32>(id))) return true;
     } else if (other.ownedProvinces.Contains(IntToListValue(id))) {
       return true;
     }
