@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The game's sound on the sdl backend under Xvfb, three ways:
 #  - SDL_AUDIODRIVER=dummy: start-up reaches the main loop with sound and no
-#    box (a box would hold start-up until the time runs out);
+#    box (a box would hold start-up until the time runs out), on the sample
+#    world without its videos, whose sixteen seconds the disk driver's run
+#    below plays and checks for a box as well;
 #  - an audio driver that does not exist: exactly one no-sound box (its
 #    title is the text of "CRITER", its text that of "SFXERROR"); where SDL
 #    cannot draw a box on this display (no zenity, no X fonts) the box's
 #    text goes to stderr instead and start-up goes on, silent;
 #  - SDL_AUDIODRIVER=disk: what the game played through the intro videos and
-#    the first music track is captured, and it is not silence;
+#    the first music track is captured, and it is not silence, and no
+#    no-sound box came;
 #  - no driver named, as a player starts the game: on a machine without a
 #    sound device the terminal shows the game's own lines only (its one line
 #    "quinta: no sound device (...)", and the box's text where the box
@@ -15,7 +18,7 @@
 #    device there is nothing to check.
 # Skipped (exit 77) when Xvfb, xwininfo or sox is missing.
 set -uo pipefail
-quinta="$1"; data="$2"
+quinta="$1"; data="$(cd "$2" && pwd)"
 source "$(dirname "$0")/under_xvfb.sh"
 qz_game_under_xvfb Xvfb xwininfo sox
 export DISPLAY=":${display}" QUINTA_WINDOWED=1 QZ_DATA="$data" QZ_USER="$work" ASAN_OPTIONS=detect_leaks=0
@@ -24,13 +27,21 @@ text="$(awk -F';' '$1 == "SFXERROR" { print $2; exit }' "$data/config/text.csv")
 [ -n "$title" ] && [ -n "$text" ] || { echo "no CRITER or SFXERROR text in $data/config/text.csv"; exit 1; }
 status=0
 
+# Whether a no-sound box stands on the display or was written to LOG.
+box_in() { xwininfo -root -tree | grep -qF "\"$title\"" || grep -qF "$text" "$1"; }
+
 # 1. The dummy driver: sound, no box, the main loop is reached.
-if SDL_AUDIODRIVER=dummy QZ_EXIT_AT_MAIN_LOOP=1 timeout 120 "$quinta" >"$work/dummy.log" 2>&1; then
+silent="$work/no-videos"
+mkdir -p "$silent"
+for entry in "$data"/*; do
+  [ "$(basename "$entry")" = avi ] || ln -s "$entry" "$silent/"
+done
+if SDL_AUDIODRIVER=dummy QZ_DATA="$silent" QZ_EXIT_AT_MAIN_LOOP=1 timeout 120 "$quinta" >"$work/dummy.log" 2>&1; then
   echo "dummy driver: started with sound"
 else
   echo "dummy driver: start-up did not finish"; cat "$work/dummy.log"; status=1
 fi
-if xwininfo -root -tree | grep -qF "\"$title\"" || grep -qF "$text" "$work/dummy.log"; then
+if box_in "$work/dummy.log"; then
   echo "dummy driver: a no-sound box"; status=1
 fi
 
@@ -62,6 +73,9 @@ fi
 # 3. The disk driver: the captured sound is not silence.
 capture="$work/capture.raw"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture" QZ_EXIT_AT_MAIN_LOOP=1 timeout 120 "$quinta" >"$work/disk.log" 2>&1
+if box_in "$work/disk.log"; then
+  echo "disk driver: a no-sound box"; status=1
+fi
 if [ ! -s "$capture" ]; then
   echo "disk driver: nothing captured"; status=1
 else

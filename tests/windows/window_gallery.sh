@@ -26,9 +26,11 @@ for name in 01-english-capital 02-english-capital-choice-panel 03-english-capita
             54-spanish-invitation 55-venetian-loan-offer 56-menu-over-france 57-minimap-armies; do
   [ -s "$out/$name.png" ] || { echo "missing picture $name"; failed=1; }
 done
-for picture in "$out"/*.png; do
-  [ -e "$picture" ] || continue
-  spread="$(convert "$picture" -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0)"
-  awk -v s="$spread" 'BEGIN { exit !(s > 0.01) }' || { echo "blank picture $picture"; failed=1; }
+# Each picture's spread of colour, all read by one process on one thread.
+pictures=("$out"/*.png)
+[ -e "${pictures[0]}" ] || exit "$failed"
+mapfile -t spreads < <(MAGICK_THREAD_LIMIT=1 convert "${pictures[@]}" -format '%[fx:standard_deviation]\n' info: 2>/dev/null)
+for index in "${!pictures[@]}"; do
+  awk -v s="${spreads[$index]:-0}" 'BEGIN { exit !(s > 0.01) }' || { echo "blank picture ${pictures[$index]}"; failed=1; }
 done
 exit "$failed"

@@ -73,10 +73,12 @@ class CLandingOrders {
       return true;
     }
     if (const CCombat* battle = AsCombat(king->GetBattle())) {
-      // The other phase's days pass at the usual speed: the slowest would
-      // hold the gallery for half a minute of the five days a phase lasts.
+      // The other phase's days pass at the fastest speed: the slowest would
+      // hold the gallery for half a minute of the five days a phase lasts,
+      // the usual one for ten seconds; a frame carries a day or two, and the
+      // phase asked for is seen on its first days.
       if ((battle->firePhase != 0) != fire) {
-        SetGameSpeed(kDefaultGameSpeed);
+        SetGameSpeed(kMaxGameSpeed);
         return !Waiting();
       }
       SetGameSpeed(0);
@@ -220,7 +222,11 @@ bool SquadronsMeet(CMainInterface& ui) {
     stack.Add(theirs);
     stack.QueueDestination(ours->GetLocation(), 1);
   }
-  return ours->GetBattle() != nullptr;
+  // The days of the Norman squadron's sailing pass at the fastest speed, the
+  // battle's at the usual one: the shot stands while they fight.
+  const bool met = ours->GetBattle() != nullptr;
+  SetGameSpeed(met ? kDefaultGameSpeed : kMaxGameSpeed);
+  return met;
 }
 
 // The King's Army in its battle at Boulogne, the map over it.

@@ -37,8 +37,10 @@ constexpr int kStartFrames = 60;
 // Frames a shot may wait for its date before it is skipped.
 constexpr int kDateFrames = 60000;
 
-// The days before a shot's day that pass at the usual speed.
-constexpr i32 kUsualSpeedDays = 10;
+// The days before a shot's day that pass at the usual speed: two, as a frame
+// at the fastest speed may carry more than one day on a busy machine and
+// must not step over the shot's day.
+constexpr i32 kUsualSpeedDays = 2;
 
 bool DateReached(const CGameDate& from) { return !from.IsAfter(CurrentGameDate()); }
 
@@ -105,6 +107,8 @@ class CGalleryDriver {
       const Shot& shot = shots_[next_];
       // A shot of a later day waits while the game runs on.
       if (shot.from && !DateReached(*shot.from) && ++dateWait_ < kDateFrames) return HastenTo(*shot.from);
+      // A dated shot stands at the usual speed, whatever speed brought its day.
+      if (shot.from) SetGameSpeed(kDefaultGameSpeed);
       if (shot.ready && !shot.ready(ui) && ++dateWait_ < kDateFrames) return;
       dateWait_ = 0;
       ++next_;
@@ -122,13 +126,18 @@ class CGalleryDriver {
   }
 
   // The days before a shot's day pass at the fastest speed a player may
-  // choose, the last ten at the usual one, so that the shot comes on its day
-  // and does not hold the gallery for minutes of the slow default.
+  // choose, the last two at the usual one, so that the shot comes on its day
+  // and does not hold the gallery for the seconds a day takes at the usual
+  // speed.
   static void HastenTo(const CGameDate& day) {
     CGameDate near = day;
     near.AddDays(-kUsualSpeedDays);
     const bool close = !near.IsAfter(CurrentGameDate());
-    if (CSettingsFile* settings = SettingsFile()) settings->SetWord(kWordGameSpeed, close ? kDefaultGameSpeed : kMaxGameSpeed);
+    SetGameSpeed(close ? kDefaultGameSpeed : kMaxGameSpeed);
+  }
+
+  static void SetGameSpeed(u32 speed) {
+    if (CSettingsFile* settings = SettingsFile()) settings->SetWord(kWordGameSpeed, speed);
   }
 
   void MarkReady() {
