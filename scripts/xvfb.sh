@@ -1,4 +1,9 @@
 # Sourced by the scripts and tests that need a virtual X display.
+
+# The pictures taken on the display are small; ImageMagick's own threads
+# would only spin on the cores that the tests running beside share.
+export MAGICK_THREAD_LIMIT="${MAGICK_THREAD_LIMIT:-1}"
+
 # qz_start_xvfb SCREEN: starts Xvfb on a display number the server itself
 # picks (-displayfd), so runs started side by side never share one, and
 # sets display and xvfb_pid once it accepts clients. Fails when it cannot.
