@@ -1,11 +1,13 @@
 #pragma once
 // A clean country table over the sample world's map and provinces, loaded
-// for each test; no province has an owner or controller afterwards.
+// for each test (the map's zoom levels, which no test here writes, read and
+// checked once a process); no province has an owner or controller afterwards.
 #include <filesystem>
 
 #include "core/files/DataPath.h"
 #include "core/files/TextDB.h"
 #include "country/CountryTestSupport.h"
+#include "support/KeptWorldMap.h"
 #include "world/map/WorldMap.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"
@@ -19,7 +21,7 @@ class SampleWorldCountryTest : public CountryTest {
     const std::filesystem::path root = DataRoot();
     SetDataRoot(TestDataDir());
     InstallProvinceTable();
-    loaded_ = LoadWorldMap() && TextDB().Load(0) && LoadProvinces();
+    loaded_ = LoadWorldMapKeepingLevels() && TextDB().Load(0) && LoadProvinces();
     SetDataRoot(root);
   }
   void TearDown() override {

@@ -24,6 +24,7 @@
 #include "game/GameStartHooks.h"
 #include "game/HostRequestDispatcher.h"
 #include "game/ScenarioInfo.h"
+#include "support/KeptWorldMap.h"
 #include "world/map/WorldMap.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceServices.h"
@@ -45,7 +46,7 @@ class GameStartTest : public test::CountryTest {
     SetUserRoot(user_.Path());
     SetDataRoot(test::TestDataDir());
     InstallProvinceTable();
-    ASSERT_TRUE(LoadWorldMap() && TextDB().Load(0));
+    ASSERT_TRUE(test::LoadWorldMapKeepingLevels() && TextDB().Load(0));
     InstallScenarioHeader();
     GetScheduler().Clear();
     GetGameStartHooks().onStep = [this](int step) { steps_.push_back(step); };

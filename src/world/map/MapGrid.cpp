@@ -4,9 +4,26 @@
 #include <utility>
 
 #include "core/base/Diagnostics.h"
+#include "world/map/Neighbours.h"
 #include "world/view/MapModeState.h"
 
 namespace qz {
+namespace {
+
+// What a level's border entries are checked against.
+std::vector<i32> NeighbourCounts() {
+  std::vector<i32> counts(kProvinceCount);
+  for (u32 id = 0; id < kProvinceCount; ++id) counts[id] = ProvinceNeighbours(id).GetCount();
+  return counts;
+}
+
+// Drawn by every grid alike, so that no two changes anywhere share a stamp.
+u64 NextLevelsStamp() {
+  static u64 last = 0;
+  return ++last;
+}
+
+}  // namespace
 
 CMapGrid::CMapGrid() = default;
 
@@ -34,7 +51,7 @@ bool CMapGrid::SetLevel(int level, CFileBytes&& file) {
   if (level < 1 || level > kZoomLevelCount) return false;
   CZoomLevel& target = levels_[static_cast<std::size_t>(level - 1)];
   target = {};
-  cacheInvalid_ = true;
+  LevelsChanged();
   const std::size_t tableBytes = LevelTableBytes(level);
   if (file.size() < tableBytes + 4) {
     DebugTrace("lightmap %d too short\n", level);
@@ -66,8 +83,28 @@ bool CMapGrid::SetLevel(int level, CFileBytes&& file) {
     }
     checked[offset] = true;
   }
+  loaded.checkedCounts = NeighbourCounts();
   target = std::move(loaded);
   return true;
+}
+
+std::array<CZoomLevel, kZoomLevelCount> CMapGrid::TakeLevels() {
+  std::array<CZoomLevel, kZoomLevelCount> taken = std::move(levels_);
+  FreeLightmaps();
+  return taken;
+}
+
+bool CMapGrid::PutLevel(int level, CZoomLevel&& kept) {
+  if (level < 1 || level > kZoomLevelCount) return false;
+  if (kept.checkedCounts.empty() || kept.checkedCounts != NeighbourCounts()) return SetLevel(level, std::move(kept.file));
+  levels_[static_cast<std::size_t>(level - 1)] = std::move(kept);
+  LevelsChanged();
+  return true;
+}
+
+void CMapGrid::LevelsChanged() {
+  cacheInvalid_ = true;
+  levelsStamp_ = NextLevelsStamp();
 }
 
 bool CMapGrid::LoadIdGrid() {
@@ -96,7 +133,7 @@ bool CMapGrid::LoadLightmaps() {
 
 void CMapGrid::FreeLightmaps() {
   for (CZoomLevel& level : levels_) level = {};
-  cacheInvalid_ = true;
+  LevelsChanged();
 }
 
 u32 CMapGrid::IdGridLookup(i32 x, i32 y, int k) const {

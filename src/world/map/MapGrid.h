@@ -26,6 +26,9 @@ struct CZoomLevel {
   CFileBytes file;
   ByteSpan table;   // 3-byte offsets, one per block, row by row
   ByteSpan packed;  // the block records
+  // The neighbour count of each province when the records passed their
+  // check: a border entry's indices were held against these.
+  std::vector<i32> checkedCounts;
 };
 
 class CMapGrid {
@@ -44,6 +47,15 @@ class CMapGrid {
   bool LoadIdGrid();
   bool LoadLightmaps();
   void FreeLightmaps();
+  // The five levels taken out whole; the grid is left without them.
+  std::array<CZoomLevel, kZoomLevelCount> TakeLevels();
+  // A level taken from a grid, put back as level 1..5: as it stands while
+  // every province has the neighbour count its records were checked against,
+  // otherwise checked anew like a file. On failure the level is left empty.
+  bool PutLevel(int level, CZoomLevel&& kept);
+  // Changes whenever a level is set, put back, freed or taken, in any grid:
+  // equal stamps mean the very levels they were read with.
+  u64 LevelsStamp() const { return levelsStamp_; }
   void InvalidateCache() { cacheInvalid_ = true; }
   bool IsCacheInvalid() const { return cacheInvalid_; }
 
@@ -67,7 +79,10 @@ class CMapGrid {
 
  private:
   std::array<u32, kIdGridCellCount * kIdGridCellIds> idGrid_{};
+  void LevelsChanged();
+
   std::array<CZoomLevel, kZoomLevelCount> levels_;
+  u64 levelsStamp_ = 0;
   CBlockDecoder decoder_;
   std::array<u8, CBlockDecoder::kBufferStride * CBlockDecoder::kBlockSize> indices_{};
   bool cacheInvalid_ = true;

@@ -71,17 +71,22 @@ CMapPoint GetProvinceCentre(i32 provinceId) {
   return {r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2};
 }
 
-CMapFiles ReadMapFiles() {
+CMapFiles ReadMapTables() {
   CMapFiles files;
   files.boundBoxes = ReadMapFile("map\\boundbox.tbl");
   files.adjacency = ReadMapFile("map\\adjacent.tbl");
   files.idGrid = ReadMapFile("map\\idgrid.tbl");
+  files.incGrid = ReadMapFile("map\\incgrid.tbl");
+  return files;
+}
+
+CMapFiles ReadMapFiles() {
+  CMapFiles files = ReadMapTables();
   for (int level = 1; level <= kZoomLevelCount; ++level) {
     char name[32];
     std::snprintf(name, sizeof name, "map\\lightmap%d.tbl", level);
     files.lightmaps[static_cast<std::size_t>(level - 1)] = ReadMapFile(name);
   }
-  files.incGrid = ReadMapFile("map\\incgrid.tbl");
   return files;
 }
 
@@ -109,8 +114,11 @@ bool LoadWorldMapFrom(CMapFiles files) {
     return false;
   }
   for (int level = 1; level <= kZoomLevelCount; ++level) {
-    auto& bytes = files.lightmaps[static_cast<std::size_t>(level - 1)];
-    if (!bytes || !state.grid.SetLevel(level, std::move(*bytes))) {
+    const auto i = static_cast<std::size_t>(level - 1);
+    auto& bytes = files.lightmaps[i];
+    const bool set = bytes ? state.grid.SetLevel(level, std::move(*bytes))
+                           : state.grid.PutLevel(level, std::move(files.keptLevels[i]));
+    if (!set) {
       DebugTrace(" Error reading file map\\lightmap%d.tbl!\n", level);
       state.grid.FreeLightmaps();
       return false;
@@ -145,6 +153,11 @@ bool IsWorldMapLoaded() { return State().loaded; }
 void FreeLightmaps() {
   State().grid.FreeLightmaps();
   State().loaded = false;
+}
+
+std::array<CZoomLevel, kZoomLevelCount> TakeZoomLevels() {
+  State().loaded = false;
+  return State().grid.TakeLevels();
 }
 
 }  // namespace qz

@@ -32,8 +32,13 @@ struct CMapFiles {
   std::optional<CFileBytes> idGrid;       // "map\idgrid.tbl"
   std::array<std::optional<CFileBytes>, kZoomLevelCount> lightmaps;  // "map\lightmap%d.tbl"
   std::optional<CFileBytes> incGrid;      // "map\incgrid.tbl" (optional)
+  // Levels taken from an earlier load (TakeZoomLevels), each standing for
+  // its lightmap when that file is not given.
+  std::array<CZoomLevel, kZoomLevelCount> keptLevels;
 };
 CMapFiles ReadMapFiles();
+// The same but for the lightmaps.
+CMapFiles ReadMapTables();
 
 // The whole load, in the order of the start-up step "INIT_GAMEMAP_SPRITES".
 // False when any required table is missing, short or malformed; the map then
@@ -47,6 +52,9 @@ bool InitWorldMap();
 bool IsWorldMapLoaded();
 // Releases the zoom levels; the map then counts as not loaded.
 void FreeLightmaps();
+// The zoom levels taken out whole, as their load left them, for another
+// load of the same files; the map then counts as not loaded.
+std::array<CZoomLevel, kZoomLevelCount> TakeZoomLevels();
 
 // "map\boundbox.tbl": 1,477 boxes; false for a short file or a box that is
 // inverted or lies outside the map's range.

@@ -1,0 +1,13 @@
+#pragma once
+// The world map of the data root loaded afresh by the game's own load, its
+// zoom levels (megabytes of lightmaps, each record checked) read and checked
+// once a process: the levels the last such load left are taken back when the
+// data root is the same and no one has set, freed or taken a level since
+// (the grid's stamp says so), and read from their files otherwise. Every
+// other table is read and applied anew and the province records are made
+// anew, as LoadWorldMap does.
+namespace qz::test {
+
+bool LoadWorldMapKeepingLevels();
+
+}  // namespace qz::test
