@@ -49,6 +49,31 @@ function(qz_thin_test_code target)
   endif()
 endfunction()
 
+# The standard library's everyday headers: the ones scripts/check-compiles
+# reads precompiled (keep the two lists alike). With QZ_UNITY, the files that
+# compile one by one outside the unity batches (the sample-world generator,
+# the fuzz targets) read them from a precompiled header made once for a group
+# of such files instead of parsing them anew each, which was a third of their
+# time. As in the syntax check, a file that forgets one of these is not caught
+# there; one that forgets any other header, of the game's or the standard
+# library's, still fails.
+set(QZ_EVERYDAY_STD_HEADERS
+  <algorithm> <array> <cstddef> <cstdint> <cstring> <functional> <memory>
+  <optional> <string> <string_view> <utility> <vector>)
+
+# With QZ_UNITY, TARGET makes the everyday headers' precompiled header, which
+# the targets named after it take as it is (they must compile with the same
+# flags).
+function(qz_everyday_pch target)
+  if(NOT QZ_UNITY)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${QZ_EVERYDAY_STD_HEADERS})
+  foreach(user IN LISTS ARGN)
+    target_precompile_headers(${user} REUSE_FROM ${target})
+  endforeach()
+endfunction()
+
 # With QZ_UNITY, a program's files compile in batches of eight.
 function(qz_unity_batches target)
   if(QZ_UNITY)
