@@ -34,6 +34,20 @@ class RecordAccess : public CMapProvinceAccess {
   int GetAreaIndex(u32 id) const override { return IsMapProvince(id) ? GetProvince(id).area : 0; }
 };
 
+// The random worlds' numbers: a small linear congruential sequence, the
+// same on every machine; next(n) is below n.
+class WorldDice {
+ public:
+  explicit WorldDice(u32 seed) : seed_(seed) {}
+  u32 operator()(u32 below) {
+    seed_ = seed_ * 1103515245u + 12345u;
+    return (seed_ >> 16) % below;
+  }
+
+ private:
+  u32 seed_;
+};
+
 class PathSearchTest : public UnitFixture {
  protected:
   void SetUp() override {
@@ -75,6 +89,18 @@ class PathSearchTest : public UnitFixture {
       list.Allocate(static_cast<int>(records.size()), static_cast<int>(records.size()));
       for (std::size_t i = 0; i < records.size(); ++i) list.StoreNeighbour(id, static_cast<int>(i), records[i]);
     }
+  }
+  // A random world's borders: `tries` random pairs of the `count` provinces
+  // from `first` on, each pair of two provinces linked (a strait one time in
+  // eight where `straits` says so), every neighbour list made afresh.
+  static void LinkAtRandom(u32 first, u32 count, int tries, WorldDice& next, bool straits = false) {
+    std::vector<std::tuple<u32, u32, bool>> links;
+    for (int link = 0; link < tries; ++link) {
+      const u32 a = next(count), b = next(count);
+      if (a != b) links.emplace_back(first + a, first + b, straits && next(8) == 0);
+    }
+    for (u32 i = 0; i < count; ++i) ProvinceNeighbours(first + i) = CProvinceNeighbours{};
+    Link(links);
   }
   // The terrain table of the sample world.
   void LoadSampleTerrain() {
@@ -451,11 +477,7 @@ TEST_F(PathSearchTest, LandMassesRuleOutMarchesAcrossTheWater) {
 // or onto waters off a coast: ruling out whole land masses loses no route.
 TEST_F(PathSearchTest, AMarchFindsARouteExactlyWhenTheLandJoinsStartAndGoal) {
   constexpr u32 kFirst = 1090, kCount = 12;
-  u32 seed = 12345;
-  const auto next = [&seed](u32 below) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % below;
-  };
+  WorldDice next(12345);
   const CLandPathPolicy land;
   for (int world = 0; world < 25; ++world) {
     SCOPED_TRACE(world);
@@ -611,11 +633,7 @@ TEST_F(PathSearchTest, AMarchThatFoundNoWayRulesOutEveryGoalBeyondWhatItReached)
 // search finds outside any grant, where nothing is remembered.
 TEST_F(PathSearchTest, SearchesInAGrantAnswerAsTheyDoOutsideOneOnRandomWorlds) {
   constexpr u32 kFirst = 1130, kCount = 12;
-  u32 seed = 777;
-  const auto next = [&seed](u32 below) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % below;
-  };
+  WorldDice next(777);
   const CAILandPathPolicy march;
   const CAISeaPathPolicy voyage;
   const CConquestPathPolicy conquest;
@@ -637,13 +655,7 @@ TEST_F(PathSearchTest, SearchesInAGrantAnswerAsTheyDoOutsideOneOnRandomWorlds) {
       Know(kFirst + i, 1);
       Know(kFirst + i, 2);
     }
-    std::vector<std::tuple<u32, u32, bool>> links;
-    for (int link = 0; link < 16; ++link) {
-      const u32 a = next(kCount), b = next(kCount);
-      if (a != b) links.emplace_back(kFirst + a, kFirst + b, false);
-    }
-    for (u32 i = 0; i < kCount; ++i) ProvinceNeighbours(kFirst + i) = CProvinceNeighbours{};
-    Link(links);
+    LinkAtRandom(kFirst, kCount, 16, next);
     ForgetLandMasses();
     std::vector<Ask> asks;
     for (int ask = 0; ask < 60; ++ask) {
@@ -690,11 +702,7 @@ class StartFirstMarch : public CAILandPathPolicy {
 // armies and outside: the same way or none, the marches remembered alike.
 TEST_F(PathSearchTest, AMarchAskingTheShapeFirstAnswersAsOneAskingTheStartFirstOnRandomWorlds) {
   constexpr u32 kFirst = 1130, kCount = 12;
-  u32 seed = 4242;
-  const auto next = [&seed](u32 below) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % below;
-  };
+  WorldDice next(4242);
   const CAILandPathPolicy shapeFirst;
   const StartFirstMarch startFirst;
   int shapeRefused = 0, found = 0, lost = 0;
@@ -709,13 +717,7 @@ TEST_F(PathSearchTest, AMarchAskingTheShapeFirstAnswersAsOneAskingTheStartFirstO
       p.knownBy[1] = 0;
       if (next(10) < 8) Know(kFirst + i, 1);
     }
-    std::vector<std::tuple<u32, u32, bool>> links;
-    for (int link = 0; link < 14; ++link) {
-      const u32 a = next(kCount), b = next(kCount);
-      if (a != b) links.emplace_back(kFirst + a, kFirst + b, false);
-    }
-    for (u32 i = 0; i < kCount; ++i) ProvinceNeighbours(kFirst + i) = CProvinceNeighbours{};
-    Link(links);
+    LinkAtRandom(kFirst, kCount, 14, next);
     ForgetLandMasses();
     std::vector<std::tuple<CUnit*, u32, u32>> asks;
     for (int ask = 0; ask < 40; ++ask) {
@@ -754,11 +756,7 @@ TEST_F(PathSearchTest, AMarchAskingTheShapeFirstAnswersAsOneAskingTheStartFirstO
 // route is told it has no way into its goal only when the search finds none.
 TEST_F(PathSearchTest, AGoalWithNoWayInIsOneTheConquestRouteFindsNoWayToOnRandomWorlds) {
   constexpr u32 kFirst = 1130, kCount = 12;
-  u32 seed = 2024;
-  const auto next = [&seed](u32 below) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % below;
-  };
+  WorldDice next(2024);
   const CConquestPathPolicy conquest;
   AtWar(england, france);
   CLandUnit* enemy = Army(france, 0, 1000);
@@ -781,13 +779,7 @@ TEST_F(PathSearchTest, AGoalWithNoWayInIsOneTheConquestRouteFindsNoWayToOnRandom
       town.owner = town.controller = france;
       CityIn(town, 1.0f);
     }
-    std::vector<std::tuple<u32, u32, bool>> links;
-    for (int link = 0; link < 16; ++link) {
-      const u32 a = next(kCount), b = next(kCount);
-      if (a != b) links.emplace_back(kFirst + a, kFirst + b, false);
-    }
-    for (u32 i = 0; i < kCount; ++i) ProvinceNeighbours(kFirst + i) = CProvinceNeighbours{};
-    Link(links);
+    LinkAtRandom(kFirst, kCount, 16, next);
     ForgetLandMasses();
     enemy->MoveToProvince(kFirst + next(kCount));
     for (int ask = 0; ask < 30; ++ask) {
@@ -822,11 +814,7 @@ class PlainVoyage : public CAISeaPathPolicy {
 // way, ties and all.
 TEST_F(PathSearchTest, AVoyageAnswersEachWatersEntryOnceAndFindsThePlainWayOnRandomWorlds) {
   constexpr u32 kFirst = 1130, kCount = 14;
-  u32 seed = 99;
-  const auto next = [&seed](u32 below) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) % below;
-  };
+  WorldDice next(99);
   const CAISeaPathPolicy voyage;
   const PlainVoyage plain;
   AtWar(england, france);
@@ -844,13 +832,7 @@ TEST_F(PathSearchTest, AVoyageAnswersEachWatersEntryOnceAndFindsThePlainWayOnRan
       p.knownBy[1] = 0;
       if (next(10) < 8) Know(kFirst + i, 1);
     }
-    std::vector<std::tuple<u32, u32, bool>> links;
-    for (int link = 0; link < 24; ++link) {
-      const u32 a = next(kCount), b = next(kCount);
-      if (a != b) links.emplace_back(kFirst + a, kFirst + b, next(8) == 0);
-    }
-    for (u32 i = 0; i < kCount; ++i) ProvinceNeighbours(kFirst + i) = CProvinceNeighbours{};
-    Link(links);
+    LinkAtRandom(kFirst, kCount, 24, next, true);
     for (u32 i = 0; i < kCount; ++i) {
       CProvince& p = GetProvince(kFirst + i);
       const auto records = p.Neighbours().LandRecords();
