@@ -27,6 +27,18 @@ void Put32(CFileBytes& out, std::size_t at, u32 v) {
   for (int b = 0; b < 4; ++b) out[at + static_cast<std::size_t>(b)] = static_cast<u8>(v >> (8 * b));
 }
 
+// The map's files as they stand, for one load: a load takes the files it
+// is given, and the map of this target is damaged and mended in place.
+CMapFiles CopyOf(const CMapFiles& files) {
+  CMapFiles copy;
+  copy.boundBoxes = files.boundBoxes;
+  copy.adjacency = files.adjacency;
+  copy.idGrid = files.idGrid;
+  copy.lightmaps = files.lightmaps;
+  copy.incGrid = files.incGrid;
+  return copy;
+}
+
 // Two provinces side by side; every block shows province 1 but the first,
 // which has a border entry to province 2.
 CMapFiles SmallMap() {
@@ -115,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (std::size_t i = 4; i < body.size() && at + i - 4 < table->size(); ++i) (*table)[at + i - 4] = body[i];
     }
   }
-  const bool loaded = LoadWorldMapFrom(files);
+  const bool loaded = LoadWorldMapFrom(CopyOf(files));
   if (table && body.size() >= 4) {
     table->resize(at);
     table->insert(table->end(), saved.begin(), saved.end());

@@ -14,12 +14,10 @@
 namespace qz::test {
 namespace {
 
-constexpr std::array<u32, 6> kLand{kA, kB, kC, kD, kCoastE, kPortH};
-
 class HostileMemoTest : public MilitaryFixture {
  protected:
   u32 Pick(u32 n) { return std::uniform_int_distribution<u32>(0, n - 1)(rng_); }
-  u32 AnyLand() { return kLand[Pick(static_cast<u32>(kLand.size()))]; }
+  u32 AnyLand() { return kFixtureLand[Pick(static_cast<u32>(kFixtureLand.size()))]; }
   CCountry* AnyOwner() { return Pick(2) == 0 ? england : france; }
 
   // One random change on the map: a new army, or one of them marching on.
@@ -35,7 +33,7 @@ class HostileMemoTest : public MilitaryFixture {
   // Every land province, asked for both countries, as the fresh count.
   void ExpectEveryAnswerCounted(int step) {
     for (CCountry* asking : {england, france}) {
-      for (u32 id : kLand) {
+      for (u32 id : kFixtureLand) {
         const CProvince& province = GetProvince(id);
         const military::CHostile kept = military::HostileIn(province, *asking);
         const military::CHostile counted = military::CountHostileIn(province, *asking);

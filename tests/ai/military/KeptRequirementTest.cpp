@@ -15,8 +15,6 @@
 namespace qz::test {
 namespace {
 
-constexpr std::array<u32, 6> kLand{kA, kB, kC, kD, kCoastE, kPortH};
-
 class KeptRequirementTest : public MilitaryFixture {
  protected:
   // The plans go while their King is still there.
@@ -26,7 +24,7 @@ class KeptRequirementTest : public MilitaryFixture {
   }
 
   u32 Pick(u32 n) { return std::uniform_int_distribution<u32>(0, n - 1)(rng_); }
-  u32 AnyLand() { return kLand[Pick(static_cast<u32>(kLand.size()))]; }
+  u32 AnyLand() { return kFixtureLand[Pick(static_cast<u32>(kFixtureLand.size()))]; }
   CCountry* AnyOwner() { return Pick(2) == 0 ? england : france; }
 
   // One random change: a new army, one of them marching on, or a plan

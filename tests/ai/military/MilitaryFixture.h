@@ -5,6 +5,8 @@
 // The unit server records the orders it is told.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <map>
 #include <tuple>
 #include <utility>
@@ -47,6 +49,8 @@ inline MilitaryServer*& MilitaryServerSlot() {
 }
 
 constexpr u32 kA = 70, kB = 71, kC = 72, kD = 73, kCoastE = 74, kSeaF = 75, kOpenG = 76, kPortH = 77;
+// The fixture's land provinces: its line from A to H but for the two waters.
+constexpr std::array<u32, 6> kFixtureLand{kA, kB, kC, kD, kCoastE, kPortH};
 
 class MilitaryFixture : public KingFixture {
  protected:
