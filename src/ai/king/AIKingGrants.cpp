@@ -97,14 +97,14 @@ void CAIKing::GrantProvince(CAIProvinceAccount& claim, CAIAgent& holder) {
   for (CProvince* province : provinces_) {
     if (province->agent != &holder) continue;
     const u32 id = province->provinceId;
-    const bool enemy = province->HasEnemyUnitOf(self);
+    // The enemy question is asked only of a province that passes the rest.
     f64 score = 0.0;
     if (ports) {
-      if (!country->CanBuildFleet(id, 0, 0, 0) || enemy) continue;
+      if (!country->CanBuildFleet(id, 0, 0, 0) || province->HasEnemyUnitOf(self)) continue;
       score = king::PortProvinceScore(*province, claim.target, province->HasShipyard(), province->HasBorderKind1());
     } else {
       if (!MayRecruitIn(*country, id)) continue;
-      score = king::RecruitProvinceScore(*province, claim.target, enemy);
+      score = king::RecruitProvinceScore(*province, claim.target, province->HasEnemyUnitOf(self));
     }
     if (score < best) {
       best = score;
