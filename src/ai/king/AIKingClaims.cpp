@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "ai/king/AIKing.h"
+#include "ai/king/RecruitAnswers.h"
 #include "ai/military/MilitaryPlanSupport.h"
 #include "ai/plans/AIPlan.h"
 #include "core/events/Router.h"
@@ -214,6 +216,10 @@ void CAIKing::Distribute(u32 resource) {
   const CFailedMarchScope marches;
   // Nor do they change the hostile units a refusing plan reckons with.
   const military::CHostileMemoScope hostiles(GetCountry());
+  // Handing out recruit provinces asks each claim of the same provinces:
+  // their answers are kept until one changes hands.
+  std::optional<CRecruitAnswerScope> recruitAnswers;
+  if (resource == ai_resource::kRecruitProvinces) recruitAnswers.emplace();
   // A copy: grants may file new claims. No claim is deleted before the
   // queue is settled below.
   const std::vector<CAIBudgetAccount*> walk = queues_[resource];

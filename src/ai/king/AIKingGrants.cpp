@@ -8,6 +8,7 @@
 #include "ai/agents/UnitCasts.h"
 #include "ai/king/AIKing.h"
 #include "ai/king/KingSupport.h"
+#include "ai/king/RecruitAnswers.h"
 #include "ai/plans/AIPlan.h"
 #include "ai/plans/AIProvincePlan.h"
 #include "country/object/Country.h"
@@ -96,14 +97,14 @@ void CAIKing::GrantProvince(CAIProvinceAccount& claim, CAIAgent& holder) {
   for (CProvince* province : provinces_) {
     if (province->agent != &holder) continue;
     const u32 id = province->provinceId;
-    const bool enemy = province->HasEnemyUnitOf(self);
+    // The enemy question is asked only of a province that passes the rest.
     f64 score = 0.0;
     if (ports) {
-      if (!country->CanBuildFleet(id, 0, 0, 0) || enemy) continue;
+      if (!country->CanBuildFleet(id, 0, 0, 0) || province->HasEnemyUnitOf(self)) continue;
       score = king::PortProvinceScore(*province, claim.target, province->HasShipyard(), province->HasBorderKind1());
     } else {
-      if (!country->CanRecruitArmy(id, 0, 0, 0)) continue;
-      score = king::RecruitProvinceScore(*province, claim.target, enemy);
+      if (!MayRecruitIn(*country, id)) continue;
+      score = king::RecruitProvinceScore(*province, claim.target, province->HasEnemyUnitOf(self));
     }
     if (score < best) {
       best = score;
@@ -111,6 +112,9 @@ void CAIKing::GrantProvince(CAIProvinceAccount& claim, CAIAgent& holder) {
     }
   }
   if (!chosen) return;
+  // The hand-over and what the plans do about it may change what the kept
+  // answers depend on.
+  ForgetRecruitAnswers();
   CAIPlan* owner = claim.owner;
   claim.Clear();
   if (ports) {
@@ -124,14 +128,16 @@ void CAIKing::GrantProvince(CAIProvinceAccount& claim, CAIAgent& holder) {
   }
   AddHolder(claim.resource, owner);
   CAIPlan* robbed = holder.AsPlan();
-  if (!robbed || &holder == this || !robbed->IsStarted()) return;
-  const auto* plan = dynamic_cast<const CAIProvincePlan*>(robbed);
-  CProvince* own = plan ? plan->GetTargetProvince() : claim.target;
-  if (ports) {
-    RequestPortProvince(*robbed, own);
-  } else {
-    RequestRecruitProvince(*robbed, own);
+  if (robbed && &holder != this && robbed->IsStarted()) {
+    const auto* plan = dynamic_cast<const CAIProvincePlan*>(robbed);
+    CProvince* own = plan ? plan->GetTargetProvince() : claim.target;
+    if (ports) {
+      RequestPortProvince(*robbed, own);
+    } else {
+      RequestRecruitProvince(*robbed, own);
+    }
   }
+  ForgetRecruitAnswers();
 }
 
 void CAIKing::GrantArmies(CAIArmyAccount& claim) {

@@ -56,23 +56,40 @@ i32 Whole(f64 value) {
 
 i32 WholeTreasury(const CCountry& country) { return Whole(country.treasury); }
 
-// The raw availability of an arm before its clamp at 0: units of 1,000 men
-// (infantry, cavalry) or of 10 guns (artillery).
-i32 InfantryUnits(const CCountry& country, u32 provinceId) {
-  const i32 limit = country.GetProvinceRecruitLimit(provinceId);
-  i32 a = limit / 1000;
-  if (IsMapProvince(provinceId) && HasBuilding(GetProvince(provinceId), CityBuilding::kBarrack)) a *= 2;
-  const i32 manpower = Whole(country.manpower);
-  return std::min(a, manpower) - country.GetUnitUnderConstructionSize(provinceId) / 1000;
+// What the raw availability of the arms is made of in one province: its
+// recruit limit, its barrack, the country's manpower and the unit under
+// construction there. Gathered once where one question asks of every arm.
+struct CRecruitRoom {
+  i32 limit = 0;
+  bool barrack = false;
+  i32 manpower = 0;
+  i32 building = 0;
+};
+
+CRecruitRoom RecruitRoom(const CCountry& country, u32 provinceId) {
+  CRecruitRoom room;
+  room.limit = country.GetProvinceRecruitLimit(provinceId);
+  room.barrack = IsMapProvince(provinceId) && HasBuilding(GetProvince(provinceId), CityBuilding::kBarrack);
+  room.manpower = Whole(country.manpower);
+  room.building = country.GetUnitUnderConstructionSize(provinceId);
+  return room;
 }
 
-i32 CavalryUnits(const CCountry& country, u32 provinceId) {
-  const i32 limit = country.GetProvinceRecruitLimit(provinceId);
-  const bool barrack = IsMapProvince(provinceId) && HasBuilding(GetProvince(provinceId), CityBuilding::kBarrack);
-  const i32 a = (barrack ? 2 * limit : limit) / 1000;
-  const i32 manpower = Whole(country.manpower);
-  return std::min(a, manpower) - country.GetUnitUnderConstructionSize(provinceId) / 1000;
+// The raw availability of an arm before its clamp at 0: units of 1,000 men
+// (infantry, cavalry) or of 10 guns (artillery).
+i32 InfantryUnits(const CRecruitRoom& room) {
+  i32 a = room.limit / 1000;
+  if (room.barrack) a *= 2;
+  return std::min(a, room.manpower) - room.building / 1000;
 }
+
+i32 CavalryUnits(const CRecruitRoom& room) {
+  const i32 a = (room.barrack ? 2 * room.limit : room.limit) / 1000;
+  return std::min(a, room.manpower) - room.building / 1000;
+}
+
+i32 InfantryUnits(const CCountry& country, u32 provinceId) { return InfantryUnits(RecruitRoom(country, provinceId)); }
+i32 CavalryUnits(const CCountry& country, u32 provinceId) { return CavalryUnits(RecruitRoom(country, provinceId)); }
 
 i32 ShipUnits(const CCountry& country, u32 provinceId) {
   i32 capacity = country.GetProvinceRecruitLimit(provinceId);
@@ -183,16 +200,19 @@ bool CCountry::CanRecruitArmy(u32 provinceId, i32 infantry, i32 cavalry, i32 art
   if (!IsMapProvince(provinceId) || infantry < 0 || cavalry < 0 || artillery < 0) return false;
   const CProvince& province = GetProvince(provinceId);
   if (province.owner != this || !province.city || province.IsBesieged() || province.controller != this) return false;
+  // The computer players ask this of every province they might hand out:
+  // what the arms' availabilities share is gathered once.
+  const CRecruitRoom room = RecruitRoom(*this, provinceId);
+  const i32 availableInfantry = std::max(InfantryUnits(room), 0) * 1000;
+  const i32 availableCavalry = std::max(CavalryUnits(room), 0) * 1000;
+  const auto availableArtillery = [&] { return HasArtillery() ? std::max(CavalryUnits(room), 0) * 10 : 0; };
   const i32 money = WholeTreasury(*this);
-  const bool some = (HasInfantry() && GetAvailableInfantry(provinceId) > 0 && money >= GetInfantryCost()) ||
-                    (HasCavalry() && GetAvailableCavalry(provinceId) > 0 && money >= GetCavalryCost()) ||
-                    (HasArtillery() && GetAvailableArtillery(provinceId) > 0 && money >= GetArtilleryCost());
+  const bool some = (HasInfantry() && availableInfantry > 0 && money >= GetInfantryCost()) ||
+                    (HasCavalry() && availableCavalry > 0 && money >= GetCavalryCost()) ||
+                    (HasArtillery() && availableArtillery() > 0 && money >= GetArtilleryCost());
   if (!some || !CanAffordArmy(infantry, cavalry, artillery)) return false;
-  if (infantry > GetAvailableInfantry(provinceId) || cavalry > GetAvailableCavalry(provinceId) ||
-      artillery > GetAvailableArtillery(provinceId)) {
-    return false;
-  }
-  return GetUnitUnderConstructionSize(provinceId) <= 0;
+  if (infantry > availableInfantry || cavalry > availableCavalry || artillery > availableArtillery()) return false;
+  return room.building <= 0;
 }
 
 bool CCountry::CanBuildFleet(u32 provinceId, i32 warships, i32 galleys, i32 transports) const {

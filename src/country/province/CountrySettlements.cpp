@@ -37,20 +37,24 @@ void DeleteTradingPost(CTradingPost* post) {
   delete post;
 }
 
+// Only the two treaty countries have a zone, and only while the treaty
+// holds: every unit's step asks, and the zone's test is the dearest part.
+bool IsTreatyCountry(u32 countryId) { return countryId == kSpain || countryId == kPortugal; }
+
+bool TreatyHolds() { return EventFlag(0) && !EventFlag(4); }
+
+bool IsInOwnTreatyZone(u32 countryId, const CProvince& province) {
+  return countryId == kSpain ? province.IsInZoneSPA() : province.IsInZonePOR();
+}
+
 }  // namespace
 
 bool CCountry::IsTreatyZoneBarred(const CProvince& province) const {
-  if (!EventFlag(0) || EventFlag(4)) return false;
-  if (countryId_ == kSpain) return province.IsInZoneSPA();
-  if (countryId_ == kPortugal) return province.IsInZonePOR();
-  return false;
+  return IsTreatyCountry(countryId_) && TreatyHolds() && IsInOwnTreatyZone(countryId_, province);
 }
 
 bool CCountry::HasTreatyZoneAccess(const CProvince& province) const {
-  if (!EventFlag(0) || EventFlag(4)) return false;
-  const bool inZone = (countryId_ == kSpain && province.IsInZoneSPA()) ||
-                      (countryId_ == kPortugal && province.IsInZonePOR());
-  if (!inZone) return false;
+  if (!IsTreatyCountry(countryId_) || !TreatyHolds() || !IsInOwnTreatyZone(countryId_, province)) return false;
   const CCountry* owner = province.GetOwner();
   if (!owner) return true;
   const int faith = owner->religion.stateReligion;
@@ -67,7 +71,7 @@ bool CCountry::MayEnterProvince(const CProvince& province) const {
   if (owner == this || province.GetController() == this) return true;
   const u32 ownerId = owner->GetCountryId();
   if (IsAtWarWith(ownerId) || IsOnSameWarSide(ownerId)) return true;
-  if (EventFlag(0) && !EventFlag(4) && HasTreatyZoneAccess(province)) return true;
+  if (HasTreatyZoneAccess(province)) return true;
   if (IsAtWar() && IsEmperor() && province.IsImperialProvince()) return true;
   return relations && relations->IsOverlordOf(ownerId);
 }
