@@ -271,6 +271,39 @@ TEST_F(KingTest, AnArmyClaimTakesAtMostAHundredCandidates) {
   EXPECT_EQ(king->GetArmyList()->size(), 20u);
 }
 
+// A plan that takes only the second army offered, and on taking it swells
+// its ranks, as a merge with an army of its own would.
+class SwellingPlan : public TestPlan {
+ public:
+  using TestPlan::TestPlan;
+  bool OfferArmy(CUnit& unit) override {
+    if (++offers_ < 2) return false;
+    unit.Arm(0) += 5000.0f;
+    unit.Arm(2) += 7.0f;
+    AcceptUnit(unit);
+    return true;
+  }
+
+ private:
+  int offers_ = 0;
+};
+
+TEST_F(KingTest, AnArmyClaimCountsATakenArmyRoundedUpAsItStoodBeforeTheOffer) {
+  CProvince& at = Use(12);
+  Army(england, at.provinceId, 900.0f, 0.0f, 0.0f);  // refused
+  Army(england, at.provinceId, 1500.25f, 0.5f, 2.5f);
+  player->InitCountrySpecifics();
+  auto* plan = NewPlan<SwellingPlan>(20.0f);
+  king->RequestArmy(*plan, 1.0e9f, 0, 0, &at, 0);
+  king->Distribute(ai_resource::kArmies);
+  const auto* claim = static_cast<const CAIArmyAccount*>(plan->GetClaim(ai_resource::kArmies));
+  ASSERT_NE(claim, nullptr);
+  EXPECT_EQ(claim->infantry, 1501);
+  EXPECT_EQ(claim->cavalry, 1);
+  EXPECT_EQ(claim->artillery, 3);
+  EXPECT_EQ(plan->GetArmyList()->size(), 1u);
+}
+
 TEST_F(KingTest, AnUnmetArmyClaimAsksForOneBuildPlanAndExplorersForNone) {
   static int builds = 0;
   builds = 0;
