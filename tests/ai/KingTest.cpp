@@ -15,6 +15,7 @@
 #include "country/diplomacy/Relations.h"
 #include "country/object/CountryList.h"
 #include "country/province/Territory.h"
+#include "country/state/GlobalState.h"
 
 namespace qz::test {
 namespace {
@@ -156,6 +157,45 @@ TEST_F(KingTest, ALiftedBlockadeOffersAManagedHarbourToThePortClaimsAgain) {
   EXPECT_TRUE(king->IsTickPending(ai_resource::kPortProvinces));
   // The recruiting claims have no queue to serve.
   EXPECT_FALSE(king->IsTickPending(ai_resource::kRecruitProvinces));
+}
+
+TEST_F(KingTest, ARecruitingClaimTakesTheNearestProvinceThatMayRecruitNotANearerOneThatMayNot) {
+  // Every arm, whatever the unit tables give England.
+  struct Fantasy {
+    u8 was = GlobalState().fantasy;
+    Fantasy() { GlobalState().fantasy = 1; }
+    ~Fantasy() { GlobalState().fantasy = was; }
+  } fantasy;
+  england->treasury = 100000.0f;
+  england->manpower = 100.0f;
+  for (const u32 id : {12u, 13u, 14u, 15u}) {
+    CProvince& p = Use(id);
+    p.tax = 5;
+    CityIn(p, 1.0f).SetPopulation(20000.0f);
+    p.owner = p.controller = england;
+    england->ownedProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
+  }
+  CProvince& target = GetProvince(12);
+  // The target itself scores best but is held by France: no recruits there.
+  target.controller = france;
+  player->InitCountrySpecifics();
+  ASSERT_EQ(king->Provinces().size(), 4u);
+  ASSERT_FALSE(england->CanRecruitArmy(12, 0, 0, 0));
+  std::vector<CProvince*> open;
+  for (const u32 id : {13u, 14u, 15u}) {
+    ASSERT_TRUE(england->CanRecruitArmy(id, 0, 0, 0)) << id;
+    open.push_back(&GetProvince(id));
+  }
+  const auto nearer = [&](const CProvince* a, const CProvince* b) {
+    return king::RecruitProvinceScore(*a, &target, false) < king::RecruitProvinceScore(*b, &target, false);
+  };
+  CProvince* nearest = *std::min_element(open.begin(), open.end(), nearer);
+  TakingPlan* plan = NewPlan(20.0f);
+  king->RequestRecruitProvince(*plan, &target);
+  king->Distribute(ai_resource::kRecruitProvinces);
+  EXPECT_EQ(*plan->GetArmyBuildProvinces(), (std::vector<CProvince*>{nearest}));
+  EXPECT_EQ(nearest->agent, plan);
+  EXPECT_EQ(target.agent, king);
 }
 
 TEST_F(KingTest, ACountryDeletedDuringPlayStopsItsKingAtOnceAndTheKingDiesAtItsKill) {
