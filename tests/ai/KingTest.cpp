@@ -15,6 +15,7 @@
 #include "country/diplomacy/Relations.h"
 #include "country/object/CountryList.h"
 #include "country/province/Territory.h"
+#include "country/state/GlobalState.h"
 
 namespace qz::test {
 namespace {
@@ -158,6 +159,45 @@ TEST_F(KingTest, ALiftedBlockadeOffersAManagedHarbourToThePortClaimsAgain) {
   EXPECT_FALSE(king->IsTickPending(ai_resource::kRecruitProvinces));
 }
 
+TEST_F(KingTest, ARecruitingClaimTakesTheNearestProvinceThatMayRecruitNotANearerOneThatMayNot) {
+  // Every arm, whatever the unit tables give England.
+  struct Fantasy {
+    u8 was = GlobalState().fantasy;
+    Fantasy() { GlobalState().fantasy = 1; }
+    ~Fantasy() { GlobalState().fantasy = was; }
+  } fantasy;
+  england->treasury = 100000.0f;
+  england->manpower = 100.0f;
+  for (const u32 id : {12u, 13u, 14u, 15u}) {
+    CProvince& p = Use(id);
+    p.tax = 5;
+    CityIn(p, 1.0f).SetPopulation(20000.0f);
+    p.owner = p.controller = england;
+    england->ownedProvinces.AddTail(IntToListValue(static_cast<i32>(id)));
+  }
+  CProvince& target = GetProvince(12);
+  // The target itself scores best but is held by France: no recruits there.
+  target.controller = france;
+  player->InitCountrySpecifics();
+  ASSERT_EQ(king->Provinces().size(), 4u);
+  ASSERT_FALSE(england->CanRecruitArmy(12, 0, 0, 0));
+  std::vector<CProvince*> open;
+  for (const u32 id : {13u, 14u, 15u}) {
+    ASSERT_TRUE(england->CanRecruitArmy(id, 0, 0, 0)) << id;
+    open.push_back(&GetProvince(id));
+  }
+  const auto nearer = [&](const CProvince* a, const CProvince* b) {
+    return king::RecruitProvinceScore(*a, &target, false) < king::RecruitProvinceScore(*b, &target, false);
+  };
+  CProvince* nearest = *std::min_element(open.begin(), open.end(), nearer);
+  TakingPlan* plan = NewPlan(20.0f);
+  king->RequestRecruitProvince(*plan, &target);
+  king->Distribute(ai_resource::kRecruitProvinces);
+  EXPECT_EQ(*plan->GetArmyBuildProvinces(), (std::vector<CProvince*>{nearest}));
+  EXPECT_EQ(nearest->agent, plan);
+  EXPECT_EQ(target.agent, king);
+}
+
 TEST_F(KingTest, ACountryDeletedDuringPlayStopsItsKingAtOnceAndTheKingDiesAtItsKill) {
   CLandUnit* army = Army(england, Use(12).provinceId, 1000);
   player->InitCountrySpecifics();
@@ -269,6 +309,39 @@ TEST_F(KingTest, AnArmyClaimTakesAtMostAHundredCandidates) {
   king->Distribute(ai_resource::kArmies);
   EXPECT_EQ(plan->GetArmyList()->size(), 100u);
   EXPECT_EQ(king->GetArmyList()->size(), 20u);
+}
+
+// A plan that takes only the second army offered, and on taking it swells
+// its ranks, as a merge with an army of its own would.
+class SwellingPlan : public TestPlan {
+ public:
+  using TestPlan::TestPlan;
+  bool OfferArmy(CUnit& unit) override {
+    if (++offers_ < 2) return false;
+    unit.Arm(0) += 5000.0f;
+    unit.Arm(2) += 7.0f;
+    AcceptUnit(unit);
+    return true;
+  }
+
+ private:
+  int offers_ = 0;
+};
+
+TEST_F(KingTest, AnArmyClaimCountsATakenArmyRoundedUpAsItStoodBeforeTheOffer) {
+  CProvince& at = Use(12);
+  Army(england, at.provinceId, 900.0f, 0.0f, 0.0f);  // refused
+  Army(england, at.provinceId, 1500.25f, 0.5f, 2.5f);
+  player->InitCountrySpecifics();
+  auto* plan = NewPlan<SwellingPlan>(20.0f);
+  king->RequestArmy(*plan, 1.0e9f, 0, 0, &at, 0);
+  king->Distribute(ai_resource::kArmies);
+  const auto* claim = static_cast<const CAIArmyAccount*>(plan->GetClaim(ai_resource::kArmies));
+  ASSERT_NE(claim, nullptr);
+  EXPECT_EQ(claim->infantry, 1501);
+  EXPECT_EQ(claim->cavalry, 1);
+  EXPECT_EQ(claim->artillery, 3);
+  EXPECT_EQ(plan->GetArmyList()->size(), 1u);
 }
 
 TEST_F(KingTest, AnUnmetArmyClaimAsksForOneBuildPlanAndExplorersForNone) {

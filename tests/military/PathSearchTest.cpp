@@ -943,5 +943,60 @@ TEST_F(PathSearchTest, AConquestRouteThatFoundNoWayIsRememberedForItsStartAndAli
   EXPECT_FALSE(IsKnownFailedRoute(*alike, S, G)) << "forgotten when the grant ends";
 }
 
+// A country's answer whether it may enter a province is remembered only
+// while a King grants (the outermost scope), for that country and province.
+TEST_F(PathSearchTest, ACountrysEntryAnswerIsRememberedOnlyWhileAKingGrants) {
+  RememberCountryEntry(1, 1130, false);
+  EXPECT_FALSE(KnownCountryEntry(1, 1130).has_value());
+  {
+    const CFailedMarchScope grant;
+    EXPECT_FALSE(KnownCountryEntry(1, 1130).has_value());
+    RememberCountryEntry(1, 1130, false);
+    RememberCountryEntry(2, 1131, true);
+    { const CFailedMarchScope claim; }
+    EXPECT_EQ(KnownCountryEntry(1, 1130), std::optional<bool>(false));
+    EXPECT_EQ(KnownCountryEntry(2, 1131), std::optional<bool>(true));
+    EXPECT_FALSE(KnownCountryEntry(2, 1130).has_value());
+    EXPECT_FALSE(KnownCountryEntry(1, 1131).has_value());
+  }
+  EXPECT_FALSE(KnownCountryEntry(1, 1130).has_value());
+}
+
+// Known land, French or nobody's, England and France at peace and then at
+// war: England's armies may set foot in French land only at war, France's
+// always; a conquest route's start check answers so while a King grants
+// (each country asked once a goal) as outside.
+TEST_F(PathSearchTest, AConquestRoutesStartCheckWhileAKingGrantsAnswersWhoseTheGoalIs) {
+  constexpr u32 kFirst = 1130, kCount = 8;
+  WorldDice next(515);
+  const CConquestPathPolicy conquest;
+  CLandUnit* ours = Army(england, kFirst, 1000);
+  CLandUnit* theirs = Army(france, kFirst, 1000);
+  int refused = 0;
+  for (const bool war : {false, true}) {
+    if (war) AtWar(england, france);
+    for (u32 i = 0; i < kCount; ++i) {
+      CProvince& p = Place(kFirst + i, 0, static_cast<i32>(100 * i));
+      p.area = 1;
+      p.owner = p.controller = i > 0 && next(2) == 0 ? france : nullptr;
+      Know(kFirst + i, 1);
+      Know(kFirst + i, 2);
+    }
+    const CFailedMarchScope grant;
+    for (int round = 0; round < 2; ++round) {
+      for (u32 i = 1; i < kCount; ++i) {
+        const CProvince& start = GetProvince(kFirst);
+        const CProvince& goal = GetProvince(kFirst + i);
+        const bool french = goal.owner == france;
+        SCOPED_TRACE(goal.provinceId);
+        EXPECT_EQ(conquest.StartCheck(ours, start, goal), war || !french);
+        EXPECT_TRUE(conquest.StartCheck(theirs, start, goal));
+        refused += conquest.StartCheck(ours, start, goal) ? 0 : 1;
+      }
+    }
+  }
+  EXPECT_GT(refused, 2) << "French land at peace shuts England out";
+}
+
 }  // namespace
 }  // namespace qz::test

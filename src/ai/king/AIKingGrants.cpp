@@ -1,6 +1,7 @@
 // What one claim takes from one holder: pools, provinces to recruit and
 // build ships in, armies and fleets.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -61,6 +62,11 @@ bool MayTakeFrom(const CUnit& unit, const CAIPlan& asking) {
 }
 
 f32 WholeUp(f32 count) { return std::isfinite(count) ? std::ceil(count) : 0.0f; }
+
+// A unit's three counts (infantry, cavalry, artillery; or warships,
+// galleys, transports).
+using CArms = std::array<f32, 3>;
+CArms ArmsOf(CUnit& unit) { return {unit.Arm(0), unit.Arm(1), unit.Arm(2)}; }
 
 }  // namespace
 
@@ -173,11 +179,14 @@ void CAIKing::GrantArmies(CAIArmyAccount& claim) {
       SettleExchangePosition(candidates, i);
       CUnit& unit = *candidates[i].unit;
       if (unit.finishIgnored != 0) continue;
-      const f32 infantry = WholeUp(unit.Arm(0));
-      const f32 cavalry = WholeUp(unit.Arm(1));
-      const f32 artillery = WholeUp(unit.Arm(2));
+      // The counts as they stand before the offer, which may merge the
+      // army; rounded only for an army taken, as most offers are refused.
+      const CArms arms = ArmsOf(unit);
       if (!asking->IsStarted()) return;
       if (!asking->OfferArmy(unit)) continue;
+      const f32 infantry = WholeUp(arms[0]);
+      const f32 cavalry = WholeUp(arms[1]);
+      const f32 artillery = WholeUp(arms[2]);
       claim.SetAmount(claim.GetAmount() - CLandUnit::EstimateStrength(*country, infantry, cavalry, artillery));
       claim.infantry += static_cast<i32>(infantry);
       claim.cavalry += static_cast<i32>(cavalry);
@@ -227,11 +236,12 @@ void CAIKing::GrantFleets(CAIFleetAccount& claim) {
     SettleExchangePosition(candidates, i);
     CUnit& unit = *candidates[i].unit;
     if (unit.finishIgnored != 0) continue;
-    const f32 warships = WholeUp(unit.Arm(0));
-    const f32 galleys = WholeUp(unit.Arm(1));
-    const f32 transports = WholeUp(unit.Arm(2));
+    const CArms arms = ArmsOf(unit);
     if (!asking->IsStarted()) return;
     if (!asking->OfferFleet(unit)) continue;
+    const f32 warships = WholeUp(arms[0]);
+    const f32 galleys = WholeUp(arms[1]);
+    const f32 transports = WholeUp(arms[2]);
     claim.SetAmount(claim.GetAmount() - CNavalUnit::EstimateFleetStrength(*country, warships, galleys));
     if (claim.GetAmount() < 0.9f) claim.SetAmount(0.0f);
     const i64 left = static_cast<i64>(claim.missingShips) - static_cast<i64>(warships + galleys + 2.0f * transports);

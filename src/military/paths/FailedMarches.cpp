@@ -82,11 +82,19 @@ struct CRouteReach {
   std::vector<bool> bordering;
 };
 
+struct CCountryEntry {
+  u32 country = 0;
+  u32 province = 0;
+  bool mayEnter = false;
+};
+
 struct CMemory {
   int depth = 0;
   std::vector<CFailedMarch> marches;
   std::vector<CFailedRoute> routes;
   std::vector<CRouteReach> reaches;
+  // A grant's routes go to a few goals: a short list, the latest last.
+  std::vector<CCountryEntry> entries;
 };
 
 CMemory& Memory() {
@@ -136,7 +144,23 @@ CFailedMarchScope::~CFailedMarchScope() {
   memory.marches.clear();
   memory.routes.clear();
   memory.reaches.clear();
+  memory.entries.clear();
   EndStrengthWitness();
+}
+
+std::optional<bool> KnownCountryEntry(u32 country, u32 province) {
+  const CMemory& memory = Memory();
+  if (memory.depth == 0) return std::nullopt;
+  for (auto entry = memory.entries.rbegin(); entry != memory.entries.rend(); ++entry) {
+    if (entry->country == country && entry->province == province) return entry->mayEnter;
+  }
+  return std::nullopt;
+}
+
+void RememberCountryEntry(u32 country, u32 province, bool mayEnter) {
+  CMemory& memory = Memory();
+  if (memory.depth == 0) return;
+  memory.entries.push_back({country, province, mayEnter});
 }
 
 bool IsKnownFailedMarch(const CUnit& army, u32 start, u32 goal) {

@@ -35,9 +35,15 @@
 // borders is beyond its reach too, whatever order the search would have
 // taken the provinces in.
 //
+// A conquest route's goal is first asked whether the army's country may set
+// foot in it at all, which hangs on whose the province is and on the
+// country's wars, treaties and overlordships, none of which a grant
+// changes: a King offering many armies to one goal has it answered once.
+//
 // The memory lasts as long as the outermost CFailedMarchScope; outside any
 // scope nothing is remembered.
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -75,5 +81,10 @@ bool IsBeyondRouteReach(const CUnit& army, u32 start, u32 goal);
 // such a freer route of the army could reach, `mayEnter` answering whether
 // a step (other than into the goal) may enter a province, and remembers it.
 void RememberRouteReach(const CUnit& army, u32 start, const std::function<bool(const CProvince&)>& mayEnter);
+
+// The country's remembered answer whether it may enter the province
+// (none: not asked yet, or outside any scope).
+std::optional<bool> KnownCountryEntry(u32 country, u32 province);
+void RememberCountryEntry(u32 country, u32 province, bool mayEnter);
 
 }  // namespace qz

@@ -1,5 +1,7 @@
 #include "military/paths/PathPolicies.h"
 
+#include <optional>
+
 #include "core/objects/IdSpace.h"
 #include "country/object/Country.h"
 #include "military/paths/FailedMarches.h"
@@ -39,7 +41,12 @@ bool CanExplore(const CUnit* unit) { return !unit || unit->CanExplore(); }
 bool MayEnter(const CUnit* unit, const CProvince& p) {
   if (!unit) return true;
   const CCountry* owner = unit->GetOwner();
-  return owner && owner->MayEnterProvince(p);
+  if (!owner) return false;
+  const u32 country = owner->GetCountryId();
+  if (const std::optional<bool> known = KnownCountryEntry(country, p.provinceId)) return *known;
+  const bool mayEnter = owner->MayEnterProvince(p);
+  RememberCountryEntry(country, p.provinceId, mayEnter);
+  return mayEnter;
 }
 
 // Land held by a country the unit's owner fights.
