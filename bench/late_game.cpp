@@ -104,7 +104,9 @@ void BM_LateComputerMonth(benchmark::State& state) {
   state.counters["year"] = GameClock()->GetDate().year;
   run.Finish();
 }
-BENCHMARK(BM_LateComputerMonth)->Unit(benchmark::kMillisecond);
+// Twelve iterations: the year of months that follows the save, so that two
+// builds are timed on the same months (each iteration moves the game on).
+BENCHMARK(BM_LateComputerMonth)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 void BM_LateGameYear(benchmark::State& state) {
   int days = 0;
