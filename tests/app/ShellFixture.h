@@ -1,8 +1,9 @@
 #pragma once
 // A headless run of the whole shell against the sample world, in a fresh
 // user folder, with every hook of later subsystems cleared and the steps of
-// start-up and shut-down recorded by name; the hook tables are as before
-// once the test is over.
+// start-up and shut-down recorded by name; the map's zoom levels are kept
+// from one start to the next; the hook tables are as before once the test is
+// over.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "reports/messages/MessageLog.h"
 #include "support/FramePng.h"
 #include "support/HookTables.h"
+#include "support/KeptWorldMap.h"
 #include "support/TestSupport.h"
 
 namespace qz::test {
@@ -37,6 +39,9 @@ class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearHooks();
+    // Each start reads the map's tables, but checks its zoom levels once a
+    // program: they are megabytes of records that no test here writes.
+    KeepZoomLevelsAcrossShellRuns();
     // What a set-up screen chose for an earlier game of this program (the
     // tutorial's end, a victory game) is not this run's.
     SetGameType(game_type::kStandard);

@@ -10,4 +10,12 @@ namespace qz::test {
 
 bool LoadWorldMapKeepingLevels();
 
+// Has the shell's start-up load the map by LoadWorldMapKeepingLevels, and
+// its shut-down put the levels of that load aside for the next such load
+// instead of freeing them, while they are untouched since; levels anyone
+// else set are freed as the shut-down frees them. Set on the world map's
+// hooks, so it lasts until those are put back. The map counts as not loaded
+// after the shut-down either way.
+void KeepZoomLevelsAcrossShellRuns();
+
 }  // namespace qz::test

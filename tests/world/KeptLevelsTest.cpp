@@ -1,7 +1,8 @@
 // Zoom levels taken out of the grid and put back: kept as they stand while
 // the neighbour lists are those their records were checked against, checked
 // anew otherwise; the grid's stamp follows every change of its levels; and
-// the world map's load takes kept levels for the lightmaps.
+// the world map's load takes kept levels for the lightmaps, as the shell's
+// start-up does through the world map's hooks.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,12 +11,14 @@
 
 #include "BlockRecord.h"
 #include "SampleWorld.h"
+#include "support/HookTables.h"
 #include "support/KeptWorldMap.h"
 #include "world/map/BlockDecoder.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapGrid.h"
 #include "world/map/Neighbours.h"
 #include "world/map/WorldMap.h"
+#include "world/view/MapView.h"
 
 namespace qz::test {
 namespace {
@@ -158,6 +161,28 @@ TEST(KeptWorldMap, TheTestsLoadReadsTheLevelsAgainOnceTouched) {
   ASSERT_TRUE(MapGrid().SetLevel(5, CFileBytes(MapGrid().Level(5).file)));
   ASSERT_TRUE(LoadWorldMapKeepingLevels()) << "read again";
   EXPECT_NE(MapGrid().Level(1).file.data(), reread);
+}
+
+// The shell's start-up and shut-down through the world map's hooks: the
+// levels a shut-down put aside come back whole at the next start, and levels
+// someone else set are freed as the shut-down frees them.
+TEST(KeptWorldMap, TheShellsShutDownPutsItsLevelsAsideForTheNextStart) {
+  ASSERT_TRUE(ReloadSampleWorldMap());
+  const SavedHookTables hooks;
+  KeepZoomLevelsAcrossShellRuns();
+  ASSERT_TRUE(InitWorldMap());
+  const u8* first = MapGrid().Level(1).file.data();
+  FreeWorldMap();
+  EXPECT_FALSE(IsWorldMapLoaded());
+  EXPECT_TRUE(MapGrid().Level(1).file.empty()) << "put aside, not left in the grid";
+  ASSERT_TRUE(InitWorldMap());
+  EXPECT_EQ(MapGrid().Level(1).file.data(), first) << "taken back";
+  ASSERT_TRUE(MapGrid().SetLevel(5, CFileBytes(MapGrid().Level(5).file)));
+  FreeWorldMap();
+  EXPECT_TRUE(MapGrid().Level(1).file.empty());
+  ASSERT_TRUE(InitWorldMap()) << "read again";
+  EXPECT_TRUE(IsWorldMapLoaded());
+  ASSERT_TRUE(ReloadSampleWorldMap());
 }
 
 }  // namespace

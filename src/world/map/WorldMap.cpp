@@ -143,7 +143,8 @@ bool LoadWorldMapFrom(CMapFiles files) {
 }
 
 bool InitWorldMap() {
-  if (LoadWorldMap()) return true;
+  const auto& load = GetWorldMapHooks().load;
+  if (load ? load() : LoadWorldMap()) return true;
   ReportCritical("Map init failed");
   return false;
 }

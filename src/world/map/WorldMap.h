@@ -22,6 +22,11 @@ struct WorldMapHooks {
   std::function<void(const u8* fogTable)> createMinimap;          // load step 10
   std::function<void(u32 countryId, int mapMode)> recolorProvinces; // load step 11
   std::function<void()> buildColorTable;                           // load step 12
+  // The start-up's whole load and the shut-down's release of the zoom
+  // levels, LoadWorldMap and FreeLightmaps when unset: a program that starts
+  // and ends the game again and again may keep the levels it checked once.
+  std::function<bool()> load;
+  std::function<void()> releaseLevels;
 };
 WorldMapHooks& GetWorldMapHooks();
 
@@ -47,7 +52,8 @@ bool LoadWorldMap();
 // The same load with the binary tables already in memory ("map\\colorscales.csv"
 // is still read from the data folder).
 bool LoadWorldMapFrom(CMapFiles files);
-// LoadWorldMap, reporting "Map init failed" through the critical box on failure.
+// The hooks' load (LoadWorldMap unless set), reporting "Map init failed"
+// through the critical box on failure.
 bool InitWorldMap();
 bool IsWorldMapLoaded();
 // Releases the zoom levels; the map then counts as not loaded.

@@ -295,7 +295,12 @@ void RemoveMapViewFromDrawList() {
 }
 
 void FreeWorldMap() {
-  FreeLightmaps();
+  const auto& releaseLevels = GetWorldMapHooks().releaseLevels;
+  if (releaseLevels) {
+    releaseLevels();
+  } else {
+    FreeLightmaps();
+  }
   ProvinceTable().FreeRecords();
   DeleteMinimap();
   if (CMapView* view = GetMapView()) view->FreeBuffers();

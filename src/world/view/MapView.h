@@ -92,8 +92,9 @@ void HoldMapPainting(bool held);
 // either.
 bool MapPaintingHeld();
 
-// Shut-down: frees the zoom levels, the province records, the minimap and
-// the view's buffers; a second call frees nothing twice.
+// Shut-down: frees the zoom levels (or hands them to the world map hooks'
+// releaseLevels), the province records, the minimap and the view's buffers;
+// a second call frees nothing twice.
 void FreeWorldMap();
 
 }  // namespace qz
