@@ -21,6 +21,7 @@
 #include "support/FramePng.h"
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/Sidebar.h"
+#include "ui/toolkit/ButtonSet.h"
 #include "world/map/MapGeometry.h"
 #include "world/map/WorldMap.h"
 #include "world/view/Minimap.h"

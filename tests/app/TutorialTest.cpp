@@ -37,6 +37,7 @@
 #include "support/FramePng.h"
 #include "ui/screen/InfoArrow.h"
 #include "ui/screen/Sidebar.h"
+#include "ui/toolkit/ButtonSet.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapGeometry.h"
 #include "world/map/WorldMap.h"

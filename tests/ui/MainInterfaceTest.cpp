@@ -27,6 +27,7 @@
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/ScreenPartners.h"
 #include "ui/screen/Sidebar.h"
+#include "ui/toolkit/ChatEntryPanel.h"
 #include "ui/toolkit/InfoWindow.h"
 #include "world/map/MapGeometry.h"
 #include "world/provinces/Province.h"

@@ -2,6 +2,7 @@
 // point of the map under the pointer, the flags that pick their unit and
 // the units layer that draws them.
 #include "MapInteractionFixture.h"
+#include "ui/toolkit/ButtonSet.h"
 
 namespace qz::test {
 namespace {

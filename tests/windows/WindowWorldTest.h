@@ -29,6 +29,7 @@
 #include "ui/screen/ScreenPartners.h"
 #include "ui/screen/Sidebar.h"
 #include "ui/toolkit/Button.h"
+#include "ui/toolkit/InfoWindow.h"
 #include "ui/toolkit/UiHooks.h"
 #include "ui/toolkit/WindowFrame.h"
 #include "windows/WindowSupport.h"

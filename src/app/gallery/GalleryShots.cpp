@@ -7,6 +7,7 @@
 #include "app/gallery/GalleryShows.h"
 #include "country/object/CountryTable.h"
 #include "country/object/TagTable.h"
+#include "military/units/Unit.h"
 #include "ui/screen/MainInterface.h"
 #include "windows/diplomacy/DiplomacyWindow.h"
 #include "windows/trade/TradeCentreWindow.h"

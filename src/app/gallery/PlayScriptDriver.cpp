@@ -26,6 +26,8 @@
 #include "frontend/screens/SinglePlayerSetupScreen.h"
 #include "game/GameStart.h"
 #include "military/units/Unit.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/ButtonSet.h"
 #include "world/map/Neighbours.h"
 #include "world/provinces/Province.h"
 #include "world/provinces/ProvinceTable.h"

@@ -20,6 +20,7 @@
 #include "core/events/Scheduler.h"
 #include "core/files/SettingsFile.h"
 #include "country/object/TagTable.h"
+#include "platform/drawables/DrawList.h"
 #include "reports/messages/MessageCenter.h"
 #include "ui/screen/MainInterface.h"
 

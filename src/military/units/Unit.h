@@ -23,6 +23,7 @@
 #include "core/objects/PtrList.h"
 #include "core/time/GameDate.h"
 #include "country/rulers/Leader.h"
+#include "military/units/UnitObserver.h"
 #include "world/settlements/SpriteSetOwner.h"
 
 namespace qz {
@@ -43,14 +44,6 @@ class CUnit;
 inline constexpr u32 kExploresEverywhere = 96;
 inline constexpr u32 kNativesCountry = 97;
 inline constexpr u32 kRebelsCountry = 98;
-
-// Something that keeps a pointer to a unit and must forget it when the unit
-// goes.
-class CUnitObserver {
- public:
-  virtual ~CUnitObserver() = default;
-  virtual void OnUnitRemoved(CUnit& unit) = 0;
-};
 
 // The sprite keys and placement mode a unit shows on the map.
 struct CUnitSpriteKeys {

@@ -23,6 +23,7 @@
 #include "reports/messages/PauseControl.h"
 #include "reports/tutorial/TutorialScreen.h"
 #include "ui/screen/InfoArrow.h"
+#include "ui/toolkit/ButtonSet.h"
 #include "ui/toolkit/WindowFrame.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapGeometry.h"

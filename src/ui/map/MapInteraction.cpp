@@ -24,6 +24,7 @@
 #include "platform/sprites/SpriteSet.h"
 #include "ui/menus/MenuState.h"
 #include "ui/screen/MainInterface.h"
+#include "ui/toolkit/ButtonSet.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapGeometry.h"
 #include "world/map/Neighbours.h"

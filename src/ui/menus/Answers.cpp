@@ -19,6 +19,7 @@
 #include "country/state/GlobalState.h"
 #include "core/events/CoreEvents.h"
 #include "country/missions/CountryMission.h"
+#include "military/units/Unit.h"
 #include "ui/screen/MainInterface.h"
 #include "ui/toolkit/UiHooks.h"
 #include "world/map/MapConstants.h"

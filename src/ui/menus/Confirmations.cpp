@@ -7,6 +7,7 @@
 #include "core/files/TextFormat.h"
 #include "country/rulers/CountryReligion.h"
 #include "country/rulers/Leader.h"
+#include "military/units/Unit.h"
 #include "ui/screen/MainInterface.h"
 #include "ui/toolkit/ConfirmDialog.h"
 #include "ui/toolkit/UiHooks.h"

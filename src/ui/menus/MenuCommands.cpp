@@ -7,6 +7,7 @@
 #include "core/events/Router.h"
 #include "core/events/Scheduler.h"
 #include "country/object/CountryTable.h"
+#include "military/units/Unit.h"
 #include "ui/menus/SelectionDots.h"
 #include "ui/screen/MainInterface.h"
 #include "world/map/MapConstants.h"

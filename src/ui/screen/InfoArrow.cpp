@@ -13,6 +13,7 @@
 #include "platform/pictures/Screen.h"
 #include "platform/pictures/SurfaceImage.h"
 #include "ui/screen/MainInterface.h"
+#include "ui/toolkit/ButtonSet.h"
 #include "ui/toolkit/WindowFrame.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapGeometry.h"

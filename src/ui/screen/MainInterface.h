@@ -24,26 +24,33 @@
 #include "core/base/GameRand.h"
 #include "core/objects/ObjectId.h"
 #include "country/object/Country.h"
-#include "military/units/Unit.h"
+#include "military/units/UnitObserver.h"
 #include "military/units/UnitStack.h"
-#include "platform/drawables/ChatDisplay.h"
-#include "platform/drawables/DrawList.h"
+#include "platform/drawables/Drawable.h"
 #include "ui/screen/ScreenPartners.h"
-#include "platform/pictures/SurfaceImage.h"
-#include "ui/toolkit/ButtonSet.h"
-#include "ui/toolkit/ChatEntryPanel.h"
-#include "ui/toolkit/InfoWindow.h"
-#include "ui/toolkit/ScrollBox.h"
-#include "ui/toolkit/WindowFrame.h"
+#include "ui/toolkit/ButtonListener.h"
 #include "ui/map/MapHit.h"
 #include "ui/menus/MenuState.h"
 #include "world/map/MapRect.h"
 
 namespace qz {
 
+// The parts the interface owns through pointers: the files that reach into
+// them include their headers, so that the many files that only call the
+// interface do not read them all.
 class CBitmapFont;
+class CButtonSet;
+class CChatDisplay;
+class CChatEntryPanel;
+class CDrawableGroup;
+class CInfoWindow;
+class CInterfaceButton;
 class CProvince;
+class CScrollBox;
 class CSelectionDots;
+class CSurfaceImage;
+class CUnit;
+class CWindowFrame;
 struct CInterfaceState;
 
 // Window ids of the windows table.
@@ -519,7 +526,7 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
 
   std::unique_ptr<CButtonSet> buttons_;
   std::unique_ptr<CScreenPart> screenPart_;
-  std::array<std::unique_ptr<CInfoWindow>, kWindowCount> windows_{};
+  std::array<std::unique_ptr<CInfoWindow>, kWindowCount> windows_;
   i32 openWindow_ = 0;
   i32 previousWindow_ = 0;
   std::string captionName_;
@@ -540,13 +547,13 @@ class CMainInterface : public CCountry, public CButtonListener, public CUnitObse
   std::unique_ptr<CWindowFrame> barFrame_;
   std::unique_ptr<CSurfaceImage> selectionMarker_;
   std::unique_ptr<CSurfaceImage> statusHighlight_;
-  std::array<std::unique_ptr<CSurfaceImage>, 3> selectAnims_{};
+  std::array<std::unique_ptr<CSurfaceImage>, 3> selectAnims_;
   std::unique_ptr<CSurfaceImage> banner_;
   std::unique_ptr<CSurfaceImage> mask_;
   std::unique_ptr<CSurfaceImage> flag_;
   std::unique_ptr<CSurfaceImage> warFlag_;
   // Soldier, merchant, colonist, diplomat, treasury.
-  std::array<std::unique_ptr<CSurfaceImage>, 5> topIcons_{};
+  std::array<std::unique_ptr<CSurfaceImage>, 5> topIcons_;
   std::unique_ptr<CScrollBox> tooltipBox_;
   // Context menus and confirmations (ui/menus/).
   void CreateMenuParts();

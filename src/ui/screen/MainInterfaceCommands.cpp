@@ -8,6 +8,7 @@
 #include "country/province/MapModes.h"
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/ScreenPartners.h"
+#include "ui/toolkit/ButtonSet.h"
 #include "ui/toolkit/WindowFrame.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapGeometry.h"

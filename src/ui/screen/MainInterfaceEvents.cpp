@@ -9,6 +9,7 @@
 #include "country/object/CountryPredicates.h"
 #include "country/province/COTList.h"
 #include "country/province/CentreOfTrade.h"
+#include "platform/drawables/ChatDisplay.h"
 #include "platform/pictures/Palette.h"
 #include "platform/pictures/SurfaceImage.h"
 #include "ui/menus/SelectionDots.h"

@@ -23,6 +23,7 @@
 #include "ui/screen/ScreenPartners.h"
 #include "ui/screen/Sidebar.h"
 #include "ui/screen/VictoryEvents.h"
+#include "ui/toolkit/WindowFrame.h"
 
 namespace qz {
 namespace {

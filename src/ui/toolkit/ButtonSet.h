@@ -18,6 +18,7 @@
 #include "core/Types.h"
 #include "platform/pictures/SurfaceImage.h"
 #include "ui/toolkit/Button.h"
+#include "ui/toolkit/ButtonListener.h"
 
 namespace qz {
 
@@ -30,12 +31,6 @@ inline constexpr i32 kButtonSlots = 101;
 i32 ButtonIdOfName(std::string_view name);
 // The key code of a "shortcut" value.
 i32 ShortcutKeyCode(std::string_view value);
-
-class CButtonListener {
- public:
-  virtual ~CButtonListener() = default;
-  virtual void OnButton(i32 id) = 0;
-};
 
 class CInterfaceButton : public CButton {
  public:

@@ -20,6 +20,7 @@
 #include "ui/screen/MainInterface.h"
 #include "ui/screen/ScreenPartners.h"
 #include "ui/screen/Sidebar.h"
+#include "ui/toolkit/ChatEntryPanel.h"
 #include "world/map/MapConstants.h"
 #include "world/map/MapGeometry.h"
 #include "world/map/WorldMap.h"
