@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -24,7 +23,6 @@
 #include "events/game/GameEventHooks.h"
 #include "game/GameStart.h"
 #include "reports/messages/MessageCenter.h"
-#include "world/view/MapView.h"
 
 namespace qz {
 namespace {
@@ -94,19 +92,13 @@ class CampaignEvents : public test::CampaignStartTest {
     GetMessageCenterHooks().openBox = [](const MessageBoxRequest&) {};
     GetMessageCenterHooks().openEventWindow = [](std::string_view, std::string_view, std::string_view, i32) {};
   }
-  // Nobody looks at sixty years of frames either: as in a headless run of
-  // game days, neither the map's picture nor the frame is drawn while the
-  // days run, only what the game decides counts.
+  // Nobody looks at sixty years of frames either.
   void RunDays(int days) {
-    HoldMapPainting(true);
-    const std::function<bool()> drawingHeldBefore = GetFrameHooks().isDrawingHeld;
-    GetFrameHooks().isDrawingHeld = [] { return true; };
+    const test::UnseenDays unseen;
     const i32 target = GameClock()->GetDate().DayNumber() + days;
     for (int guard = 0; guard < days * 4 && GameClock()->GetDate().DayNumber() < target; ++guard) {
       run_->RunFrames(1, GameClock()->TicksPerDay() * 10);
     }
-    GetFrameHooks().isDrawingHeld = drawingHeldBefore;
-    HoldMapPainting(false);
   }
 
  private:

@@ -72,6 +72,7 @@ TEST_F(ColoniesCampaign, TheColonialNationsExploreSettleTradeAndFightNatives) {
   };
   CColonyCounts firstDecade{};
   u32 newSettlements = 0;
+  const test::UnseenDays unseen;
   for (const i32 decade : {1500, 1510, 1520}) {
     for (int guard = 0; guard < 2000 && GameClock()->GetDate().year < decade; ++guard) {
       run_->RunFrames(1, 10 * GameClock()->TicksPerDay());

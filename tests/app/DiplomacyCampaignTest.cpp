@@ -68,6 +68,7 @@ TEST_F(DiplomacyCampaign, TheComputerCountriesMakePeaceMarryAllyVassaliseAndDecl
   // carries an accepted offer out within a few days of the answer.
   std::deque<u32> acceptances;
   Requests before{};
+  const test::UnseenDays unseen;
   for (const i32 end : {1500, 1510, 1512}) {
     for (int guard = 0; guard < 4000 && GameClock()->GetDate().year < end; ++guard) {
       const std::array<u32, 99>& accepted = CAIPlayer::PeaceOffersAccepted();

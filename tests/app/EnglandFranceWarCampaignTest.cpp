@@ -155,6 +155,7 @@ class EnglandFranceWar : public test::ScenarioStartTest {
     CCountry* england = GetCountry(TagToCountryId("ENG"));
     CCountry* france = GetCountry(TagToCountryId("FRA"));
     ASSERT_TRUE(england != nullptr && france != nullptr);
+    const test::UnseenDays unseen;
     const u32 eng = england->GetCountryId();
     const u32 fra = france->GetCountryId();
 

@@ -71,8 +71,10 @@ class SaveRoundTrip : public test::ShellTest {
     run_->RunFrames(1, 0);
     return WaitForTime();
   }
-  // Runs whole days until the date is that many days after now.
+  // Runs whole days until the date is that many days after now, unseen:
+  // what a save keeps does not depend on what was drawn.
   void RunDays(int days) {
+    const test::UnseenDays unseen;
     const i32 target = GameClock()->GetDate().DayNumber() + days;
     for (int guard = 0; guard < days * 4 && GameClock()->GetDate().DayNumber() < target; ++guard) {
       run_->RunFrames(1, GameClock()->TicksPerDay());

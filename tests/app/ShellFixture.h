@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "support/HookTables.h"
 #include "support/KeptWorldMap.h"
 #include "support/TestSupport.h"
+#include "world/view/MapView.h"
 
 namespace qz::test {
 
@@ -134,6 +136,28 @@ class ScenarioStartTest : public ShellTest {
     return TimeRuns();
   }
   static bool TimeRuns() { return GameObject() != nullptr && GameClock() != nullptr && GameClock()->IsRunning(); }
+};
+
+// Game days nobody looks at: while it lives, neither the map's picture nor
+// the frame is drawn, as in a headless run of game days, and only what the
+// game decides counts. Drawing a frame for each of years of days was a tenth
+// to a fifth of such a test under the sanitizers.
+class UnseenDays {
+ public:
+  UnseenDays() : paintingHeldBefore_(MapPaintingHeld()), drawingHeldBefore_(GetFrameHooks().isDrawingHeld) {
+    HoldMapPainting(true);
+    GetFrameHooks().isDrawingHeld = [] { return true; };
+  }
+  ~UnseenDays() {
+    GetFrameHooks().isDrawingHeld = drawingHeldBefore_;
+    HoldMapPainting(paintingHeldBefore_);
+  }
+  UnseenDays(const UnseenDays&) = delete;
+  UnseenDays& operator=(const UnseenDays&) = delete;
+
+ private:
+  bool paintingHeldBefore_;
+  std::function<bool()> drawingHeldBefore_;
 };
 
 // The grand campaign for England.
